@@ -9,3 +9,4 @@
 #include "afxarchive.h"
 #include "afxcoll.h"
 #include "afxrand.h"
+#include "afxpath.h"
