@@ -206,10 +206,13 @@ CAtomicFile::~CAtomicFile() {
 
 BOOL CAtomicFile::Open(const wchar_t* path, UINT flags, CFileException* error) {
     m_target = path ? path : L"";
+    // The temporary lives in the target's folder (so the rename stays on one file system) under a
+    // name that no listing of library or design files matches.
     std::random_device rd;
-    CString suffix;
-    suffix.Format(L".%08x.tmp", (unsigned)rd());
-    m_temp = m_target + suffix;
+    int slash = m_target.ReverseFind(L'/');
+    CString name;
+    name.Format(L".nrvsave-%08x.tmp", (unsigned)rd());
+    m_temp = m_target.Left(slash + 1) + name;
     UINT f = (flags & ~(UINT)(modeRead | modeReadWrite | modeNoTruncate)) | modeWrite | modeCreate;
     if (!CFile::Open(m_temp.GetString(), f, error)) return FALSE;
     m_strFileName = m_target;
