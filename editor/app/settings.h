@@ -1,0 +1,42 @@
+// Global settings that the editor's painters read: the colour scheme with its colours
+// (section "COLOR_SOLUTION") and the shape handle settings (section "SYSTEM_PARA").
+#pragma once
+
+#include "afx.h"
+
+// Colour scheme: 0 black background, 1 grey, 2 white.
+extern int g_nColorSolution;
+// COLORREF values, red in the low byte.
+extern int g_clrStitchPt;
+extern int g_clrCodeStitchPt;
+extern int g_clrStitchPtSel;
+extern int g_clrShapeArrowFill;
+extern int g_clrShapeArrowFillSel;
+extern int g_clrShapeFill;
+extern int g_clrShapeFillSel;
+extern int g_clrShapeRect;
+extern int g_clrShapeOutline;
+extern int g_clrShapeOutlineSel;
+extern int g_clrInputFill;
+extern int g_clrInputRect;
+extern int g_clrInputOutline;
+extern int g_clrSelectRect;
+extern int g_clrHotPointRect;
+extern int g_clrHotPointFill;
+extern int g_clrOutline;
+extern int g_clrSelected;
+extern int g_clrWorkViewBkColor;
+extern int g_clrGridColor;
+extern int g_clrGuideLineColor;
+extern int g_clrRunStitch;
+extern int g_clrCrossCursor;
+extern int g_clrSnapToGrid;
+extern int g_clrStitchlistBk;
+// Not stored: they always come from the colour scheme.
+extern int g_clrLetterHandle;
+extern int g_clrWidePath;
+
+// Half size in pixels of the start and end handles.
+extern int g_nPickupShapeExit;
+// Non-zero: the node-editing helpers work in automatic curve mode.
+extern int g_bShapeOperateMode;

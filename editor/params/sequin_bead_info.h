@@ -1,0 +1,80 @@
+// Settings of one sequin or bead feeding device. Objects and the program keep tables of fifteen,
+// entry i belonging to device i.
+#pragma once
+
+#include "afx.h"
+
+constexpr int SEQUIN_DEVICE_COUNT = 15;
+
+class CSequinInfo {
+public:
+    BYTE m_nShape = 0;          // 0 round, 1 plum blossom, 2 diamond, 3 square
+    int m_nSize = 0;            // outer diameter, 0.01 mm
+    int m_nHoleSize = 0;        // inner diameter, 0.01 mm
+    COLORREF m_clrColor = 0;    // face
+    COLORREF m_clrColor2 = 0;   // back
+    int m_nTransparency = 100;  // percent, as drawn
+
+    CSequinInfo() = default;
+    CSequinInfo(const CSequinInfo&) = default;
+    CSequinInfo& operator=(const CSequinInfo&) = default;
+    virtual ~CSequinInfo() = default;
+
+    void Serialize(CArchive& ar);
+    void SetDefault();
+
+    static constexpr int VERSION = 1;
+};
+
+class CSequinInfoData {
+public:
+    int m_bShape = 1;
+    int m_bSize = 1;
+    int m_bHoleSize = 1;
+    int m_bColor = 1;
+    int m_bColor2 = 1;
+    int m_bTransparency = 1;
+
+    CSequinInfoData() = default;
+    CSequinInfoData(const CSequinInfoData&) = default;
+    CSequinInfoData& operator=(const CSequinInfoData&) = default;
+    virtual ~CSequinInfoData() = default;
+};
+
+class CBeadInfo {
+public:
+    int m_nLength = 0;          // bead height, 0.01 mm
+    int m_nWidth = 0;           // 0.01 mm
+    int m_nShape = 0;           // kept, not drawn
+    COLORREF m_clrColor = 0;
+    int m_nTransparency = 100;  // percent, as drawn
+
+    CBeadInfo() = default;
+    CBeadInfo(const CBeadInfo&) = default;
+    CBeadInfo& operator=(const CBeadInfo&) = default;
+    virtual ~CBeadInfo() = default;
+
+    void Serialize(CArchive& ar);
+    void SetDefault();
+
+    static constexpr int VERSION = 0;
+};
+
+// Flags in the order shape, length, width, colour, transparency.
+class CBeadInfoData {
+public:
+    int m_bShape = 1;
+    int m_bLength = 1;
+    int m_bWidth = 1;
+    int m_bColor = 1;
+    int m_bTransparency = 1;
+
+    CBeadInfoData() = default;
+    CBeadInfoData(const CBeadInfoData&) = default;
+    CBeadInfoData& operator=(const CBeadInfoData&) = default;
+    virtual ~CBeadInfoData() = default;
+};
+
+// A table of fifteen is stored as fifteen records, each with its own version, no count.
+void SerializeSequinTable(CArchive& ar, CSequinInfo* table);
+void SerializeBeadTable(CArchive& ar, CBeadInfo* table);

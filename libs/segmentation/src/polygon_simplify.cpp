@@ -1,0 +1,59 @@
+#include "ostrel/polygon_simplify.h"
+
+#include "quorith/numbers.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace {
+
+void AppendAll(CList<CTPoint, CTPoint>& in, CList<CTPoint, CTPoint>& out) {
+    // Copy first: in and out may be the same list.
+    std::vector<CTPoint> copy;
+    for (POSITION pos = in.GetHeadPosition(); pos;) copy.push_back(in.GetNext(pos));
+    for (const CTPoint& p : copy) out.AddTail(p);
+}
+
+}  // namespace
+
+int g_OpencvapproxPolyDPlistPoint(CList<CTPoint, CTPoint>& in, CList<CTPoint, CTPoint>& out, int closed) {
+    try {
+        if (in.GetCount() < 2) {
+            AppendAll(in, out);
+            return 1;
+        }
+        std::vector<dPOINT> pts;
+        int left = INT_MAX, top = INT_MAX;
+        for (POSITION pos = in.GetHeadPosition(); pos;) {
+            const CTPoint& p = in.GetNext(pos);
+            dPOINT d(p.x / 100.0, p.y / 100.0, p.nType, p.bSelect);
+            left = std::min(left, (int)g_FloatToInt(d.x));
+            top = std::min(top, (int)g_FloatToInt(d.y));
+            pts.push_back(d);
+        }
+        std::vector<cv::Point> poly;
+        poly.reserve(pts.size());
+        for (const dPOINT& d : pts) poly.emplace_back(g_FloatToInt(d.x - left), g_FloatToInt(d.y - top));
+
+        std::vector<cv::Point> approx;
+        cv::approxPolyDP(poly, approx, 1.0, closed != 0);
+        if (approx.size() < 3) {
+            AppendAll(in, out);
+            return 1;
+        }
+        const CTPoint last = in.GetTail();
+        out.RemoveAll();
+        for (const cv::Point& p : approx) {
+            CTPoint t(g_FloatToInt((p.x + (double)left) * 100.0), g_FloatToInt((p.y + (double)top) * 100.0));
+            t.bSelect = last.bSelect;
+            t.nType = last.nType;
+            out.AddTail(t);
+        }
+    } catch (...) {
+        // An export lets nothing escape; what was appended so far stays.
+    }
+    return 1;
+}
