@@ -30,7 +30,7 @@ std::set<std::pair<int, int>> XYSet(const CList<CTPoint, CTPoint>& list) {
     for (const CTPoint& p : Points(list)) s.insert({p.x, p.y});
     return s;
 }
-// Twice the signed area; positive is counter-clockwise with y up.
+// Twice the signed area with y up; negative is counter-clockwise on the (y-down) screen.
 long long Area2(const CList<CTPoint, CTPoint>& list) {
     std::vector<CTPoint> v = Points(list);
     long long a = 0;
@@ -102,36 +102,38 @@ TEST(ClipperOutlines, OffsetPathMiterAndRound) {
 }
 
 TEST(ClipperOutlines, OffsetToComplexLines) {
-    // Clockwise on the y-up axes; the copy comes back counter-clockwise from the first point.
-    CList<CTPoint, CTPoint> sq = Path({CTPoint(0, 0), CTPoint(0, 1000), CTPoint(1000, 1000), CTPoint(1000, 0)});
+    // Clockwise on the screen; the copy comes back counter-clockwise from the first point.
+    CList<CTPoint, CTPoint> sq = Path({CTPoint(0, 0), CTPoint(1000, 0), CTPoint(1000, 1000), CTPoint(0, 1000)});
     CComplexlineList out;
     g_OffsetToComplexLines(sq, 0.00005, out, 0);
     ASSERT_EQ(out.GetCount(), 1);
     CComplexline* copy = out.GetHead();
     EXPECT_EQ(copy->m_bClosed, 1);
-    EXPECT_GT(Area2(copy->m_listPoint), 0);
+    EXPECT_LT(Area2(copy->m_listPoint), 0);
     EXPECT_EQ(copy->m_listPoint.GetHead().x, 0);
     EXPECT_EQ(copy->m_listPoint.GetHead().y, 0);
-    EXPECT_EQ(copy->m_rcBound, CRect(0, 0, 1001, 1001));
+    EXPECT_TRUE(copy->m_rcBound == CRect(0, 0, 1000, 1000));
     Free(out);
 
-    g_OffsetToComplexLines(sq, 0.0001, out, 0);  // the offsetter runs (by one unit)
+    g_OffsetToComplexLines(sq, 0.0001, out, 0);  // the offsetter runs: 0.001 units leave the square
     ASSERT_EQ(out.GetCount(), 1);
-    EXPECT_EQ(out.GetHead()->m_rcBound, CRect(-1, -1, 1002, 1002));
+    EXPECT_TRUE(out.GetHead()->m_rcBound == CRect(0, 0, 1000, 1000));
     Free(out);
 
     // An hourglass shrunk inward falls apart into two contours.
-    CList<CTPoint, CTPoint> glass = Path({CTPoint(0, 0), CTPoint(4000, 0), CTPoint(4000, 4000), CTPoint(2200, 4000),
-                                          CTPoint(2200, 1500), CTPoint(1800, 1500), CTPoint(1800, 4000), CTPoint(0, 4000)});
+    CList<CTPoint, CTPoint> glass =
+        Path({CTPoint(0, 0), CTPoint(2000, 0), CTPoint(2000, 800), CTPoint(3000, 800), CTPoint(3000, 0), CTPoint(5000, 0),
+              CTPoint(5000, 2000), CTPoint(3000, 2000), CTPoint(3000, 1200), CTPoint(2000, 1200), CTPoint(2000, 2000),
+              CTPoint(0, 2000)});
     CList<CTPoint, CTPoint> first;
     g_OffsetPathClipper(glass, -30, first, 0);
     g_OffsetToComplexLines(glass, -30, out, 0);
     ASSERT_EQ(out.GetCount(), 2);
-    EXPECT_EQ(XYSet(first).size(), (size_t)first.GetCount());
+    EXPECT_EQ(first.GetCount(), 4);  // only the first contour
     for (POSITION pos = out.GetHeadPosition(); pos;) {
         CComplexline* line = out.GetNext(pos);
         EXPECT_EQ(line->m_bClosed, 1);
-        EXPECT_GT(Area2(line->m_listPoint), 0);
+        EXPECT_LT(Area2(line->m_listPoint), 0);
     }
     Free(out);
 }
@@ -208,8 +210,8 @@ TEST(ClipperOutlines, UniteOverlappingLines) {
     g_UniteOverlappingLines(in, out);
     ASSERT_EQ(out.GetCount(), 1);
     EXPECT_EQ(out.GetHead()->m_listPoint.GetCount(), 8);
-    EXPECT_GT(Area2(out.GetHead()->m_listPoint), 0);
-    EXPECT_EQ(out.GetHead()->m_rcBound, CRect(0, 0, 1501, 1501));
+    EXPECT_LT(Area2(out.GetHead()->m_listPoint), 0);
+    EXPECT_TRUE(out.GetHead()->m_rcBound == CRect(0, 0, 1500, 1500));
     EXPECT_EQ(in.GetHead()->m_listPoint.GetCount(), 4);  // the input is untouched
     Free(out);
     Free(in);
@@ -244,17 +246,17 @@ TEST(ClipperOutlines, UniteOverlappingLines) {
     for (POSITION pos = out.GetHeadPosition(); pos;) {
         CComplexline* l = out.GetNext(pos);
         EXPECT_EQ(l->m_bHole, 0);
-        EXPECT_GT(Area2(l->m_listPoint), 0);
+        EXPECT_LT(Area2(l->m_listPoint), 0);
     }
     Free(out);
     Free(in);
 
-    // A figure-eight outline that touches itself does not make the unions go round for ever.
-    in.AddTail(line(Path({CTPoint(0, 0), CTPoint(1000, 1000), CTPoint(2000, 0), CTPoint(2000, 1000), CTPoint(1000, 1000),
-                          CTPoint(0, 2000)})));
+    // A bow tie crossing itself: its union comes out as two triangles touching at one point, which
+    // must not be united again and again.
+    in.AddTail(line(Path({CTPoint(0, 0), CTPoint(2000, 2000), CTPoint(2000, 0), CTPoint(0, 2000)})));
     in.AddTail(line(Square(-500, -500, 700)));
     g_UniteOverlappingLines(in, out);
-    EXPECT_GE(out.GetCount(), 1);
+    EXPECT_EQ(out.GetCount(), 2);
     Free(out);
     Free(in);
 }

@@ -18,8 +18,10 @@ namespace {
 // Extended tables beyond this many entries are refused: the tables, the trace buffer and the
 // crossing list would no longer fit a desktop's memory.
 constexpr int64_t kMaxTableEntries = int64_t(1) << 22;
+// More crossings than this are refused before the tables are sized for them.
+constexpr int64_t kMaxCrossings = int64_t(1) << 20;
 // Candidate edge pairs kept in memory before the crossing search falls back to the plain loop.
-constexpr size_t kMaxCandidatePairs = size_t(1) << 25;
+constexpr size_t kMaxCandidatePairs = size_t(1) << 24;
 
 inline double Dist(double x1, double y1, double x2, double y2) { return g_DistOfXYXY(x1, y1, x2, y2); }
 
@@ -406,6 +408,7 @@ void Rl::FindIntersections() {
     };
 
     auto testPair = [&](int i, int j) {
+        if (m_bFailed) return;
         const RlVertex& A1 = A[i];
         const RlVertex& A2 = A[A1.next];
         const RlVertex& B1 = B[j];
@@ -476,9 +479,10 @@ void Rl::FindIntersections() {
         std::sort(pairs.begin(), pairs.end());
         for (uint64_t p : pairs) testPair((int)(p >> 32), (int)(p & 0xFFFFFFFFu));
     } else {
-        for (int i = 0; i < eA; ++i)
+        for (int i = 0; i < eA && !m_bFailed; ++i)
             for (int j = 0; j < eB; ++j) testPair(i, j);
     }
+    if (m_bFailed) return;
 
     const int64_t len = 2 * ((int64_t)std::max(nA, nB) + (int64_t)m_listCross.GetCount());
     std::free(m_pFirstExt);
@@ -507,6 +511,10 @@ void Rl::FindIntersections() {
 }
 
 void Rl::AddIntersection(int firstEdge, int secondEdge, double x, double y) {
+    if (m_listCross.GetCount() >= kMaxCrossings) {
+        m_bFailed = true;
+        return;
+    }
     if (!m_pImpl->crossSeen.emplace(MakePosKey(x, y), 1).second) return;
     MyInterSection r{x, y, firstEdge, secondEdge, 1};
     m_listCross.AddTail(r);

@@ -1,7 +1,9 @@
 // The boolean engine's passes: tracing two closed outlines from crossing to crossing, clipping an
 // open line against a closed shape, and finding where two open lines run along each other.
 #include <algorithm>
-#include <array>
+#include <memory>
+#include <set>
+#include <unordered_map>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -385,6 +387,9 @@ struct RlPassHelper {
         RlVertex* A = r.m_pFirstExt;
         RlVertex* L = r.m_pSecondExt;
         const int len = r.m_nLen;
+        std::set<int> freeEntries;  // entries of A whose next is -1, lowest first
+        for (int k = 0; k < len; ++k)
+            if (A[k].next == -1) freeEntries.insert(k);
         for (int t = 0, s = 0; t >= 0 && s < len; ++s, t = L[t].next) {
             if (!L[t].mark || L[t].next == -1 || !ls.stretchIn[(size_t)t]) continue;
             // 1. The chord's far end.
@@ -427,8 +432,12 @@ struct RlPassHelper {
             L[t].mark = 0;
             if (const std::vector<int>* at = LinksAt(r, L[t].x, L[t].y))
                 for (int k : *at) A[r.m_pLinks[k].first].mark = 0;
+            // A chord that comes back to the vertex it left cuts off nothing: the loop was
+            // written as its own piece and the shape stays whole (removing "everything between v
+            // and v" would lose the rest of the shape).
+            if (v == u) continue;
             // 7. The cut-off side leaves the shape.
-            if (v != u) {
+            {
                 int x = forward ? A[v].next : A[v].prev;
                 for (int k = 0; x != u && x >= 0 && k < len; ++k) {
                     const int nx = forward ? A[x].next : A[x].prev;
@@ -437,6 +446,7 @@ struct RlPassHelper {
                     A[x].kind = 0xFF;
                     A[x].next = A[x].prev = -1;
                     A[x].mark = 0;
+                    freeEntries.insert(x);
                     x = nx;
                 }
             }
@@ -444,17 +454,16 @@ struct RlPassHelper {
             else { A[v].prev = u; A[u].next = v; }
             // 8. The chord's inner vertices join the shape in its place.
             std::vector<int> slots;
-            int freeFrom = 0;
             for (int x = L[t].next; x != t2 && x >= 0; x = L[x].next) {
-                while (freeFrom < len && A[freeFrom].next != -1) ++freeFrom;
-                if (freeFrom >= len) break;
-                RlVertex& e = A[freeFrom];
+                if (freeEntries.empty()) break;
+                const int slot = *freeEntries.begin();
+                freeEntries.erase(freeEntries.begin());
+                RlVertex& e = A[slot];
                 e.x = L[x].x;
                 e.y = L[x].y;
                 e.kind = L[x].kind;
                 e.mark = 0;
-                e.next = e.prev = -2;  // taken; linked below
-                slots.push_back(freeFrom);
+                slots.push_back(slot);
             }
             if (!slots.empty()) {
                 std::vector<int> chain;
@@ -511,19 +520,31 @@ struct RlPassHelper {
         return true;
     }
 
-    typedef std::vector<std::array<double, 2>> Runs;
+    // The run array (start, end vertex per run) with lookups by start and by end vertex.
+    struct Runs {
+        std::vector<std::pair<int, int>> list;
+        std::unordered_map<int, int> byStart;  // first run starting at a vertex
+        std::unordered_map<int, int> byEnd;
+        int StartingAt(int v) const {
+            auto it = byStart.find(v);
+            return it == byStart.end() ? -1 : it->second;
+        }
+        bool EndsAt(int v) const { return byEnd.count(v) != 0; }
+    };
 
     static Runs OverlapRuns(Rl& r, int which) {
-        Runs runs((size_t)std::max(r.m_nLinks, 0), {-1.0, -1.0});
-        const int n = r.FindOverlapRuns(which, reinterpret_cast<double(*)[2]>(runs.data()));
-        runs.resize((size_t)n);
+        const int cap = std::max(r.m_nLinks, 1);
+        std::unique_ptr<double[][2]> raw(new double[(size_t)cap][2]);
+        for (int k = 0; k < cap; ++k) raw[k][0] = raw[k][1] = -1.0;
+        const int n = r.FindOverlapRuns(which, raw.get());
+        Runs runs;
+        for (int k = 0; k < n; ++k) {
+            const int a = (int)raw[k][0], b = (int)raw[k][1];
+            runs.byStart.emplace(a, (int)runs.list.size());
+            runs.byEnd.emplace(b, (int)runs.list.size());
+            runs.list.push_back({a, b});
+        }
         return runs;
-    }
-
-    static int RunAt(const Runs& runs, int P, bool atStart) {
-        for (size_t k = 0; k < runs.size(); ++k)
-            if ((int)runs[k][atStart ? 0 : 1] == P) return (int)k;
-        return -1;
     }
 
     static void LineMinusRuns(Rl& r, bool onA, const Runs& runs) {
@@ -531,13 +552,13 @@ struct RlPassHelper {
         const int src = onA ? 1 : 2;
         int P = 0;
         for (int s = 0; T[P].next != -1 && s < r.m_nLen; ++s) {
-            const int run = RunAt(runs, P, true);
+            const int run = runs.StartingAt(P);
             Write(r, T[P], src, run >= 0);
-            const int nx = run >= 0 ? (int)runs[(size_t)run][1] : T[P].next;
+            const int nx = run >= 0 ? runs.list[(size_t)run].second : T[P].next;
             if (nx == P || nx < 0) break;
             P = nx;
         }
-        if (RunAt(runs, P, false) < 0) Write(r, T[P], src, true);
+        if (!runs.EndsAt(P)) Write(r, T[P], src, true);
     }
 
     static void CutLine(Rl& r, bool onA, const Runs& runs, bool writeRuns) {
@@ -546,9 +567,9 @@ struct RlPassHelper {
         int P = 0, count = 0;
         bool afterRun = false;
         for (int s = 0; T[P].next != -1 && s < r.m_nLen; ++s) {
-            const int run = RunAt(runs, P, true);
+            const int run = runs.StartingAt(P);
             if (run >= 0) {
-                const int d = (int)runs[(size_t)run][1];
+                const int d = runs.list[(size_t)run].second;
                 if (count > 0) Write(r, T[P], src, true);
                 if (writeRuns) {
                     for (int x = P, k = 0; x >= 0 && k < r.m_nLen; ++k, x = T[x].next) {
@@ -817,7 +838,6 @@ int Rl::FindOverlapRuns(int which, double runs[][2]) {
         }
         m_pLinks[k].state = -1;
     }
-    (void)yIdx;
     return count;
 }
 
@@ -832,9 +852,9 @@ void Rl::IntersectOpen(OUTLINE_LIST& out) {
     if (!RlPassHelper::PrepareOpen(*this)) return;
     if (m_nLinks == 0) return;
     const RlPassHelper::Runs runs = RlPassHelper::OverlapRuns(*this, 1);
-    for (const auto& run : runs) {
-        RlPassHelper::Write(*this, m_pSecondExt[(int)run[0]], 2);
-        RlPassHelper::Write(*this, m_pSecondExt[(int)run[1]], 2, true);
+    for (const auto& [start, end] : runs.list) {
+        RlPassHelper::Write(*this, m_pSecondExt[start], 2);
+        RlPassHelper::Write(*this, m_pSecondExt[end], 2, true);
     }
     RlPassHelper::Flush(*this, out);
 }

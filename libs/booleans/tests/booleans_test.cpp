@@ -526,6 +526,24 @@ TEST(ShapeBooleans, SquareAndLineAcrossIt) {
     }
 }
 
+TEST(ShapeBooleans, DivideByALineCrossingTwice) {
+    // The second chord runs the other way round the square: the square falls into three strips.
+    const Pts line = Scale({{-5, 3}, {15, 3}, {15, 7}, {-5, 7}});
+    EXPECT_EQ(Str(RunOp(g_ShapeDivide, kA, 1, line, 0)),
+              Str(Expect({{0, {{-5, 3}, {0, 3}}},
+                          {0, {{10, 3}, {15, 3}, {15, 7}, {10, 7}}},
+                          {0, {{0, 7}, {-5, 7}}},
+                          {1, Closed({{0, 3}, {10, 3}, {10, 0}, {0, 0}})},
+                          {1, Closed({{10, 7}, {0, 7}, {0, 10}, {10, 10}})},
+                          {1, Closed({{10, 3}, {10, 7}, {0, 7}, {0, 3}})}})));
+    // A bent chord keeps its inner vertex in both halves.
+    EXPECT_EQ(Str(RunOp(g_ShapeDivide, kA, 1, Scale({{-5, 3}, {5, 5}, {15, 3}}), 0)),
+              Str(Expect({{0, {{-5, 3}, {0, 4}}},
+                          {0, {{10, 4}, {15, 3}}},
+                          {1, Closed({{0, 4}, {5, 5}, {10, 4}, {10, 0}, {0, 0}})},
+                          {1, Closed({{5, 5}, {10, 4}, {10, 10}, {0, 10}, {0, 4}})}})));
+}
+
 TEST(ShapeBooleans, LineInsideSquare) {
     const Pts line = Scale({{2, 5}, {8, 5}, {8, 7}});
     EXPECT_EQ(Str(RunOp(g_ShapeIntersect, kA, 1, line, 0)), Str(Expect({{0, {{2, 5}, {8, 5}, {8, 7}}}})));
@@ -571,11 +589,11 @@ TEST(ShapeBooleans, OpenLinesRunningAlongEachOther) {
                           {0, {{2, 5}, {2, 0}}}, {0, {{8, 0}, {8, 5}}}})));
 }
 
-TEST(ShapeBooleans, WeldOfLinesOnOneStraightLine) {
-    // A crossing needs edges that are not parallel: the lines bend onto the shared line.
+TEST(ShapeBooleans, CollinearOpenLinesStayWhole) {
+    // Parallel edges never cross: lines on one straight line have no crossing to work from.
     const Pts a = Scale({{0, 0}, {10, 0}}), b = Scale({{2, 0}, {8, 0}});
-    // Collinear edges only: no crossing is found and both lines stay.
-    EXPECT_EQ(RunOp(g_ShapeWeld, a, 0, b, 0).size(), 2u);
+    EXPECT_EQ(Str(RunOp(g_ShapeWeld, a, 0, b, 0)), Str(Expect({{0, {{0, 0}, {10, 0}}}, {0, {{2, 0}, {8, 0}}}})));
+    EXPECT_TRUE(RunOp(g_ShapeIntersect, a, 0, b, 0).empty());
 }
 
 TEST(ShapeBooleans, CombineOfTwoOpenLinesClosesThem) {
@@ -657,8 +675,8 @@ TEST(ShapeBooleans, PointListBackFront) {
         got.push_back({p.x, p.y});
     }
     EXPECT_EQ(got, Scale(Closed(Square(0, 0, 10, 10))));
-    // Nothing left: out stays empty.
-    g_ShapeBackFront(kInner.empty() ? a : b, 1, a, 1, out);
+    // Nothing left of the inner square: out stays empty.
+    g_ShapeBackFront(b, 1, a, 1, out);
     EXPECT_TRUE(out.IsEmpty());
 }
 

@@ -1,12 +1,13 @@
 // Circular arcs as cubic Bezier segments.
 #include "quorith/arcbezier.h"
+#include "geometry_internal.h"
 #include "quorith/angles.h"
 
 #include <cmath>
 
 namespace {
 
-inline int Rnd(double x) { return (int)(x >= 0 ? x + 0.500001 : x - 0.500001); }
+using quorith_internal::Rnd;
 
 struct Pt {
     double x, y;

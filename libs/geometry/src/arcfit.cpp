@@ -1,6 +1,7 @@
 // Arc fitting: runs of points become circular arcs (start, middle, end) or straight lines
 // (two ends); the arcs then become cubic pairs.
 #include "quorith/arcfit.h"
+#include "geometry_internal.h"
 #include "quorith/angles.h"
 #include "quorith/arcbezier.h"
 #include "quorith/arrows.h"
@@ -16,9 +17,8 @@
 
 namespace {
 
-typedef CList<CTPoint, CTPoint> PtList;
-
-inline int Rnd(double x) { return (int)(x >= 0 ? x + 0.500001 : x - 0.500001); }
+using quorith_internal::Rnd;
+using quorith_internal::PtList;
 
 // Work record in the engine's buffer.
 struct ArcRecord {

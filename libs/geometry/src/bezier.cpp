@@ -1,5 +1,6 @@
 // Cubic Bezier control lists: building, regenerating and flattening.
 #include "quorith/bezier.h"
+#include "geometry_internal.h"
 #include "quorith/arcbezier.h"
 #include "quorith/flatten.h"
 #include "quorith/lines.h"
@@ -9,22 +10,11 @@
 
 namespace {
 
-typedef CList<CTPoint, CTPoint> PtList;
-typedef std::vector<CTPoint> Vec;
-
-inline int Rnd(double x) { return (int)(x >= 0 ? x + 0.500001 : x - 0.500001); }
-
-Vec ToVec(const PtList& l) {
-    Vec v;
-    v.reserve((size_t)l.GetCount());
-    for (POSITION pos = l.GetHeadPosition(); pos;) v.push_back(l.GetNext(pos));
-    return v;
-}
-
-void Assign(PtList& l, const Vec& v) {
-    l.RemoveAll();
-    for (const CTPoint& p : v) l.AddTail(p);
-}
+using quorith_internal::Rnd;
+using quorith_internal::ToVec;
+using quorith_internal::Assign;
+using quorith_internal::PtList;
+using quorith_internal::Vec;
 
 void Append(Vec& out, const Vec& v, size_t from = 0, size_t to = SIZE_MAX) {
     to = std::min(to, v.size());

@@ -1,6 +1,7 @@
 // Cubic Bezier fitting: least squares with fixed ends, split at the worst point until every
 // point lies within the tolerance.
 #include "quorith/bezierfit.h"
+#include "geometry_internal.h"
 #include "quorith/lines.h"
 #include "quorith/pointlists.h"
 
@@ -10,9 +11,8 @@
 
 namespace {
 
-typedef CList<CTPoint, CTPoint> PtList;
-
-inline int Rnd(double x) { return (int)(x >= 0 ? x + 0.500001 : x - 0.500001); }
+using quorith_internal::Rnd;
+using quorith_internal::PtList;
 
 struct Pt3 {
     double x, y, z;

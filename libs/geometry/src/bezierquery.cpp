@@ -1,5 +1,6 @@
 // Queries and splitting of single Bezier segments and three-point arcs.
 #include "quorith/bezierquery.h"
+#include "geometry_internal.h"
 #include "quorith/angles.h"
 #include "quorith/lines.h"
 
@@ -7,7 +8,7 @@
 
 namespace {
 
-inline int Rnd(double x) { return (int)(x >= 0 ? x + 0.500001 : x - 0.500001); }
+using quorith_internal::Rnd;
 
 struct D2 {
     double x, y;

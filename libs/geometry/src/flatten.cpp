@@ -1,5 +1,6 @@
 // Curve flattening and curve constructions.
 #include "quorith/flatten.h"
+#include "geometry_internal.h"
 #include "quorith/numbers.h"
 #include "quorith/angles.h"
 #include "quorith/lines.h"
@@ -12,10 +13,10 @@
 
 namespace {
 
-typedef CList<CTPoint, CTPoint> PtList;
+using quorith_internal::Rnd;
+using quorith_internal::PtList;
 
 // The library's rounding rule, written out in place for the inner loops.
-inline int Rnd(double x) { return (int)(x >= 0 ? x + 0.500001 : x - 0.500001); }
 
 inline bool SameXY(const CTPoint& a, const CTPoint& b) { return a.x == b.x && a.y == b.y; }
 

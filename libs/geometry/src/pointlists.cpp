@@ -1,5 +1,6 @@
 // Point-list operations in place.
 #include "quorith/pointlists.h"
+#include "geometry_internal.h"
 #include "quorith/lines.h"
 #include "quorith/polylines.h"
 
@@ -8,22 +9,11 @@
 
 namespace {
 
-typedef CList<CTPoint, CTPoint> PtList;
-typedef std::vector<CTPoint> Vec;
-
-inline int Rnd(double x) { return (int)(x >= 0 ? x + 0.500001 : x - 0.500001); }
-
-Vec ToVec(const PtList& l) {
-    Vec v;
-    v.reserve((size_t)l.GetCount());
-    for (POSITION pos = l.GetHeadPosition(); pos;) v.push_back(l.GetNext(pos));
-    return v;
-}
-
-void Assign(PtList& l, const Vec& v) {
-    l.RemoveAll();
-    for (const CTPoint& p : v) l.AddTail(p);
-}
+using quorith_internal::Rnd;
+using quorith_internal::ToVec;
+using quorith_internal::Assign;
+using quorith_internal::PtList;
+using quorith_internal::Vec;
 
 void Reverse(PtList& l) {
     Vec v = ToVec(l);

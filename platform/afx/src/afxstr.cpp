@@ -2,6 +2,7 @@
 #include "afxexcept.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cwchar>
 #include <cwctype>
 #include <iconv.h>
@@ -100,7 +101,8 @@ std::string AfxUtf16ToUtf8(std::u16string_view s) {
 }
 
 namespace {
-std::string Iconv(const char* to, const char* from, const char* data, size_t n) {
+// unit: the width of one input code unit, skipped (and replaced by '?') when it does not convert.
+std::string Iconv(const char* to, const char* from, const char* data, size_t n, size_t unit) {
     iconv_t cd = iconv_open(to, from);
     if (cd == (iconv_t)-1) return std::string();
     std::string out;
@@ -114,9 +116,12 @@ std::string Iconv(const char* to, const char* from, const char* data, size_t n) 
         out.append(buf.data(), buf.size() - oLeft);
         if (r == (size_t)-1) {
             if (errno == E2BIG) continue;
-            // Skip a byte that does not convert and go on.
-            ++in;
-            --inLeft;
+            if (errno == EINVAL) break;  // an incomplete sequence at the end
+            // A unit that does not convert becomes '?', and the rest stays aligned.
+            size_t skip = std::min(unit, inLeft);
+            in += skip;
+            inLeft -= skip;
+            if (unit == 2) out.push_back('?'); else { out.push_back('?'); out.push_back('\0'); }
         }
     }
     iconv_close(cd);
@@ -125,7 +130,7 @@ std::string Iconv(const char* to, const char* from, const char* data, size_t n) 
 }  // namespace
 
 std::u16string AfxAnsiToUtf16(const char* s, size_t n) {
-    std::string raw = Iconv("UTF-16LE", "GBK", s, n);
+    std::string raw = Iconv("UTF-16LE", "GBK", s, n, 1);
     std::u16string out;
     out.resize(raw.size() / 2);
     for (size_t i = 0; i < out.size(); ++i)
@@ -140,7 +145,7 @@ std::string AfxUtf16ToAnsi(std::u16string_view s) {
         raw[2 * i] = (char)(s[i] & 0xFF);
         raw[2 * i + 1] = (char)(s[i] >> 8);
     }
-    return Iconv("GBK", "UTF-16LE", raw.data(), raw.size());
+    return Iconv("GBK", "UTF-16LE", raw.data(), raw.size(), 2);
 }
 
 // ---- CString ----------------------------------------------------------------------------

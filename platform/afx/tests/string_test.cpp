@@ -40,6 +40,11 @@ TEST(String, Utf8AndAnsiEdges) {
     std::string gbk = AfxUtf16ToAnsi(s.Utf16());
     EXPECT_EQ(gbk, "\xD6\xD0\xCE\xC4 ok");
     EXPECT_EQ(AfxAnsiToUtf16(gbk.data(), gbk.size()), s.Utf16());
+    // A character without a GBK form becomes '?' and the rest stays in step.
+    CString mixed(L"a\u20A9b");
+    EXPECT_EQ(AfxUtf16ToAnsi(mixed.Utf16()), "a?b");
+    const char bad[] = {'x', (char)0xFF, 'y'};
+    EXPECT_EQ(AfxAnsiToUtf16(bad, 3), std::u16string(u"x?y"));
 }
 
 TEST(String, Tokenize) {

@@ -334,7 +334,8 @@ BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel
         return FALSE;
     img->fill(0xFF000000u);
     m_image = img;
-    m_nBitsPixel = bpp == 1 ? 1 : (bpp <= 24 ? (int)bpp : 32);
+    // Depths other than these are kept, and handed out, as 32 bits per pixel.
+    m_nBitsPixel = bpp == 1 ? 1 : (bpp == 24 ? 24 : 32);
     SetCreated();
     if (bits)
         SetBitmapBits((DWORD)RowBytes(width, m_nBitsPixel) * (DWORD)height, bits);

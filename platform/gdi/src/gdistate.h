@@ -15,8 +15,6 @@ struct GdiObjectAccess {
 };
 void GdiMarkStock(CGdiObject* object);
 
-QPolygon GdiToQPolygon(const POINT* points, int count);
-
 // Pixel spans: rows of half-open [x0, x1) intervals.
 struct Span {
     int y, x0, x1;
@@ -27,8 +25,6 @@ using SpanList = std::vector<Span>;
 void NormalizeSpans(SpanList& spans);
 // a minus b; both normalised.
 SpanList SubtractSpans(const SpanList& a, const SpanList& b);
-// Keeps what lies inside the rectangle [left, right) x [top, bottom).
-void ClipSpans(SpanList& spans, const QRect& box);
 
 // Fills polygons by sampling pixel centres (x + 0.5, y + 0.5): left and top edges are in, right
 // and bottom edges out. Only rows and columns inside `box` are produced, so far-off coordinates

@@ -4,14 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-QPolygon GdiToQPolygon(const POINT* points, int count) {
-    QPolygon poly;
-    poly.reserve(count);
-    for (int i = 0; i < count; ++i)
-        poly.append(QPoint(points[i].x, points[i].y));
-    return poly;
-}
-
 void NormalizeSpans(SpanList& spans) {
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
         return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
@@ -47,20 +39,6 @@ SpanList SubtractSpans(const SpanList& a, const SpanList& b) {
             out.push_back({s.y, x, s.x1});
     }
     return out;
-}
-
-void ClipSpans(SpanList& spans, const QRect& box) {
-    SpanList out;
-    out.reserve(spans.size());
-    for (Span s : spans) {
-        if (s.y < box.top() || s.y > box.bottom())
-            continue;
-        s.x0 = std::max(s.x0, box.left());
-        s.x1 = std::min(s.x1, box.right() + 1);
-        if (s.x0 < s.x1)
-            out.push_back(s);
-    }
-    spans.swap(out);
 }
 
 namespace {

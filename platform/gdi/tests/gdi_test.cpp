@@ -375,6 +375,11 @@ TEST(GdiBlt, MonochromeSourceTakesTextAndBackgroundColours) {
     // Bits of depths we cannot read are refused, not ignored.
     CBitmap odd;
     EXPECT_FALSE(odd.CreateBitmap(2, 2, 1, 8, bits));
+    ASSERT_TRUE(odd.CreateBitmap(3, 2, 1, 8, nullptr));
+    BITMAP bm;
+    odd.GetBitmap(&bm);
+    EXPECT_EQ(bm.bmBitsPixel, 32);
+    EXPECT_EQ(bm.bmWidthBytes, 12);
 }
 
 TEST(GdiRegions, PolygonRegionsCombineAndPaint) {
