@@ -62,8 +62,7 @@ void g_MakeEllipsePath(CTPoint a, CTPoint b, CTPoint c, CList<CTPoint, CTPoint>&
     for (POSITION pos = out.GetHeadPosition(); pos;) g_RotationPoint(a, out.GetNext(pos), turn);
 }
 
-void g_SplitEllipseAtNearestAxis(CTPoint a, CTPoint b, CTPoint c, CPoint g, CList<CTPoint, CTPoint>& half1,
-                                 CList<CTPoint, CTPoint>& half2, CList<CTPoint, CTPoint>& axisPair) {
+int g_NearestEllipseAxisStart(CTPoint a, CTPoint b, CTPoint c, CPoint g) {
     CTPoint b2, c2;
     g_GetLineExtendPoint(b, a, b2, g_DistOfTwoPoint(a, b));
     g_GetLineExtendPoint(c, a, c2, g_DistOfTwoPoint(a, c));
@@ -78,7 +77,15 @@ void g_SplitEllipseAtNearestAxis(CTPoint a, CTPoint b, CTPoint c, CPoint g, CLis
             best = i;
         }
     }
-    const int s = starts[best];
+    return starts[best];
+}
+
+void g_SplitEllipseAtNearestAxis(CTPoint a, CTPoint b, CTPoint c, CPoint g, CList<CTPoint, CTPoint>& half1,
+                                 CList<CTPoint, CTPoint>& half2, CList<CTPoint, CTPoint>& axisPair) {
+    CTPoint b2, c2;
+    g_GetLineExtendPoint(b, a, b2, g_DistOfTwoPoint(a, b));
+    g_GetLineExtendPoint(c, a, c2, g_DistOfTwoPoint(a, c));
+    const int s = g_NearestEllipseAxisStart(a, b, c, g);
     const std::vector<CTPoint> e = EllipsePoints(a, b, c);
     half1.RemoveAll();
     half2.RemoveAll();

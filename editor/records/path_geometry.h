@@ -11,6 +11,9 @@
 // Appends the 12-point cubic control list of the ellipse with centre a and axis ends b and c
 // (anchor 3 toward b).
 void g_MakeEllipsePath(CTPoint a, CTPoint b, CTPoint c, CList<CTPoint, CTPoint>& out);
+// The index in the twelve-point ellipse list of the axis end nearest to g: the ends b and c of the
+// two half axes about a, or their mirror points.
+int g_NearestEllipseAxisStart(CTPoint a, CTPoint b, CTPoint c, CPoint g);
 // The two halves of the ellipse from the axis end nearest g to the opposite one; axisPair gets
 // the other axis' two ends appended.
 void g_SplitEllipseAtNearestAxis(CTPoint a, CTPoint b, CTPoint c, CPoint g, CList<CTPoint, CTPoint>& half1,

@@ -21,21 +21,7 @@ bool CloseCorners(const CTPoint& a, const CTPoint& b) {
 void g_MakeRingOutlines(CTPoint a, CTPoint b, CTPoint c, CTPoint d, CTPoint e, CTPoint f, CTPoint g,
                         CList<CTPoint, CTPoint>* outer, CList<CTPoint, CTPoint>* inner) {
     if (!outer || !inner) return;
-    CTPoint b2, c2;
-    g_GetLineExtendPoint(b, a, b2, g_DistOfTwoPoint(a, b));
-    g_GetLineExtendPoint(c, a, c2, g_DistOfTwoPoint(a, c));
-    const CTPoint ends[4] = {b, c, b2, c2};
-    const int starts[4] = {3, 0, 9, 6};
-    int best = 0;
-    double bestDist = g_DistOfTwoPoint(g.x, g.y, b.x, b.y);
-    for (int i = 1; i < 4; ++i) {
-        const double dist = g_DistOfTwoPoint(g.x, g.y, ends[i].x, ends[i].y);
-        if (dist < bestDist) {
-            bestDist = dist;
-            best = i;
-        }
-    }
-    const int s = starts[best];
+    const int s = g_NearestEllipseAxisStart(a, b, c, g);
 
     CList<CTPoint, CTPoint> ellipse;
     g_MakeEllipsePath(a, b, c, ellipse);
