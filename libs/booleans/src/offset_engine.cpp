@@ -529,6 +529,8 @@ bool OffsetEngine::OffsetRingOnce(double d) {
             f.x = arc.back().x;
             f.y = arc.back().y;
             f.kind = 1;
+            // Copied out: the pushes below may move the table.
+            const auto source = f.source;
             for (size_t k = 0; k + 1 < arc.size(); ++k) {
                 RingVertex w;
                 w.x = arc[k].x;
@@ -537,7 +539,7 @@ bool OffsetEngine::OffsetRingOnce(double d) {
                 const int idx = (int)m_work.size();
                 w.prev = idx - 1;
                 w.next = idx + 1;
-                w.source = f.source;
+                w.source = source;
                 m_work.push_back(w);
             }
         }

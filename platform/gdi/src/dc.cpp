@@ -89,7 +89,8 @@ bool HatchOn(int hatch, int x, int y) {
     }
 }
 
-int ClampCoord(long long v) { return (int)std::clamp<long long>(v, -(1LL << 30), 1LL << 30); }
+// Device coordinates stay within +-2^29, so widths and sums of two of them still fit an int.
+int ClampCoord(long long v) { return (int)std::clamp<long long>(v, -(1LL << 29), 1LL << 29); }
 
 QRgb Quantize(QRgb c, bool mono) {
     if (!mono)
