@@ -76,7 +76,8 @@ void BM_TBCurveToLine(benchmark::State& state) {
     }
     state.SetComplexityN(n);
 }
-BENCHMARK(BM_TBCurveToLine)->RangeMultiplier(10)->Range(1000, 100000)->Complexity();
+// A warm-up first: the first call at a size pays for the heap growing (page faults), not for the curves.
+BENCHMARK(BM_TBCurveToLine)->RangeMultiplier(10)->Range(1000, 100000)->MinWarmUpTime(0.2)->Complexity();
 }  // namespace
 
 BENCHMARK_MAIN();
