@@ -183,6 +183,9 @@ void OffsetEngine::LoadRing(const std::vector<dPOINT>& pts, bool forward) {
 void OffsetEngine::Offset(const std::vector<dPOINT>& in, OffsetOutlines& out, OffsetSettings settings,
                           bool closed) {
     m_nWork = 0;
+    // This call's outlines are ordered and linked apart from what out already holds: the pieces
+    // of a split input are offset one call each, and reordering or linking across them would
+    // scramble the earlier pieces' rings.
     OffsetOutlines local;
     if (!closed) {
         // Open line: the opposite sign to rings, so a positive setting moves it to the right.
