@@ -9,6 +9,8 @@
 #include "afxobj.h"
 #include "afxarchive.h"
 #include <cstring>
+#include <new>
+#include <algorithm>
 #include <type_traits>
 #include <unordered_map>
 #include <functional>
@@ -57,18 +59,36 @@ inline bool CompareElements(const T* a, const A* b) { return *a == *b; }
 
 // ---- CList ------------------------------------------------------------------------------
 
+// Full-size node blocks of long lists come from a cache that keeps freed blocks in the process:
+// handing them back to the system and faulting fresh pages in on the next long list costs far
+// more than the list itself.
+constexpr size_t AFX_LIST_BLOCK_BYTES = 32 * 1024;
+AFX_API void* AfxAllocListBlock();
+AFX_API void AfxFreeListBlock(void* block);
+
 template <class TYPE, class ARG_TYPE = const TYPE&>
 class CList : public CObject {
+    // Nodes live in blocks that the list allocates as it grows (like the framework's block size),
+    // so long lists cost few allocations. A node's value is built in place while the node is in use;
+    // a free node keeps owner null, so a stale position is still refused.
     struct CNode : __POSITION {
         CNode* pNext;
         CNode* pPrev;
         const CList* owner;
-        TYPE data;
+        alignas(TYPE) unsigned char storage[sizeof(TYPE)];
+        TYPE& Data() { return *std::launder(reinterpret_cast<TYPE*>(storage)); }
     };
+    struct alignas(alignof(CNode)) CBlock {
+        CBlock* pNext;
+        bool bPooled;
+    };
+    static constexpr INT_PTR kMaxNodes =
+        std::max<INT_PTR>(1, (INT_PTR)((AFX_LIST_BLOCK_BYTES - sizeof(CBlock)) / sizeof(CNode)));
+    static constexpr bool kPoolable = sizeof(CBlock) + sizeof(CNode) <= AFX_LIST_BLOCK_BYTES;
 
 public:
-    explicit CList(INT_PTR nBlockSize = 10) { (void)nBlockSize; }
-    CList(const CList& o) : CObject() { AddTail(const_cast<CList*>(&o)); }
+    explicit CList(INT_PTR nBlockSize = 10) : m_nBlockSize(nBlockSize > 0 ? nBlockSize : 10) {}
+    CList(const CList& o) : CObject(), m_nBlockSize(o.m_nBlockSize) { AddTail(const_cast<CList*>(&o)); }
     CList& operator=(const CList& o) {
         if (this != &o) { RemoveAll(); AddTail(const_cast<CList*>(&o)); }
         return *this;
@@ -79,20 +99,20 @@ public:
     INT_PTR GetSize() const { return m_nCount; }
     BOOL IsEmpty() const { return m_nCount == 0; }
 
-    TYPE& GetHead() { return NonEmpty(m_pHead)->data; }
-    const TYPE& GetHead() const { return NonEmpty(m_pHead)->data; }
-    TYPE& GetTail() { return NonEmpty(m_pTail)->data; }
-    const TYPE& GetTail() const { return NonEmpty(m_pTail)->data; }
+    TYPE& GetHead() { return NonEmpty(m_pHead)->Data(); }
+    const TYPE& GetHead() const { return NonEmpty(m_pHead)->Data(); }
+    TYPE& GetTail() { return NonEmpty(m_pTail)->Data(); }
+    const TYPE& GetTail() const { return NonEmpty(m_pTail)->Data(); }
 
     TYPE RemoveHead() {
         CNode* n = NonEmpty(m_pHead);
-        TYPE v = std::move(n->data);
+        TYPE v = std::move(n->Data());
         FreeNode(n);
         return v;
     }
     TYPE RemoveTail() {
         CNode* n = NonEmpty(m_pTail);
-        TYPE v = std::move(n->data);
+        TYPE v = std::move(n->Data());
         FreeNode(n);
         return v;
     }
@@ -104,32 +124,41 @@ public:
         // Walk backwards so the other list's order is kept in front of ours.
         std::vector<TYPE> copy;
         copy.reserve((size_t)other->m_nCount);
-        for (CNode* n = other->m_pHead; n; n = n->pNext) copy.push_back(n->data);
+        for (CNode* n = other->m_pHead; n; n = n->pNext) copy.push_back(n->Data());
         for (auto it = copy.rbegin(); it != copy.rend(); ++it) AddHead(*it);
     }
     void AddTail(CList* other) {
         if (!other) AfxThrowInvalidArgException();
         INT_PTR n = other->m_nCount;  // adding a list to itself doubles it once
         CNode* p = other->m_pHead;
-        for (INT_PTR i = 0; i < n && p; ++i, p = p->pNext) AddTail(p->data);
+        for (INT_PTR i = 0; i < n && p; ++i, p = p->pNext) AddTail(p->Data());
     }
 
     void RemoveAll() {
-        CNode* n = m_pHead;
-        while (n) { CNode* next = n->pNext; delete n; n = next; }
-        m_pHead = m_pTail = nullptr;
+        if constexpr (!std::is_trivially_destructible_v<TYPE>) {
+            for (CNode* n = m_pHead; n; n = n->pNext) n->Data().~TYPE();
+        }
+        while (m_pBlocks) {
+            CBlock* next = m_pBlocks->pNext;
+            if (m_pBlocks->bPooled)
+                AfxFreeListBlock(m_pBlocks);
+            else
+                ::operator delete(static_cast<void*>(m_pBlocks));
+            m_pBlocks = next;
+        }
+        m_pHead = m_pTail = m_pFree = nullptr;
         m_nCount = 0;
     }
 
     POSITION GetHeadPosition() const { return m_pHead; }
     POSITION GetTailPosition() const { return m_pTail; }
-    TYPE& GetNext(POSITION& pos) { CNode* n = Node(pos); pos = n->pNext; return n->data; }
-    const TYPE& GetNext(POSITION& pos) const { CNode* n = Node(pos); pos = n->pNext; return n->data; }
-    TYPE& GetPrev(POSITION& pos) { CNode* n = Node(pos); pos = n->pPrev; return n->data; }
-    const TYPE& GetPrev(POSITION& pos) const { CNode* n = Node(pos); pos = n->pPrev; return n->data; }
-    TYPE& GetAt(POSITION pos) { return Node(pos)->data; }
-    const TYPE& GetAt(POSITION pos) const { return Node(pos)->data; }
-    void SetAt(POSITION pos, ARG_TYPE v) { Node(pos)->data = v; }
+    TYPE& GetNext(POSITION& pos) { CNode* n = Node(pos); pos = n->pNext; return n->Data(); }
+    const TYPE& GetNext(POSITION& pos) const { CNode* n = Node(pos); pos = n->pNext; return n->Data(); }
+    TYPE& GetPrev(POSITION& pos) { CNode* n = Node(pos); pos = n->pPrev; return n->Data(); }
+    const TYPE& GetPrev(POSITION& pos) const { CNode* n = Node(pos); pos = n->pPrev; return n->Data(); }
+    TYPE& GetAt(POSITION pos) { return Node(pos)->Data(); }
+    const TYPE& GetAt(POSITION pos) const { return Node(pos)->Data(); }
+    void SetAt(POSITION pos, ARG_TYPE v) { Node(pos)->Data() = v; }
     void RemoveAt(POSITION pos) { FreeNode(Node(pos)); }
     POSITION InsertBefore(POSITION pos, ARG_TYPE v) {
         if (!pos) return AddHead(v);
@@ -144,7 +173,7 @@ public:
     POSITION Find(ARG_TYPE v, POSITION after = nullptr) const {
         CNode* n = after ? Node(after)->pNext : m_pHead;
         for (; n; n = n->pNext)
-            if (CompareElements<TYPE, TYPE>(&n->data, &v)) return n;
+            if (CompareElements<TYPE, TYPE>(&n->Data(), &v)) return n;
         return nullptr;
     }
     POSITION FindIndex(INT_PTR index) const {
@@ -157,7 +186,7 @@ public:
     void Serialize(CArchive& ar) override {
         if (ar.IsStoring()) {
             ar.WriteCount((ULONGLONG)m_nCount);
-            for (CNode* n = m_pHead; n; n = n->pNext) SerializeElements<TYPE>(ar, &n->data, 1);
+            for (CNode* n = m_pHead; n; n = n->pNext) SerializeElements<TYPE>(ar, &n->Data(), 1);
         } else {
             ULONGLONG count = ar.ReadCount();
             AfxCheckCount<TYPE>(ar, count);
@@ -179,8 +208,44 @@ private:
         if (!n || n->owner != this) AfxThrowInvalidArgException();
         return n;
     }
+    CNode* AllocNode() {
+        if (!m_pFree) {
+            // Blocks grow with the list up to one full-size block.
+            const size_t k = (size_t)std::clamp<INT_PTR>(m_nCount, std::min(m_nBlockSize, kMaxNodes), kMaxNodes);
+            const bool pooled = kPoolable && (INT_PTR)k == kMaxNodes;
+            void* mem = pooled ? AfxAllocListBlock() : ::operator new(sizeof(CBlock) + k * sizeof(CNode));
+            CBlock* b = new (mem) CBlock{m_pBlocks, pooled};
+            m_pBlocks = b;
+            CNode* nodes = reinterpret_cast<CNode*>(b + 1);
+            for (size_t i = k; i-- > 0;) {
+                CNode* n = new (&nodes[i]) CNode;
+                n->owner = nullptr;
+                n->pPrev = nullptr;
+                n->pNext = m_pFree;
+                m_pFree = n;
+            }
+        }
+        CNode* n = m_pFree;
+        m_pFree = n->pNext;
+        return n;
+    }
+    void ReleaseNode(CNode* n) {
+        n->owner = nullptr;
+        n->pPrev = nullptr;
+        n->pNext = m_pFree;
+        m_pFree = n;
+    }
     POSITION InsertNode(CNode* prev, CNode* next, ARG_TYPE v) {
-        CNode* n = new CNode{{}, next, prev, this, TYPE(v)};
+        CNode* n = AllocNode();
+        try {
+            new (n->storage) TYPE(v);
+        } catch (...) {
+            ReleaseNode(n);
+            throw;
+        }
+        n->pNext = next;
+        n->pPrev = prev;
+        n->owner = this;
         if (prev) prev->pNext = n; else m_pHead = n;
         if (next) next->pPrev = n; else m_pTail = n;
         ++m_nCount;
@@ -189,14 +254,17 @@ private:
     void FreeNode(CNode* n) {
         if (n->pPrev) n->pPrev->pNext = n->pNext; else m_pHead = n->pNext;
         if (n->pNext) n->pNext->pPrev = n->pPrev; else m_pTail = n->pPrev;
-        n->owner = nullptr;
-        delete n;
+        n->Data().~TYPE();
+        ReleaseNode(n);
         --m_nCount;
     }
 
     CNode* m_pHead = nullptr;
     CNode* m_pTail = nullptr;
     INT_PTR m_nCount = 0;
+    INT_PTR m_nBlockSize = 10;
+    CNode* m_pFree = nullptr;
+    CBlock* m_pBlocks = nullptr;
 };
 
 // ---- CPtrList, CObList, CTypedPtrList ----------------------------------------------------

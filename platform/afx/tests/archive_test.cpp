@@ -30,6 +30,8 @@ void Load(const Bytes& bytes, const std::function<void(CArchive&)>& fn) {
     fn(ar);
 }
 
+}  // namespace
+
 // Two small serializable classes for the object format.
 class CAlpha : public CObject {
     DECLARE_SERIAL(CAlpha)
@@ -50,8 +52,6 @@ public:
     }
 };
 IMPLEMENT_SERIAL(CBeta, CObject, 3)
-
-}  // namespace
 
 TEST(Archive, ValuesAreLittleEndian) {
     Bytes got = Store([](CArchive& ar) {

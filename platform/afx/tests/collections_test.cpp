@@ -125,3 +125,26 @@ TEST(Rand, ClassicFifteenBitSequence) {
     AfxSrand(1);
     EXPECT_EQ(AfxRand(), 41);
 }
+
+TEST(List, LongListsReuseFreedNodes) {
+    // Spans several node blocks; values with their own storage are built and destroyed in place.
+    CList<CString, const CString&> l;
+    std::vector<POSITION> pos;
+    for (int i = 0; i < 5000; ++i) {
+        CString s;
+        s.Format(L"item %d with a longer text", i);
+        pos.push_back(l.AddTail(s));
+    }
+    for (int i = 0; i < 5000; i += 2) l.RemoveAt(pos[i]);
+    EXPECT_EQ(l.GetCount(), 2500);
+    EXPECT_THROW(l.GetAt(pos[0]), CInvalidArgException*);  // a removed node's position is refused
+    for (int i = 0; i < 2500; ++i) l.AddHead(CString(L"again"));
+    EXPECT_EQ(l.GetCount(), 5000);
+    EXPECT_TRUE(l.GetAt(pos[4999]) == L"item 4999 with a longer text");
+    CList<CString, const CString&> copy(l);
+    l.RemoveAll();
+    EXPECT_TRUE(l.IsEmpty());
+    EXPECT_EQ(copy.GetCount(), 5000);
+    EXPECT_TRUE(copy.GetHead() == L"again");
+    EXPECT_TRUE(copy.GetTail() == L"item 4999 with a longer text");
+}
