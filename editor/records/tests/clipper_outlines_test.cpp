@@ -1,4 +1,5 @@
 #include "records/clipper_outlines.h"
+#include "records/tests/path_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,18 +13,8 @@
 #include <vector>
 
 namespace {
-CList<CTPoint, CTPoint> Path(std::initializer_list<CTPoint> pts) {
-    CList<CTPoint, CTPoint> l;
-    for (const CTPoint& p : pts) l.AddTail(p);
-    return l;
-}
 CList<CTPoint, CTPoint> Square(int x0, int y0, int side) {
     return Path({CTPoint(x0, y0), CTPoint(x0 + side, y0), CTPoint(x0 + side, y0 + side), CTPoint(x0, y0 + side)});
-}
-std::vector<CTPoint> Points(const CList<CTPoint, CTPoint>& list) {
-    std::vector<CTPoint> v;
-    for (POSITION pos = list.GetHeadPosition(); pos;) v.push_back(list.GetNext(pos));
-    return v;
 }
 std::set<std::pair<int, int>> XYSet(const CList<CTPoint, CTPoint>& list) {
     std::set<std::pair<int, int>> s;

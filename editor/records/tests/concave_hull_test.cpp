@@ -1,15 +1,11 @@
 #include "records/concave_hull.h"
+#include "records/tests/path_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-std::vector<CTPoint> Points(const CList<CTPoint, CTPoint>& list) {
-    std::vector<CTPoint> v;
-    for (POSITION pos = list.GetHeadPosition(); pos;) v.push_back(list.GetNext(pos));
-    return v;
-}
 
 // Even-odd test on a closed-by-repetition ring.
 bool Inside(const std::vector<CTPoint>& ring, double x, double y) {

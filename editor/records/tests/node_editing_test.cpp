@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "quorith/bezier.h"
 #include "quorith/lines.h"
+#include "records/tests/path_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -11,31 +12,9 @@
 #include <vector>
 
 namespace {
-CList<CTPoint, CTPoint> Path(std::initializer_list<CTPoint> pts) {
-    CList<CTPoint, CTPoint> l;
-    for (const CTPoint& p : pts) l.AddTail(p);
-    return l;
-}
-std::vector<CTPoint> Points(const CList<CTPoint, CTPoint>& list) {
-    std::vector<CTPoint> v;
-    for (POSITION pos = list.GetHeadPosition(); pos;) v.push_back(list.GetNext(pos));
-    return v;
-}
 CTPoint Sel(CTPoint p) {
     p.bSelect = 1;
     return p;
-}
-// Each expected point as x, y, kind.
-void ExpectPath(const CList<CTPoint, CTPoint>& list, std::initializer_list<std::array<int, 3>> expected) {
-    std::vector<CTPoint> v = Points(list);
-    ASSERT_EQ(v.size(), expected.size());
-    size_t i = 0;
-    for (const auto& e : expected) {
-        EXPECT_EQ(v[i].x, e[0]) << "point " << i;
-        EXPECT_EQ(v[i].y, e[1]) << "point " << i;
-        EXPECT_EQ(v[i].nType, e[2]) << "point " << i;
-        ++i;
-    }
 }
 
 // Runs the body with the curve mode set, restoring it afterwards.

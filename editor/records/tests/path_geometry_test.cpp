@@ -1,4 +1,5 @@
 #include "records/path_geometry.h"
+#include "records/tests/path_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -6,16 +7,6 @@
 #include <vector>
 
 namespace {
-CList<CTPoint, CTPoint> Path(std::initializer_list<CTPoint> pts) {
-    CList<CTPoint, CTPoint> l;
-    for (const CTPoint& p : pts) l.AddTail(p);
-    return l;
-}
-std::vector<CTPoint> Points(const CList<CTPoint, CTPoint>& list) {
-    std::vector<CTPoint> v;
-    for (POSITION pos = list.GetHeadPosition(); pos;) v.push_back(list.GetNext(pos));
-    return v;
-}
 void ExpectXY(const CTPoint& p, int x, int y, const char* what) {
     EXPECT_EQ(p.x, x) << what;
     EXPECT_EQ(p.y, y) << what;

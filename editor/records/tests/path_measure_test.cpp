@@ -1,16 +1,9 @@
 #include "records/path_measure.h"
+#include "records/tests/path_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
-
-namespace {
-CList<CTPoint, CTPoint> Path(std::initializer_list<CTPoint> pts) {
-    CList<CTPoint, CTPoint> l;
-    for (const CTPoint& p : pts) l.AddTail(p);
-    return l;
-}
-}  // namespace
 
 TEST(PathMeasure, HitTestPathSegmentsAndTolerance) {
     CList<CTPoint, CTPoint> line = Path({CTPoint(0, 0, 0), CTPoint(1000, 0, 0)});

@@ -1,4 +1,5 @@
 #include "quorith/arcbezier.h"
+#include "point_list_support.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +7,6 @@
 #include <vector>
 
 namespace {
-
-typedef CList<CTPoint, CTPoint> PtList;
-
-std::vector<CTPoint> Vec(const PtList& l) {
-    std::vector<CTPoint> v;
-    for (POSITION pos = l.GetHeadPosition(); pos;) v.push_back(l.GetNext(pos));
-    return v;
-}
 
 CTPoint OnCircle(double deg, double r = 1000) {
     double a = deg * M_PI / 180.0;

@@ -1,6 +1,7 @@
 #include "quorith/arcfit.h"
 #include "quorith/bezier.h"
 #include "quorith/bezierfit.h"
+#include "point_list_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,6 @@
 
 namespace {
 
-typedef CList<CTPoint, CTPoint> PtList;
-
-std::vector<CTPoint> Vec(const PtList& l) {
-    std::vector<CTPoint> v;
-    for (POSITION pos = l.GetHeadPosition(); pos;) v.push_back(l.GetNext(pos));
-    return v;
-}
-
 PtList Arc(double cx, double cy, double r, double fromDeg, double toDeg, double stepDeg, int sel = 0) {
     PtList l;
     for (double a = fromDeg; a <= toDeg + 1e-9; a += stepDeg) {
@@ -26,16 +19,6 @@ PtList Arc(double cx, double cy, double r, double fromDeg, double toDeg, double 
                           (BYTE)sel));
     }
     return l;
-}
-
-bool ThrowsInvalidArg(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
 }
 
 }  // namespace

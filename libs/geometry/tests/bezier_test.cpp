@@ -1,4 +1,5 @@
 #include "quorith/bezier.h"
+#include "point_list_support.h"
 
 #include <gtest/gtest.h>
 
@@ -7,25 +8,6 @@
 #include <vector>
 
 namespace {
-
-typedef CList<CTPoint, CTPoint> PtList;
-
-struct P {
-    int x, y, kind;
-    int sel = 0;
-};
-
-PtList Make(std::initializer_list<P> pts) {
-    PtList l;
-    for (const P& p : pts) l.AddTail(CTPoint(p.x, p.y, (BYTE)p.kind, (BYTE)p.sel));
-    return l;
-}
-
-std::vector<CTPoint> Vec(const PtList& l) {
-    std::vector<CTPoint> v;
-    for (POSITION pos = l.GetHeadPosition(); pos;) v.push_back(l.GetNext(pos));
-    return v;
-}
 
 std::vector<int> Kinds(const PtList& l) {
     std::vector<int> k;
@@ -49,16 +31,6 @@ double Dist(const CTPoint& a, const CTPoint& b) { return std::hypot(a.x - b.x, a
 // Cross product of b - a and c - a: zero when the three are collinear.
 double Cross(const CTPoint& a, const CTPoint& b, const CTPoint& c) {
     return (double)(b.x - a.x) * (c.y - a.y) - (double)(b.y - a.y) * (c.x - a.x);
-}
-
-bool ThrowsInvalidArg(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (CInvalidArgException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "quorith/bezierfit.h"
 #include "quorith/bezier.h"
+#include "point_list_support.h"
 
 #include <gtest/gtest.h>
 
@@ -7,39 +8,6 @@
 #include <vector>
 
 namespace {
-
-typedef CList<CTPoint, CTPoint> PtList;
-
-struct P {
-    int x, y;
-    int kind = 0;
-    int sel = 0;
-};
-
-PtList Make(std::initializer_list<P> pts) {
-    PtList l;
-    for (const P& p : pts) l.AddTail(CTPoint(p.x, p.y, (BYTE)p.kind, (BYTE)p.sel));
-    return l;
-}
-
-std::vector<CTPoint> Vec(const PtList& l) {
-    std::vector<CTPoint> v;
-    for (POSITION pos = l.GetHeadPosition(); pos;) v.push_back(l.GetNext(pos));
-    return v;
-}
-
-void ExpectPoints(const PtList& l, std::initializer_list<P> want) {
-    std::vector<CTPoint> v = Vec(l);
-    ASSERT_EQ(v.size(), want.size());
-    size_t i = 0;
-    for (const P& w : want) {
-        EXPECT_EQ(v[i].x, w.x) << i;
-        EXPECT_EQ(v[i].y, w.y) << i;
-        EXPECT_EQ(v[i].nType, w.kind) << i;
-        EXPECT_EQ(v[i].bSelect, w.sel) << i;
-        ++i;
-    }
-}
 
 double DistToPolyline(const CTPoint& p, const std::vector<CTPoint>& v, bool closed) {
     double best = 1e300;

@@ -1,4 +1,5 @@
 #include "quorith/flatten.h"
+#include "point_list_support.h"
 
 #include <gtest/gtest.h>
 
@@ -6,37 +7,6 @@
 #include <vector>
 
 namespace {
-
-typedef CList<CTPoint, CTPoint> PtList;
-
-struct P {
-    int x, y, kind, sel;
-};
-
-PtList Make(std::initializer_list<P> pts) {
-    PtList l;
-    for (const P& p : pts) l.AddTail(CTPoint(p.x, p.y, (BYTE)p.kind, (BYTE)p.sel));
-    return l;
-}
-
-std::vector<CTPoint> Vec(const PtList& l) {
-    std::vector<CTPoint> v;
-    for (POSITION pos = l.GetHeadPosition(); pos;) v.push_back(l.GetNext(pos));
-    return v;
-}
-
-void ExpectPoints(const PtList& l, std::initializer_list<P> want) {
-    std::vector<CTPoint> v = Vec(l);
-    ASSERT_EQ(v.size(), want.size());
-    size_t i = 0;
-    for (const P& w : want) {
-        EXPECT_EQ(v[i].x, w.x) << "point " << i;
-        EXPECT_EQ(v[i].y, w.y) << "point " << i;
-        EXPECT_EQ(v[i].nType, w.kind) << "point " << i;
-        EXPECT_EQ(v[i].bSelect, w.sel) << "point " << i;
-        ++i;
-    }
-}
 
 double DistToSegment(double px, double py, const CTPoint& a, const CTPoint& b) {
     double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;

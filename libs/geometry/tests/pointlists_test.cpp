@@ -1,40 +1,9 @@
 #include "quorith/pointlists.h"
+#include "point_list_support.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-namespace {
-
-typedef CList<CTPoint, CTPoint> PtList;
-
-struct P {
-    int x, y;
-    int kind = 0;
-    int sel = 0;
-};
-
-PtList Make(std::initializer_list<P> pts) {
-    PtList l;
-    for (const P& p : pts) l.AddTail(CTPoint(p.x, p.y, (BYTE)p.kind, (BYTE)p.sel));
-    return l;
-}
-
-void ExpectPoints(const PtList& l, std::initializer_list<P> want) {
-    std::vector<CTPoint> v;
-    for (POSITION pos = l.GetHeadPosition(); pos;) v.push_back(l.GetNext(pos));
-    ASSERT_EQ(v.size(), want.size());
-    size_t i = 0;
-    for (const P& w : want) {
-        EXPECT_EQ(v[i].x, w.x) << i;
-        EXPECT_EQ(v[i].y, w.y) << i;
-        EXPECT_EQ(v[i].nType, w.kind) << i;
-        EXPECT_EQ(v[i].bSelect, w.sel) << i;
-        ++i;
-    }
-}
-
-}  // namespace
 
 TEST(PointListOrientation, DirectionAndNormalisation) {
     PtList square = Make({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
