@@ -43,7 +43,11 @@ CRect GrowToMinimum(CRect r)
 
 }  // namespace
 
-CNrvStitch::CNrvStitch() { FillDefaultTables(); }
+CNrvStitch::CNrvStitch()
+{
+    SetDefaultSequinTable(m_SequinInfo);
+    SetDefaultBeadTable(m_BeadInfo);
+}
 
 CNrvStitch::CNrvStitch(const CNrvStitch& src)
     : CObject(),
@@ -53,7 +57,8 @@ CNrvStitch::CNrvStitch(const CNrvStitch& src)
       m_bVisible(src.m_bVisible),
       m_pStyle(src.m_pStyle)
 {
-    FillDefaultTables();
+    SetDefaultSequinTable(m_SequinInfo);
+    SetDefaultBeadTable(m_BeadInfo);
     m_listStitch.AddTail(const_cast<CStitchPosList*>(&src.m_listStitch));
 }
 
@@ -441,5 +446,3 @@ int CNrvStitch::IsInPolygon(int n, float* xs, float* ys) const
     }
     return 1;
 }
-
-void CNrvStitch::FillDefaultTables() {}

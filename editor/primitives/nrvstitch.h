@@ -5,7 +5,7 @@
 
 #include "afx.h"
 #include "common/stitchpos.h"
-#include "params/sequin_bead_info.h"
+#include "common/params/sequin_bead_info.h"
 
 class CNrvStyle;
 
@@ -86,7 +86,6 @@ public:
     CNrvStyle* m_pStyle = nullptr;  // not owned
 
 private:
-    void FillDefaultTables();
     // Refill jumps between the stitch at a and the one after it when they are too far apart.
     void RefillSegment(POSITION a, int maxStitch, int maxJump);
 };

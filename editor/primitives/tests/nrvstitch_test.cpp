@@ -218,7 +218,15 @@ TEST(NrvStitch, CopiesAndAssignment)
     ASSERT_EQ(appended.m_listStitch.GetCount(), 3);
     EXPECT_EQ(All(appended)[1].bSelected, 1);
 
+    // A copy starts with the default tables, for the owner to set its own.
+    CSequinInfo sequins[SEQUIN_DEVICE_COUNT];
+    sequins[0].m_nSize = 1234;
+    src.SetSequinInfos(sequins);
+    EXPECT_EQ(src.m_SequinInfo[0].m_nSize, 1234);
     CNrvStitch copy(src);
+    EXPECT_EQ(copy.m_SequinInfo[0].m_nSize, 300);
+    EXPECT_EQ(copy.m_SequinInfo[0].m_nTransparency, 0);
+    EXPECT_EQ(copy.m_BeadInfo[14].m_clrColor, 0x7ECCFFu);
     EXPECT_EQ(copy.m_bLocked, 0);
     EXPECT_EQ(copy.m_bVisible, 0);
     EXPECT_EQ(copy.m_bSelected, 1);
