@@ -138,6 +138,32 @@ TEST(FillGeometry, ChordLengthSkipsControlPoints) {
     EXPECT_EQ(len, 0);
 }
 
+TEST(FillGeometry, ControlPointPath) {
+    // A square whose second side is a cubic through its control points (nType 3 marks the first).
+    CList<dPOINT> in = DList({dPOINT(0, 0), dPOINT(10, 0), dPOINT(10, 3, 3), dPOINT(10, 7), dPOINT(10, 10),
+                              dPOINT(0, 10)});
+    CList<dPOINT> out = DList({dPOINT(-1, -1, 5, 5)});  // the caller's point stays
+    g_FlattenControlPointPath(in, out);
+    std::vector<dPOINT> v;
+    for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+    // The caller's point, (0,0), the curve's two flattened halves (22 + 21 points), (0,10), the closing (0,0).
+    ASSERT_EQ(v.size(), 1u + 1u + 43u + 2u);
+    EXPECT_EQ(v[0].nType, 5);
+    EXPECT_EQ(v[1].x, 0);
+    EXPECT_EQ(v[2].x, 10);
+    EXPECT_EQ(v[2].nType, 0);
+    EXPECT_EQ(v[3].nType, 4);
+    EXPECT_EQ(v[23].nType, 2);  // the curve's midpoint ends the first half
+    EXPECT_NEAR(v[23].y, 5, 1e-9);
+    EXPECT_EQ(v[44].y, 10);
+    EXPECT_EQ(v[44].nType, 0);
+    EXPECT_EQ(v[45].x, 0);
+    EXPECT_EQ(v[45].y, 10);
+    EXPECT_EQ(v[46].x, 0);
+    EXPECT_EQ(v[46].y, 0);
+    for (size_t i = 1; i < v.size(); ++i) EXPECT_EQ(v[i].bSelect, 0) << i;
+}
+
 TEST(FillGeometry, ResamplePath) {
     CList<dPOINT> line = DList({dPOINT(0, 0), dPOINT(100, 0)});
     struct Case {

@@ -1,10 +1,12 @@
-// Plane geometry on doubles shared by the fill libraries: segment crossings with a fixed
-// tolerance, point-in-polygon tests, crossings of a segment with a polygon, direction angles,
-// curve paths with control points, path resampling, and the long-stitch split.
+// Plane geometry on doubles shared by the fill libraries, beside the kernel's own (stitchgeom.h,
+// which holds the segment crossing and the direction angle): line pairs, point-in-polygon tests,
+// crossings of a segment with a polygon, curve paths with control points, path resampling, and
+// the long-stitch split.
 // A polygon array holds n vertices plus one closing element (element n = element 0).
 #pragma once
 
 #include "afx.h"
+#include "common/stitchgeom.h"
 #include "common/tpoint.h"
 
 struct STITCH_PT;
@@ -12,18 +14,11 @@ struct STITCH_PT;
 // Two coordinates of the fill libraries are equal within this.
 constexpr double kFillEps = 1e-6;
 
-double g_DistOfTwoPtCplx(double x1, double y1, double x2, double y2);
-
 // a x + b y + c = 0 and d x + e y + f = 0: 1 with out, 0 parallel, -1 the same line.
 int g_SolveLinePair(double a, double b, double c, double d, double e, double f, dPOINT& out);
 
 // 1 when the segments meet in one point (collinear segments never do).
 int g_DoSegmentsCross(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4);
-
-// 1 with the crossing of P1P2 and P3P4, 0 when they do not meet. A touch at P1 or P3 counts only
-// in one orientation of the other segment; collinear overlapping segments give P3.
-int g_GetCrossPtOfTwoSegD(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
-                          double& ox, double& oy);
 
 // g_DoSegmentsCross, then the line crossing when it lies on both segments.
 int g_GetCrossPtOfTwoSegByLines(const dPOINT& p1, const dPOINT& p2, const dPOINT& p3, const dPOINT& p4, dPOINT& out);
@@ -46,8 +41,6 @@ int g_GetSegPolygonCrossings(int n, dPOINT* poly, dPOINT* cross, int* edges, int
 int g_GetSegPolygonCrossingsOrInside(int n, dPOINT* poly, dPOINT* cross, int* edges, int& count, const dPOINT& p,
                                      const dPOINT& q);
 
-// Direction of (x1, y1) -> (x2, y2) in [0, 2 pi); 0 for coincident points.
-double g_GetSegmentAngle(double x1, double y1, double x2, double y2);
 // Half-angle measure at V between V->P1 and V->P3.
 double g_GetHalfTurnAngle(const dPOINT& p1, const dPOINT& v, const dPOINT& p3);
 

@@ -18,8 +18,6 @@ double RoundCount(double v) {
 }
 }  // namespace
 
-double g_DistOfTwoPtCplx(double x1, double y1, double x2, double y2) { return std::hypot(x1 - x2, y1 - y2); }
-
 int g_SolveLinePair(double a, double b, double c, double d, double e, double f, dPOINT& out) {
     double det = a * e - b * d;
     double scale = std::fabs(a * e) + std::fabs(b * d);
@@ -49,38 +47,6 @@ int g_DoSegmentsCross(double x1, double y1, double x2, double y2, double x3, dou
     dPOINT p;
     if (g_SolveLinePair(y2 - y1, x1 - x2, x2 * y1 - x1 * y2, y4 - y3, x3 - x4, x4 * y3 - x3 * y4, p) != 1) return 0;
     return g_IsPointOnSegmentD(p.x, p.y, x1, y1, x2, y2) && g_IsPointOnSegmentD(p.x, p.y, x3, y3, x4, y4) ? 1 : 0;
-}
-
-int g_GetCrossPtOfTwoSegD(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
-                          double& ox, double& oy) {
-    // Box test, A's range taken from its own direction, B's from its own.
-    auto outside = [](double a1, double a2, double b1, double b2) {
-        double lo = a1, hi = a2;
-        if (a2 - a1 < kEps) { lo = a2; hi = a1; }
-        if (b1 - b2 > kEps) return b2 > hi || b1 < lo;
-        return b1 > hi || b2 < lo;
-    };
-    if (outside(x1, x2, x3, x4) || outside(y1, y2, y3, y4)) return 0;
-    double ax = x2 - x1, ay = y2 - y1, bx = x3 - x4, by = y3 - y4, cx = x1 - x3, cy = y1 - y3;
-    double d = ay * bx - ax * by;
-    double f = cx * by - cy * bx;
-    double e = cy * ax - cx * ay;
-    if (d > kEps) {
-        if (f < kEps || f > d || e < kEps || e > d) return 0;
-    } else {
-        if (f < d || f > kEps || e < d || e > kEps) return 0;
-    }
-    if (std::fabs(d) > kEps) {
-        ox = x1 + f / d * ax;
-        oy = y1 + f / d * ay;
-    } else if (std::fabs(cx * ay - cy * ax) < kEps) {
-        ox = x3;
-        oy = y3;
-    } else {
-        ox = x4;
-        oy = y4;
-    }
-    return 1;
 }
 
 int g_GetCrossPtOfTwoSegByLines(const dPOINT& p1, const dPOINT& p2, const dPOINT& p3, const dPOINT& p4, dPOINT& out) {
@@ -137,15 +103,6 @@ int g_GetSegPolygonCrossingsOrInside(int n, dPOINT* poly, dPOINT* cross, int* ed
     return g_IsPointInPolygonD((p.x + q.x) / 2, (p.y + q.y) / 2, n, poly);
 }
 
-double g_GetSegmentAngle(double x1, double y1, double x2, double y2) {
-    if (Near(x1, y1, x2, y2)) return 0.0;
-    double dx = x2 - x1, dy = y2 - y1;
-    if (dx == 0) return dy > 0 ? kPi / 2 : 3 * kPi / 2;
-    double a = std::atan(dy / dx);
-    if (dx > 0) return dy < 0 ? a + 2 * kPi : a;
-    return a + kPi;
-}
-
 double g_GetHalfTurnAngle(const dPOINT& p1, const dPOINT& v, const dPOINT& p3) {
     double g = g_GetSegmentAngle(v.x, v.y, p1.x, p1.y);
     double h = g_GetSegmentAngle(v.x, v.y, p3.x, p3.y);
@@ -154,6 +111,64 @@ double g_GetHalfTurnAngle(const dPOINT& p1, const dPOINT& v, const dPOINT& p3) {
 }
 
 // ---- curve paths -------------------------------------------------------------------------
+
+void g_FlattenControlPointPath(const CList<dPOINT>& in, CList<dPOINT>& out) {
+    std::vector<dPOINT> pts;
+    for (POSITION pos = in.GetHeadPosition(); pos;) pts.push_back(in.GetNext(pos));
+    const size_t n = pts.size();
+    if (n == 0) return;
+    bool made = false;  // only points this call appended are ever replaced
+    auto replaceLast = [&](const dPOINT& p) {
+        dPOINT q(p.x, p.y, made ? out.GetTail().nType : 0, 0);
+        if (made) out.RemoveTail();
+        out.AddTail(q);
+        made = true;
+    };
+    size_t i = 0;
+    for (;;) {
+        const dPOINT& p = pts[i];
+        if (i + 1 >= n) {
+            replaceLast(p);
+            out.AddTail(dPOINT(pts[0].x, pts[0].y));
+            return;
+        }
+        if (pts[i + 1].nType == TPOINT_CONTROL && i + 2 < n) {
+            size_t end = (i + 3 < n) ? i + 3 : 0;
+            dPOINT c1 = pts[i + 1], c2 = pts[i + 2], p3 = pts[end];
+            if (made) out.RemoveTail();
+            CList<dPOINT> halves;
+            dPOINT p0 = p;
+            g_SplitCubicAtHalf(p0, c1, c2, p3, halves);
+            std::vector<dPOINT> h;
+            for (POSITION pos = halves.GetHeadPosition(); pos;) h.push_back(halves.GetNext(pos));
+            CList<dPOINT> first, second;
+            g_FlattenCubicBezier(h[0], h[1], h[2], h[3], first);
+            g_FlattenCubicBezier(h[3], h[4], h[5], h[6], second);
+            const INT_PTR nf = first.GetCount();
+            INT_PTR k = 0;
+            for (POSITION pos = first.GetHeadPosition(); pos; ++k) {
+                dPOINT q = first.GetNext(pos);
+                q.bSelect = 0;
+                q.nType = (k == 0) ? 0 : (k == nf - 1 ? 2 : 4);
+                out.AddTail(q);
+            }
+            POSITION pos = second.GetHeadPosition();
+            if (pos) second.GetNext(pos);
+            while (pos) {
+                dPOINT q = second.GetNext(pos);
+                q.bSelect = q.nType = 0;
+                out.AddTail(q);
+            }
+            made = true;
+            if (end == 0) return;
+            i = end;
+            continue;
+        }
+        replaceLast(p);
+        out.AddTail(dPOINT(pts[i + 1].x, pts[i + 1].y));
+        ++i;
+    }
+}
 
 int g_GetPathChordLength(const CList<dPOINT>& in, double& len) {
     len = 0;
