@@ -235,11 +235,15 @@ BYTE g_InsertPolygonCrossings(const LINKLIST& polygon, LINKLIST& polyline, int n
         std::vector<double> dist((size_t)count), sorted((size_t)count);
         for (int i = 0; i < count; ++i) dist[(size_t)i] = std::hypot(cross[(size_t)i].x - s.x, cross[(size_t)i].y - s.y);
         g_SortDoubles(dist.data(), count, sorted.data());
+        // Each crossing is taken once: of equal distances, the first not yet taken (in edge order),
+        // so every inserted point keeps its own edge.
+        std::vector<bool> taken((size_t)count, false);
         LINKNODE* at = nodes[k];
         for (int i = 0; i < count; ++i) {
             int pick = 0;
-            while (pick < count && dist[(size_t)pick] != sorted[(size_t)i]) ++pick;
+            while (pick < count && (taken[(size_t)pick] || dist[(size_t)pick] != sorted[(size_t)i])) ++pick;
             if (pick == count) pick = i;
+            taken[(size_t)pick] = true;
             tagSunkenPoint c = Crossing(cross[(size_t)pick], edges[(size_t)pick], (int)k);
             c.Contour = number;
             at = polyline.InsertAfter(at, new tagSunkenPoint(c));

@@ -161,6 +161,14 @@ TEST(RegionContours, PolylineCrossingsByDistance) {
     EXPECT_EQ(PointOf(line.Node(1))->Contour, 2);
     EXPECT_EQ(PointOf(line.Node(1))->Segment, 0);
 
+    // Through a vertex: two edges give the same point at the same distance, each keeps its edge.
+    PointList diag{{-1, -1}, {2, 2}};
+    EXPECT_EQ(g_InsertPolygonCrossings(poly, diag, 1), 1);
+    ASSERT_EQ(diag.Count, 4);
+    EXPECT_EQ(diag.XY()[1], (std::pair<double, double>{0, 0}));
+    EXPECT_EQ(diag.XY()[2], (std::pair<double, double>{0, 0}));
+    EXPECT_NE(PointOf(diag.Node(1))->Edge, PointOf(diag.Node(2))->Edge);
+
     PointList seg{{-3, 5}, {20, 5}, {2, 5}};
     PointList found;
     EXPECT_EQ(g_GetPolylineCrossingsOfList(poly, seg, found), 1);
