@@ -1,5 +1,8 @@
 // Settings of one sequin or bead feeding device. Objects and the program keep tables of fifteen,
 // entry i belonging to device i.
+//
+// Serialize, like every parameter record's, answers whether the version it met was known; an
+// unknown version reads nothing more and leaves the record as it was.
 #pragma once
 
 #include "afx.h"
@@ -20,7 +23,7 @@ public:
     CSequinInfo& operator=(const CSequinInfo&) = default;
     virtual ~CSequinInfo() = default;
 
-    void Serialize(CArchive& ar);
+    bool Serialize(CArchive& ar);
     void SetDefault();
 
     static constexpr int VERSION = 1;
@@ -54,7 +57,7 @@ public:
     CBeadInfo& operator=(const CBeadInfo&) = default;
     virtual ~CBeadInfo() = default;
 
-    void Serialize(CArchive& ar);
+    bool Serialize(CArchive& ar);
     void SetDefault();
 
     static constexpr int VERSION = 0;
@@ -75,6 +78,11 @@ public:
     virtual ~CBeadInfoData() = default;
 };
 
-// A table of fifteen is stored as fifteen records, each with its own version, no count.
-void SerializeSequinTable(CArchive& ar, CSequinInfo* table);
-void SerializeBeadTable(CArchive& ar, CBeadInfo* table);
+// A table of fifteen is stored as fifteen records, each with its own version, no count. The
+// result is false when any entry had an unknown version.
+bool SerializeSequinTable(CArchive& ar, CSequinInfo* table);
+bool SerializeBeadTable(CArchive& ar, CBeadInfo* table);
+
+// The tables a new design object starts with (transparency 0: drawn opaque).
+void SetDefaultSequinTable(CSequinInfo* table);
+void SetDefaultBeadTable(CBeadInfo* table);
