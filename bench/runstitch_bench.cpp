@@ -13,13 +13,13 @@ namespace {
 // Points 10 mm apart along x (design units); a 3 mm stitch puts 4 stitches on each segment.
 constexpr int kSpacing = 10000;
 
-void StraightPath(CList<CTPoint>& path, int n) {
+void StraightPath(CList<CTPoint, CTPoint>& path, int n) {
     path.RemoveAll();
     for (int i = 0; i < n; ++i) path.AddTail(CTPoint(i * kSpacing, (i % 2) * 10));
 }
 
 void RunThroughExport(benchmark::State& state, int type) {
-    CList<CTPoint> path;
+    CList<CTPoint, CTPoint> path;
     StraightPath(path, (int)state.range(0));
     CStitchOutlineType outline;
     outline.m_nStitchType = type;
@@ -28,7 +28,7 @@ void RunThroughExport(benchmark::State& state, int type) {
     const CTPoint start = path.GetHead(), end = path.GetTail();
     INT_PTR produced = 0;
     for (auto _ : state) {
-        CList<CStitchPos> out;
+        CList<CStitchPos, CStitchPos> out;
         benchmark::DoNotOptimize(g_CreateRunStitch(path, 1210, start, end, outline, effect, out, 0));
         produced = out.GetCount();
     }

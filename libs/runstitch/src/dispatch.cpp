@@ -163,9 +163,10 @@ int g_DispatchRunStitch(const CList<dPOINT>& path, int maxStitch, FILL_REGION& r
 
 }  // namespace dravik
 
-int g_CreateRunStitch(CList<CTPoint>& path, int maxStitch, CTPoint start, CTPoint end, CStitchOutlineType& outline,
-                      CStitchEffect& effect, CList<CStitchPos>& out, int closed) {
-    return g_KernelCall(0, [&]() -> int {
+int g_CreateRunStitch(CList<CTPoint, CTPoint>& path, int maxStitch, CTPoint start, CTPoint end, CStitchOutlineType& outline,
+                      CStitchEffect& effect, CList<CStitchPos, CStitchPos>& out, int closed) {
+    // Stitches go straight into out; a failure part way empties it again.
+    const int result = g_KernelCall(-1, [&]() -> int {
         out.RemoveAll();
         CList<dPOINT> dpath;
         g_CTPointListToDPointList(path, dpath);
@@ -179,7 +180,6 @@ int g_CreateRunStitch(CList<CTPoint>& path, int maxStitch, CTPoint start, CTPoin
         CList<STITCH_PT> stitches;
         const int result = dravik::g_DispatchRunStitch(dpath, maxStitch, region, outline, nullptr, stitches);
 
-        CList<CStitchPos> converted;
         const POSITION head = stitches.GetHeadPosition(), tail = stitches.GetTailPosition();
         for (POSITION pos = head; pos;) {
             const POSITION at = pos;
@@ -187,9 +187,11 @@ int g_CreateRunStitch(CList<CTPoint>& path, int maxStitch, CTPoint start, CTPoin
             g_StitchToStitchPos(stitches.GetNext(pos), s);
             if (at == head) s.bFirst = 1;
             else if (at == tail) s.bLast = 1;
-            converted.AddTail(s);
+            out.AddTail(s);
         }
-        out.AddTail(&converted);
         return result;
     });
+    if (result >= 0) return result;
+    out.RemoveAll();
+    return 0;
 }

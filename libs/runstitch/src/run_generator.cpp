@@ -119,12 +119,10 @@ void g_MakeRunStitches(const CList<dPOINT>& path, FILL_REGION& region, FILL_PARA
         StartExtension(r, region.ptStart, a);
         EndExtension(r, region.ptEnd, region.bClosed != 0, sp.dRunLen > startSegLen && rotated == 1, b,
                      removeLast);
-        CList<dPOINT> whole;
-        AppendAll(a, whole);
-        AppendAll(r, whole);
-        if (removeLast) whole.RemoveTail();
-        AppendAll(b, whole);
-        g_DPointListToRunStitches(whole, out);
+        if (removeLast) resampled.RemoveTail();
+        for (auto it = a.rbegin(); it != a.rend(); ++it) resampled.AddHead(*it);
+        AppendAll(b, resampled);
+        g_DPointListToRunStitches(resampled, out);
     }
     if (sp.dRunLen <= 120.0) g_SplitOverlongStitches(out, 120.0, fp.bPresetSplitRef10, fp.bSplitMeasure);
 }
@@ -169,11 +167,9 @@ void g_MakeTripleRunStitches(const dPOINT& start, const dPOINT& end, BYTE closed
     EndExtension(C, end, closed != 0, sp.dTripleLen > startSegLen && rotated == 1, b, removeLast);
     if (removeLast) R.RemoveTail();
 
-    CList<dPOINT> whole;
-    AppendAll(a, whole);
-    whole.AddTail(&R);
-    AppendAll(b, whole);
-    g_DPointListToRunStitches(whole, out);
+    for (auto it = a.rbegin(); it != a.rend(); ++it) R.AddHead(*it);
+    AppendAll(b, R);
+    g_DPointListToRunStitches(R, out);
 }
 
 }  // namespace dravik

@@ -107,7 +107,7 @@ void g_BezierToPolylineAdaptive(double e, CList<dPOINT>& chain, CList<dPOINT>& o
 // ---- sequin path and figures ------------------------------------------------------------------
 
 // Inserts point where it lies on the path within tol, keeping the path's shape; 1 when inserted.
-int g_InsertPointOnPath(CList<CTPoint>& path, int closed, double tol, CTPoint point);
+int g_InsertPointOnPath(CList<CTPoint, CTPoint>& path, int closed, double tol, CTPoint point);
 
 inline double SequinOuterSize(const SEQUIN_PARAM& p, int k) { return p.aSequins[k].dOuter; }
 inline double SequinInnerSize(const SEQUIN_PARAM& p, int k) { return p.aSequins[k].dInner; }

@@ -10,7 +10,7 @@
 namespace dravik {
 
 // F lies on the straight segment from the node at pos to B: put it after that node.
-static void InsertOnStraightSegment(CList<CTPoint>& path, POSITION pos, const CTPoint& B, CTPoint F,
+static void InsertOnStraightSegment(CList<CTPoint, CTPoint>& path, POSITION pos, const CTPoint& B, CTPoint F,
                                     const CTPoint& point) {
     if (point.nType != 2) {
         F.bSelect = point.bSelect;
@@ -30,7 +30,7 @@ static void InsertOnStraightSegment(CList<CTPoint>& path, POSITION pos, const CT
     path.InsertAfter(pos, ctrl[3]);
 }
 
-int g_InsertPointOnPath(CList<CTPoint>& path, int closed, double tol, CTPoint point) {
+int g_InsertPointOnPath(CList<CTPoint, CTPoint>& path, int closed, double tol, CTPoint point) {
     POSITION cur = path.GetHeadPosition();
     while (cur) {
         POSITION next = cur;

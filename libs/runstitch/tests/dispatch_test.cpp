@@ -30,8 +30,8 @@ protected:
     std::filesystem::path folder;
 };
 
-CList<CTPoint> Line(int x0, int y0, int x1, int y1) {
-    CList<CTPoint> path;
+CList<CTPoint, CTPoint> Line(int x0, int y0, int x1, int y1) {
+    CList<CTPoint, CTPoint> path;
     path.AddTail(CTPoint(x0, y0));
     path.AddTail(CTPoint(x1, y1));
     return path;
@@ -40,9 +40,9 @@ CList<CTPoint> Line(int x0, int y0, int x1, int y1) {
 TEST_F(DravikDispatch, TypesAndEmptyPaths) {
     CStitchOutlineType outline;
     CStitchEffect effect;
-    CList<CStitchPos> out;
+    CList<CStitchPos, CStitchPos> out;
     out.AddTail(CStitchPos(1, 1));
-    CList<CTPoint> path = Line(0, 0, 10000, 0);
+    CList<CTPoint, CTPoint> path = Line(0, 0, 10000, 0);
 
     outline.m_nStitchType = 19;
     EXPECT_EQ(g_CreateRunStitch(path, 1210, CTPoint(0, 0), CTPoint(10000, 0), outline, effect, out, 0), 0);
@@ -52,7 +52,7 @@ TEST_F(DravikDispatch, TypesAndEmptyPaths) {
     EXPECT_EQ(g_CreateRunStitch(path, 1210, CTPoint(0, 0), CTPoint(10000, 0), outline, effect, out, 0), 0);
     EXPECT_TRUE(out.IsEmpty());
 
-    CList<CTPoint> empty;
+    CList<CTPoint, CTPoint> empty;
     for (int type : {20, 21}) {
         outline.m_nStitchType = type;
         out.AddTail(CStitchPos(1, 1));
@@ -64,8 +64,8 @@ TEST_F(DravikDispatch, TypesAndEmptyPaths) {
 TEST_F(DravikDispatch, RunStitchesAsEditorRecords) {
     CStitchOutlineType outline;  // factory run: 3 mm stitches
     CStitchEffect effect;
-    CList<CStitchPos> out;
-    CList<CTPoint> path = Line(0, 0, 10000, 0);
+    CList<CStitchPos, CStitchPos> out;
+    CList<CTPoint, CTPoint> path = Line(0, 0, 10000, 0);
     ASSERT_EQ(g_CreateRunStitch(path, 1210, CTPoint(0, 0), CTPoint(10000, 0), outline, effect, out, 0), 1);
     ASSERT_EQ(out.GetCount(), 5);  // 100.0 at 30.0: 4 stitches of 25.0
     std::vector<int> xs;
@@ -79,8 +79,8 @@ TEST_F(DravikDispatch, RunStitchesAsEditorRecords) {
     EXPECT_EQ(out.GetHead().nStitchKind, 1);
 
     // Closed 1 and 5 are the same; effect values change nothing.
-    CList<CStitchPos> a, b;
-    CList<CTPoint> ring;
+    CList<CStitchPos, CStitchPos> a, b;
+    CList<CTPoint, CTPoint> ring;
     for (auto [x, y] : {std::pair{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}) ring.AddTail(CTPoint(x, y));
     CStitchEffect other;
     g_CreateRunStitch(ring, 1210, CTPoint(5000, -500), CTPoint(5000, -500), outline, effect, a, 1);
@@ -93,8 +93,8 @@ TEST_F(DravikDispatch, RunStitchesAsEditorRecords) {
 TEST_F(DravikDispatch, OneStitchAndHalfUnitsRoundToEven) {
     CStitchOutlineType outline;
     CStitchEffect effect;
-    CList<CStitchPos> out;
-    CList<CTPoint> one;  // a path of no length: one stitch
+    CList<CStitchPos, CStitchPos> out;
+    CList<CTPoint, CTPoint> one;  // a path of no length: one stitch
     one.AddTail(CTPoint(12, 37));
     one.AddTail(CTPoint(12, 37));
     ASSERT_EQ(g_CreateRunStitch(one, 1210, CTPoint(0, 0), CTPoint(0, 0), outline, effect, out, 0), 1);
@@ -212,8 +212,8 @@ TEST_F(DravikDispatch, MotifStitchesEnterTheRunBlock) {
 TEST_F(DravikDispatch, EnginesNotYetBuiltCountAsUnknown) {
     CStitchOutlineType outline;
     CStitchEffect effect;
-    CList<CStitchPos> out;
-    CList<CTPoint> path = Line(0, 0, 10000, 0);
+    CList<CStitchPos, CStitchPos> out;
+    CList<CTPoint, CTPoint> path = Line(0, 0, 10000, 0);
     for (int type = 22; type <= 24; ++type) {
         if (g_RunEngines[type - 20]) continue;
         outline.m_nStitchType = type;

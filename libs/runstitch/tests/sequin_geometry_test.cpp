@@ -5,7 +5,7 @@ namespace {
 
 using namespace dravik;
 
-std::vector<std::pair<int, int>> Nodes(const CList<CTPoint>& path) {
+std::vector<std::pair<int, int>> Nodes(const CList<CTPoint, CTPoint>& path) {
     std::vector<std::pair<int, int>> v;
     for (POSITION p = path.GetHeadPosition(); p;) {
         const CTPoint& t = path.GetNext(p);
@@ -14,26 +14,26 @@ std::vector<std::pair<int, int>> Nodes(const CList<CTPoint>& path) {
     return v;
 }
 
-std::vector<int> Kinds(const CList<CTPoint>& path) {
+std::vector<int> Kinds(const CList<CTPoint, CTPoint>& path) {
     std::vector<int> v;
     for (POSITION p = path.GetHeadPosition(); p;) v.push_back(path.GetNext(p).nType);
     return v;
 }
 
 TEST(DravikSequinPath, StraightSegments) {
-    CList<CTPoint> path;
+    CList<CTPoint, CTPoint> path;
     path.AddTail(CTPoint(0, 0));
     path.AddTail(CTPoint(1000, 0));
     path.AddTail(CTPoint(1000, 1000));
     // Near both segments: only the first in path order takes it.
-    CList<CTPoint> p1(path);
+    CList<CTPoint, CTPoint> p1(path);
     CTPoint pt(995, 5, 0, 3);
     ASSERT_EQ(g_InsertPointOnPath(p1, 0, 10.0, pt), 1);
     EXPECT_EQ(Nodes(p1), (std::vector<std::pair<int, int>>{{0, 0}, {995, 0}, {1000, 0}, {1000, 1000}}));
     EXPECT_EQ(p1.GetAt(p1.FindIndex(1)).bSelect, 3);
 
     // Near the closing segment: found on a closed path only, after the last node.
-    CList<CTPoint> open(path), closed(path);
+    CList<CTPoint, CTPoint> open(path), closed(path);
     EXPECT_EQ(g_InsertPointOnPath(open, 0, 10.0, CTPoint(500, 503)), 0);
     EXPECT_EQ(open.GetCount(), 3);
     ASSERT_EQ(g_InsertPointOnPath(closed, 1, 10.0, CTPoint(500, 503)), 1);
@@ -41,7 +41,7 @@ TEST(DravikSequinPath, StraightSegments) {
     EXPECT_EQ(Nodes(closed).back(), (std::pair<int, int>{502, 502}));
 
     // A smooth point on a straight segment: two controls, the point, two controls.
-    CList<CTPoint> smooth(path);
+    CList<CTPoint, CTPoint> smooth(path);
     ASSERT_EQ(g_InsertPointOnPath(smooth, 0, 10.0, CTPoint(600, 2, 2, 3)), 1);
     EXPECT_EQ(smooth.GetCount(), 8);
     EXPECT_EQ(Kinds(smooth), (std::vector<int>{0, 3, 3, 2, 3, 3, 0, 0}));
@@ -49,7 +49,7 @@ TEST(DravikSequinPath, StraightSegments) {
 }
 
 TEST(DravikSequinPath, CubicsAndSkippedSegments) {
-    CList<CTPoint> path;
+    CList<CTPoint, CTPoint> path;
     path.AddTail(CTPoint(0, 0, 0));
     path.AddTail(CTPoint(0, 3000, 3));
     path.AddTail(CTPoint(3000, 3000, 3));
@@ -61,12 +61,12 @@ TEST(DravikSequinPath, CubicsAndSkippedSegments) {
     EXPECT_EQ(path.GetAt(path.FindIndex(3)).bSelect, 3);
 
     // A segment that ends in a node of kind 1 or 6 is not examined.
-    CList<CTPoint> odd;
+    CList<CTPoint, CTPoint> odd;
     odd.AddTail(CTPoint(0, 0));
     odd.AddTail(CTPoint(1000, 0, 6));
     EXPECT_EQ(g_InsertPointOnPath(odd, 0, 10.0, CTPoint(500, 0)), 0);
     // Controls that run past the end of an open path end the walk.
-    CList<CTPoint> cut;
+    CList<CTPoint, CTPoint> cut;
     cut.AddTail(CTPoint(0, 0));
     cut.AddTail(CTPoint(0, 100, 3));
     EXPECT_EQ(g_InsertPointOnPath(cut, 0, 10.0, CTPoint(0, 50)), 0);

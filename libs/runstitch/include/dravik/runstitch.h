@@ -11,6 +11,6 @@
 // machine's maximum stitch length in hundredths of a millimetre (the triple run keeps below it);
 // closed is non-zero for a closed outline; effect is not read. 1 for types 20 to 24 (also when no
 // stitch is made), 0 for any other type or when the stitches cannot be made (out empty).
-DRAVIK_API int g_CreateRunStitch(CList<CTPoint>& path, int maxStitch, CTPoint start, CTPoint end,
-                                 CStitchOutlineType& outline, CStitchEffect& effect, CList<CStitchPos>& out,
+DRAVIK_API int g_CreateRunStitch(CList<CTPoint, CTPoint>& path, int maxStitch, CTPoint start, CTPoint end,
+                                 CStitchOutlineType& outline, CStitchEffect& effect, CList<CStitchPos, CStitchPos>& out,
                                  int closed);
