@@ -1,0 +1,1 @@
+// The library before its run engines can be built (see CMakeLists.txt).
