@@ -4,9 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "dravik/runstitch.h"
+
+// Built in a file of its own (the export never reads it).
+std::shared_ptr<CStitchEffect> MakeBenchEffect();
 
 namespace {
 
@@ -23,8 +27,9 @@ void RunThroughExport(benchmark::State& state, int type) {
     StraightPath(path, (int)state.range(0));
     CStitchOutlineType outline;
     outline.m_nStitchType = type;
-    outline.m_threeRun.m_nRepeatCount = 3;
-    CStitchEffect effect;
+    outline.m_ThreeRun.m_nRepeatCount = 3;
+    auto effectRecord = MakeBenchEffect();
+    CStitchEffect& effect = *effectRecord;
     const CTPoint start = path.GetHead(), end = path.GetTail();
     INT_PTR produced = 0;
     for (auto _ : state) {

@@ -52,7 +52,7 @@ bool g_SplitBezierRecAtT(const dPOINT* c, dPOINT* split, double t) {
 
 // The cubic as 22 points and the length of that polyline.
 static double FlattenedCubic(const dPOINT* c, CList<dPOINT>& flat) {
-    g_FlattenCubicBezier(c, flat);
+    g_FlattenCubicBezier(c[0], c[1], c[2], c[3], flat);
     return g_GetDPointListLength(flat);
 }
 

@@ -68,7 +68,7 @@ void g_FillRunBlock(const CStitchOutlineType& outline, int maxStitch, STITCH_PAR
     sp.bRunKind = (BYTE)(type - 20);
     switch (type) {
     case 20: {
-        const CStitchRun& r = outline.m_run;
+        const CStitchRun& r = outline.m_Run;
         sp.dRunLen = Len10(r.m_nStitchLength);
         sp.bRunVariable = NonZero(r.m_bVariableLength);
         sp.dRunMinLen = Len10(r.m_nMinLength);
@@ -88,7 +88,7 @@ void g_FillRunBlock(const CStitchOutlineType& outline, int maxStitch, STITCH_PAR
         break;
     }
     case 21: {
-        const CStitchThreeRun& t = outline.m_threeRun;
+        const CStitchThreeRun& t = outline.m_ThreeRun;
         // The machine's maximum caps the triple stitch; a maximum of 0 or less is no maximum.
         int len = t.m_nStitchLength;
         if (maxStitch > 0 && maxStitch < len) len = maxStitch;
@@ -104,7 +104,7 @@ void g_FillRunBlock(const CStitchOutlineType& outline, int maxStitch, STITCH_PAR
         break;
     }
     case 22: {
-        const CStitchMotifRun& m = outline.m_motifRun;
+        const CStitchMotifRun& m = outline.m_MotifRun;
         sp.bMotifRunMode = 0;
         g_LoadRunMotif(m.m_strGroup, m.m_strMotif, sp.lstMotifRunStitches);
         sp.dMotifRunWidth = Hundredths(m.m_nWidth);
@@ -120,7 +120,7 @@ void g_FillRunBlock(const CStitchOutlineType& outline, int maxStitch, STITCH_PAR
         break;
     }
     case 23: {
-        const CStitchRepeatRun& r = outline.m_repeatRun;
+        const CStitchRepeatRun& r = outline.m_RepeatRun;
         sp.dReturnLen = Len10(r.m_nStitchLength);
         sp.dReturnMinLen = Len10(r.m_nMinLength);
         sp.dReturnChord = Hundredths(r.m_nChordHeight);
@@ -130,7 +130,7 @@ void g_FillRunBlock(const CStitchOutlineType& outline, int maxStitch, STITCH_PAR
         break;
     }
     case 24: {
-        const CStitchRopeRun& r = outline.m_ropeRun;
+        const CStitchRopeRun& r = outline.m_RopeRun;
         sp.dRopeSpacing = Len10(r.m_nSpacing);
         sp.dRopeAngle = r.m_nAngle;
         sp.dRopeThickness = Len10(r.m_nStitchThickness);

@@ -11,7 +11,7 @@ namespace dravik {
 void g_ResampleRunPath(const CList<dPOINT>& prepared, double len, BYTE variable, double minLen, double chord,
                        CList<dPOINT>& resampled) {
     if (!variable) g_ResamplePathBySegments(resampled, len, prepared);
-    else g_ResampleCurvePolyline(prepared, resampled, len, std::min(len, minLen), chord * 10);
+    else dravik::g_ResampleCurvePolyline(prepared, resampled, len, std::min(len, minLen), chord * 10);
 }
 
 // Index of the first point with the smallest whole-unit distance to P, or -1.

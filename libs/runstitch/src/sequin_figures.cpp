@@ -93,10 +93,10 @@ static void InOutPoints(const dPOINT& P, const dPOINT& N, const dPOINT& C, doubl
     }
     g_GetPointToward(C, P, r, in);
     g_GetPointToward(C, N, r, out);
-    const double t = g_GetTurnAngle(C, P, N);
+    const double t = dravik::g_GetTurnAngle(C, P, N);
     if (!opposing || std::fabs(t) <= 1e-6 || std::fabs(std::fabs(t) - kPi) <= 1e-6) return;
-    const double u = g_GetTurnAngle(out, C, in);
-    const double v = g_GetTurnAngle(in, C, out);
+    const double u = dravik::g_GetTurnAngle(out, C, in);
+    const double v = dravik::g_GetTurnAngle(in, C, out);
     g_RotatePointByMinusAngle(C, out, u);
     g_RotatePointByMinusAngle(C, in, v);
 }

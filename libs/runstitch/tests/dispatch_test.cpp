@@ -2,11 +2,14 @@
 #include "test_support.h"
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "afxpath.h"
 #include "dravik/runstitch.h"
 #include "fendral/libraryfiles.h"
+
+std::shared_ptr<CStitchEffect> MakeTestEffect(bool changed);
 
 namespace {
 
@@ -39,7 +42,8 @@ CList<CTPoint, CTPoint> Line(int x0, int y0, int x1, int y1) {
 
 TEST_F(DravikDispatch, TypesAndEmptyPaths) {
     CStitchOutlineType outline;
-    CStitchEffect effect;
+    auto effectRecord = MakeTestEffect(false);
+    CStitchEffect& effect = *effectRecord;
     CList<CStitchPos, CStitchPos> out;
     out.AddTail(CStitchPos(1, 1));
     CList<CTPoint, CTPoint> path = Line(0, 0, 10000, 0);
@@ -63,7 +67,8 @@ TEST_F(DravikDispatch, TypesAndEmptyPaths) {
 
 TEST_F(DravikDispatch, RunStitchesAsEditorRecords) {
     CStitchOutlineType outline;  // factory run: 3 mm stitches
-    CStitchEffect effect;
+    auto effectRecord = MakeTestEffect(false);
+    CStitchEffect& effect = *effectRecord;
     CList<CStitchPos, CStitchPos> out;
     CList<CTPoint, CTPoint> path = Line(0, 0, 10000, 0);
     ASSERT_EQ(g_CreateRunStitch(path, 1210, CTPoint(0, 0), CTPoint(10000, 0), outline, effect, out, 0), 1);
@@ -82,7 +87,8 @@ TEST_F(DravikDispatch, RunStitchesAsEditorRecords) {
     CList<CStitchPos, CStitchPos> a, b;
     CList<CTPoint, CTPoint> ring;
     for (auto [x, y] : {std::pair{0, 0}, {10000, 0}, {10000, 10000}, {0, 10000}}) ring.AddTail(CTPoint(x, y));
-    CStitchEffect other;
+    auto otherRecord = MakeTestEffect(true);
+    CStitchEffect& other = *otherRecord;
     g_CreateRunStitch(ring, 1210, CTPoint(5000, -500), CTPoint(5000, -500), outline, effect, a, 1);
     g_CreateRunStitch(ring, 1210, CTPoint(5000, -500), CTPoint(5000, -500), outline, other, b, 5);
     EXPECT_EQ(a.GetCount(), b.GetCount());
@@ -92,7 +98,8 @@ TEST_F(DravikDispatch, RunStitchesAsEditorRecords) {
 
 TEST_F(DravikDispatch, OneStitchAndHalfUnitsRoundToEven) {
     CStitchOutlineType outline;
-    CStitchEffect effect;
+    auto effectRecord = MakeTestEffect(false);
+    CStitchEffect& effect = *effectRecord;
     CList<CStitchPos, CStitchPos> out;
     CList<CTPoint, CTPoint> one;  // a path of no length: one stitch
     one.AddTail(CTPoint(12, 37));
@@ -135,8 +142,8 @@ TEST_F(DravikDispatch, RunBlockFromTheRecords) {
     };
     for (const Case& c : cases) {
         outline.m_nStitchType = 21;
-        outline.m_run.m_nStitchLength = c.runLen;
-        outline.m_threeRun.m_nStitchLength = c.tripleLen;
+        outline.m_Run.m_nStitchLength = c.runLen;
+        outline.m_ThreeRun.m_nStitchLength = c.tripleLen;
         STITCH_PARAM t;
         t.SetDefaults();
         g_FillRunBlock(outline, c.maxStitch, t);
@@ -147,7 +154,7 @@ TEST_F(DravikDispatch, RunBlockFromTheRecords) {
     // Rope kind: the record's 0 single and 1 triple reach the engine as 1 and 2.
     for (auto [stored, want] : {std::pair{0, 1}, {1, 2}, {2, 2}}) {
         outline.m_nStitchType = 24;
-        outline.m_ropeRun.m_nRopeType = (BYTE)stored;
+        outline.m_RopeRun.m_nRopeType = (BYTE)stored;
         STITCH_PARAM r;
         r.SetDefaults();
         g_FillRunBlock(outline, 1210, r);
@@ -196,14 +203,14 @@ TEST_F(DravikDispatch, MotifStitchesEnterTheRunBlock) {
     EXPECT_DOUBLE_EQ(sp.dMotifRunWidth, 10.24);
 
     // A missing and a damaged motif file leave the motif empty.
-    outline.m_motifRun.m_strMotif = CString("nothere");
+    outline.m_MotifRun.m_strMotif = CString("nothere");
     STITCH_PARAM none;
     g_FillRunBlock(outline, 1210, none);
     EXPECT_TRUE(none.lstMotifRunStitches.IsEmpty());
     const auto file = folder / "theme" / "default" / "motif001.mif";
     ASSERT_TRUE(std::filesystem::exists(file));
     std::filesystem::resize_file(file, 10);
-    outline.m_motifRun.m_strMotif = CString("motif001");
+    outline.m_MotifRun.m_strMotif = CString("motif001");
     STITCH_PARAM damaged;
     g_FillRunBlock(outline, 1210, damaged);
     EXPECT_TRUE(damaged.lstMotifRunStitches.IsEmpty());
@@ -211,7 +218,8 @@ TEST_F(DravikDispatch, MotifStitchesEnterTheRunBlock) {
 
 TEST_F(DravikDispatch, EnginesNotYetBuiltCountAsUnknown) {
     CStitchOutlineType outline;
-    CStitchEffect effect;
+    auto effectRecord = MakeTestEffect(false);
+    CStitchEffect& effect = *effectRecord;
     CList<CStitchPos, CStitchPos> out;
     CList<CTPoint, CTPoint> path = Line(0, 0, 10000, 0);
     for (int type = 22; type <= 24; ++type) {

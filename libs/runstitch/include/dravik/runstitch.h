@@ -6,6 +6,9 @@
 #include "common/tpoint.h"
 #include "dravik/dravik_api.h"
 
+// Passed through and never read; its record (common/params/effect_params.h) is not needed here.
+class CStitchEffect;
+
 // The stitches of a run object of outline type 20 to 24 (run, triple run, motif run, return
 // stitch, rope) along path, from near start to near end. out is emptied first. maxStitch is the
 // machine's maximum stitch length in hundredths of a millimetre (the triple run keeps below it);

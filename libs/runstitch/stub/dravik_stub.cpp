@@ -1,1 +1,0 @@
-// The library before its run engines can be built (see CMakeLists.txt).
