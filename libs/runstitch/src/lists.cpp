@@ -92,14 +92,9 @@ void g_MirrorStitchList(CList<STITCH_PT>& list, int reverse, dPOINT L1, dPOINT L
 
 void g_FitStitchListToBox(const CList<STITCH_PT>& source, CList<STITCH_PT>& target, double W, double H) {
     if (source.IsEmpty()) return;
-    double x0 = source.GetHead().x, y0 = source.GetHead().y, x1 = x0, y1 = y0;
-    for (POSITION pos = source.GetHeadPosition(); pos;) {
-        const STITCH_PT& s = source.GetNext(pos);
-        x0 = std::min(x0, s.x);
-        x1 = std::max(x1, s.x);
-        y0 = std::min(y0, s.y);
-        y1 = std::max(y1, s.y);
-    }
+    dPOINT box[3];
+    g_GetBoundBoxOfDPointList(source, box);
+    const double x0 = box[0].x, y0 = box[0].y, x1 = box[1].x, y1 = box[1].y;
     const double w = x1 - x0, h = y1 - y0;
     const double sx = std::fabs(w) < 1e-6 ? 1.0 : W / std::fabs(w);
     const double sy = std::fabs(h) < 1e-6 ? 1.0 : H / std::fabs(h);
