@@ -9,7 +9,7 @@
 #include "common/stitchrec.h"
 #include "common/tpoint.h"
 
-// PENDING-KERNEL: replaced by the kernel's own headers once they land.
+// Kernel routines not yet in the kernel's headers (kernel_pending.cpp until they land).
 void g_CTPointListToDPointList(CList<CTPoint, CTPoint>& in, CList<dPOINT>& out);
-void g_FlattenCurveDPointList(CList<dPOINT>& in, BYTE closed, CList<dPOINT>& out);
+void g_FlattenCurveDPointList(const CList<dPOINT>& in, BYTE closed, CList<dPOINT>& out);
 bool g_GetSegmentCrossing(const dPOINT& a, const dPOINT& b, const dPOINT& c, const dPOINT& d, dPOINT& out);

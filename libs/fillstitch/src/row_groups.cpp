@@ -70,7 +70,7 @@ SplitPolylines g_FlattenSplitLines(const CList<GROUPLINE*>& lines) {
         if (!line) continue;
         const bool closed = line->bKind == 1;
         CList<dPOINT> pts;
-        g_FlattenCurveDPointList(const_cast<CList<dPOINT>&>(line->lstPoints), closed ? 1 : 0, pts);
+        g_FlattenCurveDPointList(line->lstPoints, closed ? 1 : 0, pts);
         std::vector<dPOINT> poly;
         poly.reserve((size_t)pts.GetCount() + 1);
         for (POSITION q = pts.GetHeadPosition(); q;) poly.push_back(pts.GetNext(q));

@@ -17,7 +17,7 @@ CList<dPOINT> Polyline(const std::vector<filltest::Pt>& pts) {
 CList<dPOINT> StarOutline() {
     CList<CTPoint, CTPoint> design = filltest::EllipseOutline(0, 0, 30000, 20000, 0.3);
     CList<dPOINT> out;
-    g_CTPointListToDPointList(design, out);
+    for (POSITION p = design.GetHeadPosition(); p;) out.AddTail(dPOINT::FromDesign(design.GetNext(p)));
     return out;
 }
 
