@@ -17,7 +17,7 @@ double Frac(int v) { return v / 100.0; }
 double Neg(int v) { return -(v / 100.0); }
 BYTE LowByte(int v) { return (BYTE)(v & 0xFF); }
 
-void CopyLayer(const CUnderlayLayer& in, UNDERLAY_LAYER& out) {
+void CopyLayer(const CEditorUnderlayLayer& in, UNDERLAY_LAYER& out) {
     out.bOn = g_OnByte(in.m_bUse);
     out.nType = in.m_nType;
     out.dEdgeDist1 = Mm(in.m_nEdgeDist1);
@@ -29,12 +29,12 @@ void CopyLayer(const CUnderlayLayer& in, UNDERLAY_LAYER& out) {
     out.dRunEndOffset = Mm(in.m_nRunEndOffset);
     out.dZigzagSpacing = Mm(in.m_nZigzagSpacing);
     out.dZigzagStitchLen = Mm(in.m_nZigzagLength);
-    out.dLayerAngle = in.m_nField11;
+    out.dLayerAngle = in.m_nSpare11;
     out.dDblZigzagSpacing = Mm(in.m_nDZigzagSpacing);
     out.dDblZigzagStitchLen = Mm(in.m_nDZigzagLength);
     out.dCentreRunStitchLen = Mm(in.m_nCenterRunLength);
     out.nEdgeSelect = in.m_nTatamiReturn;
-    out.dLayerTurnInset = Mm(in.m_nField17);
+    out.dLayerTurnInset = Mm(in.m_nSpare17);
     out.dTatamiStitchLen = Mm(in.m_nTatamiLength);
     out.dTatamiSpacing = Mm(in.m_nTatamiSpacing);
     out.dTatamiAngle = in.m_nTatamiAngle;
@@ -72,7 +72,7 @@ void FillSplitSet(CTypedPtrList<CObList, CDefinedSplit*>& splits, SPLIT_SET& set
         if (!split || split->m_listPoint.IsEmpty()) continue;  // an empty line has no first or last point
         const int first = (int)set.lstPoints.GetCount();
         CList<dPOINT> pts;
-        g_CTPointListToDPointList(const_cast<CList<CTPoint, CTPoint>&>(split->m_listPoint), pts);
+        g_CTPointListToDPointList(split->m_listPoint, pts);
         const BYTE kind = LowByte(split->m_bClosed);
         if (closeLines && kind != 0) pts.AddTail(dPOINT(pts.GetHead()));
         set.lstPoints.AddTail(&pts);
@@ -264,7 +264,7 @@ bool g_DecodeFillType(const CStitchFillType& fill, STITCH_PARAM& stitch) {
     case 10: {
         const CStitchTexture& p = fill.m_Texture;
         stitch.bKind = 11;
-        stitch.bPatternShape = LowByte(p.m_nArrange);
+        stitch.bPatternShape = LowByte(p.m_nPatternMode);
         stitch.dPatternSizeX = Mm(p.m_nSizeX);
         stitch.dPatternSizeY = Mm(p.m_nSizeY);
         stitch.dPatternRowSpacing = Mm(p.m_nRowSpacing);
@@ -273,7 +273,7 @@ bool g_DecodeFillType(const CStitchFillType& fill, STITCH_PARAM& stitch) {
         stitch.dPatternColOffset = Mm(p.m_nColOffset);
         stitch.dPatternSpacing = Mm(p.m_nSpacing);
         stitch.bPatternStitchLen10 = g_TenthsByte(p.m_nStitchLength);
-        stitch.bPatternMinStitch10 = g_TenthsByte(p.m_nMinStep);
+        stitch.bPatternMinStitch10 = g_TenthsByte(p.m_nMinStitch);
         stitch.dPatternOffset = Frac(p.m_nOffset);
         stitch.dPatternRandom = Frac(p.m_nRandomFactor);
         return true;
@@ -360,7 +360,7 @@ int g_DecodeFillParams(CList<dPOINT>& points, FILL_REGION& region, const CStitch
         if (!split) continue;
         auto* line = new GROUPLINE;
         params.lstUserSplits.AddTail(line);
-        g_CTPointListToDPointList(const_cast<CList<CTPoint, CTPoint>&>(split->m_listPoint), line->lstPoints);
+        g_CTPointListToDPointList(split->m_listPoint, line->lstPoints);
         line->bKind = LowByte(split->m_bClosed);
     }
 

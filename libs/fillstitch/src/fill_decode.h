@@ -1,8 +1,7 @@
 // From the editor's fill and effect records to the two work records every fill routine reads.
 #pragma once
 
-#include "fill_kernel.h"
-#include "tessaro/fillstitch.h"
+#include "fill_records.h"
 
 namespace tessaro {
 

@@ -116,7 +116,7 @@ double DisplayStep(const CStitchFillType& fill) {
     case 2: return fill.m_Sawtooth.m_nSpacing / 10.0;
     case 3: return fill.m_Tatami.m_nSpacing / 10.0;
     case 4: return fill.m_EChar.m_nSpacing / 10.0;
-    case 5: return fill.m_Zigzag.m_nValues[0] / 10.0;
+    case 5: return fill.m_Zigzag.m_nSpacing / 10.0;
     case 6: return fill.m_Grid.m_nSpacing / 10.0;
     case 11: return fill.m_Line.m_nSpacing / 10.0;
     case 12: return fill.m_Contour.m_nSpacing / 10.0;
@@ -143,7 +143,7 @@ int g_CreateCentricStitch(PointList& centre, CTypedPtrList<CObList, CDefinedSpli
         region.ptStart = dPOINT::FromDesign(start);
         region.ptEnd = dPOINT::FromDesign(end);
         region.bClosed = closed != 0 ? 1 : 0;
-        const CInputCenterC& cc = fill.m_InputCenter;
+        const CInputCenterC& cc = fill.m_InputCenterC;
         SetCentreInputFields(region, cc);
         region.bHeadRound = g_OnByte(cc.m_bHeadRound);
         region.dHeadRoundLen = cc.m_nHeadRoundLength / 100.0;
@@ -218,14 +218,14 @@ void g_GetCentricTwoSidePoint(PointList& centre, CStitchFillType& fill, int clos
         FILL_REGION region;
         region.bRegionType = 0;
         region.bClosed = 0;
-        SetCentreInputFields(region, fill.m_InputCenter);
+        SetCentreInputFields(region, fill.m_InputCenterC);
         region.bHeadRound = 0;
         region.dHeadRoundLen = 1.0;
         region.bTailRound = 0;
         region.dTailRoundLen = 1.0;
 
-        const double W = fill.m_InputCenter.m_nWidth / 100.0 * 10;
-        const double a = fill.m_InputCenter.m_nOffsetRatio * W / 100;
+        const double W = fill.m_InputCenterC.m_nWidth / 100.0 * 10;
+        const double a = fill.m_InputCenterC.m_nOffsetRatio * W / 100;
         CList<dPOINT> sideA, sideB;
         sideLines(points, closed != 0, region, sideA, sideB, a, W - a, DisplayStep(fill));
 

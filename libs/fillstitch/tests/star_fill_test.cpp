@@ -44,52 +44,52 @@ TEST(StarOutline, HalvesStartAtTheNearestOnCurvePointAndShareTheirEnds) {
 }
 
 TEST(StarOutline, ResampleFillsTheFirstHalfUpToHalfTheSteps) {
+    // A closed square path of length 100 round (0,0), (25,0), (25,25), (0,25).
     struct Case {
         const char* name;
         double step;
-        size_t first;      // points in the first half
-        double firstLast;  // x of its last point
-        bool endInSecond;  // the path's end closes the second half
+        size_t first;           // points in the first half
+        double frontX;          // x of its first point
+        double lastX, lastY;    // its last point
+        bool endInSecond;       // the path's end closes the second half
     } cases[] = {
-        // n = 25: 4 to 52 in the first half, 56 on in the second, then the end point.
-        {"odd n", 4.0, 13, 52.0, true},
+        // n = 25: arc lengths 4 to 52 in the first half, 56 on in the second, then the end point.
+        {"odd n", 4.0, 13, 4.0, 23.0, 25.0, true},
         // n = 20 becomes 21 with step 100 / 21.
-        {"even n", 5.0, 11, 11 * 100.0 / 21, true},
+        {"even n", 5.0, 11, 100.0 / 21, 25 - (11 * 100.0 / 21 - 50), 25.0, true},
         // Shorter than the step: only the end point, in the first half.
-        {"n = 0", 150.0, 1, 100.0, false},
+        {"n = 0", 150.0, 1, 0.0, 0.0, 0.0, false},
         // A step that is not a length places nothing.
-        {"step 0", 0.0, 1, 100.0, false},
+        {"step 0", 0.0, 1, 0.0, 0.0, 0.0, false},
     };
     for (const Case& c : cases) {
-        CList<dPOINT> h1 = Polyline({{0, 0}, {50, 0}}), h2 = Polyline({{50, 0}, {100, 0}});
+        CList<dPOINT> h1 = Polyline({{0, 0}, {25, 0}, {25, 25}}), h2 = Polyline({{25, 25}, {0, 25}, {0, 0}});
         g_ResampleStarOutline(h1, h2, c.step);
         std::vector<dPOINT> a = filltest::Vec(h1), b = filltest::Vec(h2);
         ASSERT_EQ(a.size(), c.first) << c.name;
-        EXPECT_NEAR(a.back().x, c.firstLast, 1e-9) << c.name;
-        EXPECT_NEAR(a.front().x, c.firstLast / c.first, 1e-9) << c.name;
+        EXPECT_NEAR(a.front().x, c.frontX, 1e-9) << c.name;
+        EXPECT_NEAR(a.back().x, c.lastX, 1e-9) << c.name;
+        EXPECT_NEAR(a.back().y, c.lastY, 1e-9) << c.name;
         if (c.endInSecond) {
             ASSERT_FALSE(b.empty()) << c.name;
-            EXPECT_EQ(b.back().x, 100.0) << c.name;
-            EXPECT_NEAR(b.front().x, a.back().x + 100.0 / (c.first * 2 - 1), 1e-9) << c.name;
+            EXPECT_EQ(b.back().x, 0.0) << c.name;
+            EXPECT_EQ(b.back().y, 0.0) << c.name;
         } else {
             EXPECT_TRUE(b.empty()) << c.name;
         }
         for (const dPOINT& p : a) EXPECT_EQ(p.bSelect + p.nType, 0) << c.name;
     }
-    // The odd case exactly: 56 to 100, then the end point.
-    CList<dPOINT> h1 = Polyline({{0, 0}, {50, 0}}), h2 = Polyline({{50, 0}, {100, 0}});
-    g_ResampleStarOutline(h1, h2, 4.0);
-    EXPECT_EQ(h2.GetCount(), 13);
 }
 
 TEST(StarOutline, LongSegmentTakesEveryPointOnIt) {
-    CList<dPOINT> h1 = Polyline({{0, 0}, {20, 0}}), h2 = Polyline({{20, 0}, {20, 10}});
-    // Length 30 at step 10: n = 3, points at 10 and 20 on the first segment, in that order.
+    // Length 50 at step 10: n = 5, the points at 10 and 20 both on the first segment, in order.
+    CList<dPOINT> h1 = Polyline({{0, 0}, {20, 0}, {20, 5}}), h2 = Polyline({{20, 5}, {0, 5}, {0, 0}});
     g_ResampleStarOutline(h1, h2, 10.0);
     std::vector<dPOINT> a = filltest::Vec(h1);
-    ASSERT_EQ(a.size(), 2u);
+    ASSERT_EQ(a.size(), 3u);
     EXPECT_DOUBLE_EQ(a[0].x, 10);
     EXPECT_DOUBLE_EQ(a[1].x, 20);
+    EXPECT_DOUBLE_EQ(a[1].y, 0);
 }
 
 TEST(StarFill, StitchesZigzagFromBToTheNextPointOfA) {

@@ -7,8 +7,10 @@
 #include "common/records.h"
 #include "common/stitchpos.h"
 #include "common/tpoint.h"
-#include "tessaro/fillstitch_params.h"
 #include "tessaro/tessaro_api.h"
+
+class CStitchFillType;
+class CStitchEffect;
 
 TESSARO_API int g_CreateCentricStitch(CList<CTPoint, CTPoint>& centre, CTypedPtrList<CObList, CDefinedSplit*>& splits,
                                       CTPoint start, CTPoint end, CStitchFillType& fill, CStitchEffect& effect,
