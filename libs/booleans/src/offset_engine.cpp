@@ -182,7 +182,6 @@ void OffsetEngine::LoadRing(const std::vector<dPOINT>& pts, bool forward) {
 
 void OffsetEngine::Offset(const std::vector<dPOINT>& in, OffsetOutlines& out, OffsetSettings settings,
                           bool closed) {
-    m_nWork = 0;
     // This call's outlines are ordered and linked apart from what out already holds: the pieces
     // of a split input are offset one call each, and reordering or linking across them would
     // scramble the earlier pieces' rings.
