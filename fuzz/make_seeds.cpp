@@ -180,11 +180,12 @@ void GeometrySeeds() {
         }
         Seed("booleans", "square-triangle", t.Done());
     }
-    // Two stars of 2,000 points each, crossing: the full size the targets take.
-    auto star = [](Tail& t, int n, int cx, int cy) {
+    // Outlines of 2,000 points, the full size the targets take: two crossing circles for the
+    // booleans, a star for the offsets.
+    auto star = [](Tail& t, int n, int cx, int cy, double inner) {
         t.Num((uint32_t)n, 2);
         for (int i = 0; i < n; ++i) {
-            const double a = 2.0 * M_PI * i / n, r = i % 2 ? 6000.0 : 15000.0;
+            const double a = 2.0 * M_PI * i / n, r = i % 2 ? inner : 15000.0;
             t.Num((uint16_t)(int16_t)std::lround(cx + r * std::cos(a)), 2);
             t.Num((uint16_t)(int16_t)std::lround(cy + r * std::sin(a)), 2);
             t.Num(0, 1);
@@ -196,9 +197,9 @@ void GeometrySeeds() {
         t.Num(1, 1);
         t.Num(1, 1);
         t.Num(1, 1);  // narrow
-        star(t, 2000, 0, 0);
-        star(t, 2000, 5000, 3000);
-        Seed("booleans", "stars-2000", t.Done());
+        star(t, 2000, 0, 0, 15000.0);
+        star(t, 2000, 5000, 3000, 15000.0);
+        Seed("booleans", "circles-2000", t.Done());
     }
     {
         Tail t;
@@ -206,7 +207,7 @@ void GeometrySeeds() {
         t.Num(1, 1);  // closed
         t.Num(1, 1);  // narrow
         t.Num((uint16_t)(int16_t)-300, 2);
-        star(t, 2000, 0, 0);
+        star(t, 2000, 0, 0, 6000.0);
         Seed("offset", "star-2000", t.Done());
     }
     // A closed square offset outward in the three forms.

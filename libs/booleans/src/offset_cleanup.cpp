@@ -233,7 +233,8 @@ bool OffsetEngine::SplitRing(std::vector<std::vector<dPOINT>>& pieces) {
                 if (v == e || v == s || v < 0 || v >= used) break;
             }
             piece.emplace_back(m_work[s].x, m_work[s].y, m_work[s].kind, 0);
-            m_nWork += (long long)piece.size();
+            // A piece's points are copied and kept, then tested by the filter: more than a step.
+            m_nWork += 4 * (long long)piece.size();
             if (OverBudget()) {
                 pieces.clear();
                 return true;

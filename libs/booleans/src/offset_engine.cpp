@@ -323,6 +323,7 @@ void OffsetEngine::OffsetRings(double d, OffsetOutlines& out, int count) {
             if (count <= 0 || m_nVerts < 3 || OverBudget()) break;
             double largest = 0.0, smallest = 0.0;
             GetRingLimits(m_nVerts, largest, smallest);
+            m_nWork += m_nVerts;  // the limits cost a pass over the ring as well
             if (!(smallest > 0.0)) break;
             const double ad = std::fabs(d);
             if (ad >= largest) {
