@@ -1,11 +1,16 @@
 #include "fill_dispatch.h"
 
+#include "row_pairing.h"
 #include "star_fill.h"
 
 namespace tessaro {
 
 FillRoutines& g_FillRoutines() {
-    static FillRoutines routines;
+    static FillRoutines routines = [] {
+        FillRoutines r;
+        r.pairSection = g_PairSectionByProjection;
+        return r;
+    }();
     return routines;
 }
 

@@ -1,0 +1,89 @@
+// The straight-line fill: single stitches from side to side, each row joined to the next along the
+// side where it ends, in two parts that meet at the end row.
+#include <cmath>
+#include <vector>
+
+#include "row_pairing.h"
+
+namespace tessaro {
+
+namespace {
+
+// The list as stitches: its first point, then every leg in equal stitches of at most length.
+void LegsToStitches(const std::vector<dPOINT>& pts, double length, CList<STITCH_PT>& out) {
+    if (pts.empty()) return;
+    out.AddTail(STITCH_PT(pts[0].x, pts[0].y, 0, 1));
+    const bool divide = length > 1e-6 && std::isfinite(length);
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const dPOINT &a = pts[i - 1], &b = pts[i];
+        const double d = std::hypot(b.x - a.x, b.y - a.y);
+        if (!(d > 1e-6)) continue;
+        int n = 1;
+        if (divide) {
+            const double h = (d + length / 2.0) / length;
+            double whole = std::trunc(h);
+            if (h - whole > 0.5) whole += 1.0;
+            n = std::max(1, g_CheckedRowCount(whole));
+        }
+        for (int k = 1; k <= n; ++k)
+            out.AddTail(STITCH_PT(a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n, 0, 1));
+    }
+}
+
+}  // namespace
+
+void g_CreateStraightLineStitch(const int indices[4], CList<STITCH_PT>& out1, CList<STITCH_PT>& out2, double length,
+                                const CList<dPOINT>& side1, const CList<dPOINT>& side2) {
+    if (side1.IsEmpty() || side1.GetCount() != side2.GetCount()) return;
+    std::vector<dPOINT> a, b;
+    for (POSITION p = side1.GetHeadPosition(); p;) a.push_back(side1.GetNext(p));
+    for (POSITION p = side2.GetHeadPosition(); p;) b.push_back(side2.GetNext(p));
+    const int n = (int)a.size();
+    const bool startOnA = indices[0] >= 0;
+    const int s = indices[0] >= 0 ? indices[0] : indices[2];
+    int e = indices[1] >= 0 ? indices[1] : indices[3];
+    if (e < 0) e = 0;
+    if (e > n - 1) e = n - 1;
+
+    // The first list starts on the start side, where the first travel run stops.
+    std::vector<dPOINT> first;
+    bool onStart = true;
+    auto addRow = [&](std::vector<dPOINT>& list, int row, bool firstOnA) {
+        list.push_back(firstOnA ? a[row] : b[row]);
+        list.push_back(firstOnA ? b[row] : a[row]);
+    };
+    std::vector<int> firstRows, secondRows;
+    if (e < s) {
+        for (int i = n - 1; i >= e; --i) firstRows.push_back(i);
+        for (int j = 0; j < e; ++j) secondRows.push_back(j);
+    } else {
+        for (int j = 0; j <= e; ++j) firstRows.push_back(j);
+        for (int i = n - 1; i > e; --i) secondRows.push_back(i);
+    }
+    for (int row : firstRows) {
+        addRow(first, row, onStart == startOnA);
+        onStart = !onStart;
+    }
+    // The second list ends on the side where the first stopped, so it closes on the first's last
+    // point; its alternation is counted back from there.
+    std::vector<dPOINT> second;
+    if (!secondRows.empty()) {
+        // Row k of the first list ends on the start side when k is odd.
+        const bool firstEndsOnStart = (firstRows.size() - 1) % 2 == 1;
+        const bool endOnA = firstEndsOnStart == startOnA;
+        const size_t m = secondRows.size();
+        for (size_t k = 0; k < m; ++k) {
+            // The row just before the end row ends on endOnA; each earlier one on the other side.
+            const bool rowEndsOnA = ((m - 1 - k) % 2 == 0) == endOnA;
+            addRow(second, secondRows[k], !rowEndsOnA);
+        }
+        second.push_back(first.back());
+    }
+    CList<STITCH_PT> r1, r2;
+    LegsToStitches(first, length, r1);
+    LegsToStitches(second, length, r2);
+    out1.AddTail(&r1);
+    out2.AddTail(&r2);
+}
+
+}  // namespace tessaro
