@@ -6,6 +6,7 @@
 #pragma once
 
 #include "afx.h"
+#include "common/params/flag_twin.h"
 
 constexpr int SEQUIN_DEVICE_COUNT = 15;
 
@@ -29,20 +30,9 @@ public:
     static constexpr int VERSION = 1;
 };
 
-class CSequinInfoData {
-public:
-    int m_bShape = 1;
-    int m_bSize = 1;
-    int m_bHoleSize = 1;
-    int m_bColor = 1;
-    int m_bColor2 = 1;
-    int m_bTransparency = 1;
-
-    CSequinInfoData() = default;
-    CSequinInfoData(const CSequinInfoData&) = default;
-    CSequinInfoData& operator=(const CSequinInfoData&) = default;
-    virtual ~CSequinInfoData() = default;
-};
+#define NRV_SEQUIN_INFO_FLAGS(FLAG, FLAGS, TWIN, TWINS) \
+    FLAG(m_bShape) FLAG(m_bSize) FLAG(m_bHoleSize) FLAG(m_bColor) FLAG(m_bColor2) FLAG(m_bTransparency)
+NRV_FLAG_TWIN(CSequinInfoData, NRV_SEQUIN_INFO_FLAGS)
 
 class CBeadInfo {
 public:
@@ -64,19 +54,9 @@ public:
 };
 
 // Flags in the order shape, length, width, colour, transparency.
-class CBeadInfoData {
-public:
-    int m_bShape = 1;
-    int m_bLength = 1;
-    int m_bWidth = 1;
-    int m_bColor = 1;
-    int m_bTransparency = 1;
-
-    CBeadInfoData() = default;
-    CBeadInfoData(const CBeadInfoData&) = default;
-    CBeadInfoData& operator=(const CBeadInfoData&) = default;
-    virtual ~CBeadInfoData() = default;
-};
+#define NRV_BEAD_INFO_FLAGS(FLAG, FLAGS, TWIN, TWINS) \
+    FLAG(m_bShape) FLAG(m_bLength) FLAG(m_bWidth) FLAG(m_bColor) FLAG(m_bTransparency)
+NRV_FLAG_TWIN(CBeadInfoData, NRV_BEAD_INFO_FLAGS)
 
 // A table of fifteen is stored as fifteen records, each with its own version, no count. The
 // result is false when any entry had an unknown version.
