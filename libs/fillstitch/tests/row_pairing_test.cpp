@@ -176,11 +176,12 @@ TEST(SubdivideSectionPair, HalvesLongSectionsAndStops) {
     EXPECT_EQ(s2.GetCount(), 9);
     EXPECT_TRUE(Same(Vec(s1)[4], 50, 0));
     EXPECT_EQ(Vec(s1)[4].bSelect, 4);
-    // A tiny step would halve for ever; the depth bounds it.
+    // A tiny step halves many times and still ends.
     CList<dPOINT> t1 = Pts({{0, 0}, {1, 0}}), t2 = Pts({{0, 10}, {1, 10}});
     g_SubdivideSectionPair(t1, t2, t1.GetHeadPosition(), t1.GetTailPosition(), t2.GetHeadPosition(),
-                           t2.GetTailPosition(), 2e-6);
-    EXPECT_LT(t1.GetCount(), 1e6);
+                           t2.GetTailPosition(), 1e-5);
+    EXPECT_EQ(t1.GetCount(), t2.GetCount());
+    EXPECT_LT(t1.GetCount(), 1e5);
     // A count past what any fill can hold is refused rather than allocated.
     CList<dPOINT> h1 = Pts({{0, 0}, {1e4, 0}}), h2 = Pts({{0, 10}, {1e4, 10}});
     EXPECT_ANY_THROW(g_SubdivideSectionPair(h1, h2, h1.GetHeadPosition(), h1.GetTailPosition(),
