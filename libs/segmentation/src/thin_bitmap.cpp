@@ -1,17 +1,13 @@
 #include "thin_bitmap.h"
 
 #include "common/records.h"
+#include "parallel.h"
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
-#include <thread>
 
-#ifdef _OPENMP
-#include <omp.h>
-#endif
 
 namespace ostrel {
 
@@ -36,17 +32,16 @@ const int kThinTable[256] = {
 
 namespace {
 
-// Below this many pixels a sweep runs on the calling thread alone.
-constexpr long long kParallelPixels = 1 << 16;
-// Columns a row sweep does between two reports of its progress.
-constexpr int kChunk = 64;
+// Below this many pixels a sweep runs on the calling thread alone: starting threads would cost
+// more than they save.
+constexpr long long kParallelPixels = 1 << 18;
 
 int SweepThreads(const cv::Mat& image) {
-#ifdef _OPENMP
-    if ((long long)image.rows * image.cols >= kParallelPixels) return std::max(1, omp_get_max_threads());
-#endif
-    (void)image;
-    return 1;
+    return (long long)image.rows * image.cols >= kParallelPixels ? WorkerThreads() : 1;
+}
+
+int TeamSize(const cv::Mat& image, WorkerTeam* team) {
+    return team && (long long)image.rows * image.cols >= kParallelPixels ? team->Size() : 1;
 }
 
 // Columns x0 .. x1 - 1 of one row, left to right, in place. skip carries "the pixel after a
@@ -70,13 +65,6 @@ int SweepRowSpan(const uchar* prev, uchar* cur, const uchar* next, int x0, int x
     return removed;
 }
 
-void WaitFor(const std::atomic<int>& progress, int need) {
-    int spins = 0;
-    while (progress.load(std::memory_order_acquire) < need) {
-        if (++spins > 64) std::this_thread::yield();
-    }
-}
-
 // The neighbourhood code seen in the transposed image, turned into the code of the same pixel in
 // the image itself: N and W, NE and SW, E and S trade places.
 int TransposedCode(int c) {
@@ -87,15 +75,19 @@ int TransposedCode(int c) {
 
 }  // namespace
 
-// Row y at column x needs the final row y - 1 up to column x + 1 and the untouched row y + 1 from
-// column x - 1 on. Rows are dealt out to the threads in turn and each row waits for the row above
-// to be a chunk ahead, so every pixel sees exactly what the one-thread sweep shows it.
-int ThinRowSweep(cv::Mat& image, const int table[256]) {
+// A row's result depends on the final row above it, so rows are not independent. Bands of rows
+// are swept at the same time, each assuming the row above it unchanged; then, band by band from
+// the top, the first rows are swept again from the saved image with the true row above until a
+// row comes out as it already is: from there on the band saw exactly what the one-thread sweep
+// shows it.
+int ThinRowSweep(cv::Mat& image, const int table[256], WorkerTeam* team) {
     CV_Assert(image.type() == CV_8UC1);
     const int rows = image.rows, cols = image.cols;
     if (rows < 3 || cols < 3) return 0;
-    const int threads = SweepThreads(image);
-    if (threads <= 1) {
+    const int threads = TeamSize(image, team);
+    const int inner = rows - 2;
+    const int bands = std::min(inner, threads * 4);
+    if (threads <= 1 || bands < 2) {
         int removed = 0;
         for (int y = 1; y <= rows - 2; ++y) {
             bool skip = false;
@@ -104,55 +96,62 @@ int ThinRowSweep(cv::Mat& image, const int table[256]) {
         }
         return removed;
     }
-    // progress[y]: every column below it is final in row y.
-    std::unique_ptr<std::atomic<int>[]> progress(new std::atomic<int>[rows]);
-    for (int y = 0; y < rows; ++y) progress[y].store(y == 0 ? cols : 0, std::memory_order_relaxed);
-    int removed = 0;
-#pragma omp parallel num_threads(threads) reduction(+ : removed)
-    {
-        int team = 1, me = 0;
-#ifdef _OPENMP
-        team = omp_get_num_threads();
-        me = omp_get_thread_num();
-#endif
-        for (int y = 1 + me; y <= rows - 2; y += team) {
-            const uchar* prev = image.ptr<uchar>(y - 1);
-            uchar* cur = image.ptr<uchar>(y);
-            const uchar* next = image.ptr<uchar>(y + 1);
+    const cv::Mat before = image.clone();
+    std::vector<int> removedInRow(rows, 0);
+    auto bandStart = [&](int b) { return 1 + (int)((long long)inner * b / bands); };
+
+    team->Run(bands, [&](int b) {
+        const int y0 = bandStart(b), y1 = bandStart(b + 1);
+        for (int y = y0; y < y1; ++y) {
+            const uchar* prev = y == y0 ? before.ptr<uchar>(y - 1) : image.ptr<uchar>(y - 1);
+            const uchar* next = y == y1 - 1 ? before.ptr<uchar>(y + 1) : image.ptr<uchar>(y + 1);
             bool skip = false;
-            for (int x0 = 1; x0 < cols - 1; x0 += kChunk) {
-                const int x1 = std::min(x0 + kChunk, cols - 1);
-                WaitFor(progress[y - 1], x1 + 1);
-                removed += SweepRowSpan(prev, cur, next, x0, x1, skip, table);
-                progress[y].store(x1, std::memory_order_release);
-            }
-            progress[y].store(cols, std::memory_order_release);
+            removedInRow[y] = SweepRowSpan(prev, image.ptr<uchar>(y), next, 1, cols - 1, skip, table);
+        }
+    });
+
+    std::vector<uchar> redo(cols);
+    for (int b = 1; b < bands; ++b) {
+        const int y0 = bandStart(b), y1 = bandStart(b + 1);
+        for (int y = y0; y < y1; ++y) {
+            std::copy_n(before.ptr<uchar>(y), cols, redo.data());
+            bool skip = false;
+            const int count =
+                SweepRowSpan(image.ptr<uchar>(y - 1), redo.data(), before.ptr<uchar>(y + 1), 1, cols - 1, skip, table);
+            uchar* row = image.ptr<uchar>(y);
+            if (std::equal(redo.begin(), redo.end(), row)) break;
+            std::copy(redo.begin(), redo.end(), row);
+            removedInRow[y] = count;
         }
     }
+    int removed = 0;
+    for (int v : removedInRow) removed += v;
     return removed;
 }
 
 // The column sweep is the row sweep of the transposed image with the table read in the
 // transposed neighbourhood; rows stay contiguous in memory.
-int ThinColumnSweep(cv::Mat& image, const int table[256], cv::Mat& scratch) {
+int ThinColumnSweep(cv::Mat& image, const int table[256], cv::Mat& scratch, WorkerTeam* team) {
     CV_Assert(image.type() == CV_8UC1);
     if (image.rows < 3 || image.cols < 3) return 0;
     int transposed[256];
     for (int c = 0; c < 256; ++c) transposed[c] = table[TransposedCode(c)];
     cv::transpose(image, scratch);
-    const int removed = ThinRowSweep(scratch, transposed);
+    const int removed = ThinRowSweep(scratch, transposed, team);
     if (removed) cv::transpose(scratch, image);
     return removed;
 }
 
 cv::Mat ThinColumnPass(cv::Mat& image, const int table[256]) {
+    WorkerTeam team(SweepThreads(image));
     cv::Mat scratch;
-    ThinColumnSweep(image, table, scratch);
+    ThinColumnSweep(image, table, scratch, &team);
     return image.clone();
 }
 
 cv::Mat ThinRowPass(cv::Mat& image, const int table[256]) {
-    ThinRowSweep(image, table);
+    WorkerTeam team(SweepThreads(image));
+    ThinRowSweep(image, table, &team);
     return image.clone();
 }
 
@@ -163,7 +162,7 @@ IMPLEMENT_DYNAMIC(CThinBitmap, CObject)
 CThinBitmap::CThinBitmap() : m_nRounds(0) {}
 CThinBitmap::~CThinBitmap() = default;
 
-void CThinBitmap::ThinLoop(const cv::Mat& image) {
+void CThinBitmap::ThinLoop(const cv::Mat& image, WorkerTeam* team) {
     CV_Assert(image.type() == CV_8UC1);
     m_nRounds = 0;
     m_Paths.clear();
@@ -174,31 +173,34 @@ void CThinBitmap::ThinLoop(const cv::Mat& image) {
     int removed;
     do {
         ++m_nRounds;
-        ThinColumnSweep(m_Image, kThinTable, scratch);
-        removed = ThinRowSweep(m_Image, kThinTable);
+        ThinColumnSweep(m_Image, kThinTable, scratch, team);
+        removed = ThinRowSweep(m_Image, kThinTable, team);
     } while (removed != 0);
 }
 
 void CThinBitmap::Thin(const cv::Mat& image, int) {
-    ThinLoop(image);
-    BreakAtJunctions();
+    WorkerTeam team(SweepThreads(image));
+    ThinLoop(image, &team);
+    BreakAtJunctions(&team);
     TraceBranches(m_nRounds);
 }
 
 void CThinBitmap::ThinAndPrune(const cv::Mat& image, int, int minLength) {
-    ThinLoop(image);
-    BreakAtJunctions();
+    WorkerTeam team(SweepThreads(image));
+    ThinLoop(image, &team);
+    BreakAtJunctions(&team);
     TraceBranches(minLength);
 }
 
-void CThinBitmap::BreakAtJunctions() {
+void CThinBitmap::BreakAtJunctions() { BreakAtJunctions(nullptr); }
+
+void CThinBitmap::BreakAtJunctions(WorkerTeam* team) {
     const int rows = m_Image.rows, cols = m_Image.cols;
     if (rows < 3 || cols < 3) return;
 
-    // A skeleton pixel where three or more branches leave is a junction.
-    const int threads = SweepThreads(m_Image);
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
-    for (int y = 1; y <= rows - 2; ++y) {
+    // A skeleton pixel where three or more branches leave is a junction. Each row writes only its
+    // own marks.
+    auto markRow = [&](int y) {
         const uchar* up = m_Image.ptr<uchar>(y - 1);
         const uchar* row = m_Image.ptr<uchar>(y);
         const uchar* down = m_Image.ptr<uchar>(y + 1);
@@ -213,6 +215,16 @@ void CThinBitmap::BreakAtJunctions() {
                 if (ring[k] == 0 && ring[k + 1] != 0) ++leaving;
             if (leaving >= 3) mark[x] = 255;
         }
+    };
+    const int threads = TeamSize(m_Image, team);
+    if (threads > 1) {
+        const int bands = threads * 4;
+        const auto bandStart = [&](int b) { return 1 + (int)((long long)(rows - 2) * b / bands); };
+        team->Run(bands, [&](int b) {
+            for (int y = bandStart(b); y < bandStart(b + 1); ++y) markRow(y);
+        });
+    } else {
+        for (int y = 1; y <= rows - 2; ++y) markRow(y);
     }
 
     // Neighbouring marks merge into one, first along the row, then down the column. Later pixels
@@ -310,11 +322,7 @@ void CThinBitmap::TraceBranches(int limit) {
     }
 
     // Ends cut off at a junction reach back to its mark through the midpoint.
-    const int count = (int)paths.size();
-    const int threads = count >= 64 ? SweepThreads(m_Image) : 1;
-#pragma omp parallel for schedule(static) num_threads(threads) if (threads > 1)
-    for (int i = 0; i < count; ++i) {
-        std::list<cv::Point>& path = paths[i];
+    for (std::list<cv::Point>& path : paths) {
         const cv::Point first = path.front(), last = path.back();
         cv::Point J;
         if (FindMarkAround(m_Junctions, first, J)) {

@@ -13,6 +13,8 @@ class CComplexline;
 
 namespace ostrel {
 
+class WorkerTeam;
+
 // 1 where a pixel with that neighbourhood code may be removed. The code has NW 1, N 2, NE 4, W 8,
 // E 16, SW 32, S 64, SE 128 set for each background neighbour.
 extern const int kThinTable[256];
@@ -23,10 +25,10 @@ extern const int kThinTable[256];
 cv::Mat ThinColumnPass(cv::Mat& image, const int table[256]);
 cv::Mat ThinRowPass(cv::Mat& image, const int table[256]);
 
-// The same sweeps returning the number of removed pixels. scratch holds the transposed image
-// between calls of the column sweep.
-int ThinColumnSweep(cv::Mat& image, const int table[256], cv::Mat& scratch);
-int ThinRowSweep(cv::Mat& image, const int table[256]);
+// The same sweeps returning the number of removed pixels, on the given team (or the calling
+// thread alone). scratch holds the transposed image between calls of the column sweep.
+int ThinColumnSweep(cv::Mat& image, const int table[256], cv::Mat& scratch, WorkerTeam* team = nullptr);
+int ThinRowSweep(cv::Mat& image, const int table[256], WorkerTeam* team = nullptr);
 
 class CThinBitmap : public CObject {
     DECLARE_DYNAMIC(CThinBitmap)
@@ -51,7 +53,8 @@ public:
     std::vector<std::list<cv::Point>> m_Paths;
 
 private:
-    void ThinLoop(const cv::Mat& image);
+    void ThinLoop(const cv::Mat& image, WorkerTeam* team);
+    void BreakAtJunctions(WorkerTeam* team);
 };
 
 // A new open line holding the path's pixels.
