@@ -6,6 +6,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 
@@ -44,25 +46,116 @@ int TeamSize(const cv::Mat& image, WorkerTeam* team) {
     return team && (long long)image.rows * image.cols >= kParallelPixels ? team->Size() : 1;
 }
 
-// Columns x0 .. x1 - 1 of one row, left to right, in place. skip carries "the pixel after a
-// removal is not visited" from one call to the next.
-int SweepRowSpan(const uchar* prev, uchar* cur, const uchar* next, int x0, int x1, bool& skip, const int* table) {
-    int removed = 0;
-    for (int x = x0; x < x1; ++x) {
-        if (skip) {
-            skip = false;
+// First index in [from, to) whose byte is not 0, else to.
+int FirstNonZero(const uchar* p, int from, int to) {
+    int i = from;
+    for (; i + 8 <= to; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word) return i + __builtin_ctzll(word) / 8;
+    }
+    for (; i < to; ++i)
+        if (p[i]) return i;
+    return to;
+}
+
+// Columns 1 .. cols - 2 of one row, left to right, in place; the removed columns go to removed.
+// Only a shape pixel with a background pixel beside it in the row can go, that is the ends of
+// the row's shape runs: background runs and the insides of shape runs are passed over whole.
+void SweepRow(const uchar* prev, uchar* cur, const uchar* next, int cols, const int* table, std::vector<int>& removed) {
+    removed.clear();
+    const int x1 = cols - 1;
+    int x = 1;
+    while (x < x1) {
+        if (cur[x] != 0) {
+            const void* hit = std::memchr(cur + x, 0, (size_t)(x1 - x));
+            if (!hit) break;
+            x = (int)((const uchar*)hit - cur);
             continue;
         }
-        if (cur[x] != 0 || (cur[x - 1] == 0 && cur[x + 1] == 0)) continue;
+        if (cur[x - 1] == 0 && cur[x + 1] == 0) {
+            // The last shape pixel of this run is the next one that can have a background side.
+            x = FirstNonZero(cur, x + 2, x1 + 1) - 1;
+            continue;
+        }
         const int code = (prev[x - 1] & 1) | (prev[x] & 2) | (prev[x + 1] & 4) | (cur[x - 1] & 8) | (cur[x + 1] & 16) |
                          (next[x - 1] & 32) | (next[x] & 64) | (next[x + 1] & 128);
         if (table[code]) {
             cur[x] = 255;
-            skip = true;
-            ++removed;
+            removed.push_back(x);
+            x += 2;  // the pixel after a removal is not visited
+        } else {
+            ++x;
         }
     }
-    return removed;
+}
+
+using RowRemovals = std::vector<std::vector<int>>;
+
+// A row as it was before the sweep: the sweep only turns 0 into 255.
+void RowBefore(const uchar* now, const std::vector<int>& removed, int cols, std::vector<uchar>& out) {
+    out.assign(now, now + cols);
+    for (int x : removed) out[x] = 0;
+}
+
+// The row sweep (rows top to bottom, each left to right), removals recorded per row.
+//
+// A row's result depends on the final row above it, so rows are not independent. Bands of rows
+// are swept at the same time, each taking the row above it as it was before the sweep; then,
+// band by band from the top, the first rows are swept again with the true row above until a row
+// comes out as it already is: from there on the band saw exactly what the one-thread sweep shows
+// it.
+int SweepRows(cv::Mat& image, const int table[256], WorkerTeam* team, RowRemovals& removed) {
+    CV_Assert(image.type() == CV_8UC1);
+    const int rows = image.rows, cols = image.cols;
+    removed.resize(std::max(rows, 0));
+    for (auto& r : removed) r.clear();
+    if (rows < 3 || cols < 3) return 0;
+    const int threads = TeamSize(image, team);
+    const int inner = rows - 2;
+    const int bands = std::min(inner, threads * 4);
+    if (threads <= 1 || bands < 2) {
+        for (int y = 1; y <= rows - 2; ++y)
+            SweepRow(image.ptr<uchar>(y - 1), image.ptr<uchar>(y), image.ptr<uchar>(y + 1), cols, table, removed[y]);
+    } else {
+        auto bandStart = [&](int b) { return 1 + (int)((long long)inner * b / bands); };
+        // The rows just outside each band, before anything changes.
+        std::vector<std::vector<uchar>> above(bands), below(bands);
+        for (int b = 0; b < bands; ++b) {
+            const uchar* a = image.ptr<uchar>(bandStart(b) - 1);
+            const uchar* z = image.ptr<uchar>(bandStart(b + 1));
+            above[b].assign(a, a + cols);
+            below[b].assign(z, z + cols);
+        }
+        team->Run(bands, [&](int b) {
+            const int y0 = bandStart(b), y1 = bandStart(b + 1);
+            for (int y = y0; y < y1; ++y) {
+                const uchar* prev = y == y0 ? above[b].data() : image.ptr<uchar>(y - 1);
+                const uchar* next = y == y1 - 1 ? below[b].data() : image.ptr<uchar>(y + 1);
+                SweepRow(prev, image.ptr<uchar>(y), next, cols, table, removed[y]);
+            }
+        });
+        std::vector<uchar> redo, nextBefore;
+        std::vector<int> redoRemoved;
+        for (int b = 1; b < bands; ++b) {
+            const int y0 = bandStart(b), y1 = bandStart(b + 1);
+            for (int y = y0; y < y1; ++y) {
+                uchar* row = image.ptr<uchar>(y);
+                RowBefore(row, removed[y], cols, redo);
+                if (y + 1 == y1)
+                    nextBefore = below[b];
+                else
+                    RowBefore(image.ptr<uchar>(y + 1), removed[y + 1], cols, nextBefore);
+                SweepRow(image.ptr<uchar>(y - 1), redo.data(), nextBefore.data(), cols, table, redoRemoved);
+                if (redoRemoved == removed[y]) break;
+                std::copy(redo.begin(), redo.end(), row);
+                removed[y].swap(redoRemoved);
+            }
+        }
+    }
+    size_t total = 0;
+    for (const auto& r : removed) total += r.size();
+    return (int)total;
 }
 
 // The neighbourhood code seen in the transposed image, turned into the code of the same pixel in
@@ -73,85 +166,38 @@ int TransposedCode(int c) {
            (bit(4) ? 32 : 0) | (bit(16) ? 64 : 0) | (bit(128) ? 128 : 0);
 }
 
+// The column sweep is the row sweep of the transposed image with the table read in the
+// transposed neighbourhood, so its rows stay contiguous in memory.
+struct TransposedTable {
+    int entries[256];
+    explicit TransposedTable(const int table[256]) {
+        for (int c = 0; c < 256; ++c) entries[c] = table[TransposedCode(c)];
+    }
+};
+
+// Removals found in one orientation, made in the other.
+void ApplyTransposed(const RowRemovals& removed, cv::Mat& other) {
+    for (int r = 0; r < (int)removed.size(); ++r)
+        for (int c : removed[r]) other.at<uchar>(c, r) = 255;
+}
+
 }  // namespace
 
-// A row's result depends on the final row above it, so rows are not independent. Bands of rows
-// are swept at the same time, each assuming the row above it unchanged; then, band by band from
-// the top, the first rows are swept again from the saved image with the true row above until a
-// row comes out as it already is: from there on the band saw exactly what the one-thread sweep
-// shows it.
-int ThinRowSweep(cv::Mat& image, const int table[256], WorkerTeam* team) {
-    CV_Assert(image.type() == CV_8UC1);
-    const int rows = image.rows, cols = image.cols;
-    if (rows < 3 || cols < 3) return 0;
-    const int threads = TeamSize(image, team);
-    const int inner = rows - 2;
-    const int bands = std::min(inner, threads * 4);
-    if (threads <= 1 || bands < 2) {
-        int removed = 0;
-        for (int y = 1; y <= rows - 2; ++y) {
-            bool skip = false;
-            removed += SweepRowSpan(image.ptr<uchar>(y - 1), image.ptr<uchar>(y), image.ptr<uchar>(y + 1), 1, cols - 1,
-                                    skip, table);
-        }
-        return removed;
-    }
-    const cv::Mat before = image.clone();
-    std::vector<int> removedInRow(rows, 0);
-    auto bandStart = [&](int b) { return 1 + (int)((long long)inner * b / bands); };
-
-    team->Run(bands, [&](int b) {
-        const int y0 = bandStart(b), y1 = bandStart(b + 1);
-        for (int y = y0; y < y1; ++y) {
-            const uchar* prev = y == y0 ? before.ptr<uchar>(y - 1) : image.ptr<uchar>(y - 1);
-            const uchar* next = y == y1 - 1 ? before.ptr<uchar>(y + 1) : image.ptr<uchar>(y + 1);
-            bool skip = false;
-            removedInRow[y] = SweepRowSpan(prev, image.ptr<uchar>(y), next, 1, cols - 1, skip, table);
-        }
-    });
-
-    std::vector<uchar> redo(cols);
-    for (int b = 1; b < bands; ++b) {
-        const int y0 = bandStart(b), y1 = bandStart(b + 1);
-        for (int y = y0; y < y1; ++y) {
-            std::copy_n(before.ptr<uchar>(y), cols, redo.data());
-            bool skip = false;
-            const int count =
-                SweepRowSpan(image.ptr<uchar>(y - 1), redo.data(), before.ptr<uchar>(y + 1), 1, cols - 1, skip, table);
-            uchar* row = image.ptr<uchar>(y);
-            if (std::equal(redo.begin(), redo.end(), row)) break;
-            std::copy(redo.begin(), redo.end(), row);
-            removedInRow[y] = count;
-        }
-    }
-    int removed = 0;
-    for (int v : removedInRow) removed += v;
-    return removed;
-}
-
-// The column sweep is the row sweep of the transposed image with the table read in the
-// transposed neighbourhood; rows stay contiguous in memory.
-int ThinColumnSweep(cv::Mat& image, const int table[256], cv::Mat& scratch, WorkerTeam* team) {
-    CV_Assert(image.type() == CV_8UC1);
-    if (image.rows < 3 || image.cols < 3) return 0;
-    int transposed[256];
-    for (int c = 0; c < 256; ++c) transposed[c] = table[TransposedCode(c)];
-    cv::transpose(image, scratch);
-    const int removed = ThinRowSweep(scratch, transposed, team);
-    if (removed) cv::transpose(scratch, image);
-    return removed;
-}
-
 cv::Mat ThinColumnPass(cv::Mat& image, const int table[256]) {
+    CV_Assert(image.type() == CV_8UC1);
     WorkerTeam team(SweepThreads(image));
-    cv::Mat scratch;
-    ThinColumnSweep(image, table, scratch, &team);
+    cv::Mat transposed;
+    cv::transpose(image, transposed);
+    RowRemovals removed;
+    SweepRows(transposed, TransposedTable(table).entries, &team, removed);
+    ApplyTransposed(removed, image);
     return image.clone();
 }
 
 cv::Mat ThinRowPass(cv::Mat& image, const int table[256]) {
     WorkerTeam team(SweepThreads(image));
-    ThinRowSweep(image, table, &team);
+    RowRemovals removed;
+    SweepRows(image, table, &team, removed);
     return image.clone();
 }
 
@@ -168,14 +214,18 @@ void CThinBitmap::ThinLoop(const cv::Mat& image, WorkerTeam* team) {
     m_Paths.clear();
     m_Image = image.clone();
     m_Junctions = cv::Mat::zeros(image.size(), CV_8UC1);
-    cv::Mat scratch;
+    // The image is kept in both orientations, each sweep's removals made in the other one.
+    const TransposedTable columnTable(kThinTable);
+    cv::Mat transposed;
+    cv::transpose(m_Image, transposed);
+    RowRemovals removed;
     // A round ends the loop when its row sweep removed nothing, whatever its column sweep did.
-    int removed;
-    do {
+    for (;;) {
         ++m_nRounds;
-        ThinColumnSweep(m_Image, kThinTable, scratch, team);
-        removed = ThinRowSweep(m_Image, kThinTable, team);
-    } while (removed != 0);
+        if (SweepRows(transposed, columnTable.entries, team, removed)) ApplyTransposed(removed, m_Image);
+        if (!SweepRows(m_Image, kThinTable, team, removed)) break;
+        ApplyTransposed(removed, transposed);
+    }
 }
 
 void CThinBitmap::Thin(const cv::Mat& image, int) {

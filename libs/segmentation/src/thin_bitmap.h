@@ -25,11 +25,6 @@ extern const int kThinTable[256];
 cv::Mat ThinColumnPass(cv::Mat& image, const int table[256]);
 cv::Mat ThinRowPass(cv::Mat& image, const int table[256]);
 
-// The same sweeps returning the number of removed pixels, on the given team (or the calling
-// thread alone). scratch holds the transposed image between calls of the column sweep.
-int ThinColumnSweep(cv::Mat& image, const int table[256], cv::Mat& scratch, WorkerTeam* team = nullptr);
-int ThinRowSweep(cv::Mat& image, const int table[256], WorkerTeam* team = nullptr);
-
 class CThinBitmap : public CObject {
     DECLARE_DYNAMIC(CThinBitmap)
 public:

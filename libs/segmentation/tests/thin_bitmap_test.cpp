@@ -175,13 +175,27 @@ TEST(ThinBitmap, EmptyImageGivesOneRoundAndNoPaths) {
 TEST(ThinBitmap, LetterGivesTheSamePathsWhateverTheThreadsAndCalls) {
     const cv::Mat letter = LetterMask(600);
     std::vector<std::list<cv::Point>> first;
-    for (int threads : {1, 4, 4, 3}) {
+    for (int threads : {4, 1, 4, 3}) {
         Threads t(threads);
         CThinBitmap thin;
         thin.Thin(letter, 0);
         if (first.empty()) {
             first = thin.m_Paths;
             EXPECT_GE(first.size(), 3u);
+            // The loop is the plain sweeps until a row sweep removes nothing; the cut at the
+            // junctions then clears what lies within a pixel of a mark.
+            cv::Mat plain = letter.clone(), previous;
+            int rounds = 0;
+            do {
+                ++rounds;
+                PlainColumnPass(plain);
+                previous = plain.clone();
+                PlainRowPass(plain);
+            } while (!Same(previous, plain));
+            EXPECT_EQ(thin.m_nRounds, rounds);
+            cv::Mat marks;
+            cv::dilate(thin.m_Junctions, marks, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
+            EXPECT_TRUE(Same(plain | marks, thin.m_Image));
         } else {
             EXPECT_EQ(thin.m_Paths, first) << threads;
         }
