@@ -34,8 +34,8 @@ const int kThinTable[256] = {
 
 namespace {
 
-// Below this many pixels a sweep runs on the calling thread alone: starting threads would cost
-// more than they save.
+// Below this many pixels a sweep runs on the calling thread alone: handing out the bands would
+// cost more than it saves.
 constexpr long long kParallelPixels = 1 << 18;
 
 int SweepThreads(const cv::Mat& image) {

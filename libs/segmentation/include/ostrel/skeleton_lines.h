@@ -13,8 +13,9 @@ OSTREL_API int g_GetSkeletonLine(CTypedPtrList<CObList, CComplexline*>& lines, i
                                  CTypedPtrList<CObList, CComplexline*>& out);
 
 // Skeleton of the region of the outer contours less the holes, with the guide lines cut out of
-// it as strokes of a width set by penFactor (below 1: no strokes). Free branches no longer than
-// prune (design units) are dropped. Appends to out; 1 done, 0 when refused.
+// it as strokes of a width set by penFactor (below 1: no strokes, else at least one pixel). Free
+// branches of no more than prune / scale points (scale: input size over working size) are
+// dropped. Appends to out; 1 done, 0 when refused (no outer contour, too large).
 OSTREL_API int g_GetComplexLineSkeletonLine(CList<CComplexline*, CComplexline*>& outer,
                                             CList<CComplexline*, CComplexline*>& holes,
                                             CTypedPtrList<CObList, CComplexline*>& guides, int penFactor, int prune,
