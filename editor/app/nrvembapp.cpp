@@ -47,8 +47,14 @@ const IntSetting kSettings[] = {
     {L"COLOR_SOLUTION", L"g_clrCrossCursor", &g_clrCrossCursor, 0x3F3F3F},
     {L"COLOR_SOLUTION", L"g_clrSnapToGrid", &g_clrSnapToGrid, 0},
     {L"COLOR_SOLUTION", L"g_clrStitchlistBk", &g_clrStitchlistBk, 0xC0C0C0},
+    {L"SYSTEM_PARA", L"g_bShapeShowCtrlPoint", &g_bShapeShowCtrlPoint, 1},
     {L"SYSTEM_PARA", L"g_bShapeOperateMode", &g_bShapeOperateMode, 0},
+    {L"SYSTEM_PARA", L"g_nShapeRoundCorner", &g_nShapeRoundCorner, 300},
+    {L"SYSTEM_PARA", L"g_nCaptureSensitivity", &g_nCaptureSensitivity, 6},
+    {L"SYSTEM_PARA", L"g_nPickupShapePoint", &g_nPickupShapePoint, 6},
     {L"SYSTEM_PARA", L"g_nPickupShapeExit", &g_nPickupShapeExit, 21},
+    {L"SYSTEM_PARA", L"g_bShowCenterGuideLine", &g_bShowCenterGuideLine, 0},
+    {L"SYSTEM_PARA", L"g_bUseInchSize", &g_bUseInchSize, 0},
 };
 
 CString Decimal(int v)

@@ -29,5 +29,11 @@ int g_clrStitchlistBk = 0xC0C0C0;
 int g_clrLetterHandle = 0;
 int g_clrWidePath = 0;
 
-int g_nPickupShapeExit = 21;
+int g_bShapeShowCtrlPoint = 1;
 int g_bShapeOperateMode = 0;
+int g_nShapeRoundCorner = 300;
+int g_nCaptureSensitivity = 6;
+int g_nPickupShapePoint = 6;
+int g_nPickupShapeExit = 21;
+int g_bShowCenterGuideLine = 0;
+int g_bUseInchSize = 0;

@@ -1,5 +1,5 @@
 // Global settings that the editor's painters read: the colour scheme with its colours
-// (section "COLOR_SOLUTION") and the shape handle settings (section "SYSTEM_PARA").
+// (section "COLOR_SOLUTION") and the shape, pick and unit settings (section "SYSTEM_PARA").
 #pragma once
 
 #include "afx.h"
@@ -36,7 +36,19 @@ extern int g_clrStitchlistBk;
 extern int g_clrLetterHandle;
 extern int g_clrWidePath;
 
-// Half size in pixels of the start and end handles.
-extern int g_nPickupShapeExit;
+// Bezier control points are shown and editable in node editing.
+extern int g_bShapeShowCtrlPoint;
 // Non-zero: the node-editing helpers work in automatic curve mode.
 extern int g_bShapeOperateMode;
+// Corner radius of the round-corner node command, the shape option value x 100.
+extern int g_nShapeRoundCorner;
+// Pick distance of hit and snap tests in pixels.
+extern int g_nCaptureSensitivity;
+// Half size in pixels of the hit square of a node.
+extern int g_nPickupShapePoint;
+// Half size in pixels of the start and end handles.
+extern int g_nPickupShapeExit;
+// The two guide lines through the design origin are shown.
+extern int g_bShowCenterGuideLine;
+// Lengths are shown in inches instead of millimetres.
+extern int g_bUseInchSize;

@@ -5,7 +5,7 @@
 #include "afx.h"
 #include "common/stitchpos.h"
 #include "common/tpoint.h"
-#include "params/sequin_bead_info.h"
+#include "common/params/sequin_bead_info.h"
 
 struct DRAW_PARA;
 

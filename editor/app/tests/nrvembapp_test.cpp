@@ -69,6 +69,12 @@ TEST_F(AppSettings, FreshStoreGivesDefaultsAndTheGreyScheme)
     EXPECT_EQ(g_clrStitchlistBk, 0xC0C0C0);
     EXPECT_EQ(g_nPickupShapeExit, 21);
     EXPECT_EQ(g_bShapeOperateMode, 0);
+    EXPECT_EQ(g_nCaptureSensitivity, 6);
+    EXPECT_EQ(g_nPickupShapePoint, 6);
+    EXPECT_EQ(g_bShapeShowCtrlPoint, 1);
+    EXPECT_EQ(g_nShapeRoundCorner, 300);
+    EXPECT_EQ(g_bShowCenterGuideLine, 0);
+    EXPECT_EQ(g_bUseInchSize, 0);
     EXPECT_EQ(g_brushShapeFill.m_color, 0x2929A0u);  // pens rebuilt at the end of the load
 }
 
@@ -96,7 +102,9 @@ TEST_F(AppSettings, SaveAndLoadRoundTrip)
     g_clrOutline = 0x00AA55;
     g_clrCrossCursor = 0x123456;
     g_bShapeOperateMode = 1;
+    g_bUseInchSize = 1;
     m_app.SaveGlobalSettings();
+    EXPECT_EQ(m_app.GetProfileString(L"SYSTEM_PARA", L"g_bUseInchSize"), CString(L"1"));
     EXPECT_EQ(m_app.GetProfileString(L"COLOR_SOLUTION", L"g_clrOutline"), CString(L"43605"));
     AfxGetSettingsStore().Flush();
 
@@ -106,4 +114,5 @@ TEST_F(AppSettings, SaveAndLoadRoundTrip)
     EXPECT_EQ(g_clrOutline, 0x00AA55);
     EXPECT_EQ(g_clrCrossCursor, 0x123456);
     EXPECT_EQ(g_bShapeOperateMode, 1);
+    EXPECT_EQ(g_bUseInchSize, 1);
 }

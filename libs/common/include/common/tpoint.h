@@ -1,6 +1,9 @@
 // The point of every outline, curve and polyline, and the stitch libraries' double point.
 #pragma once
 
+#include <climits>
+#include <cmath>
+
 #include "afx.h"
 
 // Node kinds of a CTPoint.
@@ -56,13 +59,37 @@ template <> constexpr size_t AfxMinStoredSize<CTPoint>() { return 12; }
 
 typedef CList<CTPoint, CTPoint> CTPointList;
 
-// The stitch libraries' point: doubles plus the two attribute bytes of CTPoint.
+// The stitch libraries' point: doubles plus the two attribute bytes of CTPoint. Inside the stitch
+// libraries x and y are tenths of a millimetre, a hundredth of the design unit.
 struct dPOINT {
     double x = 0.0;
     double y = 0.0;
-    BYTE bSelect = 0;
-    BYTE nType = 0;
+    BYTE bSelect = 0;  // marker byte: the CTPoint's selection byte on the way in
+    BYTE nType = 0;    // node kind (TPOINT_*), later reused as a marker
 
     dPOINT() = default;
     dPOINT(double ix, double iy, BYTE type = 0, BYTE select = 0) : x(ix), y(iy), bSelect(select), nType(type) {}
+    dPOINT(const dPOINT&) = default;
+    dPOINT& operator=(const dPOINT&) = default;
+
+    // A design point in stitch-library units; both bytes are kept.
+    static dPOINT FromDesign(const CTPoint& p) {
+        return dPOINT(p.x / 100.0, p.y / 100.0, p.nType, p.bSelect);
+    }
+    // Back to design units, rounded to the nearest unit (halves to the even neighbour).
+    CTPoint ToDesign() const { return CTPoint(DesignUnit(x), DesignUnit(y), nType, bSelect); }
+
+    bool operator==(const dPOINT& o) const {
+        return x == o.x && y == o.y && bSelect == o.bSelect && nType == o.nType;
+    }
+    bool operator!=(const dPOINT& o) const { return !(*this == o); }
+
+    // v x 100 rounded half to even; NaN gives 0 and values past int32 the nearest end.
+    static int DesignUnit(double v) {
+        double d = std::nearbyint(v * 100.0);
+        if (std::isnan(d)) return 0;
+        if (d >= 2147483647.0) return INT_MAX;
+        if (d <= -2147483648.0) return INT_MIN;
+        return (int)d;
+    }
 };

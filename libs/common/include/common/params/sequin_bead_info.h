@@ -1,8 +1,12 @@
 // Settings of one sequin or bead feeding device. Objects and the program keep tables of fifteen,
 // entry i belonging to device i.
+//
+// Serialize, like every parameter record's, answers whether the version it met was known; an
+// unknown version reads nothing more and leaves the record as it was.
 #pragma once
 
 #include "afx.h"
+#include "common/params/flag_twin.h"
 
 constexpr int SEQUIN_DEVICE_COUNT = 15;
 
@@ -20,26 +24,15 @@ public:
     CSequinInfo& operator=(const CSequinInfo&) = default;
     virtual ~CSequinInfo() = default;
 
-    void Serialize(CArchive& ar);
+    bool Serialize(CArchive& ar);
     void SetDefault();
 
     static constexpr int VERSION = 1;
 };
 
-class CSequinInfoData {
-public:
-    int m_bShape = 1;
-    int m_bSize = 1;
-    int m_bHoleSize = 1;
-    int m_bColor = 1;
-    int m_bColor2 = 1;
-    int m_bTransparency = 1;
-
-    CSequinInfoData() = default;
-    CSequinInfoData(const CSequinInfoData&) = default;
-    CSequinInfoData& operator=(const CSequinInfoData&) = default;
-    virtual ~CSequinInfoData() = default;
-};
+#define NRV_SEQUIN_INFO_FLAGS(FLAG, FLAGS, TWIN, TWINS) \
+    FLAG(m_bShape) FLAG(m_bSize) FLAG(m_bHoleSize) FLAG(m_bColor) FLAG(m_bColor2) FLAG(m_bTransparency)
+NRV_FLAG_TWIN(CSequinInfoData, NRV_SEQUIN_INFO_FLAGS)
 
 class CBeadInfo {
 public:
@@ -54,27 +47,22 @@ public:
     CBeadInfo& operator=(const CBeadInfo&) = default;
     virtual ~CBeadInfo() = default;
 
-    void Serialize(CArchive& ar);
+    bool Serialize(CArchive& ar);
     void SetDefault();
 
     static constexpr int VERSION = 0;
 };
 
 // Flags in the order shape, length, width, colour, transparency.
-class CBeadInfoData {
-public:
-    int m_bShape = 1;
-    int m_bLength = 1;
-    int m_bWidth = 1;
-    int m_bColor = 1;
-    int m_bTransparency = 1;
+#define NRV_BEAD_INFO_FLAGS(FLAG, FLAGS, TWIN, TWINS) \
+    FLAG(m_bShape) FLAG(m_bLength) FLAG(m_bWidth) FLAG(m_bColor) FLAG(m_bTransparency)
+NRV_FLAG_TWIN(CBeadInfoData, NRV_BEAD_INFO_FLAGS)
 
-    CBeadInfoData() = default;
-    CBeadInfoData(const CBeadInfoData&) = default;
-    CBeadInfoData& operator=(const CBeadInfoData&) = default;
-    virtual ~CBeadInfoData() = default;
-};
+// A table of fifteen is stored as fifteen records, each with its own version, no count. The
+// result is false when any entry had an unknown version.
+bool SerializeSequinTable(CArchive& ar, CSequinInfo* table);
+bool SerializeBeadTable(CArchive& ar, CBeadInfo* table);
 
-// A table of fifteen is stored as fifteen records, each with its own version, no count.
-void SerializeSequinTable(CArchive& ar, CSequinInfo* table);
-void SerializeBeadTable(CArchive& ar, CBeadInfo* table);
+// The tables a new design object starts with (transparency 0: drawn opaque).
+void SetDefaultSequinTable(CSequinInfo* table);
+void SetDefaultBeadTable(CBeadInfo* table);

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "params/sequin_bead_info.h"
+#include "common/params/sequin_bead_info.h"
 
 namespace {
 
@@ -75,7 +75,9 @@ TEST(SequinBeadInfo, SequinStoresVersionOneBytes)
     EXPECT_EQ(want.size(), 4u + 21u);
 
     CSequinInfo back;
-    EXPECT_EQ(Load(want, [&](CArchive& ar) { back.Serialize(ar); }), 0u);
+    bool known = false;
+    EXPECT_EQ(Load(want, [&](CArchive& ar) { known = back.Serialize(ar); }), 0u);
+    EXPECT_TRUE(known);
     EXPECT_EQ(back.m_nShape, 2);
     EXPECT_EQ(back.m_nHoleSize, 150);
     EXPECT_EQ(back.m_clrColor2, 0xABCDEFu);
@@ -109,7 +111,9 @@ TEST(SequinBeadInfo, UnknownVersionReadsNothingMore)
         PutD(b, (DWORD)version);
         PutD(b, 7);
         CSequinInfo s = Sequin();
-        EXPECT_EQ(Load(b, [&](CArchive& ar) { s.Serialize(ar); }), 4u);
+        bool known = true;
+        EXPECT_EQ(Load(b, [&](CArchive& ar) { known = s.Serialize(ar); }), 4u);
+        EXPECT_FALSE(known);
         EXPECT_EQ(s.m_nSize, 500);
     }
     Bytes b;
@@ -117,8 +121,18 @@ TEST(SequinBeadInfo, UnknownVersionReadsNothingMore)
     PutD(b, 7);
     CBeadInfo bead;
     bead.m_nLength = 42;
-    EXPECT_EQ(Load(b, [&](CArchive& ar) { bead.Serialize(ar); }), 4u);
+    bool known = true;
+    EXPECT_EQ(Load(b, [&](CArchive& ar) { known = bead.Serialize(ar); }), 4u);
+    EXPECT_FALSE(known);
     EXPECT_EQ(bead.m_nLength, 42);
+
+    // One unknown entry makes the whole table answer false.
+    CBeadInfo beads[SEQUIN_DEVICE_COUNT];
+    Bytes table = Store([&](CArchive& ar) { SerializeBeadTable(ar, beads); });
+    table[24 * 3] = 9;
+    known = true;
+    Load(table, [&](CArchive& ar) { known = SerializeBeadTable(ar, beads); });
+    EXPECT_FALSE(known);
 }
 
 TEST(SequinBeadInfo, BeadIsTwentyBytesAfterItsVersion)
@@ -167,4 +181,37 @@ TEST(SequinBeadInfo, TablesHaveNoCountAndShortInputThrows)
 
     CBeadInfo beads[SEQUIN_DEVICE_COUNT];
     EXPECT_EQ(Store([&](CArchive& ar) { SerializeBeadTable(ar, beads); }).size(), 15u * 24u);
+}
+
+TEST(SequinBeadInfo, DefaultTables)
+{
+    CSequinInfo sequins[SEQUIN_DEVICE_COUNT];
+    SetDefaultSequinTable(sequins);
+    struct { int entry, size; COLORREF face, back; } seq[] = {
+        {0, 300, 0x009900, 0xFF0000}, {3, 900, 0x00FF00, 0x990000}, {6, 700, 0xFF00FF, 0x000000},
+        {8, 900, 0xCCFF66, 0x666666}, {14, 500, 0x00B300, 0x4A5FBD},
+    };
+    for (const auto& c : seq) {
+        const CSequinInfo& s = sequins[c.entry];
+        EXPECT_EQ(s.m_nShape, 0) << c.entry;
+        EXPECT_EQ(s.m_nSize, c.size) << c.entry;
+        EXPECT_EQ(s.m_nHoleSize, 100) << c.entry;
+        EXPECT_EQ(s.m_clrColor, c.face) << c.entry;
+        EXPECT_EQ(s.m_clrColor2, c.back) << c.entry;
+        EXPECT_EQ(s.m_nTransparency, 0) << c.entry;
+    }
+
+    CBeadInfo beads[SEQUIN_DEVICE_COUNT];
+    SetDefaultBeadTable(beads);
+    struct { int entry, length, width; COLORREF color; } bead[] = {
+        {0, 200, 200, 0x4A5FBD}, {3, 400, 300, 0x454D40}, {9, 300, 200, 0x00009F}, {14, 400, 200, 0x7ECCFF},
+    };
+    for (const auto& c : bead) {
+        const CBeadInfo& b = beads[c.entry];
+        EXPECT_EQ(b.m_nLength, c.length) << c.entry;
+        EXPECT_EQ(b.m_nWidth, c.width) << c.entry;
+        EXPECT_EQ(b.m_nShape, 0) << c.entry;
+        EXPECT_EQ(b.m_clrColor, c.color) << c.entry;
+        EXPECT_EQ(b.m_nTransparency, 0) << c.entry;
+    }
 }
