@@ -37,7 +37,9 @@ void ExpectOuterFirst(Group& g) {
     EXPECT_EQ(g.GetHead()->m_bHole, 0);
     for (POSITION pos = g.GetHeadPosition(); pos;) {
         CComplexline* l = g.GetNext(pos);
-        if (l != g.GetHead()) EXPECT_EQ(l->m_bHole, 1);
+        if (l != g.GetHead()) {
+            EXPECT_EQ(l->m_bHole, 1);
+        }
     }
 }
 

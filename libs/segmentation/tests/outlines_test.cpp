@@ -50,7 +50,9 @@ TEST(Outline, OverlappingCirclesGiveOneGrownOuter) {
         CComplexline& o = *out.list.GetTail();
         EXPECT_EQ(o.m_bHole, 0);
         EXPECT_EQ(o.m_bClosed, 1);
-        if (!fit) EXPECT_FALSE(HasControls(o));
+        if (!fit) {
+            EXPECT_FALSE(HasControls(o));
+        }
         // Grown by the 8-pixel pen: 4 pixels of a 5000-pixel raster over 32 mm is about 26 units.
         const CRect b = FlatBounds(o);
         EXPECT_NEAR(b.left, kOrigin - 10026, 40) << fit;

@@ -62,10 +62,11 @@ TEST(SkeletonLine, LengthFilter) {
         AddPlus(in.list);
         EXPECT_EQ(g_GetSkeletonLine(in.list, 1, c.filter, c.minLength, out.list), 1);
         if (c.filter == 0 && c.minLength == 0) unfiltered = out.list.GetCount();
-        if (c.any)
+        if (c.any) {
             EXPECT_EQ((size_t)out.list.GetCount(), unfiltered) << c.filter << " " << c.minLength;
-        else
+        } else {
             EXPECT_TRUE(out.list.IsEmpty());
+        }
     }
     // Four arms and the lines round the crossing.
     EXPECT_GE(unfiltered, 4u);
@@ -102,10 +103,11 @@ TEST(RegionSkeleton, GuideCutsTheRegionWhenItHasAPen) {
         ASSERT_EQ(out.list.GetCount(), c.cut ? 2 : 1) << c.penFactor;
         for (CComplexline* l : out.Lines()) {
             const CRect b = FlatBounds(*l);
-            if (c.cut)
+            if (c.cut) {
                 EXPECT_TRUE(b.right < kOrigin + 20000 || b.left > kOrigin + 20000);
-            else
+            } else {
                 EXPECT_TRUE(b.left < kOrigin + 20000 && b.right > kOrigin + 20000);
+            }
         }
         EXPECT_EQ(outer.list.GetHead()->m_bHole, 0);
         EXPECT_EQ(guides.list.GetHead()->m_bHole, 0);
