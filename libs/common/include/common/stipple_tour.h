@@ -117,6 +117,10 @@ std::int64_t g_TourDistanceSq(const A& a, const B& b) {
 // overlaps do. 64-bit products, so any int coordinates are safe.
 template <class PT>
 bool g_SegmentsCross(const PT& P, const PT& Q, const PT& R, const PT& S) {
+    // Segments whose boxes do not meet cannot cross.
+    if (std::max(P.x, Q.x) < std::min(R.x, S.x) || std::max(R.x, S.x) < std::min(P.x, Q.x) ||
+        std::max(P.y, Q.y) < std::min(R.y, S.y) || std::max(R.y, S.y) < std::min(P.y, Q.y))
+        return false;
     auto same = [](const PT& a, const PT& b) { return a.x == b.x && a.y == b.y; };
     if (same(P, R) || same(P, S) || same(Q, R) || same(Q, S)) return false;
     auto orient = [](const PT& a, const PT& b, const PT& c) {
