@@ -1,0 +1,7 @@
+if(TARGET Tessaro)
+  nrv_add_bench(tessaro SOURCES tessaro_bench.cpp ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/row_groups.cpp LIBS Tessaro)
+  target_include_directories(bench_tessaro PRIVATE ${CMAKE_SOURCE_DIR}/libs/fillstitch/src)
+  nrv_use_stitch_kernel(bench_tessaro)
+  nrv_use_common_records(bench_tessaro)
+  nrv_use_param_records(bench_tessaro)
+endif()
