@@ -6,6 +6,12 @@
 #include "../libs/fillstitch/src/fill_passes.h"
 #include "../libs/fillstitch/src/fill_state.h"
 
+// The library defines the random-variation value beside its entry points, which this program
+// leaves out.
+namespace tessaro {
+thread_local int g_RandomSwitch = 0;
+}  // namespace tessaro
+
 using namespace tessaro;
 
 namespace {

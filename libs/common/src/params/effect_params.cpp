@@ -83,7 +83,7 @@ bool CEffectDegrade::Serialize(CArchive& ar)
 
 namespace {
 
-void SerializeLayer(CArchive& ar, UNDERLAY_LAYER& l)
+void SerializeLayer(CArchive& ar, CEffectUnderlayLayer& l)
 {
     int* values[] = {&l.m_bUse, &l.m_nType, &l.m_nEdgeDist1, &l.m_nEdgeDist2, &l.m_nEdgeDist3,
                      &l.m_nRunLength, &l.m_nRunStartOffset, &l.m_nRunEndOffset, &l.m_nZigzagSpacing,
@@ -105,14 +105,14 @@ bool CEffectUnderlay::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << (int)VERSION;
-        for (UNDERLAY_LAYER& layer : m_Layer) SerializeLayer(ar, layer);
+        for (CEffectUnderlayLayer& layer : m_Layer) SerializeLayer(ar, layer);
         return true;
     }
     int version = 0;
     ar >> version;
     if (!IsKnownVersion(version, VERSION)) return false;
     if (version >= 1) {
-        for (UNDERLAY_LAYER& layer : m_Layer) SerializeLayer(ar, layer);
+        for (CEffectUnderlayLayer& layer : m_Layer) SerializeLayer(ar, layer);
         return true;
     }
     // The first layout: three switches and two values carry over into the first layer, the rest
@@ -122,7 +122,7 @@ bool CEffectUnderlay::Serialize(CArchive& ar)
     ar >> a >> b >> c >> skipByte >> skipInt >> d >> skipByte >> skipInt >> skipByte >> skipInt >> skipInt >> e
        >> skipByte >> skipInt >> skipByte >> skipInt >> skipByte >> skipInt >> skipInt >> skipInt >> skipByte
        >> skipByte;
-    UNDERLAY_LAYER& first = m_Layer[0];
+    CEffectUnderlayLayer& first = m_Layer[0];
     first.m_bUse = a;
     first.m_nEdgeDist1 = b;
     if (c) first.m_nType = 0;

@@ -96,7 +96,8 @@ public:
 };
 
 // One underlay layer: 25 ints.
-struct UNDERLAY_LAYER {
+class CEffectUnderlayLayer {
+public:
     int m_bUse = 0;
     int m_nType = 0;  // 0 edge run, 1 zigzag, 2 double zigzag, 3 centre run, 4 tatami, 5 contour return
     int m_nEdgeDist1 = 40;
@@ -128,7 +129,7 @@ constexpr int UNDERLAY_LAYER_COUNT = 2;
 
 class CEffectUnderlay {
 public:
-    UNDERLAY_LAYER m_Layer[UNDERLAY_LAYER_COUNT];  // first and second underlay
+    CEffectUnderlayLayer m_Layer[UNDERLAY_LAYER_COUNT];  // first and second underlay
 
     CEffectUnderlay() { m_Layer[1].m_nTatamiAngle = 135; }
     CEffectUnderlay(const CEffectUnderlay&) = default;

@@ -1,0 +1,6 @@
+# Complex fill kernel: polygon tests, crossings and resampling.
+if(TARGET plorwin_objects)
+  nrv_add_bench(complexfill_kernel SOURCES ${CMAKE_CURRENT_LIST_DIR}/complexfill_kernel_bench.cpp
+                LIBS plorwin_objects)
+  target_include_directories(bench_complexfill_kernel PRIVATE ${CMAKE_SOURCE_DIR}/libs/complexfill/src)
+endif()

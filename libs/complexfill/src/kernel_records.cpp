@@ -1,0 +1,256 @@
+#include "kernel_records.h"
+
+#include "common/stitchrec.h"
+
+namespace plorwin {
+
+// ---- tagSunkenPoint ----------------------------------------------------------------------
+
+void tagSunkenPoint::Reset() {
+    *this = tagSunkenPoint();
+    Contour = Edge = CutLine = Segment = Number = -1;
+    Side = 255;
+    StitchMark = 1;
+}
+
+tagSunkenPoint tagSunkenPoint::At(double px, double py) {
+    tagSunkenPoint p;
+    p.Reset();
+    p.x = px;
+    p.y = py;
+    return p;
+}
+
+tagSunkenPoint tagSunkenPoint::FromDPoint(const dPOINT& d) {
+    tagSunkenPoint p = At(d.x, d.y);
+    p.Type = d.bSelect;
+    p.Kind = d.nType;
+    return p;
+}
+
+BYTE g_PassStitchAttr(BYTE v) {
+    switch (v) {
+    case 0: case 4: case 7: case 8: case 9: case 10: case 11: case 14: case 15:
+    case 17: case 18: case 19: case 28: case 29:
+        return v;
+    default:
+        return 0;
+    }
+}
+
+BYTE g_PassFunction(BYTE v, bool fromStitch) {
+    if (fromStitch && v == 2) return 12;
+    if (v == 0 || v == 3 || v == 5 || v == 6 || v == 12 || v == 13 || (v >= 30 && v <= 55) || v == 70 || v == 80)
+        return v;
+    return 0;
+}
+
+BYTE g_PassStitchMark(BYTE v) { return (v == 1 || v == 2 || v == 16 || v == 20) ? v : 1; }
+
+tagSunkenPoint tagSunkenPoint::FromStitch(const STITCH_PT& s) {
+    tagSunkenPoint p = At(s.x, s.y);
+    p.StitchType = s.nStitchType;
+    p.StitchAttr = g_PassStitchAttr(s.nFuncCode);
+    p.Function = g_PassFunction(s.nAttrCode, true);
+    p.StitchMark = g_PassStitchMark(s.nMark);
+    p.Level = (BYTE)(s.nLevel - 1);
+    p.Extra = s.nCopy;
+    return p;
+}
+
+STITCH_PT tagSunkenPoint::ToStitch() const {
+    STITCH_PT s;
+    s.x = x;
+    s.y = y;
+    s.nStitchType = StitchType < 7 ? StitchType : 0;
+    s.nFuncCode = g_PassStitchAttr(StitchAttr);
+    s.nAttrCode = g_PassFunction(Function, false);
+    s.nMark = g_PassStitchMark(StitchMark);
+    s.nLevel = Level < 100 ? (BYTE)(Level + 1) : 0;
+    s.nCopy = Extra;
+    return s;
+}
+
+// ---- LINKLIST ----------------------------------------------------------------------------
+
+LINKLIST::~LINKLIST() { Free(); }
+
+LINKNODE* LINKLIST::NewNode(void* data) {
+    // One allocation per element: the cutting walks keep node pointers across insertions.
+    LINKNODE* n = new LINKNODE{};
+    n->Data = data;
+    return n;
+}
+
+LINKNODE* LINKLIST::AddTail(void* data) {
+    IndexValid = 0;
+    LINKNODE* n = NewNode(data);
+    n->Prev = Tail;
+    if (Tail) Tail->Next = n; else Head = n;
+    Tail = n;
+    ++Count;
+    return n;
+}
+
+LINKNODE* LINKLIST::AddHead(void* data) {
+    IndexValid = 0;
+    LINKNODE* n = NewNode(data);
+    n->Next = Head;
+    if (Head) Head->Prev = n; else Tail = n;
+    Head = n;
+    ++Count;
+    return n;
+}
+
+LINKNODE* LINKLIST::InsertAfter(LINKNODE* node, void* data) {
+    IndexValid = 0;
+    if (!node) return nullptr;
+    LINKNODE* n = NewNode(data);
+    n->Prev = node;
+    n->Next = node->Next;
+    if (node->Next) node->Next->Prev = n; else Tail = n;
+    node->Next = n;
+    ++Count;
+    return n;
+}
+
+LINKNODE* LINKLIST::InsertBefore(LINKNODE* node, void* data) {
+    IndexValid = 0;
+    if (!node) return nullptr;
+    LINKNODE* n = NewNode(data);
+    n->Next = node;
+    n->Prev = node->Prev;
+    if (node->Prev) node->Prev->Next = n; else Head = n;
+    node->Prev = n;
+    ++Count;
+    return n;
+}
+
+void* LINKLIST::GetNext(LINKNODE*& pos) const {
+    if (!pos) return nullptr;
+    void* d = pos->Data;
+    pos = pos->Next;
+    return d;
+}
+
+void LINKLIST::BuildIndex() {
+    Index.assign((size_t)Count, nullptr);
+    int i = 0;
+    for (LINKNODE* n = Head; n && i < Count; n = n->Next, ++i) {
+        if (n->Data) {
+            Index[(size_t)i] = n;
+            n->Pos = i;
+        }
+    }
+    IndexValid = 1;
+}
+
+LINKNODE* LINKLIST::NodeAt(int i) {
+    if (!IndexValid) BuildIndex();
+    if (i < 0 || i >= (int)Index.size()) return nullptr;
+    return Index[(size_t)i];
+}
+
+void LINKLIST::RemoveNode(LINKNODE* node) {
+    IndexValid = 0;
+    if (!node) return;
+    if (node->Prev) node->Prev->Next = node->Next; else Head = node->Next;
+    if (node->Next) node->Next->Prev = node->Prev; else Tail = node->Prev;
+    delete node;
+    --Count;
+}
+
+void LINKLIST::RemoveNodeAndPoint(LINKNODE* node) {
+    if (node) delete PointOf(node);
+    RemoveNode(node);
+}
+
+void LINKLIST::RemovePoint(tagSunkenPoint* point) {
+    IndexValid = 0;
+    for (LINKNODE* n = Head; n; n = n->Next) {
+        if (n->Data == point) {
+            RemoveNodeAndPoint(n);
+            return;
+        }
+    }
+}
+
+template <class T>
+void LINKLIST::RemoveAllAndDelete() {
+    for (LINKNODE* n = Head; n;) {
+        LINKNODE* next = n->Next;
+        delete static_cast<T*>(n->Data);
+        delete n;
+        n = next;
+    }
+    Head = Tail = nullptr;
+    Count = 0;
+    IndexValid = 0;
+}
+
+void LINKLIST::RemoveAll() {
+    for (LINKNODE* n = Head; n;) {
+        LINKNODE* next = n->Next;
+        delete n;
+        n = next;
+    }
+    Head = Tail = nullptr;
+    Count = 0;
+    IndexValid = 0;
+}
+
+void LINKLIST::RemoveAllPoints() { RemoveAllAndDelete<tagSunkenPoint>(); }
+void LINKLIST::RemoveAllSegments() { RemoveAllAndDelete<FILL_SEGMENT>(); }
+void LINKLIST::RemoveAllLines() { RemoveAllAndDelete<FILL_LINE>(); }
+void LINKLIST::RemoveAllCells() { RemoveAllAndDelete<LINK_CELL>(); }
+// A hole path's own cell list goes with it (its destructor frees the nodes); the cells are
+// freed here first.
+void LINKLIST::RemoveAllPaths() {
+    for (LINKNODE* n = Head; n; n = n->Next) {
+        if (auto* p = DataOf<HOLE_PATH>(n)) p->Groups.RemoveAllCells();
+    }
+    RemoveAllAndDelete<HOLE_PATH>();
+}
+void LINKLIST::RemoveAllGroups() { RemoveAllAndDelete<FILL_GROUP>(); }
+
+void LINKLIST::Free() {
+    RemoveAll();
+    Index.clear();
+    Index.shrink_to_fit();
+}
+
+// ---- groups and the rest -----------------------------------------------------------------
+
+void g_InitGroupEdges(FILL_GROUP& g) {
+    g.EdgeA.RemoveAll();
+    g.EdgeB.RemoveAll();
+    for (tagSunkenPoint& c : g.Corners) c = tagSunkenPoint();
+}
+
+FILL_GROUP::FILL_GROUP() { g_InitGroupEdges(*this); }
+
+// The member lists free their nodes in reverse order of declaration: HolePaths, Links, Next,
+// Prev, EdgeB, EdgeA, Rows, Points.
+FILL_GROUP::~FILL_GROUP() = default;
+
+void g_FreeGroupRecords(FILL_GROUP& g) {
+    g.Points.RemoveAllPoints();
+    g.Rows.RemoveAllSegments();
+    g.EdgeA.RemoveAllPoints();
+    g.EdgeB.RemoveAllPoints();
+    g.Prev.RemoveAllCells();
+    g.Next.RemoveAllCells();
+    g.Links.RemoveAllCells();
+    g.HolePaths.RemoveAllPaths();
+}
+
+void g_InitPointTriple(POINT_TRIPLE& t) {
+    for (tagSunkenPoint& p : t.Point) p = tagSunkenPoint();
+}
+
+void g_DeleteHoleListArray(LINKLIST*& holes) {
+    delete[] holes;
+    holes = nullptr;
+}
+
+}  // namespace plorwin

@@ -1,0 +1,200 @@
+// The complex fill kernel's own records: the working point, the pointer list that holds it, and
+// the segment, line and group records built on those lists. Everything lives for one fill call.
+#pragma once
+
+#include <vector>
+
+#include "afx.h"
+#include "common/tpoint.h"
+
+struct STITCH_PT;
+
+namespace plorwin {
+
+struct LINKNODE;
+
+// The kernel's working point. Three states: constructed (every field zero), reset (the indices
+// -1, Side 255, StitchMark 1) and assigned (a full copy).
+struct tagSunkenPoint {
+    double x = 0.0;
+    double y = 0.0;
+    BYTE Type = 0;        // attribute taken from a dPOINT's first byte; 7 a doubled cut crossing
+    BYTE Kind = 0;        // 0 vertex, 1/2 curve start, 4 kept by short-stitch removal, 6 on a contour
+    int Tag = 0;
+    int Contour = 0;      // contour of a crossing: 0 outer, n the n-th hole
+    int Edge = 0;         // edge of the other polyline that made this crossing
+    int Row = 0;
+    int CutLine = 0;      // cut line that made the point
+    int Segment = 0;      // segment of the point's own polyline that holds the crossing
+    LINKNODE* Link = nullptr;  // node of this point's twin in another list
+    BYTE Mark = 0;
+    BYTE Mark2 = 0;
+    int Copy = 0;         // repeat of a run that the point belongs to
+    BYTE Side = 0;
+    int Number = 0;       // special-vertex number
+    BYTE StitchType = 0;  // stitch type; inside the kernel 6 a cut crossing, 10 a row anchor
+    BYTE StitchAttr = 0;  // the stitch's function byte (nFuncCode)
+    BYTE Function = 0;    // the stitch's attribute code byte (nAttrCode)
+    BYTE StitchMark = 0;
+    BYTE Level = 0;       // the stitch's level minus one
+    BYTE Extra = 0;
+    int Deleted = 0;      // 1: every output walk skips the point
+
+    tagSunkenPoint() = default;
+    tagSunkenPoint(const tagSunkenPoint&) = default;
+    tagSunkenPoint& operator=(const tagSunkenPoint&) = default;
+
+    void Reset();
+    // A reset point at the dPOINT's place with its two bytes as Type and Kind.
+    static tagSunkenPoint FromDPoint(const dPOINT& p);
+    // A reset point with x, y set.
+    static tagSunkenPoint At(double x, double y);
+    // The stitch's place and bytes, each byte through its pass rule.
+    static tagSunkenPoint FromStitch(const STITCH_PT& s);
+    // The stitch made of this point; Type is the stitch type when below 7, else 0.
+    STITCH_PT ToStitch() const;
+};
+
+// Byte rules between the point and the stitch record.
+BYTE g_PassStitchAttr(BYTE v);
+BYTE g_PassFunction(BYTE v, bool fromStitch);
+BYTE g_PassStitchMark(BYTE v);
+
+struct LINKNODE {
+    LINKNODE* Prev;
+    LINKNODE* Next;
+    void* Data;
+    int Pos;  // place in the list's index, valid while the index is
+};
+
+struct FILL_SEGMENT;
+struct FILL_LINE;
+struct FILL_GROUP;
+
+// A doubly linked list of records held by pointer. It never owns its records: the removal that
+// the caller picks says which record type it frees. Every insertion or removal invalidates the
+// index; algorithms that address nodes by number rebuild it first.
+struct LINKLIST {
+    LINKNODE* Head = nullptr;
+    LINKNODE* Tail = nullptr;
+    int Count = 0;
+    std::vector<LINKNODE*> Index;
+    BYTE IndexValid = 0;
+
+    LINKLIST() = default;
+    ~LINKLIST();
+    LINKLIST(const LINKLIST&) = delete;
+    LINKLIST& operator=(const LINKLIST&) = delete;
+
+    LINKNODE* AddTail(void* data);
+    LINKNODE* AddHead(void* data);
+    // A null node inserts nothing and returns null.
+    LINKNODE* InsertAfter(LINKNODE* node, void* data);
+    LINKNODE* InsertBefore(LINKNODE* node, void* data);
+    // The data at pos; pos moves on to the next node. Null for a null position.
+    void* GetNext(LINKNODE*& pos) const;
+    void BuildIndex();
+    // Node i through the index, rebuilt first when stale; null when out of range.
+    LINKNODE* NodeAt(int i);
+
+    // Unlinks and frees one node, not its data.
+    void RemoveNode(LINKNODE* node);
+    // Unlinks one node and frees it with its point.
+    void RemoveNodeAndPoint(LINKNODE* node);
+    // Finds the first node holding the point, frees both.
+    void RemovePoint(tagSunkenPoint* point);
+
+    void RemoveAll();
+    void RemoveAllPoints();
+    void RemoveAllSegments();
+    void RemoveAllLines();
+    void RemoveAllCells();
+    void RemoveAllPaths();
+    void RemoveAllGroups();
+    void Free();
+
+private:
+    LINKNODE* NewNode(void* data);
+    template <class T>
+    void RemoveAllAndDelete();
+};
+
+template <class T>
+inline T* DataOf(const LINKNODE* n) {
+    return n ? static_cast<T*>(n->Data) : nullptr;
+}
+inline tagSunkenPoint* PointOf(const LINKNODE* n) { return DataOf<tagSunkenPoint>(n); }
+
+// A run of a point list from First to Last inclusive; it does not own the points.
+struct FILL_SEGMENT {
+    LINKNODE* First = nullptr;
+    LINKNODE* Last = nullptr;
+    BYTE Kind = 0;
+    int CutLine = 0;
+    int Piece = 0;
+    BYTE Valid = 1;
+};
+
+// One fill row or travel line over a point list.
+struct FILL_LINE {
+    LINKNODE* First = nullptr;
+    LINKNODE* Last = nullptr;
+    BYTE Kind = 0;  // 0 row, 2 ends on its last point even when deleted, 7 stitch type 4, 8 inner points only
+    BYTE Forward = 1;
+    int CutLine = 0;
+    int Piece = 0;
+    int RowPiece = 0;
+    BYTE LeadIn = 0;
+    int EntryHole = 0;
+    int ExitHole = 0;
+};
+
+// A cell of a group's link lists: the group-list node of another group.
+struct LINK_CELL {
+    LINKNODE* Group = nullptr;
+};
+
+// The other groups that touch one hole with their first row.
+struct HOLE_PATH {
+    int Hole = 0;
+    LINKLIST Groups;  // of LINK_CELL
+};
+
+// A region piece filled row by row without a jump. It owns its lists' nodes; the records in
+// them are freed by the caller (g_FreeGroupRecords) before the group is destroyed.
+struct FILL_GROUP {
+    int Number = 0;
+    LINKLIST Points;  // the two ends of every row, in row order
+    LINKLIST Rows;    // FILL_SEGMENT over Points
+    int Spare = 0;
+    LINKLIST EdgeA;   // closed outline of the group
+    LINKLIST EdgeB;   // mid path
+    tagSunkenPoint Corners[8];
+    LINKLIST Prev;    // LINK_CELL of predecessor groups
+    LINKLIST Next;    // LINK_CELL of successor groups
+    LINKLIST Links;   // LINK_CELL
+    LINKLIST HolePaths;  // HOLE_PATH
+    BYTE Visited = 0;
+    int Stage = 0;
+    BYTE TouchesHole = 0;
+
+    FILL_GROUP();
+    ~FILL_GROUP();
+    FILL_GROUP(const FILL_GROUP&) = delete;
+    FILL_GROUP& operator=(const FILL_GROUP&) = delete;
+};
+
+void g_InitGroupEdges(FILL_GROUP& g);
+// Frees every record the group's lists hold (points, rows, cells, hole paths), not the group.
+void g_FreeGroupRecords(FILL_GROUP& g);
+
+// Three points: a line's start, end and a third point, or a box's corners and centre.
+struct POINT_TRIPLE {
+    tagSunkenPoint Point[3];
+};
+void g_InitPointTriple(POINT_TRIPLE& t);
+
+// The hole-list array: one point list per hole contour, made with new[] by the engine.
+void g_DeleteHoleListArray(LINKLIST*& holes);
+
+}  // namespace plorwin

@@ -1,0 +1,23 @@
+// Outline services on the editor's points and the kernel's double points: offsetting and
+// uniting closed outlines, conversions to stitches, restarting an outline at a point.
+#pragma once
+
+#include "afx.h"
+#include "common/stitchpos.h"
+#include "common/tpoint.h"
+
+namespace plorwin {
+
+// The first outline of the offset by delta (design units); out empty when nothing is left.
+void g_OffsetOutline(const CList<CTPoint, CTPoint>& in, CList<CTPoint, CTPoint>& out, double delta);
+// The same on kernel units (x 100 into design units and back).
+void g_OffsetDPointOutline(const CList<dPOINT>& in, CList<dPOINT>& out, double delta);
+// The first outline of the union, closed; out empty when the union is empty.
+void g_UniteOutlines(const CList<CTPoint, CTPoint>& a, const CList<CTPoint, CTPoint>& b,
+                     CList<CTPoint, CTPoint>& out);
+void g_AppendPointsAsStitches(const CList<CTPoint, CTPoint>& points, CList<CStitchPos, CStitchPos>& out);
+// out = the closed outline restarted at its point nearest to point. The outline gets a copy of
+// its first point at its end.
+void g_RestartOutlineAtPoint(const CTPoint& point, CList<CTPoint, CTPoint>& outline, CList<CTPoint, CTPoint>& out);
+
+}  // namespace plorwin

@@ -1,0 +1,336 @@
+#include "regions.h"
+
+#include <cmath>
+#include <vector>
+
+#include "common/fillgeom.h"
+#include "common/stitchrec.h"
+#include "kernel_lists.h"
+
+namespace plorwin {
+
+namespace {
+struct Diff {
+    double x, y;
+};
+
+// Forward differencing of the cubic at t = k / 21; calls put(x, y) for k = 1 .. 20.
+template <class Put>
+void InnerPoints(const dPOINT p[4], Put put) {
+    Diff a{p[0].x - 2 * p[1].x + p[2].x, p[0].y - 2 * p[1].y + p[2].y};
+    Diff b{p[3].x - 3 * p[2].x + 3 * p[1].x - p[0].x, p[3].y - 3 * p[2].y + 3 * p[1].y - p[0].y};
+    Diff d1{(p[1].x - p[0].x) / 7 + a.x / 147 + b.x / 9261, (p[1].y - p[0].y) / 7 + a.y / 147 + b.y / 9261};
+    Diff d2{2 * a.x / 147 + 6 * b.x / 9261, 2 * a.y / 147 + 6 * b.y / 9261};
+    Diff d3{6 * b.x / 9261, 6 * b.y / 9261};
+    double x = p[0].x, y = p[0].y;
+    for (int k = 0; k < 20; ++k) {
+        x += d1.x;
+        y += d1.y;
+        put(x, y);
+        d1.x += d2.x; d1.y += d2.y;
+        d2.x += d3.x; d2.y += d3.y;
+    }
+}
+
+bool ValidCount(int count) { return count >= 4 && count % 3 == 1; }
+
+// Copies a point list into a polygon array of n + 1 elements.
+std::vector<dPOINT> PolygonOf(const LINKLIST& list) {
+    std::vector<dPOINT> poly;
+    poly.reserve((size_t)list.Count + 1);
+    for (LINKNODE* n = list.Head; n; n = n->Next) poly.emplace_back(PointOf(n)->x, PointOf(n)->y);
+    poly.emplace_back();
+    if (poly.size() > 1) poly.back() = poly.front();
+    return poly;
+}
+
+tagSunkenPoint Crossing(const dPOINT& at, int edge, int segment) {
+    tagSunkenPoint p = tagSunkenPoint::At(at.x, at.y);
+    p.Kind = 0;
+    p.Edge = edge;
+    p.Segment = segment;
+    return p;
+}
+}  // namespace
+
+// ---- flattening twins ---------------------------------------------------------------------
+
+int g_FlattenBezierToDPointList(const dPOINT pts[4], int count, CList<dPOINT>& out) {
+    if (!ValidCount(count)) return 0;
+    InnerPoints(pts, [&](double x, double y) { out.AddTail(dPOINT(x, y)); });
+    out.AddTail(dPOINT(pts[3].x, pts[3].y));
+    out.AddHead(dPOINT(pts[0].x, pts[0].y));
+    return 1;
+}
+
+int g_FlattenBezierToLinkList(const dPOINT pts[4], int count, LINKLIST& out) {
+    if (!ValidCount(count)) return 0;
+    InnerPoints(pts, [&](double x, double y) { out.AddTail(new tagSunkenPoint(tagSunkenPoint::At(x, y))); });
+    out.AddTail(new tagSunkenPoint(tagSunkenPoint::At(pts[3].x, pts[3].y)));
+    out.AddHead(new tagSunkenPoint(tagSunkenPoint::At(pts[0].x, pts[0].y)));
+    return 1;
+}
+
+// ---- region contours -----------------------------------------------------------------------
+
+void g_DPointRangeToLinkList(const CList<dPOINT>& points, POSITION first, POSITION last, LINKLIST& out) {
+    out.RemoveAllPoints();
+    auto plain = [&](const dPOINT& d) { out.AddTail(new tagSunkenPoint(tagSunkenPoint::At(d.x, d.y))); };
+    POSITION pos = first;
+    while (pos) {
+        POSITION p0Pos = pos;
+        const dPOINT& p0 = points.GetAt(p0Pos);
+        if (p0.nType != 1 && p0.nType != 2) {
+            plain(p0);
+            if (p0Pos == last) return;
+            points.GetNext(pos);
+            continue;
+        }
+        // A cubic: P0 and the next three points; P3 wraps to the run's first point when P2 is
+        // the run's last. The run's end counts as the list's end for P1 and P2.
+        POSITION p1Pos = p0Pos;
+        points.GetNext(p1Pos);
+        if (!p1Pos || p0Pos == last) {
+            plain(p0);
+            return;
+        }
+        POSITION p2Pos = p1Pos;
+        points.GetNext(p2Pos);
+        if (!p2Pos || p1Pos == last) {
+            plain(p0);
+            plain(points.GetAt(p1Pos));
+            return;
+        }
+        POSITION p3Pos = p2Pos;
+        points.GetNext(p3Pos);
+        bool closing = (p2Pos == last);
+        if (closing) p3Pos = first;
+        if (!p3Pos) return;
+        dPOINT c[4] = {p0, points.GetAt(p1Pos), points.GetAt(p2Pos), points.GetAt(p3Pos)};
+        LINKLIST work;
+        g_FlattenBezierToLinkList(c, 4, work);
+        for (LINKNODE* n = work.Head; n && n != work.Tail; n = n->Next) plain(dPOINT(PointOf(n)->x, PointOf(n)->y));
+        work.RemoveAllPoints();
+        if (closing) return;
+        pos = p3Pos;
+    }
+}
+
+void g_FlattenCurveNodes(const LINKLIST& in, LINKLIST& out) {
+    out.RemoveAllPoints();
+    for (LINKNODE* n = in.Head; n;) {
+        const tagSunkenPoint& p = *PointOf(n);
+        if (p.Kind == 1 || p.Kind == 2) {
+            LINKNODE* n1 = n->Next;
+            LINKNODE* n2 = n1 ? n1->Next : nullptr;
+            LINKNODE* n3 = n2 ? (n2->Next ? n2->Next : in.Head) : nullptr;
+            if (n3) {
+                dPOINT c[4] = {dPOINT(p.x, p.y), dPOINT(PointOf(n1)->x, PointOf(n1)->y),
+                               dPOINT(PointOf(n2)->x, PointOf(n2)->y), dPOINT(PointOf(n3)->x, PointOf(n3)->y)};
+                LINKLIST work;
+                g_FlattenBezierToLinkList(c, 4, work);
+                for (LINKNODE* w = work.Head; w && w != work.Tail; w = w->Next)
+                    out.AddTail(new tagSunkenPoint(*PointOf(w)));
+                work.RemoveAllPoints();
+                if (n3 == in.Head) break;
+                n = n3;
+                continue;
+            }
+        }
+        tagSunkenPoint q = p;
+        q.Type = q.Kind = 0;
+        out.AddTail(new tagSunkenPoint(q));
+        n = n->Next;
+    }
+}
+
+void g_CopyDPointRange(const CList<dPOINT>& points, POSITION first, POSITION last, CList<dPOINT>& out) {
+    for (POSITION pos = first; pos;) {
+        POSITION at = pos;
+        out.AddTail(points.GetNext(pos));
+        if (at == last) break;
+    }
+}
+
+void g_GetRegionContours(const FILL_REGION& region, const CList<dPOINT>& points, LINKLIST& outer, LINKLIST* holes) {
+    int h = 0;
+    LINKLIST work;
+    for (POSITION pos = region.lstContours.GetHeadPosition(); pos;) {
+        const GROUP_INFO& c = region.lstContours.GetNext(pos);
+        if (c.bGroupKind == 0) {
+            // A second outer contour replaces the first.
+            g_DPointRangeToLinkList(points, c.First, c.Last, outer);
+            if (outer.Head) outer.AddTail(new tagSunkenPoint(*PointOf(outer.Head)));
+        } else if (c.bGroupKind == 1) {
+            g_DPointRangeToLinkList(points, c.First, c.Last, work);
+            if (holes) {
+                LINKLIST& hole = holes[h];
+                g_CopyLinkListPts(work, hole, 0);
+                if (hole.Head) hole.AddTail(new tagSunkenPoint(*PointOf(hole.Head)));
+            }
+            ++h;
+        }
+        work.RemoveAllPoints();
+    }
+}
+
+// ---- crossings -----------------------------------------------------------------------------
+
+BYTE g_CutContourByLine(LINKLIST& contour, const LINKLIST& cutLine, LINKLIST& crossings, int number) {
+    const int n = contour.Count;
+    if (n <= 0) return 0;
+    if (!contour.IndexValid) contour.BuildIndex();
+    // Node of each edge's start vertex, fixed before the twins go in.
+    const std::vector<LINKNODE*> vertex(contour.Index);
+    std::vector<dPOINT> poly = PolygonOf(contour);
+    std::vector<dPOINT> cross((size_t)n);
+    std::vector<int> edges((size_t)n);
+    BYTE found = 0;
+    int k = 0;
+    for (LINKNODE* s = cutLine.Head; s && s->Next; s = s->Next, ++k) {
+        const tagSunkenPoint& a = *PointOf(s);
+        const tagSunkenPoint& b = *PointOf(s->Next);
+        int count = 0;
+        if (g_GetSegPolygonCrossingsOrInside(n, poly.data(), cross.data(), edges.data(), count, dPOINT(a.x, a.y),
+                                             dPOINT(b.x, b.y)) != -1)
+            continue;
+        found = 1;
+        for (int i = 0; i < count; ++i) {
+            tagSunkenPoint c = Crossing(cross[(size_t)i], edges[(size_t)i], k);
+            crossings.AddTail(new tagSunkenPoint(c));
+            c.Kind = 6;
+            c.CutLine = number;
+            contour.InsertAfter(vertex[(size_t)edges[(size_t)i]], new tagSunkenPoint(c));
+        }
+    }
+    return found;
+}
+
+void g_SortDoubles(const double* values, int count, double* sorted) {
+    for (int i = 0; i < count; ++i) sorted[i] = values[i];
+    for (int i = 1; i < count; ++i) {
+        for (int j = count - 1; j >= i; --j) {
+            if (sorted[j] < sorted[j - 1]) std::swap(sorted[j], sorted[j - 1]);
+        }
+    }
+}
+
+BYTE g_InsertPolygonCrossings(const LINKLIST& polygon, LINKLIST& polyline, int number) {
+    const int n = polygon.Count;
+    if (n <= 0) return 0;
+    std::vector<dPOINT> poly = PolygonOf(polygon);
+    std::vector<dPOINT> cross((size_t)n);
+    std::vector<int> edges((size_t)n);
+    // The segments the polyline had on entry.
+    std::vector<LINKNODE*> nodes;
+    for (LINKNODE* p = polyline.Head; p; p = p->Next) nodes.push_back(p);
+    BYTE inserted = 0;
+    for (size_t k = 0; k + 1 < nodes.size(); ++k) {
+        const tagSunkenPoint& s = *PointOf(nodes[k]);
+        const tagSunkenPoint& e = *PointOf(nodes[k + 1]);
+        int count = 0;
+        if (!g_GetSegPolygonCrossings(n, poly.data(), cross.data(), edges.data(), count, dPOINT(s.x, s.y),
+                                      dPOINT(e.x, e.y)))
+            continue;
+        std::vector<double> dist((size_t)count), sorted((size_t)count);
+        for (int i = 0; i < count; ++i) dist[(size_t)i] = std::hypot(cross[(size_t)i].x - s.x, cross[(size_t)i].y - s.y);
+        g_SortDoubles(dist.data(), count, sorted.data());
+        // Each crossing is taken once: of equal distances, the first not yet taken (in edge order),
+        // so every inserted point keeps its own edge.
+        std::vector<bool> taken((size_t)count, false);
+        LINKNODE* at = nodes[k];
+        for (int i = 0; i < count; ++i) {
+            int pick = 0;
+            while (pick < count && (taken[(size_t)pick] || dist[(size_t)pick] != sorted[(size_t)i])) ++pick;
+            if (pick == count) pick = i;
+            taken[(size_t)pick] = true;
+            tagSunkenPoint c = Crossing(cross[(size_t)pick], edges[(size_t)pick], (int)k);
+            c.Contour = number;
+            at = polyline.InsertAfter(at, new tagSunkenPoint(c));
+            inserted = 1;
+        }
+    }
+    return inserted;
+}
+
+BYTE g_GetPolylineCrossings(dPOINT* poly, int n, const LINKLIST& polyline, LINKLIST& out) {
+    if (n <= 0 || !poly) return 0;
+    std::vector<dPOINT> cross((size_t)n);
+    std::vector<int> edges((size_t)n);
+    BYTE found = 0;
+    int k = 0;
+    for (LINKNODE* s = polyline.Head; s && s->Next; s = s->Next, ++k) {
+        int count = 0;
+        const tagSunkenPoint& a = *PointOf(s);
+        const tagSunkenPoint& b = *PointOf(s->Next);
+        if (!g_GetSegPolygonCrossings(n, poly, cross.data(), edges.data(), count, dPOINT(a.x, a.y), dPOINT(b.x, b.y)))
+            continue;
+        found = 1;
+        for (int i = 0; i < count; ++i) out.AddTail(new tagSunkenPoint(Crossing(cross[(size_t)i], edges[(size_t)i], k)));
+    }
+    return found;
+}
+
+BYTE g_GetPolylineCrossingsOfList(const LINKLIST& polygon, const LINKLIST& polyline, LINKLIST& out) {
+    if (polygon.Count <= 0) return 0;
+    std::vector<dPOINT> poly = PolygonOf(polygon);
+    return g_GetPolylineCrossings(poly.data(), polygon.Count, polyline, out);
+}
+
+void g_GetDistancesFromFirst(const LINKLIST& points, CList<double>& out) {
+    out.RemoveAll();
+    if (points.Count <= 2) return;
+    const tagSunkenPoint& f = *PointOf(points.Head);
+    for (LINKNODE* n = points.Head->Next; n && n != points.Tail; n = n->Next)
+        out.AddTail(std::hypot(PointOf(n)->x - f.x, PointOf(n)->y - f.y));
+}
+
+// ---- stitch output -------------------------------------------------------------------------
+
+void g_LinesToStitchList(const LINKLIST& lines, CList<STITCH_PT>& out) {
+    for (LINKNODE* ln = lines.Head; ln; ln = ln->Next) {
+        const FILL_LINE& l = *DataOf<FILL_LINE>(ln);
+        if (!l.First || !l.Last) continue;
+        const bool fwd = l.Forward == 1;
+        LINKNODE* start = fwd ? l.First : l.Last;
+        LINKNODE* finish = fwd ? l.Last : l.First;
+        for (LINKNODE* n = start; n; n = fwd ? n->Next : n->Prev) {
+            const tagSunkenPoint& p = *PointOf(n);
+            const bool atEnd = (n == finish);
+            bool take = !p.Deleted;
+            if (l.Kind == 8) take = take && n != start && !atEnd;
+            if (l.Kind == 2 && atEnd) take = true;
+            if (take) {
+                STITCH_PT s = p.ToStitch();
+                const BYTE a = s.nStitchType;
+                BYTE type;
+                if (l.Kind == 8) {
+                    type = a == 6 ? 6 : 0;
+                } else if (l.Kind == 2) {
+                    type = p.StitchType == 16 ? 16 : p.StitchType == 32 ? 32 : a == 6 ? 6 : 3;
+                } else {
+                    type = a == 6 ? 6 : l.Kind == 0 ? 0 : l.Kind == 7 ? 4 : 3;
+                }
+                s.nStitchType = type;
+                out.AddTail(s);
+            }
+            if (atEnd) break;
+        }
+    }
+}
+
+void g_LinesToStitchListKeep(const LINKLIST& lines, CList<STITCH_PT>& out) {
+    for (LINKNODE* ln = lines.Head; ln; ln = ln->Next) {
+        const FILL_LINE& l = *DataOf<FILL_LINE>(ln);
+        if (!l.First || !l.Last) continue;
+        const bool fwd = (l.Kind != 0 && l.Kind != 5) || l.Forward == 1;
+        LINKNODE* start = fwd ? l.First : l.Last;
+        LINKNODE* finish = fwd ? l.Last : l.First;
+        for (LINKNODE* n = start; n; n = fwd ? n->Next : n->Prev) {
+            out.AddTail(PointOf(n)->ToStitch());
+            if (n == finish) break;
+        }
+    }
+}
+
+}  // namespace plorwin

@@ -1,0 +1,144 @@
+#include "star_fill.h"
+
+#include <cmath>
+#include <vector>
+
+#include "fill_dispatch.h"
+#include "row_groups.h"
+
+namespace tessaro {
+
+namespace {
+
+double Dist(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
+
+// More steps than this cannot come from a real star; such a step places nothing.
+constexpr double kMaxStarSteps = 1e7;
+
+}  // namespace
+
+void g_SplitStarOutline(const CList<dPOINT>& outline, double rx, double ry, CList<dPOINT>& half1,
+                        CList<dPOINT>& half2) {
+    half1.RemoveAll();
+    half2.RemoveAll();
+    if (outline.IsEmpty()) return;
+
+    std::vector<dPOINT> pts;
+    pts.reserve((size_t)outline.GetCount());
+    for (POSITION p = outline.GetHeadPosition(); p;) pts.push_back(outline.GetNext(p));
+
+    size_t start = 0;
+    double best = Dist(pts[0].x, pts[0].y, rx, ry);
+    for (size_t i = 1; i < pts.size(); ++i) {
+        if (pts[i].nType == 3) continue;
+        const double d = Dist(pts[i].x, pts[i].y, rx, ry);
+        if (d < best) {
+            best = d;
+            start = i;
+        }
+    }
+
+    const size_t n = pts.size();
+    for (size_t k = 0; k < 7; ++k) half1.AddTail(pts[(start + k) % n]);
+    for (size_t k = 0; k < 6; ++k) half2.AddTail(pts[(start + 6 + k) % n]);
+    half2.AddTail(pts[start]);
+
+    half1.GetHead().nType = 2;
+    half1.GetTail().nType = 2;
+    half2.GetHead().nType = 2;
+    half2.GetTail().nType = 2;
+}
+
+void g_ResampleStarOutline(CList<dPOINT>& half1, CList<dPOINT>& half2, double step) {
+    CList<dPOINT> path;
+    for (POSITION p = half1.GetHeadPosition(); p;) path.AddTail(half1.GetNext(p));
+    POSITION p2 = half2.GetHeadPosition();
+    if (p2) half2.GetNext(p2);
+    while (p2) path.AddTail(half2.GetNext(p2));
+
+    CList<dPOINT> flat;
+    g_FlattenCurveDPointList(path, 1, flat);
+    half1.RemoveAll();
+    half2.RemoveAll();
+    if (flat.IsEmpty()) return;
+
+    std::vector<dPOINT> poly;
+    poly.reserve((size_t)flat.GetCount());
+    for (POSITION p = flat.GetHeadPosition(); p;) poly.push_back(flat.GetNext(p));
+
+    double length = 0.0;
+    for (size_t i = 1; i < poly.size(); ++i) length += Dist(poly[i - 1].x, poly[i - 1].y, poly[i].x, poly[i].y);
+
+    const bool canStep = step > 1e-6 && std::isfinite(length) && length / step < kMaxStarSteps;
+    int n = 0;
+    if (canStep) {
+        n = (int)(length / step);
+        if (n > 0) {
+            if (n % 2 == 0) ++n;
+            step = length / n;
+        }
+    }
+
+    int placed = 0;
+    if (canStep) {
+        // Points at whole multiples of the step, each on the segment its arc length falls on.
+        double segStart = 0.0;
+        double target = step;
+        for (size_t i = 1; i < poly.size(); ++i) {
+            const dPOINT& a = poly[i - 1];
+            const dPOINT& b = poly[i];
+            const double d = Dist(a.x, a.y, b.x, b.y);
+            const double segEnd = segStart + d;
+            while (d > 0.0 && target <= segEnd) {
+                const double t = (target - segStart) / d;
+                const dPOINT q(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+                (placed <= n / 2 ? half1 : half2).AddTail(q);
+                ++placed;
+                target = step * (placed + 1);
+            }
+            segStart = segEnd;
+        }
+    }
+    const dPOINT& end = poly.back();
+    (placed > n / 2 ? half2 : half1).AddTail(dPOINT(end.x, end.y));
+}
+
+void g_FillStarRegion(CList<dPOINT>& outline, FILL_REGION& region, FILL_PARAM& params, STITCH_PARAM& stitch,
+                      CList<STITCH_PT>& out) {
+    const FillRoutines& routines = g_FillRoutines();
+    const double step = params.bGradientOn ? 1.0 : stitch.dZigzagSpacing * 10;
+    if (outline.IsEmpty()) return;
+
+    CList<dPOINT> A, B;
+    g_SplitStarOutline(outline, region.ptStart.x, region.ptStart.y, A, B);
+    g_ResampleStarOutline(A, B, step);
+    if (params.bGradientOn && routines.densityGradient) routines.densityGradient(A, B, params);
+
+    // Row i now joins A(i+1) and B(i): the needle zigzags from B to the next point of A.
+    if (!A.IsEmpty()) B.AddTail(A.RemoveHead());
+
+    if (params.bCompensateOn && routines.pullCompensation) routines.pullCompensation(A, B, params);
+    if (params.bSawtoothOn && routines.sawtoothEdge) routines.sawtoothEdge(A, B, params);
+
+    CList<STITCH_PT> rows;
+    POSITION pa = A.GetHeadPosition(), pb = B.GetHeadPosition();
+    while (pa && pb) {
+        const dPOINT& b = B.GetNext(pb);
+        rows.AddTail(STITCH_PT(b.x, b.y, 0, 1));
+        const dPOINT& a = A.GetNext(pa);
+        rows.AddTail(STITCH_PT(a.x, a.y, 0, 1));
+    }
+    if (!B.IsEmpty()) {
+        rows.AddTail(STITCH_PT(B.GetTail().x, B.GetTail().y, 0, 1));
+        rows.AddTail(STITCH_PT(B.GetHead().x, B.GetHead().y, 0, 1));
+    }
+
+    if (stitch.bZigzagRepeat > 1 && routines.repeatEverySegment) routines.repeatEverySegment(rows, stitch.bZigzagRepeat);
+    g_SplitStitchesAtLines(params, rows);
+    if (routines.splitLongStitches)
+        routines.splitLongStitches(rows, true, (double)params.bJumpMaxStitch10, (double)params.bJumpLength10);
+
+    out.AddTail(&rows);
+}
+
+}  // namespace tessaro

@@ -1,0 +1,24 @@
+// The star fill: the outline is cut into two halves at the point nearest the start, both halves are
+// resampled into rows, and the needle zigzags across between them.
+#pragma once
+
+#include "fill_kernel.h"
+
+namespace tessaro {
+
+// Clears both halves, then fills them with seven points each from the outline: the first half from
+// the on-curve point nearest (rx, ry), the second from the first half's last point round to its
+// first. The ends of both halves get node kind 2.
+void g_SplitStarOutline(const CList<dPOINT>& outline, double rx, double ry, CList<dPOINT>& half1,
+                        CList<dPOINT>& half2);
+
+// Flattens the two halves as one closed path and replaces them with points an odd number of equal
+// steps apart, the first (n / 2 + 1) steps in the first half; the path's end closes the half that
+// took the last point.
+void g_ResampleStarOutline(CList<dPOINT>& half1, CList<dPOINT>& half2, double step);
+
+// The handler of region type 8.
+void g_FillStarRegion(CList<dPOINT>& outline, FILL_REGION& region, FILL_PARAM& params, STITCH_PARAM& stitch,
+                      CList<STITCH_PT>& out);
+
+}  // namespace tessaro
