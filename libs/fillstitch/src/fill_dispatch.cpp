@@ -1,16 +1,30 @@
 #include "fill_dispatch.h"
 
+#include "common/fillgeom.h"
+#include "fill_passes.h"
 #include "row_pairing.h"
 #include "star_fill.h"
 
 namespace tessaro {
 
+namespace {
+
+// The routines built so far; the other entries stay empty until their modules fill them.
+FillRoutines DefaultRoutines() {
+    FillRoutines r;
+    r.densityGradient = g_ApplyDensityGradient;
+    r.pullCompensation = g_ApplyPullCompensation;
+    r.sawtoothEdge = g_ApplySawtoothEdge;
+    r.repeatEverySegment = g_RepeatEveryStitchSegment;
+    r.splitLongStitches = g_SplitLongStitches;
+    r.pairSection = g_PairSectionByProjection;
+    return r;
+}
+
+}  // namespace
+
 FillRoutines& g_FillRoutines() {
-    static FillRoutines routines = [] {
-        FillRoutines r;
-        r.pairSection = g_PairSectionByProjection;
-        return r;
-    }();
+    static FillRoutines routines = DefaultRoutines();
     return routines;
 }
 

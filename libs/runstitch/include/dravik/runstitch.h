@@ -6,6 +6,8 @@
 #include "common/tpoint.h"
 #include "dravik/dravik_api.h"
 
+class CSequinInfo;
+
 // Passed through and never read; its record (common/params/effect_params.h) is not needed here.
 class CStitchEffect;
 
@@ -17,3 +19,13 @@ class CStitchEffect;
 DRAVIK_API int g_CreateRunStitch(CList<CTPoint, CTPoint>& path, int maxStitch, CTPoint start, CTPoint end,
                                  CStitchOutlineType& outline, CStitchEffect& effect, CList<CStitchPos, CStitchPos>& out,
                                  int closed);
+
+// The stitches of a sequin run of kind 30 (sequins spread at the record's spacing), 31 (one on
+// every node) or 32 (manual: the path's points are the stitches, a point whose kind byte holds a
+// sequin code drops a sequin) along path, in design units. The path is trimmed by half the
+// record's spacing at each end, or opened that far round a closed outline. sequins is the
+// fifteen-entry sequin table; effect is not read. out is emptied first. Always 0: an unknown
+// kind, an empty path or a missing table leave out empty.
+DRAVIK_API int g_CreateSequinRunStitch(CList<CTPoint, CTPoint>& path, CTPoint start, CTPoint end,
+                                       CStitchOutlineType& outline, int kind, CStitchEffect& effect,
+                                       CSequinInfo* sequins, CList<CStitchPos, CStitchPos>& out, int closed);
