@@ -53,7 +53,8 @@ static void GenerateBeadRun(const PointList& path, int closed, const BeadSetting
     nodes.AddTail(const_cast<PointList*>(&path));
     g_TBCurveToLine(nodes, line, closed);
     if (line.IsEmpty()) return;
-    if (closed && line.GetTail() != line.GetHead()) line.AddTail(line.GetHead());
+    const CTPoint head = line.GetHead(), tail = line.GetTail();
+    if (closed && (tail.x != head.x || tail.y != head.y)) line.AddTail(head);
     if (!closed && set.offset) g_SubHeadDisOflistPoint(line, set.b / 2);
     if (line.IsEmpty()) return;
 
