@@ -386,6 +386,11 @@ void g_CleanSideJoints(CList<dPOINT>& sideB, CList<dPOINT>& sideA, bool closed) 
                 }
             }
         }
+        // A closed side with one joint only: its run out would be the whole side, run in included.
+        // The overlap at the start is left to the loop closing.
+        if (wrap)
+            for (SideJoint& s : sides)
+                if (s.nextFirst == s.runStart || s.nextFirst == s.first) return;
         wrap = false;
         // A joint with nothing after it (its second point is the line's last): nothing to repair.
         if (sides[0].second == sides[0].nextFirst || sides[1].second == sides[1].nextFirst) {

@@ -449,3 +449,17 @@ TEST(SideLines, RandomCentreLinesStayBounded) {
         }
     }
 }
+
+TEST(SideLines, ClosedLineWithOneKeyPointKeepsItsSides) {
+    // A small closed polygon of short segments: only its first point is a key point.
+    CList<dPOINT> ring;
+    for (int i = 0; i < 24; ++i) ring.AddTail(Dir(30, 2 * kPi * i / 24));
+    Sides s = Build(ring, true, 5, 5);
+    for (const CList<dPOINT>* side : {&s.a, &s.b}) {
+        EXPECT_GE(side->GetCount(), 20);
+        for (const dPOINT& p : Vec(*side)) {
+            const double r = Dist(p, 0, 0);
+            EXPECT_TRUE(r > 24 && r < 36) << r;
+        }
+    }
+}
