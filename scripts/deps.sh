@@ -11,6 +11,7 @@ PACKAGES=(
   libopencv-dev zlib1g-dev libminizip-dev
   libsvgpp-dev libxml2-dev libboost-dev libsane-dev
   xvfb xauth libgl1-mesa-dri
+  clang libclang-rt-dev
 )
 
 missing=()

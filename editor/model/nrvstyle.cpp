@@ -6,6 +6,7 @@
 
 #include "app/nrvembapp.h"
 #include "app/settings.h"
+#include "primitives/nrvprimitive.h"
 #include "records/palette_settings.h"
 
 namespace {
@@ -65,10 +66,31 @@ CNrvStyle::CNrvStyle()
 }
 
 // The objects' ownership arrives with the design object base; until then the list holds none.
-CNrvStyle::~CNrvStyle() = default;
+CNrvStyle::~CNrvStyle()
+{
+    while (!m_listObject.IsEmpty()) delete m_listObject.RemoveHead();
+}
 
 COLORREF CNrvStyle::GetPaletteColor(int n) const
 {
     if (n < 0 || n >= PALETTE_SIZE) return 0;
     return m_Palette[n].Color;
+}
+
+CNrvPrimitive* CNrvStyle::FindObject(int number) const
+{
+    for (POSITION p = m_listObject.GetHeadPosition(); p;) {
+        auto* o = static_cast<CNrvPrimitive*>(m_listObject.GetNext(p));
+        if (o && o->GetNumber() == number) return o;
+    }
+    return nullptr;
+}
+
+CNrvPrimitive* CNrvStyle::GetChainHead() const
+{
+    for (POSITION p = m_listObject.GetHeadPosition(); p;) {
+        auto* o = static_cast<CNrvPrimitive*>(m_listObject.GetNext(p));
+        if (o && o->GetKind() == PRIM_KIND_EMBROIDERY && o->IsFirstInOrder()) return o;
+    }
+    return nullptr;
 }

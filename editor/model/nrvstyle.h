@@ -5,7 +5,10 @@
 
 #include "afx.h"
 #include "model/colorway.h"
+#include "common/params/text_vector_image_params.h"
 #include "model/stitch_cursor.h"
+
+class CNrvPrimitive;
 
 constexpr int PALETTE_SIZE = 256;
 
@@ -19,8 +22,14 @@ public:
     // Colour of palette entry n; black outside the palette.
     COLORREF GetPaletteColor(int n) const;
 
+    // The first object of the list with this number, or null.
+    CNrvPrimitive* FindObject(int number) const;
+    int HasObjectId(int number) const { return FindObject(number) ? 1 : 0; }
+    // The first embroidery object of the list flagged as the head of the stitch order, or null.
+    CNrvPrimitive* GetChainHead() const;
+
     int m_nLastObjectId = 0;  // a new object gets this plus 1
-    CObList m_listObject;     // every object, in the order added (draw order)
+    CObList m_listObject;     // every object (CNrvPrimitive), in the order added (draw order); owned
 
     // Display options the view copies into its drawing context.
     int m_bShowGrid = 1;
@@ -46,6 +55,9 @@ public:
     int m_nMachMaxStitch = 1210;
     int m_nMachMinStitch = 50;
     int m_nMachMaxJump = 700;
+
+    // The drawing attributes new vector objects take.
+    CVectorPara m_vpCurrent;
 
     // Stitch repeat display: distances in hundredths of a millimetre, the offset added to palette
     // indexes of the copies.

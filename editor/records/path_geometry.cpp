@@ -232,17 +232,21 @@ void g_GetPointAtSegmentFraction(CList<CTPoint, CTPoint>& path, SEGMENT_POS& pos
     out.bSelect = 0;
 }
 
-int g_HitPolylinePointEx(CList<CTPoint, CTPoint>& list, double tol, CPoint p, CTPoint& out, double& dist,
-                         POSITION& segStart, POSITION& vertex, POSITION& segEnd) {
+namespace {
+
+// Shared by point and stitch lists: both hold x and y first.
+template <class T>
+int HitPolylinePoint(CList<T, T>& list, double tol, CPoint p, CTPoint& out, double& dist, POSITION& segStart,
+                     POSITION& vertex, POSITION& segEnd) {
     if (list.IsEmpty()) return 0;
-    auto setVertex = [&](const CTPoint& v) {
+    auto setVertex = [&](const T& v) {
         out.x = v.x;
         out.y = v.y;
         out.bSelect = 0;
         out.nType = 0;
     };
     if (list.GetCount() == 1) {
-        const CTPoint& only = list.GetHead();
+        const T& only = list.GetHead();
         const double d = g_DistOfTwoPoint(p.x, p.y, only.x, only.y);
         if (tol <= d) return 0;
         setVertex(only);
@@ -252,7 +256,7 @@ int g_HitPolylinePointEx(CList<CTPoint, CTPoint>& list, double tol, CPoint p, CT
     }
     for (POSITION pos = list.GetHeadPosition(); pos;) {
         POSITION nodePos = pos;
-        const CTPoint node = list.GetNext(pos);
+        const T node = list.GetNext(pos);
         if (node.x == p.x && node.y == p.y) {
             setVertex(node);
             dist = 1e-15;
@@ -265,7 +269,7 @@ int g_HitPolylinePointEx(CList<CTPoint, CTPoint>& list, double tol, CPoint p, CT
         }
         if (!pos) return 0;
         POSITION nextPos = pos;
-        const CTPoint& next = list.GetAt(nextPos);
+        const T& next = list.GetAt(nextPos);
         if (next.x == p.x && next.y == p.y) {
             setVertex(next);
             dist = 0.0;
@@ -292,10 +296,23 @@ int g_HitPolylinePointEx(CList<CTPoint, CTPoint>& list, double tol, CPoint p, CT
     return 0;
 }
 
+}  // namespace
+
+int g_HitPolylinePointEx(CList<CTPoint, CTPoint>& list, double tol, CPoint p, CTPoint& out, double& dist,
+                         POSITION& segStart, POSITION& vertex, POSITION& segEnd) {
+    return HitPolylinePoint(list, tol, p, out, dist, segStart, vertex, segEnd);
+}
+
 int g_HitPolylinePoint(CList<CTPoint, CTPoint>& list, double tol, CPoint p, CTPoint& out) {
     double d = 0.0;
     POSITION a = nullptr, b = nullptr, c = nullptr;
-    return g_HitPolylinePointEx(list, tol, p, out, d, a, b, c);
+    return HitPolylinePoint(list, tol, p, out, d, a, b, c);
+}
+
+int g_HitPolylinePoint(CList<CStitchPos, CStitchPos>& list, double tol, CPoint p, CTPoint& out) {
+    double d = 0.0;
+    POSITION a = nullptr, b = nullptr, c = nullptr;
+    return HitPolylinePoint(list, tol, p, out, d, a, b, c);
 }
 
 int g_ConstrainHandleDelta(int nHandle, CRect rect, CTPoint from, CTPoint to, int& dx, int& dy) {

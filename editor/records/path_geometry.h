@@ -34,6 +34,8 @@ void g_GetPointAtSegmentFraction(CList<CTPoint, CTPoint>& path, SEGMENT_POS& pos
 int g_HitPolylinePointEx(CList<CTPoint, CTPoint>& list, double tol, CPoint p, CTPoint& out, double& dist,
                          POSITION& segStart, POSITION& vertex, POSITION& segEnd);
 int g_HitPolylinePoint(CList<CTPoint, CTPoint>& list, double tol, CPoint p, CTPoint& out);
+// The same test against the stitches of a stitch list (their x and y).
+int g_HitPolylinePoint(CList<CStitchPos, CStitchPos>& list, double tol, CPoint p, CTPoint& out);
 // The pointer delta of a resize handle (1 top-left ... 8 left), a corner keeping the aspect ratio.
 int g_ConstrainHandleDelta(int nHandle, CRect rect, CTPoint from, CTPoint to, int& dx, int& dy);
 // Removes and deletes every CComplexline whose area is below nMinArea.

@@ -14,8 +14,8 @@ namespace {
 constexpr double kTol = 1e-6;
 
 // 1 when the list turns right (or not at all) at its top point, so that it can be taken head to
-// tail; 0 when it must be taken tail to head. Products in 64 bits: design coordinates far apart
-// overflow 32.
+// tail; 0 when it must be taken tail to head. Differences of int coordinates take 33 bits, so
+// their products take 128.
 int TopTurnIsRight(const std::vector<CTPoint>& pts) {
     const int n = (int)pts.size();
     if (n == 0) return 1;
@@ -32,8 +32,9 @@ int TopTurnIsRight(const std::vector<CTPoint>& pts) {
     if (a < 0 || b < 0) return 1;  // no turn at all
     const CTPoint& A = pts[a];
     const CTPoint& B = pts[b];
-    const int64_t v = ((int64_t)P.y - A.y) * ((int64_t)P.x - B.x) - ((int64_t)P.x - A.x) * ((int64_t)P.y - B.y);
-    return (double)v <= 0.0 ? 1 : 0;
+    const __int128 v = (__int128)((int64_t)P.y - A.y) * ((int64_t)P.x - B.x) -
+                       (__int128)((int64_t)P.x - A.x) * ((int64_t)P.y - B.y);
+    return v <= 0 ? 1 : 0;
 }
 
 int TopTurnIsRight(const std::vector<dPOINT>& pts) {
@@ -80,23 +81,38 @@ std::vector<dPOINT> ConvertPath(const CList<CTPoint, CTPoint>& path, bool closed
     return out;
 }
 
-// A closed input is first split where it crosses itself; each piece is offset on its own.
+// A closed input is first split where it crosses itself; each piece is offset on its own. The
+// split and every piece share one work budget; when it runs out the export has no result, as a
+// part-made offset would lose pieces of the shape without a word.
 void RunOffset(const std::vector<dPOINT>& pts, bool closed, const OffsetSettings& settings,
                OffsetOutlines& results) {
+    long long work = 0;
+    bool over = false;
+    bool split = false;
     if (closed) {
         std::vector<std::vector<dPOINT>> pieces;
         OffsetEngine splitter;
-        if (splitter.SplitInput(pts, pieces)) {
+        split = splitter.SplitInput(pts, pieces);
+        work = splitter.m_nWork;
+        over = splitter.OverBudget();
+        if (split) {
             splitter.Release();
-            for (const auto& piece : pieces) {
+            for (size_t k = 0; k < pieces.size() && !over; ++k) {
                 OffsetEngine engine;
-                engine.Offset(piece, results, settings, true);
+                engine.m_nWork = work;
+                engine.Offset(pieces[k], results, settings, true);
+                work = engine.m_nWork;
+                over = engine.OverBudget();
             }
-            return;
         }
     }
-    OffsetEngine engine;
-    engine.Offset(pts, results, settings, closed);
+    if (!split && !over) {
+        OffsetEngine engine;
+        engine.m_nWork = work;
+        engine.Offset(pts, results, settings, closed);
+        over = engine.OverBudget();
+    }
+    if (over) results.clear();
 }
 
 OffsetSettings ListSettings(int distance) {

@@ -24,11 +24,14 @@ void EdgeLine(double x, double y, double x2, double y2, double& a, double& b, do
     }
 }
 
-bool AllInside(const std::vector<dPOINT>& piece, const std::vector<double>& poly) {
+// Each point tested costs the polygon's length in work.
+bool AllInside(const std::vector<dPOINT>& piece, const std::vector<double>& poly, long long& work) {
     const int n = (int)poly.size() / 2;
     const auto* pts = reinterpret_cast<const double(*)[2]>(poly.data());
-    for (const dPOINT& p : piece)
+    for (const dPOINT& p : piece) {
+        work += n + 1;
         if (!g_IsPtInPolygonD(p.x, p.y, n, pts)) return false;
+    }
     return true;
 }
 
@@ -158,13 +161,17 @@ bool OffsetEngine::SplitRing(std::vector<std::vector<dPOINT>>& pieces) {
             boxes.push_back(bx);
     }
     std::sort(boxes.begin(), boxes.end(), [](const Box& p, const Box& q) { return p.x0 < q.x0; });
+    // Every pair looked at counts: boxes that overlap in x alone can still pair up every edge.
+    // A split that runs out of budget gives no pieces, so the ring ends there.
     std::vector<std::pair<int, int>> cand;
     for (size_t u = 0; u < boxes.size(); ++u) {
         for (size_t v = u + 1; v < boxes.size() && boxes[v].x0 <= boxes[u].x1; ++v) {
+            ++m_nWork;
             if (boxes[v].y0 > boxes[u].y1 || boxes[u].y0 > boxes[v].y1) continue;
             const int i = std::min(boxes[u].i, boxes[v].i), k = std::max(boxes[u].i, boxes[v].i);
             if (k >= i + 2) cand.emplace_back(i, k);
         }
+        if (OverBudget()) return true;
     }
     std::sort(cand.begin(), cand.end());
     m_nWork += (long long)cand.size();
@@ -226,7 +233,12 @@ bool OffsetEngine::SplitRing(std::vector<std::vector<dPOINT>>& pieces) {
                 if (v == e || v == s || v < 0 || v >= used) break;
             }
             piece.emplace_back(m_work[s].x, m_work[s].y, m_work[s].kind, 0);
-            m_nWork += (long long)piece.size();
+            // A piece's points are copied and kept, then tested by the filter: more than a step.
+            m_nWork += 4 * (long long)piece.size();
+            if (OverBudget()) {
+                pieces.clear();
+                return true;
+            }
             if (OffsetTopTurnValue(piece) * m_dOrient < 0.0) continue;  // a loop turned back
             pieces.push_back(std::move(piece));
         }
@@ -269,7 +281,7 @@ bool OffsetEngine::InsertCrossing(int limit, double px, double py, int a, int b)
     return false;
 }
 
-void OffsetEngine::FilterPieces(std::vector<std::vector<dPOINT>>& pieces) const {
+void OffsetEngine::FilterPieces(std::vector<std::vector<dPOINT>>& pieces) {
     if (pieces.empty()) return;
     if (m_dDistance > 0.0) {
         // Outward: one piece holds all the others.
@@ -277,7 +289,11 @@ void OffsetEngine::FilterPieces(std::vector<std::vector<dPOINT>>& pieces) const 
         std::vector<double> poly = PolygonOf(pieces[ref]);
         std::vector<bool> keep(pieces.size(), true);
         for (size_t j = 1; j < pieces.size(); ++j) {
-            if (AllInside(pieces[j], poly)) {
+            if (OverBudget()) {
+                pieces.clear();
+                return;
+            }
+            if (AllInside(pieces[j], poly, m_nWork)) {
                 keep[j] = false;
             } else {
                 keep[ref] = false;
@@ -299,7 +315,11 @@ void OffsetEngine::FilterPieces(std::vector<std::vector<dPOINT>>& pieces) const 
         const std::vector<double> poly = PolygonOf(pieces[r]);
         for (size_t j = 0; j < pieces.size(); ++j) {
             if (j == r || !keep[j]) continue;
-            if (AllInside(pieces[j], poly)) {
+            if (OverBudget()) {
+                pieces.clear();
+                return;
+            }
+            if (AllInside(pieces[j], poly, m_nWork)) {
                 keep[r] = false;
                 break;
             }

@@ -182,7 +182,6 @@ void OffsetEngine::LoadRing(const std::vector<dPOINT>& pts, bool forward) {
 
 void OffsetEngine::Offset(const std::vector<dPOINT>& in, OffsetOutlines& out, OffsetSettings settings,
                           bool closed) {
-    m_nWork = 0;
     // This call's outlines are ordered and linked apart from what out already holds: the pieces
     // of a split input are offset one call each, and reordering or linking across them would
     // scramble the earlier pieces' rings.
@@ -324,6 +323,7 @@ void OffsetEngine::OffsetRings(double d, OffsetOutlines& out, int count) {
             if (count <= 0 || m_nVerts < 3 || OverBudget()) break;
             double largest = 0.0, smallest = 0.0;
             GetRingLimits(m_nVerts, largest, smallest);
+            m_nWork += m_nVerts;  // the limits cost a pass over the ring as well
             if (!(smallest > 0.0)) break;
             const double ad = std::fabs(d);
             if (ad >= largest) {

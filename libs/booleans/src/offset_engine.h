@@ -85,7 +85,8 @@ public:
     // Clean-up.
     bool SplitRing(std::vector<std::vector<dPOINT>>& pieces);
     bool InsertCrossing(int limit, double px, double py, int a, int b);
-    void FilterPieces(std::vector<std::vector<dPOINT>>& pieces) const;
+    // Drops pieces that only enclose others; no pieces when the work budget runs out.
+    void FilterPieces(std::vector<std::vector<dPOINT>>& pieces);
     void LinkSpiral(OffsetOutlines& rings) const;
 
     // Open lines.
@@ -108,7 +109,9 @@ public:
     double m_chordA = 0.0, m_chordB = 0.0, m_chordC = 0.0;
     BYTE m_bChordTrim = 0;
 
-    // Work done in this run, in vertices stepped; a run that would go on without bound stops.
+    // Work done, in vertices stepped, edge pairs and points tested; a run that would go on without
+    // bound stops. The count carries on over every engine of one export (the caller sets it), so
+    // that the export as a whole stays within the budget.
     long long m_nWork = 0;
     bool OverBudget() const;
 

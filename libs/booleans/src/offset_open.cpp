@@ -72,6 +72,8 @@ void OffsetEngine::OffsetPolyline(double d, OffsetOutlines& out, int count) {
         if (count <= 0 || m_line.size() < 2 || OverBudget()) return;
         double largest = 0.0, smallest = 0.0;
         GetPolylineLimits(largest, smallest);
+        // The limits and the clean-up after the step are passes over the line as well.
+        m_nWork += 2 * (long long)m_line.size();
         if (smallest >= std::fabs(d)) {
             if (!OffsetPolylineOnce(d)) return;
             CleanPolyline();

@@ -597,3 +597,79 @@ TEST(OffsetEngineParts, SpiralLinksAChainOfRings) {
     EXPECT_EQ(XY(rings[0].pts), (V{{0, 0}, {0, 20}, {20, 20}, {20, 0}, {2, 0}, {2, 2}, {2, 18}, {18, 18},
                                    {18, 2}, {4, 2}, {4, 4}, {4, 16}, {16, 16}, {16, 6}}));
 }
+
+// ---- inputs found by fuzzing ------------------------------------------------------------------
+
+TEST(OffsetFuzzFindings, TopTurnOfALineAcrossTheWholeRange) {
+    // The differences here take 33 bits and their products more than 64.
+    const Pts wide = {{-926392454, -1765277696}, {1594163200, 2056650752}};
+    Pts narrow = wide;
+    for (auto& q : narrow) q = {q.first / 1000, q.second / 1000};
+    // The offset of an open line lies on the same side of it at every scale.
+    auto side = [](const Pts& line, int distance) {
+        CList<CTPoint, CTPoint> path = MakeList(line), out;
+        g_Offsetlist(path, 0, distance, out);
+        EXPECT_FALSE(out.IsEmpty());
+        const double dx = (double)line[1].first - line[0].first, dy = (double)line[1].second - line[0].second;
+        int sign = 0;
+        for (POSITION p = out.GetHeadPosition(); p;) {
+            const CTPoint& q = out.GetNext(p);
+            const double c = dx * ((double)q.y - line[0].second) - dy * ((double)q.x - line[0].first);
+            const int s = c > 0 ? 1 : (c < 0 ? -1 : 0);
+            EXPECT_TRUE(sign == 0 || s == sign);
+            if (s) sign = s;
+        }
+        return sign;
+    };
+    const int s = side(narrow, 10000);
+    EXPECT_NE(s, 0);
+    EXPECT_EQ(side(wide, 10000000), s);
+}
+
+TEST(OffsetFuzzFindings, SelfCrossingRingFarOutEndsWithinTheBudget) {
+    // Each step of this ring's outward offset crosses itself more often; the split and its piece
+    // filter used to run for minutes outside the work budget. It ends with the failure result,
+    // while the same ring ten times smaller is offset as before.
+    const Pts ring = {{160008585, 160008585}, {160008585, -177812265}, {83918848, 167772160},
+                      {-177838483, 160008585}, {160185532, 159383552}};
+    CList<CTPoint, CTPoint> path = MakeList(ring), out;
+    out.AddTail(CTPoint(1, 1));
+    g_Offsetlist(path, 1, 1718012929, out);
+    EXPECT_TRUE(out.IsEmpty());
+
+    Pts small = ring;
+    for (auto& q : small) q = {q.first / 10, q.second / 10};
+    CList<CTPoint, CTPoint> smallPath = MakeList(small), smallOut;
+    g_Offsetlist(smallPath, 1, 1718012929 / 10, smallOut);
+    EXPECT_FALSE(smallOut.IsEmpty());
+}
+
+TEST(OffsetFuzzFindings, SplitAndFilterCountAgainstTheBudget) {
+    const std::vector<std::vector<dPOINT>> squares = {DRing({{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
+                                                      DRing({{2, 2}, {8, 2}, {8, 8}, {2, 8}}),
+                                                      DRing({{20, 20}, {30, 20}, {30, 30}, {20, 30}})};
+    for (double d : {1.0, -1.0}) {
+        OffsetEngine e;
+        e.m_dDistance = d;
+        std::vector<std::vector<dPOINT>> pieces = squares;
+        e.FilterPieces(pieces);
+        EXPECT_FALSE(pieces.empty());
+        EXPECT_GT(e.m_nWork, 0);  // the points tested are counted
+
+        // With the budget all but spent, the filter stops and gives no pieces.
+        OffsetEngine spent;
+        spent.m_dDistance = d;
+        spent.m_nWork = 10000000 - 5;
+        pieces = squares;
+        spent.FilterPieces(pieces);
+        EXPECT_TRUE(pieces.empty());
+    }
+    // The split of a figure eight looks at its edge pairs within the budget too.
+    OffsetEngine e;
+    std::vector<std::vector<dPOINT>> pieces;
+    const std::vector<dPOINT> eight = DRing({{0, 0}, {20, 20}, {20, 0}, {0, 20}});
+    e.LoadRing(eight, true);
+    e.m_nWork = 10000000 + 1;
+    EXPECT_TRUE(e.SplitRing(pieces));
+    EXPECT_TRUE(pieces.empty());
+}

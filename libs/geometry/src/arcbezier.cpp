@@ -3,7 +3,10 @@
 #include "geometry_internal.h"
 #include "quorith/angles.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -170,7 +173,11 @@ void g_ArcToTBezier(CTPoint* pts, CList<CTPoint, CTPoint>& out) {
         return;
     }
     // Beyond a half circle: split at the arc's middle, on the far side of the centre from the chord.
-    const int ccx = (int)cx, ccy = (int)cy;
+    // The centre truncated, and the mirrored middle, kept inside the int range: a nearly straight
+    // arc has its centre far outside it.
+    auto trunc = [](double v) { return std::isnan(v) ? 0 : (int)std::clamp(v, (double)INT_MIN, (double)INT_MAX); };
+    auto mirror = [](int c, int q) { return (int)std::clamp<int64_t>(2 * (int64_t)c - q, INT_MIN, INT_MAX); };
+    const int ccx = trunc(cx), ccy = trunc(cy);
     const int mx = (int)(((long long)p0.x + p2.x) / 2), my = (int)(((long long)p0.y + p2.y) / 2);
     const double d = std::hypot((double)p0.x - ccx, (double)p0.y - ccy);
     const double len = std::hypot((double)mx - ccx, (double)my - ccy);
@@ -179,7 +186,7 @@ void g_ArcToTBezier(CTPoint* pts, CList<CTPoint, CTPoint>& out) {
         qx = Rnd(ccx + ((double)mx - ccx) * d / len);
         qy = Rnd(ccy + ((double)my - ccy) * d / len);
     }
-    CTPoint M(2 * ccx - qx, 2 * ccy - qy, TPOINT_SMOOTH, 0);
+    CTPoint M(mirror(ccx, qx), mirror(ccy, qy), TPOINT_SMOOTH, 0);
     CTPoint tri[3] = {p0, M, p2}, c[4];
     g_ArcToTBeziers(tri, c);
     out.AddTail(c[0]);

@@ -5,6 +5,8 @@
 #include "quorith/angles.h"
 #include "quorith/lines.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -19,6 +21,12 @@ using quorith_internal::PtList;
 // The library's rounding rule, written out in place for the inner loops.
 
 inline bool SameXY(const CTPoint& a, const CTPoint& b) { return a.x == b.x && a.y == b.y; }
+
+// The on-curve point implied between two quadratic controls, truncated toward zero; summed in 64
+// bits, as two coordinates far out overflow an int.
+inline CTPoint Midpoint(const CTPoint& a, const CTPoint& b) {
+    return CTPoint((int)(((int64_t)a.x + b.x) / 2), (int)(((int64_t)a.y + b.y) / 2));
+}
 
 std::vector<CTPoint> ToVector(const PtList& l) {
     std::vector<CTPoint> v;
@@ -253,8 +261,15 @@ void g_QBezierToLine(PtList& out, CTPoint p0, CTPoint c, CTPoint p1, double tol)
     // number of samples bounded.
     const double minStep = 1e-6;
     double t = 0.0;
+    // Samples that round to the point before them add nothing but length to the list: a tiny
+    // tolerance would otherwise give a million copies of a few hundred points.
+    CTPoint last;
+    bool any = false;
     for (;;) {
-        out.AddTail(CTPoint(Rnd(p0.x + vx * t + ux * t * t), Rnd(p0.y + vy * t + uy * t * t)));
+        const CTPoint q(Rnd(p0.x + vx * t + ux * t * t), Rnd(p0.y + vy * t + uy * t * t));
+        if (!any || !SameXY(q, last)) out.AddTail(q);
+        last = q;
+        any = true;
         double sx = vx + 2.0 * ux * t, sy = vy + 2.0 * uy * t;
         double s = std::sqrt(std::max(1e-15, sx * sx + sy * sy));
         if (s * tol >= B) break;
@@ -274,7 +289,7 @@ void g_QBezierToLine(PtList& in, PtList& out, double tol) {
     for (size_t k = 1; k + 1 < n; ++k) {
         const CTPoint& C = v[k];
         const CTPoint& N = v[k + 1];
-        CTPoint end = (k + 1 < n - 1) ? CTPoint((C.x + N.x) / 2, (C.y + N.y) / 2) : N;
+        CTPoint end = (k + 1 < n - 1) ? Midpoint(C, N) : N;
         PtList tmp;
         g_QBezierToLine(tmp, start, C, end, tol);
         if (k > 1 && !tmp.IsEmpty() && !out.IsEmpty() && tmp.GetHead() == out.GetTail()) tmp.RemoveHead();
@@ -317,7 +332,7 @@ void g_QBezierToTBezier(const PtList& in, PtList& out) {
         while (k < n) {
             const CTPoint& N = v[k];
             if (N.nType == TPOINT_QCONTROL) {
-                CTPoint M((Q.x + N.x) / 2, (Q.y + N.y) / 2);
+                CTPoint M = Midpoint(Q, N);
                 elevate(S, Q, M, 3);
                 S = M;
                 Q = N;
@@ -465,7 +480,11 @@ int g_GetArcMidPt(int x1, int y1, int x2, int y2, int cx, int cy, int dir, CPoin
     mid = CPoint(Rnd(cx + r * std::cos(phi)), Rnd(cy - r * std::sin(phi)));
     int e = g_GetDirection(CPoint(x1, y1), mid, CPoint(x2, y2));
     if (e < 0) return 0;
-    if (e != dir) mid = CPoint(2 * cx - mid.x, 2 * cy - mid.y);
+    if (e != dir) {
+        // The opposite point about the centre; far-out centres leave the int range.
+        auto mirror = [](int c, int m) { return (int)std::clamp<int64_t>(2 * (int64_t)c - m, INT_MIN, INT_MAX); };
+        mid = CPoint(mirror(cx, mid.x), mirror(cy, mid.y));
+    }
     return 1;
 }
 
