@@ -1,11 +1,10 @@
 #include "ostrel/polygon_simplify.h"
 
 #include "quorith/numbers.h"
+#include "raster_frame.h"
 
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
-#include <climits>
 #include <vector>
 
 namespace {
@@ -25,18 +24,19 @@ int g_OpencvapproxPolyDPlistPoint(CList<CTPoint, CTPoint>& in, CList<CTPoint, CT
             AppendAll(in, out);
             return 1;
         }
-        std::vector<dPOINT> pts;
-        int left = INT_MAX, top = INT_MAX;
+        CList<dPOINT, dPOINT> pts;
         for (POSITION pos = in.GetHeadPosition(); pos;) {
             const CTPoint& p = in.GetNext(pos);
-            dPOINT d(p.x / 100.0, p.y / 100.0, p.nType, p.bSelect);
-            left = std::min(left, (int)g_FloatToInt(d.x));
-            top = std::min(top, (int)g_FloatToInt(d.y));
-            pts.push_back(d);
+            pts.AddTail(dPOINT(p.x / 100.0, p.y / 100.0, p.nType, p.bSelect));
         }
+        const CRect bounds = ostrel::GetDPointBounds(pts);
+        const int left = bounds.left, top = bounds.top;
         std::vector<cv::Point> poly;
-        poly.reserve(pts.size());
-        for (const dPOINT& d : pts) poly.emplace_back(g_FloatToInt(d.x - left), g_FloatToInt(d.y - top));
+        poly.reserve(pts.GetCount());
+        for (POSITION pos = pts.GetHeadPosition(); pos;) {
+            const dPOINT& d = pts.GetNext(pos);
+            poly.emplace_back(g_FloatToInt(d.x - left), g_FloatToInt(d.y - top));
+        }
 
         std::vector<cv::Point> approx;
         cv::approxPolyDP(poly, approx, 1.0, closed != 0);

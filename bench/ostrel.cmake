@@ -1,0 +1,10 @@
+# Thinning of a large letter mask at 1 and 4 threads, beside OpenCV's contrib thinning on the
+# same mask.
+if(TARGET Ostrel)
+  find_package(OpenCV REQUIRED COMPONENTS core imgproc ximgproc)
+  nrv_add_bench(ostrel SOURCES ${CMAKE_CURRENT_LIST_DIR}/ostrel_bench.cpp ${OSTREL_HIDDEN_SOURCES}
+                LIBS Ostrel ${OpenCV_LIBS})
+  nrv_use_common_records(bench_ostrel SEGMENTATION)
+  target_include_directories(bench_ostrel PRIVATE ${OSTREL_SOURCE_DIR})
+  target_include_directories(bench_ostrel SYSTEM PRIVATE ${OpenCV_INCLUDE_DIRS})
+endif()
