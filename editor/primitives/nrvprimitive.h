@@ -380,6 +380,8 @@ public:
     int HasMarkerStitches() const;
     // Follows in links back to the first object of the chain.
     static CNrvPrimitive* GetFirstOfChain(CNrvPrimitive* obj);
+    // Follows out links to the last object of the chain that starts at first.
+    static CNrvPrimitive* GetLastOfChain(CNrvPrimitive* first);
     // The host of this object (by host number), or null.
     CNrvPrimitive* GetHost() const;
     // The host of this object's chain and the marker there; false when there is none.

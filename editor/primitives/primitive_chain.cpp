@@ -17,8 +17,9 @@ bool Seen(const std::vector<const CNrvPrimitive*>& seen, const CNrvPrimitive* o)
     return std::find(seen.begin(), seen.end(), o) != seen.end();
 }
 
-// The last object of the chain that starts at first (out links while they have a next object).
-CNrvPrimitive* LastOfChain(CNrvPrimitive* first)
+}  // namespace
+
+CNrvPrimitive* CNrvPrimitive::GetLastOfChain(CNrvPrimitive* first)
 {
     std::vector<const CNrvPrimitive*> seen;
     CNrvPrimitive* cur = first;
@@ -31,6 +32,8 @@ CNrvPrimitive* LastOfChain(CNrvPrimitive* first)
     }
     return cur;
 }
+
+namespace {
 
 void ClearHostFields(CNrvPrimitive* o)
 {
@@ -88,7 +91,7 @@ void CNrvPrimitive::UpdateLinks()
         CNrvPrimitive* first = m_pStyle->FindObject(n);
         if (!first || first == this) continue;
         if (first->m_pInLink) first->m_pInLink->Regenerate();
-        CNrvPrimitive* last = LastOfChain(first);
+        CNrvPrimitive* last = GetLastOfChain(first);
         if (last->m_pOutLink) last->m_pOutLink->Regenerate();
     }
 }

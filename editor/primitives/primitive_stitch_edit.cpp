@@ -49,20 +49,6 @@ CStitchPos LastOf(const CNrvPrimitive* o)
     return s;
 }
 
-CNrvPrimitive* ChainEnd(CNrvPrimitive* first)
-{
-    std::vector<const CNrvPrimitive*> seen;
-    CNrvPrimitive* cur = first;
-    while (cur) {
-        seen.push_back(cur);
-        CNrvLink* out = cur->GetOutLink();
-        CNrvPrimitive* next = out ? out->GetNextObject() : nullptr;
-        if (!next || Seen(seen, next)) break;
-        cur = next;
-    }
-    return cur;
-}
-
 }  // namespace
 
 int CNrvPrimitive::RefillAfter(POSITION& pos, CTPoint a, CTPoint b)
@@ -274,7 +260,7 @@ void CNrvPrimitive::DrawStitchDragPreview(DRAW_PARA* dp, CTPoint pt, POSITION po
         if (!e) {
             draw = false;
         } else {
-            a = LastOf(ChainEnd(e));
+            a = LastOf(GetLastOfChain(e));
             hasA = true;
             succOrNext();
         }
