@@ -6,6 +6,8 @@
 #include "afxgdi.h"
 #include "app/settings.h"
 #include "model/nrvstyle.h"
+#include "primitives/nrv_link.h"
+#include "primitives/primitive_setters.h"
 #include "quorith/angles.h"
 #include "quorith/arcfit.h"
 #include "quorith/bezier.h"
@@ -249,13 +251,21 @@ void CNrvPrimitive::Serialize(CArchive& ar)
 void CNrvPrimitive::SetOwner(CNrvStyle* owner)
 {
     m_pStyle = owner;
-    if (m_nKind == PRIM_KIND_EMBROIDERY) m_Stitch.SetDocument(owner);
+    if (m_nKind != PRIM_KIND_EMBROIDERY) return;
+    m_Stitch.SetDocument(owner);
+    if (m_pInLink) m_pInLink->SetDocument(owner);
+    if (m_pOutLink) m_pOutLink->SetDocument(owner);
 }
 
 void CNrvPrimitive::SetVisible(int b)
 {
     m_bVisible = b;
-    if (m_nKind == PRIM_KIND_EMBROIDERY) m_Stitch.SetVisible(b);
+    if (m_nKind != PRIM_KIND_EMBROIDERY) return;
+    m_Stitch.SetVisible(b);
+    // An object without stitches leaves its links as they are.
+    if (m_Stitch.m_listStitch.IsEmpty()) return;
+    if (m_pInLink) m_pInLink->SetVisible(b);
+    if (m_pOutLink) m_pOutLink->SetVisible(b);
 }
 
 void CNrvPrimitive::SetColorIndex(int n)
@@ -276,13 +286,19 @@ void CNrvPrimitive::SetTopLevel(int b) { m_bTopLevel = b; }
 void CNrvPrimitive::SetSelected(int b)
 {
     m_bSelected = b;
-    if (m_nKind == PRIM_KIND_EMBROIDERY) m_Stitch.SetSelected(b);
+    if (m_nKind != PRIM_KIND_EMBROIDERY) return;
+    m_Stitch.SetSelected(b);
+    if (m_pInLink) m_pInLink->SetSelected(b);
+    if (m_pOutLink) m_pOutLink->SetSelected(b);
 }
 
 void CNrvPrimitive::SetLocked(int b)
 {
     m_bLocked = b;
-    if (m_nKind == PRIM_KIND_EMBROIDERY) m_Stitch.SetLocked(b);
+    if (m_nKind != PRIM_KIND_EMBROIDERY) return;
+    m_Stitch.SetLocked(b);
+    if (m_pInLink) m_pInLink->SetLocked(b);
+    if (m_pOutLink) m_pOutLink->SetLocked(b);
 }
 
 void CNrvPrimitive::SetConnectType(const CStitchConnectType& type)
@@ -291,8 +307,12 @@ void CNrvPrimitive::SetConnectType(const CStitchConnectType& type)
     m_ConnectType.m_LinkAfter = type.m_LinkAfter;
 }
 
-// The flagged copies of a multiple selection are not part of the base yet: nothing changes.
-void CNrvPrimitive::SetConnectTypeSelected(const CStitchConnectType&, const CStitchConnectData&) {}
+void CNrvPrimitive::SetConnectTypeSelected(const CStitchConnectType& type, const CStitchConnectData& flags)
+{
+    if (m_nKind != PRIM_KIND_EMBROIDERY) return;
+    g_CopyLinkSelected(m_ConnectType.m_LinkInside, type.m_LinkInside, flags.m_LinkInside);
+    g_CopyLinkSelected(m_ConnectType.m_LinkAfter, type.m_LinkAfter, flags.m_LinkAfter);
+}
 
 void CNrvPrimitive::SetOutlineType(const CStitchOutlineType& type)
 {
@@ -303,7 +323,9 @@ void CNrvPrimitive::SetOutlineTypeSelected(const CStitchOutlineType&, const CSti
 
 void CNrvPrimitive::SetFillType(const CStitchFillType& type)
 {
-    if (m_nKind == PRIM_KIND_EMBROIDERY) m_FillType = type;
+    if (m_nKind != PRIM_KIND_EMBROIDERY) return;
+    if (RefusesFillKind(m_nObjectType, type.m_nStitchType)) return;
+    m_FillType = type;
 }
 
 void CNrvPrimitive::SetFillTypeSelected(const CStitchFillType&, const CStitchFillData&) {}
@@ -312,6 +334,7 @@ void CNrvPrimitive::SetFillKind(int fillKind, const CStitchFillType& type)
 {
     if (m_nKind != PRIM_KIND_EMBROIDERY) return;
     if (m_nObjectType >= 14 && m_nObjectType <= 20) return;  // run objects have no fill
+    if (RefusesFillKind(m_nObjectType, type.m_nStitchType)) return;
     if (m_FillType.m_nStitchType == fillKind) return;
     m_FillType = type;
 }
@@ -321,9 +344,17 @@ void CNrvPrimitive::SetEffect(const CStitchEffect& effect)
     if (m_nKind == PRIM_KIND_EMBROIDERY) m_Effect = effect;
 }
 
-void CNrvPrimitive::SetEffectSelected(const CStitchEffect&, const CStitchEffectData&) {}
+void CNrvPrimitive::SetEffectSelected(const CStitchEffect& effect, const CStitchEffectData& flags)
+{
+    if (m_nKind != PRIM_KIND_EMBROIDERY) return;
+    g_CopyEffectSelected(m_Effect, effect, flags, m_nObjectType);
+}
 
-void CNrvPrimitive::SetEffectItem(int, const CStitchEffect&) {}
+void CNrvPrimitive::SetEffectItem(int index, const CStitchEffect& effect)
+{
+    if (m_nKind != PRIM_KIND_EMBROIDERY) return;
+    g_CopyEffectItem(m_Effect, effect, index);
+}
 
 void CNrvPrimitive::SetLetterPara(const CLetterPara& para) { m_LetterPara = para; }
 
@@ -334,14 +365,29 @@ void CNrvPrimitive::SetVectorPara(const CVectorPara& para)
     m_clrColor = m_VectorPara.m_clrFill;
 }
 
-void CNrvPrimitive::SetVectorParaSelected(const CVectorPara&, const CVectorParaData&) {}
+void CNrvPrimitive::SetVectorParaSelected(const CVectorPara& para, const CVectorParaData& flags)
+{
+    if (m_nKind != PRIM_KIND_VECTOR) return;
+    if (flags.m_bLineStyle) m_VectorPara.m_nLineStyle = para.m_nLineStyle;
+    if (flags.m_bLineWidth) m_VectorPara.m_nLineWidth = para.m_nLineWidth;
+    if (flags.m_bFillType) m_VectorPara.m_nFillType = para.m_nFillType;
+    if (flags.m_bLine) m_VectorPara.m_clrLine = para.m_clrLine;
+    if (flags.m_bFill) m_VectorPara.m_clrFill = para.m_clrFill;
+    m_clrColor = m_VectorPara.m_clrFill;
+}
 
 void CNrvPrimitive::SetImagePara(const CImagePara& para)
 {
     if (m_nKind == PRIM_KIND_IMAGE) m_ImagePara = para;
 }
 
-void CNrvPrimitive::SetImageParaSelected(const CImagePara&, const CImageParaData&) {}
+void CNrvPrimitive::SetImageParaSelected(const CImagePara& para, const CImageParaData& flags)
+{
+    if (m_nKind != PRIM_KIND_IMAGE) return;
+    if (flags.m_bBrightness) m_ImagePara.m_nBrightness = para.m_nBrightness;
+    if (flags.m_bContrast) m_ImagePara.m_nContrast = para.m_nContrast;
+    if (flags.m_bSpare3) m_ImagePara.m_nSpare3 = para.m_nSpare3;
+}
 
 // ---- Field accessors --------------------------------------------------------------------------
 

@@ -5,6 +5,8 @@
 // below, whose order is the interface: every class answers or inherits the base body.
 #pragma once
 
+#include <vector>
+
 #include "afx.h"
 #include "common/params/stitch_params.h"
 #include "common/records.h"
@@ -15,6 +17,7 @@
 class CDC;
 class CNrvStyle;
 class CNrvLink;
+class CPrimitiveInfo;
 class DL_Dxf;
 class DL_WriterA;
 struct DRAW_PARA;
@@ -357,11 +360,70 @@ public:
     void DrawNodeTangents(DRAW_PARA* dp, CList<POSITION, POSITION>& nodes, CList<CTPoint, CTPoint>& pts,
                           int closed);
 
+    // ---- Flagged table setters ---------------------------------------------------------------
+    void SetSequinTableSelected(const CSequinInfo* table, const CSequinInfoData* flags);
+    void SetBeadTableSelected(const CBeadInfo* table, const CBeadInfoData* flags);
+    // 1 when an object of this type code may not take the fill stitch kind.
+    static int RefusesFillKind(int typeCode, int fillKind);
+    int HasSequins() const { return m_Effect.m_bHasSequins; }
+
+    // ---- Stitch-order chain and embedding ----------------------------------------------------
+    // Regenerates the links into and out of this object and of the chains embedded in it.
+    void UpdateLinks();
+    // Takes every embedding out of the stitches: markers become plain stitches, resume stitches go.
+    void RemoveEmbedMarkers();
+    // flag 0: the anchors follow the markers. Otherwise the markers of the old list are placed
+    // into the regenerated stitches.
+    void RemapEmbedMarkers(const CList<CStitchPos, CStitchPos>& old, int flag);
+    // Writes each marker's 1-based index into the object it names.
+    void UpdateEmbedIndices();
+    int HasMarkerStitches() const;
+    // Follows in links back to the first object of the chain.
+    static CNrvPrimitive* GetFirstOfChain(CNrvPrimitive* obj);
+    // Follows out links to the last object of the chain that starts at first.
+    static CNrvPrimitive* GetLastOfChain(CNrvPrimitive* first);
+    // The host of this object (by host number), or null.
+    CNrvPrimitive* GetHost() const;
+    // The host of this object's chain and the marker there; false when there is none.
+    bool GetChainMarker(CNrvPrimitive*& host, POSITION& marker) const;
+    void InsertResumeSequinOn();
+    void RemoveResumeSequinOn();
+    void InsertStartSequinOn();
+    void RemoveStartSequinOn();
+    int HostHasSequins(int flag) const;
+    int ChainHostHasSequins(int flag) const;
+    int SequinsEndHere() const;
+    int SequinsStartHere() const;
+    void GetEmbedInfo(CPrimitiveInfo& info);
+    void SetEmbedInfo(const CPrimitiveInfo& info);
+    // 1-based index of the stitch at pos with the point's x and y; the count when none matches.
+    int FindListEntry(POSITION pos, CTPoint pt) const;
+
+    // ---- Stitch point editing ----------------------------------------------------------------
+    // The flag word has no effect. count: how far the stitch cursor moves onto the new stitch.
+    void InsertStitchAtPoint(RECT& rc, int x, int y, UINT flags, POSITION pos, int& count);
+    void MoveStitchToPoint(RECT& rc, int x, int y, UINT flags, POSITION pos, int& count);
+    // rc is empty when the stitch may not be removed (a marker or a resume stitch).
+    void DeleteStitchAt(RECT& rc, POSITION pos);
+    void DeleteSelectedStitches(RECT& rc);
+    void MoveSelectedStitches(RECT& rc, int dx, int dy);
+    // The two rubber-band lines of a dragged stitch in XOR: a second call erases them.
+    void DrawStitchDragPreview(DRAW_PARA* dp, CTPoint pt, POSITION pos);
+    // Rebuilds the jumps after every trim stitch; one undo copy is put into undo. 1 when changed.
+    int RebuildTrimJumps(CObList& undo);
+    // Deletes the links of every chain embedded here (at every depth) and unmarks nested hosts.
+    void DissolveEmbeddedChains();
+
 protected:
     // Appends the attribute codes lo to hi not yet listed, in order of first use.
     void CollectCodes(CList<int, int>& out, int lo, int hi) const;
     // Draws the tangent feedback of the node at pos (line to its control point, arrowheads).
     static void DrawTangent(DRAW_PARA* dp, CList<CTPoint, CTPoint>& pts, POSITION pos, int closed, int selected);
+    // Refill jumps from a to b inserted after pos (left on the last one); answers how many.
+    int RefillAfter(POSITION& pos, CTPoint a, CTPoint b);
+    void FinishEdit(RECT& rc);
+    int RebuildTrimJumpsWalk(CObList& undo, std::vector<const CNrvPrimitive*>& walking);
+    void DissolveWalk(std::vector<const CNrvPrimitive*>& walking);
 
     CNrvStyle* m_pStyle = nullptr;  // not owned
     int m_nNumber = 0;
