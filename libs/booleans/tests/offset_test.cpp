@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "zizodiviva/offset.h"
+#include "offset_fuzz_inputs.h"
 
 namespace {
 
@@ -672,4 +673,14 @@ TEST(OffsetFuzzFindings, SplitAndFilterCountAgainstTheBudget) {
     e.m_nWork = 10000000 + 1;
     EXPECT_TRUE(e.SplitRing(pieces));
     EXPECT_TRUE(pieces.empty());
+}
+
+TEST(OffsetFuzzFindings, LongRunningOpenLineEndsWithinTheBudget) {
+    // Every pass the line's steps take counts at what it costs, so the run stops on the budget
+    // instead of stepping for seconds, and ends with the failure result.
+    CList<CTPoint, CTPoint> path, out;
+    for (const FuzzPoint& p : kLongRunLine) path.AddTail(CTPoint(p.x, p.y, (BYTE)p.kind));
+    out.AddTail(CTPoint(1, 1));
+    g_Offsetlist(path, 0, kLongRunLineDistance, out);
+    EXPECT_TRUE(out.IsEmpty());
 }
