@@ -120,7 +120,8 @@ public:
     // more, so that the budget bounds the time whatever pass an input keeps busy.
     static constexpr long long kLimitsCost = 6;   // ring or line limits: bisectors and their crossings
     static constexpr long long kStepCost = 4;     // one offset step: bisector, spike test
-    static constexpr long long kCleanCost = 2;    // open-line clean-up
+    static constexpr long long kLineStepCost = 6; // an open line's step also fits its two ends
+    static constexpr long long kCleanCost = 6;    // open-line clean-up: two lengths and a sine
     static constexpr long long kPieceCost = 10;   // a split piece's point, copied, kept and filtered
     static constexpr long long kPairCost = 3;     // a candidate edge pair, stored and tested
 

@@ -175,7 +175,7 @@ void OffsetEngine::CleanPolyline() {
 
 bool OffsetEngine::OffsetPolylineOnce(double d) {
     const int n = (int)m_line.size();
-    m_nWork += kStepCost * n + 64;
+    m_nWork += kLineStepCost * n + 64;
     if (n < 2) return false;
     if (n == 2) {
         const dPOINT P0 = m_line[0], P1 = m_line[1];

@@ -675,12 +675,16 @@ TEST(OffsetFuzzFindings, SplitAndFilterCountAgainstTheBudget) {
     EXPECT_TRUE(pieces.empty());
 }
 
-TEST(OffsetFuzzFindings, LongRunningOpenLineEndsWithinTheBudget) {
-    // Every pass the line's steps take counts at what it costs, so the run stops on the budget
+TEST(OffsetFuzzFindings, LongRunningOpenLinesEndWithinTheBudget) {
+    // Every pass the lines' steps take counts at what it costs, so a run stops on the budget
     // instead of stepping for seconds, and ends with the failure result.
-    CList<CTPoint, CTPoint> path, out;
-    for (const FuzzPoint& p : kLongRunLine) path.AddTail(CTPoint(p.x, p.y, (BYTE)p.kind));
-    out.AddTail(CTPoint(1, 1));
-    g_Offsetlist(path, 0, kLongRunLineDistance, out);
-    EXPECT_TRUE(out.IsEmpty());
+    auto run = [](const FuzzPoint* pts, size_t n, int distance) {
+        CList<CTPoint, CTPoint> path, out;
+        for (size_t k = 0; k < n; ++k) path.AddTail(CTPoint(pts[k].x, pts[k].y, (BYTE)pts[k].kind));
+        out.AddTail(CTPoint(1, 1));
+        g_Offsetlist(path, 0, distance, out);
+        return out.GetCount();
+    };
+    EXPECT_EQ(run(kLongRunLine, std::size(kLongRunLine), kLongRunLineDistance), 0);
+    EXPECT_EQ(run(kZigzagLine, std::size(kZigzagLine), kZigzagLineDistance), 0);
 }
