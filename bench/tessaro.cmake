@@ -4,4 +4,15 @@ if(TARGET Tessaro)
   nrv_use_stitch_kernel(bench_tessaro)
   nrv_use_common_records(bench_tessaro)
   nrv_use_param_records(bench_tessaro)
+
+  # The fill effect passes, compiled in on their own, as the library hides them.
+  set(_tessaro_pass_sources
+    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/row_end_compensation.cpp
+    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/sawtooth_edge.cpp
+    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/short_stitches.cpp
+    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/density_gradient.cpp
+    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/repeat_passes.cpp
+    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/staggered_split.cpp)
+  nrv_add_bench(fill_passes SOURCES fill_passes_bench.cpp ${_tessaro_pass_sources} LIBS nrv_common)
+  nrv_use_stitch_kernel(bench_fill_passes)
 endif()

@@ -1,11 +1,28 @@
 #include "fill_dispatch.h"
 
+#include "common/fillgeom.h"
+#include "fill_passes.h"
 #include "star_fill.h"
 
 namespace tessaro {
 
+namespace {
+
+// The routines built so far; the other entries stay empty until their modules fill them.
+FillRoutines DefaultRoutines() {
+    FillRoutines r;
+    r.densityGradient = g_ApplyDensityGradient;
+    r.pullCompensation = g_ApplyPullCompensation;
+    r.sawtoothEdge = g_ApplySawtoothEdge;
+    r.repeatEverySegment = g_RepeatEveryStitchSegment;
+    r.splitLongStitches = g_SplitLongStitches;
+    return r;
+}
+
+}  // namespace
+
 FillRoutines& g_FillRoutines() {
-    static FillRoutines routines;
+    static FillRoutines routines = DefaultRoutines();
     return routines;
 }
 

@@ -389,7 +389,8 @@ TEST(FillEntry, DisplayExportsUseTheInstalledEntries) {
     PointList centre = Line({{0, 0}, {10000, 0}, {10000, 10000}});
     PointList s1, s2, rungs;
     s1.AddTail(CTPoint(1, 1));
-    // No entry yet: cleared outputs.
+    // No entry: cleared outputs.
+    routines->sideLines = nullptr;
     g_GetCentricTwoSidePoint(centre, fill, 0, s1, s2, rungs);
     EXPECT_TRUE(s1.IsEmpty());
 

@@ -1,6 +1,8 @@
 // Fixed-seed runs of random shapes and records through the entry points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "../src/fill_records.h"
@@ -42,14 +44,24 @@ TEST(FillRandom, EllipsesThroughTheStarStayInsideTheirOutline) {
         const CTPoint start((int)((unit(rng) - 0.5) * 3 * rx), (int)((unit(rng) - 0.5) * 3 * ry));
         CList<CStitchPos, CStitchPos> out;
         ASSERT_EQ(g_CreateStarStitch(outline, splits, start, start, fill, effect, out), 1);
-        // Inside the ellipse grown by the compensation plus one unit (design units: x 100).
+        // Within the compensation plus one unit of the ellipse (design units: x 100). Compensation
+        // moves row ends along their rows, which the gradient can slant, so a point outside the
+        // ellipse with grown axes is measured against the outline itself.
         const double grow = (effect.m_Compensate.m_bUse ? std::max(0, effect.m_Compensate.m_nAmount) * 10.0 : 0) + 100;
         const double c = std::cos(-rot), s = std::sin(-rot);
         for (POSITION p = out.GetHeadPosition(); p;) {
             const CStitchPos& st = out.GetNext(p);
             const double x = st.x * c - st.y * s, y = st.x * s + st.y * c;
             const double ax = rx + grow, ay = ry + grow;
-            ASSERT_LE(x * x / (ax * ax) + y * y / (ay * ay), 1.0 + 1e-9) << "run " << run;
+            if (x * x / (ax * ax) + y * y / (ay * ay) <= 1.0 + 1e-9) continue;
+            const int samples = 100000;
+            double nearest = 1e300;
+            for (int k = 0; k < samples; ++k) {
+                const double t = k * 6.283185307179586 / samples;
+                nearest = std::min(nearest, std::hypot(x - rx * std::cos(t), y - ry * std::sin(t)));
+            }
+            // The samples lie at most 2 pi max(rx, ry) / samples apart along the outline.
+            ASSERT_LE(nearest, grow + 6.3 * std::max(rx, ry) / samples) << "run " << run;
         }
     }
 }

@@ -26,10 +26,25 @@ void EngineTripleRun(const CList<dPOINT>& path, FILL_REGION& region, FILL_PARAM&
     g_MakeTripleRunStitches(region.ptStart, region.ptEnd, region.bClosed, sp, out, path);
 }
 
+void EngineMotifRun(const CList<dPOINT>& path, FILL_REGION& region, FILL_PARAM& fp, STITCH_PARAM& sp,
+                    CList<STITCH_PT>& out) {
+    g_CreateMotifRun(path, region.bClosed, region.ptStart, region.ptEnd, fp, sp, out);
+}
+
+void EngineReturnRun(const CList<dPOINT>& path, FILL_REGION& region, FILL_PARAM&, STITCH_PARAM& sp,
+                     CList<STITCH_PT>& out) {
+    g_CreateReturnRun(path, region.bClosed, region.ptStart, region.ptEnd, sp, out);
+}
+
+void EngineRopeRun(const CList<dPOINT>& path, FILL_REGION& region, FILL_PARAM&, STITCH_PARAM& sp,
+                   CList<STITCH_PT>& out) {
+    g_CreateRopeRun(path, region.bClosed, region.ptStart, region.ptEnd, sp, out);
+}
+
 }  // namespace
 
 // Engines by outline type - 20; an empty entry counts as an unknown type.
-const RunEngine g_RunEngines[5] = {EngineRun, EngineTripleRun, nullptr, nullptr, nullptr};
+const RunEngine g_RunEngines[5] = {EngineRun, EngineTripleRun, EngineMotifRun, EngineReturnRun, EngineRopeRun};
 
 void g_ConvertMotifStitches(const CList<CStitchPos, CStitchPos>& motif, CList<STITCH_PT>& out) {
     for (POSITION pos = motif.GetHeadPosition(); pos;) {

@@ -185,25 +185,30 @@ static void CloseWithFirst(const CList<dPOINT>& path, CList<dPOINT>& prepared) {
     prepared.AddTail(first);
 }
 
+void g_AppendOpenPathFromStart(const CList<dPOINT>& path, const dPOINT& start, CList<dPOINT>& prepared) {
+    if (path.IsEmpty()) return;
+    const double d1 = Dist(path.GetHead(), start), d2 = Dist(path.GetTail(), start);
+    if (!(d1 > d2)) {
+        g_AppendDPointListAll(path, prepared);
+        return;
+    }
+    // Reversed, with each cubic still beginning at a node.
+    POSITION pos = path.GetTailPosition();
+    while (pos && pos != path.GetHeadPosition()) {
+        dPOINT p = path.GetPrev(pos);
+        if (p.nType != 2 && p.nType != 3) p.nType = (pos && path.GetAt(pos).nType == 3) ? 1 : 0;
+        prepared.AddTail(p);
+    }
+    prepared.AddTail(path.GetHead());
+}
+
 void g_PrepareRunPath(const CList<dPOINT>& path, BYTE closed, const dPOINT& start, const dPOINT& end, int& rotated,
                       double& startSegLen, CList<dPOINT>& prepared) {
     if (path.IsEmpty()) return;
     rotated = 0;
     startSegLen = 121.0;
     if (!closed) {
-        const double d1 = Dist(path.GetHead(), start), d2 = Dist(path.GetTail(), start);
-        if (d1 > d2) {
-            // Reversed, with each cubic still beginning at a node.
-            POSITION pos = path.GetTailPosition();
-            while (pos && pos != path.GetHeadPosition()) {
-                dPOINT p = path.GetPrev(pos);
-                if (p.nType != 2 && p.nType != 3) p.nType = (pos && path.GetAt(pos).nType == 3) ? 1 : 0;
-                prepared.AddTail(p);
-            }
-            prepared.AddTail(path.GetHead());
-        } else {
-            g_AppendDPointListAll(path, prepared);
-        }
+        g_AppendOpenPathFromStart(path, start, prepared);
         return;
     }
 
@@ -247,6 +252,10 @@ void g_PrepareRunPath(const CList<dPOINT>& path, BYTE closed, const dPOINT& star
         }
     }
 
+    g_TurnRingTowardEnd(prepared, end);
+}
+
+void g_TurnRingTowardEnd(CList<dPOINT>& prepared, const dPOINT& end) {
     // Run the shorter way round to the end point.
     CList<dPOINT> flat2;
     g_FlattenCurveDPointList(prepared, 0, flat2);

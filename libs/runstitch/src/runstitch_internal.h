@@ -141,6 +141,38 @@ void g_RotatePointByMinusAngle(const dPOINT& C, dPOINT& P, double angle);
 void g_PrepareRunPath(const CList<dPOINT>& path, BYTE closed, const dPOINT& start, const dPOINT& end, int& rotated,
                       double& startSegLen, CList<dPOINT>& prepared);
 
+// An open path as it is, or reversed when its last point is nearer the start point.
+void g_AppendOpenPathFromStart(const CList<dPOINT>& path, const dPOINT& start, CList<dPOINT>& prepared);
+// A closed ring reversed when the end point lies on the longer way round.
+void g_TurnRingTowardEnd(CList<dPOINT>& prepared, const dPOINT& end);
+
+// ---- outline runs: motif run, return stitch, rope -----------------------------------------------
+
+void g_PrepareOutlinePath(const CList<dPOINT>& path, BYTE closed, dPOINT start, dPOINT end,
+                          CList<dPOINT>& prepared);
+// Travel stitches around a finished figure, so that it begins near start and ends near end.
+void g_AddTravelStitches(CList<STITCH_PT>& stitches, BYTE closed, const dPOINT& start, const dPOINT& end);
+// g_ResamplePolylineByStep with the first and last point keeping their marker bytes.
+void g_ResampleSectionByStep(const CList<dPOINT>& section, double step, CList<dPOINT>& out);
+
+void g_OffsetSegmentBothSides(const dPOINT& a, const dPOINT& b, double distance, dPOINT out[4]);
+void g_BuildRopeStitches(const CList<dPOINT>& points, const STITCH_PARAM& sp, CList<dPOINT>& rope);
+void g_BuildRopeSections(const CList<dPOINT>& prepared, BYTE closed, const STITCH_PARAM& sp, CList<dPOINT>& rope);
+void g_CreateRopeRun(const CList<dPOINT>& path, BYTE closed, dPOINT start, dPOINT end, const STITCH_PARAM& sp,
+                     CList<STITCH_PT>& out);
+
+void g_BuildReturnStitches(CList<dPOINT>& pieces, int count, double thickness, double overlap);
+void g_BuildReturnSections(const CList<dPOINT>& prepared, const STITCH_PARAM& sp, CList<dPOINT>& points);
+void g_CreateReturnRun(const CList<dPOINT>& path, BYTE closed, dPOINT start, dPOINT end, const STITCH_PARAM& sp,
+                       CList<STITCH_PT>& out);
+
+void g_SplitLongMotifStitches(CList<STITCH_PT>& motif, double maxLen);
+void g_BuildMotifJump(const STITCH_PT& A, const STITCH_PT& B, const FILL_PARAM& fp, CList<STITCH_PT>& jumps);
+void g_PlaceMotifsAlongPath(const CList<dPOINT>& prepared, const STITCH_PARAM& sp, const FILL_PARAM& fp,
+                            CList<STITCH_PT>& out);
+void g_CreateMotifRun(const CList<dPOINT>& path, BYTE closed, dPOINT start, dPOINT end, const FILL_PARAM& fp,
+                      const STITCH_PARAM& sp, CList<STITCH_PT>& out);
+
 // ---- run and triple run -----------------------------------------------------------------------
 
 double g_NextRandomInRange(double& value, double x, double lo, double hi, double coefficient);

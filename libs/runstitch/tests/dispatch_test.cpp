@@ -57,7 +57,7 @@ TEST_F(DravikDispatch, TypesAndEmptyPaths) {
     EXPECT_TRUE(out.IsEmpty());
 
     CList<CTPoint, CTPoint> empty;
-    for (int type : {20, 21}) {
+    for (int type : {20, 21, 22, 23, 24}) {
         outline.m_nStitchType = type;
         out.AddTail(CStitchPos(1, 1));
         EXPECT_EQ(g_CreateRunStitch(empty, 1210, CTPoint(0, 0), CTPoint(10000, 0), outline, effect, out, 0), 1);
@@ -214,20 +214,6 @@ TEST_F(DravikDispatch, MotifStitchesEnterTheRunBlock) {
     STITCH_PARAM damaged;
     g_FillRunBlock(outline, 1210, damaged);
     EXPECT_TRUE(damaged.lstMotifRunStitches.IsEmpty());
-}
-
-TEST_F(DravikDispatch, EnginesNotYetBuiltCountAsUnknown) {
-    CStitchOutlineType outline;
-    auto effectRecord = MakeTestEffect(false);
-    CStitchEffect& effect = *effectRecord;
-    CList<CStitchPos, CStitchPos> out;
-    CList<CTPoint, CTPoint> path = Line(0, 0, 10000, 0);
-    for (int type = 22; type <= 24; ++type) {
-        if (g_RunEngines[type - 20]) continue;
-        outline.m_nStitchType = type;
-        EXPECT_EQ(g_CreateRunStitch(path, 1210, CTPoint(0, 0), CTPoint(10000, 0), outline, effect, out, 0), 0);
-        EXPECT_TRUE(out.IsEmpty());
-    }
 }
 
 }  // namespace
