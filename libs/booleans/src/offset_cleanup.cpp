@@ -169,12 +169,14 @@ bool OffsetEngine::SplitRing(std::vector<std::vector<dPOINT>>& pieces) {
             ++m_nWork;
             if (boxes[v].y0 > boxes[u].y1 || boxes[u].y0 > boxes[v].y1) continue;
             const int i = std::min(boxes[u].i, boxes[v].i), k = std::max(boxes[u].i, boxes[v].i);
-            if (k >= i + 2) cand.emplace_back(i, k);
+            if (k >= i + 2) {
+                cand.emplace_back(i, k);
+                m_nWork += kPairCost;
+            }
         }
         if (OverBudget()) return true;
     }
     std::sort(cand.begin(), cand.end());
-    m_nWork += (long long)cand.size();
 
     for (const auto& [i, k] : cand) {
         // Room for two work records per crossing, as the table holds 2n.
@@ -234,7 +236,7 @@ bool OffsetEngine::SplitRing(std::vector<std::vector<dPOINT>>& pieces) {
             }
             piece.emplace_back(m_work[s].x, m_work[s].y, m_work[s].kind, 0);
             // A piece's points are copied and kept, then tested by the filter: more than a step.
-            m_nWork += 4 * (long long)piece.size();
+            m_nWork += kPieceCost * (long long)piece.size();
             if (OverBudget()) {
                 pieces.clear();
                 return true;

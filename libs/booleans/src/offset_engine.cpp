@@ -323,7 +323,7 @@ void OffsetEngine::OffsetRings(double d, OffsetOutlines& out, int count) {
             if (count <= 0 || m_nVerts < 3 || OverBudget()) break;
             double largest = 0.0, smallest = 0.0;
             GetRingLimits(m_nVerts, largest, smallest);
-            m_nWork += m_nVerts;  // the limits cost a pass over the ring as well
+            m_nWork += kLimitsCost * m_nVerts;
             if (!(smallest > 0.0)) break;
             const double ad = std::fabs(d);
             if (ad >= largest) {
@@ -440,7 +440,7 @@ bool OffsetEngine::SpikeCapAt(int t, int before, int after, double r, std::vecto
 
 bool OffsetEngine::OffsetRingOnce(double d) {
     const int n = std::min(m_nVerts, (int)m_verts.size());
-    m_nWork += n + 64;
+    m_nWork += kStepCost * n + 64;
     m_work.clear();
     m_work.reserve(n + 64);
     const double r = std::fabs(d);
@@ -450,6 +450,7 @@ bool OffsetEngine::OffsetRingOnce(double d) {
 
     // Writes the arc over the records from index at on, sequentially linked.
     auto writeArc = [&](int at, int source) {
+        m_nWork += (long long)arc.size();
         m_work.resize(at);
         for (const dPOINT& q : arc) {
             RingVertex w;

@@ -115,6 +115,16 @@ public:
     long long m_nWork = 0;
     bool OverBudget() const;
 
+    // What a pass costs per point, in units of one cheap step (an edge pair looked at, a point
+    // tested against one edge). Passes that take several square roots and angles per point cost
+    // more, so that the budget bounds the time whatever pass an input keeps busy.
+    static constexpr long long kLimitsCost = 6;   // ring or line limits: bisectors and their crossings
+    static constexpr long long kStepCost = 4;     // one offset step: bisector, spike test
+    static constexpr long long kLineStepCost = 6; // an open line's step also fits its two ends
+    static constexpr long long kCleanCost = 6;    // open-line clean-up: two lengths and a sine
+    static constexpr long long kPieceCost = 10;   // a split piece's point, copied, kept and filtered
+    static constexpr long long kPairCost = 3;     // a candidate edge pair, stored and tested
+
 private:
     bool SpikeCapAt(int t, int before, int after, double r, std::vector<dPOINT>& arc) const;
 };

@@ -73,7 +73,7 @@ void OffsetEngine::OffsetPolyline(double d, OffsetOutlines& out, int count) {
         double largest = 0.0, smallest = 0.0;
         GetPolylineLimits(largest, smallest);
         // The limits and the clean-up after the step are passes over the line as well.
-        m_nWork += 2 * (long long)m_line.size();
+        m_nWork += (kLimitsCost + kCleanCost) * (long long)m_line.size();
         if (smallest >= std::fabs(d)) {
             if (!OffsetPolylineOnce(d)) return;
             CleanPolyline();
@@ -175,7 +175,7 @@ void OffsetEngine::CleanPolyline() {
 
 bool OffsetEngine::OffsetPolylineOnce(double d) {
     const int n = (int)m_line.size();
-    m_nWork += n + 64;
+    m_nWork += kLineStepCost * n + 64;
     if (n < 2) return false;
     if (n == 2) {
         const dPOINT P0 = m_line[0], P1 = m_line[1];

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "zizodiviva/offset.h"
+#include "offset_fuzz_inputs.h"
 
 namespace {
 
@@ -672,4 +673,18 @@ TEST(OffsetFuzzFindings, SplitAndFilterCountAgainstTheBudget) {
     e.m_nWork = 10000000 + 1;
     EXPECT_TRUE(e.SplitRing(pieces));
     EXPECT_TRUE(pieces.empty());
+}
+
+TEST(OffsetFuzzFindings, LongRunningOpenLinesEndWithinTheBudget) {
+    // Every pass the lines' steps take counts at what it costs, so a run stops on the budget
+    // instead of stepping for seconds, and ends with the failure result.
+    auto run = [](const FuzzPoint* pts, size_t n, int distance) {
+        CList<CTPoint, CTPoint> path, out;
+        for (size_t k = 0; k < n; ++k) path.AddTail(CTPoint(pts[k].x, pts[k].y, (BYTE)pts[k].kind));
+        out.AddTail(CTPoint(1, 1));
+        g_Offsetlist(path, 0, distance, out);
+        return out.GetCount();
+    };
+    EXPECT_EQ(run(kLongRunLine, std::size(kLongRunLine), kLongRunLineDistance), 0);
+    EXPECT_EQ(run(kZigzagLine, std::size(kZigzagLine), kZigzagLineDistance), 0);
 }
