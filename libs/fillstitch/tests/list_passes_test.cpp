@@ -7,10 +7,7 @@
 
 #include "fill_pass_test_util.h"
 
-#if __has_include("common/fillgeom.h")
 #include "common/fillgeom.h"
-#define HAVE_SPLIT_LONG_STITCHES 1
-#endif
 
 using namespace tessaro;
 using namespace passtest;
@@ -235,7 +232,6 @@ TEST(StaggeredSplit, MinimumLength) {
 
 // ---- long stitches (the kernel's routine) -------------------------------------------------------
 
-#ifdef HAVE_SPLIT_LONG_STITCHES
 TEST(SplitLongStitches, AsTheFillsCallIt) {
     struct Case {
         double length;
@@ -269,6 +265,5 @@ TEST(SplitLongStitches, AsTheFillsCallIt) {
         }
     }
 }
-#endif
 
 }  // namespace

@@ -145,7 +145,6 @@ int QuorithGetArrowLineGlyph(tagPOINT p, int size, int type, QuorithArrowGlyph& 
     return 1;
 }
 
-#ifdef QUORITH_HAS_GDI
 void g_DrawArrowhead(CDC* dc, tagPOINT p, int L, int W, int type, double angle, int filled) {
     if (!dc || type < 0 || type > 4) return;
     tagPOINT q[4];
@@ -181,4 +180,3 @@ void g_DrawArrowLine(CDC* dc, tagPOINT p, int size, int type, int filled) {
     r3.DeleteObject();
     all.DeleteObject();
 }
-#endif

@@ -115,7 +115,6 @@ TEST(QuorithArrows, ListBoundRect) {
     EXPECT_EQ(g_GetListBoundRect(c), CRect(-3, -9, 10, 12));
 }
 
-#ifdef QUORITH_HAS_GDI
 // Only that the drawing reaches the context where the glyph lies; exact pixels belong to the
 // drawing layer.
 TEST(QuorithArrows, DrawsIntoContext) {
@@ -139,4 +138,3 @@ TEST(QuorithArrows, DrawsIntoContext) {
         dc.SelectObject(old);
     }
 }
-#endif

@@ -3,10 +3,7 @@
 
 #include "quorith/quorith_api.h"
 
-#if __has_include("afxgdi.h")
 #include "afxgdi.h"
-#define QUORITH_HAS_GDI 1
-#endif
 
 // The four corners of a notched arrowhead about p (half length L, half width W).
 // type 1: -x, 2: +x, 3: -y (up on the screen), 4: +y, 0: +x turned by angle (screen
@@ -24,11 +21,9 @@ struct QuorithArrowGlyph {
 // Glyph types 1..8 in reading order around a rectangle; 0 for types that draw nothing.
 QUORITH_API int QuorithGetArrowLineGlyph(tagPOINT p, int size, int type, QuorithArrowGlyph& glyph);
 
-#ifdef QUORITH_HAS_GDI
 // Draw with the context's current pen and brush; filled paints a region without outline.
 QUORITH_API void g_DrawArrowhead(CDC* dc, tagPOINT p, int L, int W, int type, double angle, int filled);
 QUORITH_API void g_DrawArrowLine(CDC* dc, tagPOINT p, int size, int type, int filled);
-#endif
 
 // Bounding rectangle, at least 1 wide and 1 high; (0, 0, 0, 0) for an empty list.
 QUORITH_API CRect g_GetListBoundRect(CList<CPoint, CPoint>& pts);
