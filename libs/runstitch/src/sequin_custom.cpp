@@ -120,29 +120,7 @@ void g_BuildCustomSequinPointsKind31(BYTE style, double T, const CList<double>& 
     while (i < n) {
         CList<dPOINT> section;
         size_t j;
-        if (v[i].nType == 0) {
-            if (i + 1 >= n) break;
-            dPOINT a = v[i];
-            a.nType = 0;
-            section.AddTail(a);
-            section.AddTail(v[i + 1]);
-            j = i + 1;
-        } else {
-            CList<dPOINT> chain;
-            if (i + 3 < n) {
-                for (size_t k = 0; k < 4; ++k) chain.AddTail(v[i + k]);
-                j = i + 3;
-            } else if (closed && i + 3 == n) {
-                for (size_t k = 0; k < 3; ++k) chain.AddTail(v[i + k]);
-                chain.AddTail(v[0]);
-                j = n;
-                closedByCurve = true;
-            } else {
-                break;
-            }
-            g_FlattenBezierChain(chain, section);
-            if (section.IsEmpty()) break;
-        }
+        if (!NextSequinSection(v, i, closed != 0, section, j, closedByCurve)) break;
         SectionEnds e;
         e.cs = c.Code();
         e.zs = c.Size();

@@ -103,6 +103,36 @@ void ProcessSection(const CList<dPOINT>& section, BYTE code, double runLen, doub
 
 }  // namespace
 
+// The section of path that starts at node i: a straight step to the next node, or a flattened
+// cubic (closing onto the first node when the ring ends in a curve). j is the section's last node.
+bool NextSequinSection(const std::vector<dPOINT>& v, size_t i, bool closed, CList<dPOINT>& section, size_t& j,
+                       bool& closedByCurve) {
+    const size_t n = v.size();
+    if (v[i].nType == 0) {
+        if (i + 1 >= n) return false;
+        dPOINT a = v[i];
+        a.nType = 0;
+        section.AddTail(a);
+        section.AddTail(v[i + 1]);
+        j = i + 1;
+        return true;
+    }
+    CList<dPOINT> chain;
+    if (i + 3 < n) {
+        for (size_t k = 0; k < 4; ++k) chain.AddTail(v[i + k]);
+        j = i + 3;
+    } else if (closed && i + 3 == n) {
+        for (size_t k = 0; k < 3; ++k) chain.AddTail(v[i + k]);
+        chain.AddTail(v[0]);
+        j = n;
+        closedByCurve = true;
+    } else {
+        return false;
+    }
+    g_FlattenBezierChain(chain, section);
+    return !section.IsEmpty();
+}
+
 void g_BuildSequinPointsKind30(BYTE code, double runLen, double allowance, CSequinPtList& points,
                                const CList<dPOINT>& positions, BYTE closed) {
     const std::vector<dPOINT> v = ToVector(positions);
@@ -136,29 +166,7 @@ void g_BuildSequinPointsKind31(BYTE code, double runLen, double allowance, CSequ
     while (i < n) {
         CList<dPOINT> section;
         size_t j;
-        if (v[i].nType == 0) {
-            if (i + 1 >= n) break;
-            dPOINT a = v[i];
-            a.nType = 0;
-            section.AddTail(a);
-            section.AddTail(v[i + 1]);
-            j = i + 1;
-        } else {
-            CList<dPOINT> chain;
-            if (i + 3 < n) {
-                for (size_t k = 0; k < 4; ++k) chain.AddTail(v[i + k]);
-                j = i + 3;
-            } else if (closed && i + 3 == n) {
-                for (size_t k = 0; k < 3; ++k) chain.AddTail(v[i + k]);
-                chain.AddTail(v[0]);
-                j = n;
-                closedByCurve = true;
-            } else {
-                break;
-            }
-            g_FlattenBezierChain(chain, section);
-            if (section.IsEmpty()) break;
-        }
+        if (!NextSequinSection(v, i, closed != 0, section, j, closedByCurve)) break;
         // A curve closing the ring ends on the first sequin, already in the list.
         ProcessSection(section, code, runLen, allowance, !closedByCurve, true, points);
         i = j;

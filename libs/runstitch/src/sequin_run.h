@@ -3,6 +3,8 @@
 // Lengths are path units (tenths of a millimetre) unless said otherwise.
 #pragma once
 
+#include <vector>
+
 #include "runstitch_internal.h"
 
 class CStitchOutlineType;
@@ -203,5 +205,8 @@ void g_FillSequinParam(const CStitchOutlineType& outline, const CSequinInfo* tab
 // Always 0, also when stitches were made.
 int g_GenerateSequinRun(const CList<dPOINT>& path, FILL_REGION& region, const CStitchOutlineType& outline, int kind,
                         const CSequinInfo* table, CList<STITCH_PT>& out);
+
+bool NextSequinSection(const std::vector<dPOINT>& v, size_t i, bool closed, CList<dPOINT>& section, size_t& j,
+                       bool& closedByCurve);
 
 }  // namespace dravik
