@@ -10,6 +10,7 @@ PACKAGES=(
   libglew-dev libstb-dev libfreeimage-dev libfreeimageplus-dev
   libopencv-dev zlib1g-dev libminizip-dev
   libsvgpp-dev libxml2-dev libboost-dev libsane-dev
+  libfreetype-dev libfontconfig-dev fonts-dejavu-core
   xvfb xauth libgl1-mesa-dri
   clang libclang-rt-dev
 )
