@@ -11,6 +11,7 @@
 #include "records/node_editing.h"
 #include "records/path_measure.h"
 #include "records/shape_painters.h"
+#include "records/unit_conversions.h"
 #include "view/draw_para.h"
 
 namespace {
@@ -91,6 +92,19 @@ CRect g_FlatLineBounds(CList<CTPoint, CTPoint>& pts)
 
 // ---- Bounds and geometry ---------------------------------------------------------------------
 
+void g_GrowToPickSize(CRect& rc)
+{
+    const int m = (int)g_FloatToInt(g_LengthToCoord(0.5));
+    if (rc.right - rc.left < m) {
+        rc.left -= m / 2;
+        rc.right += m / 2;
+    }
+    if (rc.bottom - rc.top < m) {
+        rc.top -= m / 2;
+        rc.bottom += m / 2;
+    }
+}
+
 CRect g_RecalcLineBounds(CComplexlineList& lines)
 {
     CRect u;
@@ -98,16 +112,7 @@ CRect g_RecalcLineBounds(CComplexlineList& lines)
         l.m_rcBound = g_FlatLineBounds(l.m_listPoint);
         u.UnionRect(&u, &l.m_rcBound);
     });
-    // Narrow shapes grow to 5 mm, so that they can still be picked.
-    const int m = 500;
-    if (u.right - u.left < m) {
-        u.left -= m / 2;
-        u.right += m / 2;
-    }
-    if (u.bottom - u.top < m) {
-        u.top -= m / 2;
-        u.bottom += m / 2;
-    }
+    g_GrowToPickSize(u);
     return u;
 }
 

@@ -29,6 +29,9 @@ void g_DeleteLines(CComplexlineList& lines);
 CRect g_FlatLineBounds(CList<CTPoint, CTPoint>& pts);
 
 // ---- Bounds and geometry ---------------------------------------------------------------------
+// Grows an axis narrower than 5 mm (500 units) by that much, half on each side, so that a thin
+// shape can still be picked.
+void g_GrowToPickSize(CRect& rc);
 // Gives every line the bounds of its flattened contour and answers their union, widened by 500
 // units on an axis narrower than 500.
 CRect g_RecalcLineBounds(CComplexlineList& lines);

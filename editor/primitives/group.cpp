@@ -1,14 +1,19 @@
 #include "primitives/group.h"
 
 #include "model/nrvstyle.h"
-#include "records/unit_conversions.h"
-#include "quorith/quorith.h"
+#include "primitives/contour_lines.h"
 
 IMPLEMENT_SERIAL(CNrvPGroup, CNrvPrimitive, VERSIONABLE_SCHEMA | 0)
 
 namespace {
 
 CNrvPrimitive* Member(const CObList& list, POSITION& pos) { return static_cast<CNrvPrimitive*>(list.GetNext(pos)); }
+
+template <class F>
+void ForEachMember(const CObList& list, F f)
+{
+    for (POSITION p = list.GetHeadPosition(); p;) f(*Member(list, p));
+}
 
 }  // namespace
 
@@ -19,7 +24,7 @@ CNrvPGroup::CNrvPGroup(CNrvStyle* owner, CObList& members) : CNrvPrimitive(owner
         m_listMember.AddTail(m);
         m_listNumber.AddTail(m->GetNumber());
     }
-    for (POSITION p = m_listMember.GetHeadPosition(); p;) Member(m_listMember, p)->SetSelected(1);
+    ForEachMember(m_listMember, [](CNrvPrimitive& m) { m.SetSelected(1); });
     m_bSelected = 1;
     m_nColorIndex = owner ? owner->m_nCurColorIndex : 0;
 }
@@ -70,25 +75,25 @@ CNrvPrimitive* CNrvPGroup::CloneWithStitches(CNrvPrimitive** ppTarget) { return 
 
 void CNrvPGroup::SetVisible(int b)
 {
-    for (POSITION p = m_listMember.GetHeadPosition(); p;) Member(m_listMember, p)->SetVisible(b);
+    ForEachMember(m_listMember, [&](CNrvPrimitive& m) { m.SetVisible(b); });
     m_bVisible = b;
 }
 
 void CNrvPGroup::SetColorIndex(int n)
 {
-    for (POSITION p = m_listMember.GetHeadPosition(); p;) Member(m_listMember, p)->SetColorIndex(n);
+    ForEachMember(m_listMember, [&](CNrvPrimitive& m) { m.SetColorIndex(n); });
     m_nColorIndex = n;
 }
 
 void CNrvPGroup::SetSelected(int b)
 {
-    for (POSITION p = m_listMember.GetHeadPosition(); p;) Member(m_listMember, p)->SetSelected(b);
+    ForEachMember(m_listMember, [&](CNrvPrimitive& m) { m.SetSelected(b); });
     m_bSelected = b;
 }
 
 void CNrvPGroup::SetLocked(int b)
 {
-    for (POSITION p = m_listMember.GetHeadPosition(); p;) Member(m_listMember, p)->SetLocked(b);
+    ForEachMember(m_listMember, [&](CNrvPrimitive& m) { m.SetLocked(b); });
     m_bLocked = b;
 }
 
@@ -101,16 +106,7 @@ void CNrvPGroup::RecalcBounds()
         const CRect m(r);
         u.UnionRect(&u, &m);
     }
-    // A group narrower than 5 mm grows by that much, so that it can still be picked.
-    const int m = (int)g_FloatToInt(g_LengthToCoord(0.5));
-    if (u.right - u.left < m) {
-        u.left -= m / 2;
-        u.right += m / 2;
-    }
-    if (u.bottom - u.top < m) {
-        u.top -= m / 2;
-        u.bottom += m / 2;
-    }
+    g_GrowToPickSize(u);
     m_rcBound = u;
 }
 
@@ -135,7 +131,7 @@ void CNrvPGroup::GetMembers(CObList& out) const
 
 void CNrvPGroup::SetMembersTopLevel(int b)
 {
-    for (POSITION p = m_listMember.GetHeadPosition(); p;) Member(m_listMember, p)->SetTopLevel(b);
+    ForEachMember(m_listMember, [&](CNrvPrimitive& m) { m.SetTopLevel(b); });
 }
 
 int CNrvPGroup::HasEmbroideryMember() const

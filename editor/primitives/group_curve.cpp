@@ -40,6 +40,22 @@ struct Polygons {
         dc->PolyPolygon(pts.data(), counts.data(), (int)counts.size());
         dc->SetPolyFillMode(old);
     }
+    // With the pen of the line values and a brush of the fill colour when there is a fill.
+    void Draw(CDC* dc, const CVectorPara& para) const
+    {
+        CPen pen;
+        g_CreateStylePen(pen, (unsigned)para.m_nLineStyle, para.m_nLineWidth, para.m_clrLine);
+        CBrush brush;
+        CDcSelection sel(dc);
+        sel.Pen(&pen);
+        if (para.m_nFillType != 0) {
+            brush.CreateSolidBrush(para.m_clrFill);
+            sel.Brush(&brush);
+        } else {
+            sel.Hollow();
+        }
+        Draw(dc);
+    }
 };
 
 void Flatten(CList<CTPoint, CTPoint>& pts, CList<CTPoint, CTPoint>& flat) { g_TBCurveToLine(pts, flat, kClosed); }
@@ -266,18 +282,7 @@ void CNrvPGroupCurve::Draw(DRAW_PARA* dp)
         }
         poly.Add(v);
     }
-    CPen pen;
-    g_CreateStylePen(pen, (unsigned)m_VectorPara.m_nLineStyle, m_VectorPara.m_nLineWidth, m_VectorPara.m_clrLine);
-    CBrush brush;
-    CDcSelection sel(dp->pDC);
-    sel.Pen(&pen);
-    if (m_VectorPara.m_nFillType != 0) {
-        brush.CreateSolidBrush(m_VectorPara.m_clrFill);
-        sel.Brush(&brush);
-    } else {
-        sel.Hollow();
-    }
-    poly.Draw(dp->pDC);
+    poly.Draw(dp->pDC, m_VectorPara);
 }
 
 void CNrvPGroupCurve::DrawFitted(CDC* dc, const RECT& rcFrom, int boxWidth, int boxHeight)
@@ -296,18 +301,7 @@ void CNrvPGroupCurve::DrawFitted(CDC* dc, const RECT& rcFrom, int boxWidth, int 
         }
         poly.Add(v);
     }
-    CPen pen;
-    g_CreateStylePen(pen, (unsigned)m_VectorPara.m_nLineStyle, m_VectorPara.m_nLineWidth, m_VectorPara.m_clrLine);
-    CBrush brush;
-    CDcSelection sel(dc);
-    sel.Pen(&pen);
-    if (m_VectorPara.m_nFillType != 0) {
-        brush.CreateSolidBrush(m_VectorPara.m_clrFill);
-        sel.Brush(&brush);
-    } else {
-        sel.Hollow();
-    }
-    poly.Draw(dc);
+    poly.Draw(dc, m_VectorPara);
 }
 
 void CNrvPGroupCurve::DrawToDC(CDC* dc, const RECT& rcBox)

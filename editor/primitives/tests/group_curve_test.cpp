@@ -11,6 +11,7 @@
 
 #include "app/settings.h"
 #include "model/nrvstyle.h"
+#include "primitives/tests/record_test_support.h"
 #include "primitives/group_curve.h"
 #include "view/draw_para.h"
 #include "../../records/tests/painter_test_support.h"
@@ -72,33 +73,8 @@ DRAW_PARA Context(int x, int y)
     return dp;
 }
 
-Bytes Store(CNrvPrimitive& p, bool basePartOnly = false)
-{
-    CMemFile f;
-    {
-        CArchive ar(&f, CArchive::store);
-        if (basePartOnly)
-            p.CNrvPrimitive::Serialize(ar);
-        else
-            p.Serialize(ar);
-        ar.Close();
-    }
-    return f.Data();
-}
-
-int LoadCause(const Bytes& bytes, CNrvPrimitive& p)
-{
-    CMemFile f(bytes.data(), (UINT)bytes.size());
-    CArchive ar(&f, CArchive::load);
-    try {
-        p.Serialize(ar);
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
+using record_test::LoadCause;
+using record_test::Store;
 
 // A line record as the line class writes it: version 0, closed, hole byte, rectangle, points.
 void PutLine(Bytes& b, BYTE hole, CRect rc, std::initializer_list<Pt> pts)

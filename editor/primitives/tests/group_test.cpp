@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/nrvstyle.h"
+#include "primitives/tests/record_test_support.h"
 #include "primitives/group.h"
 
 namespace {
@@ -39,34 +40,8 @@ CObList ListOf(std::initializer_list<CNrvPrimitive*> objs)
     return l;
 }
 
-Bytes Store(CNrvPrimitive& p, bool basePartOnly = false)
-{
-    CMemFile f;
-    {
-        CArchive ar(&f, CArchive::store);
-        if (basePartOnly)
-            p.CNrvPrimitive::Serialize(ar);
-        else
-            p.Serialize(ar);
-        ar.Close();
-    }
-    return f.Data();
-}
-
-// The archive exception's cause, or -1 when the record loads.
-int LoadCause(const Bytes& bytes, CNrvPrimitive& p)
-{
-    CMemFile f(bytes.data(), (UINT)bytes.size());
-    CArchive ar(&f, CArchive::load);
-    try {
-        p.Serialize(ar);
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
+using record_test::LoadCause;
+using record_test::Store;
 
 }  // namespace
 
