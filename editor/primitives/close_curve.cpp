@@ -146,9 +146,8 @@ int CNrvPCloseCurve::DivideShape(CList<CTPoint, CTPoint>& knife, CObList& out)
     // The pieces belong to the divide: read, then deleted.
     while (!pieces.IsEmpty()) {
         CComplexline* piece = pieces.RemoveHead();
-        if (piece->m_bClosed != 0 && !piece->m_listPoint.IsEmpty()) {
-            CList<CTPoint, CTPoint> fitted;
-            g_IdCurveCtrlPoint(piece->m_listPoint, fitted, g_bShapeOperateMode, 1);
+        CList<CTPoint, CTPoint> fitted;
+        if (piece->m_bClosed != 0 && g_FitClosedPiece(piece->m_listPoint, fitted)) {
             CNrvPCloseCurve* curve = new CNrvPCloseCurve(m_pStyle, fitted, SHAPE_POLYGON);
             curve->SetVectorPara(m_VectorPara);
             out.AddTail(curve);

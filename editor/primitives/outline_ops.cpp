@@ -221,7 +221,7 @@ bool g_TransformPreviewOutline(CList<CTPoint, CTPoint>& pts, int mode, int side,
     switch (mode) {
     case 2:
         // The turn that brings the direction of p1 onto that of p2.
-        g_RotateOutline(pts, centre, g_Get3PointAngle(centre, p2, p1));
+        g_RotateOutline(pts, centre, g_Get3PointAngle(centre, p1, p2));
         return true;
     case 3: g_MoveOutline(pts, p2.x - p1.x, p2.y - p1.y); return true;
     case 4: g_SkewOutline(pts, rc, side, p1, p2); return true;
@@ -299,6 +299,21 @@ int g_SnapToOutline(const DRAW_PARA* dp, CList<CTPoint, CTPoint>& pts, int close
     }
     out = snapped;
     return 1;
+}
+
+int g_FitClosedPiece(CList<CTPoint, CTPoint>& piece, CList<CTPoint, CTPoint>& fitted)
+{
+    fitted.RemoveAll();
+    CList<CTPoint, CTPoint> clean;
+    for (POSITION p = piece.GetHeadPosition(); p;) {
+        const CTPoint& q = piece.GetNext(p);
+        if (clean.IsEmpty() || clean.GetTail().x != q.x || clean.GetTail().y != q.y) clean.AddTail(q);
+    }
+    while (clean.GetCount() > 1 && clean.GetHead().x == clean.GetTail().x && clean.GetHead().y == clean.GetTail().y)
+        clean.RemoveTail();
+    if (clean.GetCount() < 3) return 0;
+    g_IdCurveCtrlPoint(clean, fitted, g_bShapeOperateMode, 1);
+    return fitted.IsEmpty() ? 0 : 1;
 }
 
 // ---- Drawing -----------------------------------------------------------------------------------

@@ -52,6 +52,11 @@ int g_OutlineInLasso(CList<CTPoint, CTPoint>& pts, int closed, int n, float* xs,
 // or smooth anchor closer than the tolerance.
 int g_SnapToOutline(const DRAW_PARA* dp, CList<CTPoint, CTPoint>& pts, int closed, CTPoint& out);
 
+// Curve controls fitted to a closed piece of a shape operation (arcs in automatic-curve mode).
+// Repeated points and a repeated first point are dropped first; a piece of fewer than three
+// distinct points encloses nothing and answers 0.
+int g_FitClosedPiece(CList<CTPoint, CTPoint>& piece, CList<CTPoint, CTPoint>& fitted);
+
 // ---- Drawing -----------------------------------------------------------------------------------
 // The view drawing of one outline: pen of line style, width and colour; a closed outline with a
 // fill kind is filled with the fill colour, else the path is drawn as it is.
