@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrv_link.h"
+#include "primitives/nrvprimitive.h"
 #include "primitives/nrvstitch.h"
 #include "view/shaded_thread.h"
 #include "../../records/tests/painter_test_support.h"
@@ -229,6 +230,40 @@ TEST(StitchListPainters, BoxPreviewFitsTheListAndRingsCodedStitches)
     EXPECT_GT(ring, 0);
     EXPECT_EQ(c.At(50, 50), kWhite);
     c.Save("stitch_to_box");
+}
+
+TEST(StitchListPainters, ObjectLayerDrawsTheEmbeddedChainAtItsMarker)
+{
+    for (int hidden : {0, 1}) {
+        CNrvStyle style;
+        style.m_Palette[1].Color = 0x0000C0;
+        style.m_Palette[3].Color = 0xC00000;
+        auto* host = new CNrvPrimitive(&style, 10, PRIM_KIND_EMBROIDERY);
+        auto* inner = new CNrvPrimitive(&style, 10, PRIM_KIND_EMBROIDERY);
+        style.m_listObject.AddTail(host);
+        style.m_listObject.AddTail(inner);
+        host->SetNumber(1);
+        inner->SetNumber(2);
+        host->SetColorIndex(1);
+        inner->SetColorIndex(3);
+        CStitchPos marker = St(5000, 1000);
+        marker.nEmbedObject = 2;
+        for (const CStitchPos& st : {St(1000, 1000), St(3000, 1000), marker, St(7000, 1000), St(9000, 1000)})
+            host->GetStitch()->m_listStitch.AddTail(st);
+        host->SetHasEmbeddedObjects(1);
+        inner->GetStitch()->m_listStitch.AddTail(St(5000, 3000));
+        inner->GetStitch()->m_listStitch.AddTail(St(5000, 7000));
+        host->SetVisible(hidden ? 0 : 1);
+        PainterCanvas c(120, 120);
+        c.dp.rcVisible = CRect(0, 0, 120, 120);
+        host->DrawStitches(&c.dp);
+        EXPECT_EQ(c.At(20, 10), hidden ? kWhite : 0x0000C0u);
+        EXPECT_EQ(c.At(80, 10), hidden ? kWhite : 0x0000C0u);
+        EXPECT_EQ(c.At(50, 50), hidden ? kWhite : 0xC00000u);
+        EXPECT_EQ(c.At(40, 10), kWhite);  // no segment to or from the marker
+        EXPECT_EQ(c.At(60, 10), kWhite);
+        if (!hidden) c.Save("stitch_layer_embedded_chain");
+    }
 }
 
 TEST(LinkPainters, PathFromStartThroughTheStitchesToTheEnd)
