@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "scanlines.h"
+
 namespace plorwin {
 
 namespace {
@@ -221,7 +223,7 @@ void BuildLeadIn(const LINE_END& start, su_RegionTREE& root, ORDER_STEP& s1) {
     }
     su_RegionTREE* node = nullptr;
     if (!g_FindTreeNodeOfGroup(&root, g0, node)) return;
-    LINKLIST cells;
+    OWNED_CELLS cells;
     g_GetTreePathBetweenGroups(root, node, g0, s1.Group, cells);
     const std::vector<LINKNODE*> path = PathGroups(cells);
     cells.RemoveAllCells();
