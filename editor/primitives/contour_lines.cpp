@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/work_mode.h"
+#include "app/settings.h"
 #include "primitives/nrvprimitive.h"
 #include "primitives/outline_ops.h"
 #include "quorith/quorith.h"

@@ -8,7 +8,6 @@
 #include <dl_writer_ascii.h>
 
 #include "app/settings.h"
-#include "app/work_mode.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrvprimitive.h"
 #include "quorith/quorith.h"

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "app/work_mode.h"
 #include "model/nrvstyle.h"
 #include "primitives/close_curve.h"
 #include "primitives/open_curve.h"
