@@ -2,6 +2,7 @@
 // overlap joints, and the side lines are cut into pieces at the markers that the builders leave.
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "common/fillgeom.h"
 #include "region_piece.h"
@@ -345,19 +346,13 @@ void ProcessPair(CList<dPOINT>& side1, CList<dPOINT>& side2, POSITION c1, POSITI
     }
 }
 
-POSITION MarkFrom(const CList<dPOINT>& side, POSITION p) {
-    while (p) {
+std::vector<POSITION> CornerMarks(const CList<dPOINT>& side) {
+    std::vector<POSITION> marks;
+    for (POSITION p = side.GetHeadPosition(); p;) {
         POSITION here = p;
-        if (side.GetNext(p).bSelect == kCorner) return here;
+        if (side.GetNext(p).bSelect == kCorner) marks.push_back(here);
     }
-    return nullptr;
-}
-
-INT_PTR CountMarks(const CList<dPOINT>& side) {
-    INT_PTR n = 0;
-    for (POSITION p = side.GetHeadPosition(); p;)
-        if (side.GetNext(p).bSelect == kCorner) ++n;
-    return n;
+    return marks;
 }
 
 }  // namespace
@@ -374,18 +369,11 @@ void g_MarkCornerCuts(CList<dPOINT>& side1, CList<dPOINT>& side2, BYTE closed, c
     s.factor = params.dOverlapMaxExtension / 2000.0;
     s.capMax = (double)params.bCapMaxLen10;
 
-    // Builders insert corner marks further along that the walk meets as well; the budget bounds it.
-    INT_PTR budget = 4 * (CountMarks(side1) + CountMarks(side2)) + 4;
-    POSITION c1 = side1.GetHeadPosition(), c2 = side2.GetHeadPosition();
-    while (c1 && c2 && budget-- > 0) {
-        c1 = MarkFrom(side1, c1);
-        c2 = MarkFrom(side2, c2);
-        if (!c1 || !c2) break;
-        POSITION n1 = NextOf(side1, c1), n2 = NextOf(side2, c2);
-        ProcessPair(side1, side2, c1, c2, false, s);
-        c1 = n1;
-        c2 = n2;
-    }
+    // The k-th corner of one side belongs to the k-th of the other. Builders insert corner marks of
+    // their own (the crossings of a mitre or an overlap) further along; those pair with nothing,
+    // so the walk takes the marks present before it starts.
+    const std::vector<POSITION> m1 = CornerMarks(side1), m2 = CornerMarks(side2);
+    for (size_t k = 0; k < m1.size() && k < m2.size(); ++k) ProcessPair(side1, side2, m1[k], m2[k], false, s);
     if (closed && side1.GetCount() >= 3 && side2.GetCount() >= 3)
         ProcessPair(side1, side2, side1.GetTailPosition(), side2.GetTailPosition(), true, s);
 }
@@ -588,12 +576,11 @@ int g_InsertTwoPieceCurve(CList<dPOINT>& list, POSITION& pos, dPOINT p[3], dPOIN
 
 void g_MitreSharpCornerPairs(CList<dPOINT>& side1, CList<dPOINT>& side2, double angle, double overlap) {
     const double limit = angle * kPi / 180.0, d = overlap + 2.0;
-    POSITION c1 = side1.GetHeadPosition(), c2 = side2.GetHeadPosition();
-    while (c1 && c2) {
-        POSITION a = MarkFrom(side1, c1), b = MarkFrom(side2, c2);
-        if (!a || !b) return;
-        c1 = NextOf(side1, a);
-        c2 = NextOf(side2, b);
+    // Pairs by the marks present at the start, as the corner pass does.
+    const std::vector<POSITION> m1 = CornerMarks(side1), m2 = CornerMarks(side2);
+    for (size_t k = 0; k < m1.size() && k < m2.size(); ++k) {
+        POSITION a = m1[k], b = m2[k];
+        POSITION c1 = NextOf(side1, a), c2 = NextOf(side2, b);
         POSITION ap = PrevOf(side1, a), an = c1, bp = PrevOf(side2, b), bn = c2;
         if (!ap || !an || !bp || !bn) continue;
         const dPOINT A = side1.GetAt(a), Ap = side1.GetAt(ap), An = side1.GetAt(an);

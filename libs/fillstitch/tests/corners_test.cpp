@@ -219,6 +219,61 @@ TEST(CornerCuts, SpikesAndRepeatedMarksEnd) {
     }
 }
 
+TEST(CornerCuts, EveryCornerOfAZigzagIsCut) {
+    // Four 60-degree corners, turning left and right by turns: the inner corner changes sides, and
+    // the crossing marks a mitre or an overlap adds further along must not shift the pairing of
+    // the corners after it. Cap and mitre angles of 130 take every corner; the caps would be
+    // 13.9 mm wide, so they fall back to mitres.
+    const double turn = 120 * kPi / 180, half = 30;
+    std::vector<dPOINT> c{dPOINT(0, 0)};
+    double heading = 0;
+    for (int i = 0; i <= 4; ++i) {
+        c.push_back(dPOINT(c.back().x + 200 * std::cos(heading), c.back().y + 200 * std::sin(heading)));
+        heading += i % 2 ? -turn : turn;
+    }
+    auto side = [&](double off) {
+        CList<dPOINT> out;
+        std::vector<dPOINT> v;
+        for (size_t k = 0; k < c.size(); ++k) {
+            // The offset vertex: along the sum of the two segment normals, scaled to the offset.
+            auto normal = [&](size_t i) {
+                const dPOINT &a = c[i], &b = c[i + 1];
+                const double l = std::hypot(b.x - a.x, b.y - a.y);
+                return dPOINT(-(b.y - a.y) / l, (b.x - a.x) / l);
+            };
+            const dPOINT n1 = normal(k == 0 ? 0 : k - 1), n2 = normal(k + 1 < c.size() ? k : k - 1);
+            const dPOINT m(n1.x + n2.x, n1.y + n2.y);
+            const double dot = m.x * n1.x + m.y * n1.y;
+            v.push_back(dPOINT(c[k].x + m.x * off / dot, c[k].y + m.y * off / dot));
+        }
+        for (size_t k = 0; k + 1 < v.size(); ++k)
+            for (int i = 0; i < 50; ++i)
+                out.AddTail(dPOINT(v[k].x + (v[k + 1].x - v[k].x) * i / 50, v[k].y + (v[k + 1].y - v[k].y) * i / 50, 0,
+                                   i == 0 && k > 0 ? 4 : 0));
+        out.AddTail(v.back());
+        return out;
+    };
+    struct {
+        bool mitre, cap, overlap;
+        const char* flags1;
+        const char* flags2;
+    } cases[] = {
+        {true, false, false, "5445454454", "4545445454"},
+        {false, true, false, "5445454454", "4545445454"},
+        {false, false, true, "4744474447444744", "4744474447444744"},
+    };
+    for (const auto& k : cases) {
+        CList<dPOINT> s1 = side(half), s2 = side(-half);
+        FILL_PARAM p = Corners(k.mitre, k.cap, k.overlap);
+        p.dMitreAngle = p.dCapAngle = 130;
+        CRegionList regions;
+        g_ApplyCornerCuts(s1, s2, 0, regions, p);
+        EXPECT_EQ(Flags(s1), k.flags1);
+        EXPECT_EQ(Flags(s2), k.flags2);
+        EXPECT_EQ(regions.GetCount(), 5);
+    }
+}
+
 TEST(CornerCuts, StartEndTakesTheFirstOfEquallyNearPoints) {
     CRegionList regions;
     for (int i = 0; i < 2; ++i) {
