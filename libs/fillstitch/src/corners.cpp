@@ -157,17 +157,39 @@ void AppendCap(CList<tagRegionInfo*>& regions, const CList<dPOINT>& side, POSITI
     AppendPiece(regions, back, on, 1);
 }
 
+// A corner pair with the neighbours of both corners; false when a neighbour is missing.
+struct CornerPair {
+    POSITION ap = nullptr, an = nullptr, bp = nullptr, bn = nullptr;
+    dPOINT A, B, PA, NA, PB, NB;
+    bool Load(const CList<dPOINT>& listA, const CList<dPOINT>& listB, POSITION a, POSITION b, bool closing) {
+        Neighbours(listA, a, closing, ap, an);
+        Neighbours(listB, b, closing, bp, bn);
+        if (!ap || !an || !bp || !bn) return false;
+        A = listA.GetAt(a);
+        B = listB.GetAt(b);
+        PA = listA.GetAt(ap);
+        NA = listA.GetAt(an);
+        PB = listB.GetAt(bp);
+        NB = listB.GetAt(bn);
+        return true;
+    }
+    // B turned about A by +t and -t: the one on the side of A's successor first.
+    void Rays(double t, dPOINT& fwd, dPOINT& back) const {
+        fwd = Turned(A, B, t);
+        back = Turned(A, B, -t);
+        OrderBySide(A, B, NA, fwd, back);
+    }
+};
+
 }  // namespace
 
 // ---- builders -----------------------------------------------------------------------------------
 
 void g_BuildMitreCorner(CList<dPOINT>& listA, CList<dPOINT>& listB, POSITION a, POSITION b, bool closing,
                         double overlap, double theta) {
-    POSITION ap, an, bp, bn;
-    Neighbours(listA, a, closing, ap, an);
-    Neighbours(listB, b, closing, bp, bn);
-    if (!ap || !an || !bp || !bn) return;
-    const dPOINT A = listA.GetAt(a), B = listB.GetAt(b), NA = listA.GetAt(an);
+    CornerPair c;
+    if (!c.Load(listA, listB, a, b, closing)) return;
+    const dPOINT &A = c.A, &B = c.B, &NA = c.NA;
 
     const dPOINT T = Toward(B, A, Len(A, B) / 5.0);
     dPOINT M;
@@ -177,13 +199,12 @@ void g_BuildMitreCorner(CList<dPOINT>& listA, CList<dPOINT>& listB, POSITION a, 
     OrderBySide(A, B, NA, up, down);
     const dPOINT O = Toward(M, up, overlap);
 
-    const double half = (kPi - theta) / 2.0;
-    dPOINT fwd = Turned(A, B, half), back = Turned(A, B, -half);
-    OrderBySide(A, B, NA, fwd, back);
+    dPOINT fwd, back;
+    c.Rays((kPi - theta) / 2.0, fwd, back);
     dPOINT I1, I2;
     POSITION end1 = nullptr, end2 = nullptr;
-    const bool both = SearchCrossing(listB, b, bn, true, false, A, fwd, I1, end1) &&
-                      SearchCrossing(listB, b, bp, false, false, A, back, I2, end2);
+    const bool both = SearchCrossing(listB, b, c.bn, true, false, A, fwd, I1, end1) &&
+                      SearchCrossing(listB, b, c.bp, false, false, A, back, I2, end2);
     if (!both) listA.GetAt(a).bSelect = 0;
 
     dPOINT pts[3] = {A, O, T}, ctrl[4];
@@ -209,18 +230,15 @@ void g_BuildMitreCorner(CList<dPOINT>& listA, CList<dPOINT>& listB, POSITION a, 
 
 void g_BuildCapCorner(CList<dPOINT>& listA, CList<dPOINT>& listB, POSITION a, POSITION b, bool closing,
                       double maxLength, double theta) {
-    POSITION ap, an, bp, bn;
-    Neighbours(listA, a, closing, ap, an);
-    Neighbours(listB, b, closing, bp, bn);
-    if (!ap || !an || !bp || !bn) return;
-    const dPOINT A = listA.GetAt(a), B = listB.GetAt(b), NA = listA.GetAt(an);
-
-    dPOINT fwd = Turned(A, B, kPi / 2), back = Turned(A, B, -kPi / 2);
-    OrderBySide(A, B, NA, fwd, back);
+    CornerPair c;
+    if (!c.Load(listA, listB, a, b, closing)) return;
+    const dPOINT &A = c.A, &B = c.B;
+    dPOINT fwd, back;
+    c.Rays(kPi / 2, fwd, back);
     dPOINT E, D;
     POSITION endE = nullptr, endD = nullptr;
-    if (!SearchCrossing(listB, b, bn, true, true, A, fwd, E, endE) ||
-        !SearchCrossing(listB, b, bp, false, true, A, back, D, endD))
+    if (!SearchCrossing(listB, b, c.bn, true, true, A, fwd, E, endE) ||
+        !SearchCrossing(listB, b, c.bp, false, true, A, back, D, endD))
         return;
     if (Len(D, E) > maxLength) {
         g_BuildMitreCorner(listA, listB, a, b, closing, 8.0, theta);
@@ -234,12 +252,9 @@ void g_BuildCapCorner(CList<dPOINT>& listA, CList<dPOINT>& listB, POSITION a, PO
 
 void g_BuildOverlapCorner(CList<dPOINT>& listA, CList<dPOINT>& listB, POSITION a, POSITION b, bool closing,
                           double factor, double theta) {
-    POSITION ap, an, bp, bn;
-    Neighbours(listA, a, closing, ap, an);
-    Neighbours(listB, b, closing, bp, bn);
-    if (!ap || !an || !bp || !bn) return;
-    const dPOINT A = listA.GetAt(a), B = listB.GetAt(b);
-    const dPOINT PA = listA.GetAt(ap), NA = listA.GetAt(an), PB = listB.GetAt(bp), NB = listB.GetAt(bn);
+    CornerPair c;
+    if (!c.Load(listA, listB, a, b, closing)) return;
+    const dPOINT &A = c.A, &B = c.B, &PA = c.PA, &NA = c.NA, &PB = c.PB, &NB = c.NB;
     const double d = Len(A, B);
     dPOINT X1, X2;
     g_ExtendSegmentEnd(PA, A, d, X1);
@@ -247,8 +262,8 @@ void g_BuildOverlapCorner(CList<dPOINT>& listA, CList<dPOINT>& listB, POSITION a
 
     dPOINT IA, IB;
     POSITION endA = nullptr, endB = nullptr;
-    if (!SearchCrossing(listB, b, bp, false, false, A, X2, IB, endB) ||
-        !SearchCrossing(listB, b, bn, true, false, A, X1, IA, endA))
+    if (!SearchCrossing(listB, b, c.bp, false, false, A, X2, IB, endB) ||
+        !SearchCrossing(listB, b, c.bn, true, false, A, X1, IA, endA))
         return;
     listB.InsertAfter(endB, Marked(IB, kCorner));
     listB.InsertBefore(endA, Marked(IA, kCorner));

@@ -23,6 +23,17 @@ double LineDistance(const dPOINT& a, const dPOINT& b, const dPOINT& p) {
 
 void InsertMark(CList<dPOINT>& S, POSITION F, const dPOINT& p) { S.InsertAfter(F, dPOINT(p.x, p.y, 0, kMarked)); }
 
+// Calls f(t0, t1) for every segment of the tile's lines (a point with flag1 255 ends a line).
+template <class Fn>
+void ForEachTileSegment(const CList<dPOINT>& tile, Fn&& f) {
+    POSITION p = tile.GetHeadPosition();
+    while (p) {
+        const dPOINT& t0 = tile.GetNext(p);
+        if (!p) break;
+        if (t0.bSelect != kLineEnd) f(t0, tile.GetAt(p));
+    }
+}
+
 }  // namespace
 
 bool g_IsOnFlexSegment(const dPOINT& x, const dPOINT& a, const dPOINT& b) {
@@ -102,15 +113,10 @@ void g_SortRunAlongRow(CList<dPOINT>& list, POSITION F, POSITION L) {
 
 void g_MarkRowCrossings(CList<dPOINT>& S, const CList<dPOINT>& tile, POSITION F, POSITION L) {
     const dPOINT r0 = S.GetAt(F), r1 = S.GetAt(L);
-    POSITION p = tile.GetHeadPosition();
-    while (p) {
-        const dPOINT& t0 = tile.GetNext(p);
-        if (!p) break;
-        if (t0.bSelect == kLineEnd) continue;
-        const dPOINT& t1 = tile.GetAt(p);
+    ForEachTileSegment(tile, [&](const dPOINT& t0, const dPOINT& t1) {
         if (Agree(t0, t1)) {
             if (g_IsOnFlexSegment(t0, r0, r1)) InsertMark(S, F, t0);
-            continue;
+            return;
         }
         dPOINT x;
         switch (g_IntersectSegments(r0, r1, t0, t1, x)) {
@@ -122,7 +128,7 @@ void g_MarkRowCrossings(CList<dPOINT>& S, const CList<dPOINT>& tile, POSITION F,
             break;
         default: break;
         }
-    }
+    });
     g_SortRunAlongRow(S, F, L);
 }
 
@@ -139,15 +145,10 @@ void g_MarkStretchedRowCrossings(CList<dPOINT>& S, const CList<dPOINT>& tile, PO
         dPOINT c = carry(x);
         if (g_IsOnFlexSegment(c, v1, v2)) InsertMark(S, F, c);
     };
-    POSITION p = tile.GetHeadPosition();
-    while (p) {
-        const dPOINT& t0 = tile.GetNext(p);
-        if (!p) break;
-        if (t0.bSelect == kLineEnd) continue;
-        const dPOINT& t1 = tile.GetAt(p);
+    ForEachTileSegment(tile, [&](const dPOINT& t0, const dPOINT& t1) {
         if (Agree(t0, t1)) {
             if (g_IsOnFlexSegment(t0, v1, v2)) insertCarried(t0);
-            continue;
+            return;
         }
         dPOINT x;
         switch (g_IntersectSegments(v1, v2, t0, t1, x)) {
@@ -158,7 +159,7 @@ void g_MarkStretchedRowCrossings(CList<dPOINT>& S, const CList<dPOINT>& tile, PO
             break;
         default: break;
         }
-    }
+    });
     g_SortRunAlongRow(S, F, L);
 }
 
