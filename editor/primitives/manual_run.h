@@ -44,11 +44,41 @@ public:
     RECT& GetFullBounds(RECT& rc) override;
 
     int HitTestPoint(DRAW_PARA* dp) override;
+    int HitTestPolyline(CList<CTPoint, CTPoint>& lasso) override;
+    int HitTestRect(int n, float* xs, float* ys, const RECT& rcLasso) override;
+
+    void DrawTransformPreview(DRAW_PARA* dp, int mode, int side, CTPoint centre, const RECT& rc, CTPoint p1,
+                              CTPoint p2) override;
+    void DrawHandleScalePreview(DRAW_PARA* dp, int handle, const RECT& rcOld, int dx, int dy, int centred) override;
+    void DrawPlacementPreview(DRAW_PARA* dp, int dx, int dy, int mirror, int angle, CPoint a, CPoint b,
+                              const RECT& rc) override;
+    void DrawMirrorPreview(DRAW_PARA* dp, CTPoint p1, CTPoint p2) override;
     void Move(int dx, int dy) override;
+    // Points and stitches turn together; the stitches are not regenerated.
+    void RotateAboutPoint(CTPoint centre, double angle) override;
+    void ScaleByHandle(const RECT& rcOld, int handle, int dx, int dy, int centred, int regenerate) override;
+    void SkewByHandle(const RECT& rc, int side, CTPoint from, CTPoint to, int regenerate) override;
     void MirrorAboutCentre(const RECT& rc, int kind, int regenerate) override;
     void MirrorAboutLine(CPoint a, CPoint b, int regenerate) override;
+    void ReverseDirection() override;
+
+    void DragNode(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode) override;
+    int DrawNodes(DRAW_PARA* dp) override;
+    int BreakApart(DRAW_PARA* dp, int mode) override;
+    void CommitNodeEdit(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode) override;
+    int InsertNode(DRAW_PARA* dp, int smooth) override;
+    int DeleteLeavesTooFewNodes() override;
+    // Refuses (0, nothing changed) when fewer than two points would remain.
+    int DeleteSelectedNodes(DRAW_PARA* dp, int mode) override;
+    int HitTestOutline(DRAW_PARA* dp) override;
+    void SelectNodesInRect(DRAW_PARA* dp, const RECT& rc) override;
+    int HitTestHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add) override;
+    int HasNodeInRect(DRAW_PARA* dp, const RECT& rc, int& out) override;
+    int HitTestNodes(DRAW_PARA* dp, CTPoint pt, int& kind) override;
+    int HitTestPath(DRAW_PARA* dp, CTPoint pt) override;
     int HasSelectedNode() override;
     int SwapStartEnd() override;
+    int CanEditSelectedNode() override;
     int CanSwapStartEnd() override;
     void GenerateStitches() override;
     void GenerateStitchesForCommand() override;
@@ -61,6 +91,7 @@ protected:
     // Steps shared by both generation slots; false when nothing was made.
     bool Generate();
     void DrawPoints(DRAW_PARA* dp);
+    void DrawPreview(DRAW_PARA* dp, CList<CTPoint, CTPoint>& pts);
     void SetNewObjectParameters();
 
     int m_nRunKind = MANUAL_KIND_RUN;

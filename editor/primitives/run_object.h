@@ -54,6 +54,8 @@ void PrependPlainFirstStitch(CList<CStitchPos, CStitchPos>& stitches, int lo, in
 // The edge skew of side 1-4 by a drag from f to t on rc (x' = x - (bottom - y) * k for side 1,
 // and so on); false for other sides. An axis without extent is left as it is.
 bool SkewPoint(CTPoint& p, const RECT& rc, int side, CTPoint f, CTPoint t);
+// The click lies in the pick square of half size s pixels around the design point.
+bool InPickSquare(const DRAW_PARA* dp, const CTPoint& centre, const CTPoint& click, int s);
 // The pick tolerance in design units at the context's zoom.
 double PickTolerance(const DRAW_PARA* dp);
 // 1 when the object's owner still holds an object with its number.
@@ -88,6 +90,49 @@ public:
     int SwapStartEnd() override;
     int CanSwapStartEnd() override;
     int HitTestPoint(DRAW_PARA* dp) override;
+    int HitTestPolyline(CList<CTPoint, CTPoint>& lasso) override;
+    int HitTestRect(int n, float* xs, float* ys, const RECT& rcLasso) override;
+
+    void DrawTransformPreview(DRAW_PARA* dp, int mode, int side, CTPoint centre, const RECT& rc, CTPoint p1,
+                              CTPoint p2) override;
+    void DrawHandleScalePreview(DRAW_PARA* dp, int handle, const RECT& rcOld, int dx, int dy, int centred) override;
+    void DrawPlacementPreview(DRAW_PARA* dp, int dx, int dy, int mirror, int angle, CPoint a, CPoint b,
+                              const RECT& rc) override;
+    void DrawMirrorPreview(DRAW_PARA* dp, CTPoint p1, CTPoint p2) override;
+    void Move(int dx, int dy) override;
+    void RotateAboutPoint(CTPoint centre, double angle) override;
+    void ScaleByHandle(const RECT& rcOld, int handle, int dx, int dy, int centred, int regenerate) override;
+    void SkewByHandle(const RECT& rc, int side, CTPoint from, CTPoint to, int regenerate) override;
+    void MirrorAboutCentre(const RECT& rc, int kind, int regenerate) override;
+    void MirrorAboutLine(CPoint a, CPoint b, int regenerate) override;
+    void ReverseDirection() override;
+
+    void DragNode(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode) override;
+    int DrawNodes(DRAW_PARA* dp) override;
+    int BreakApart(DRAW_PARA* dp, int mode) override;
+    void CommitNodeEdit(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode) override;
+    int InsertNode(DRAW_PARA* dp, int smooth) override;
+    int DeleteLeavesTooFewNodes() override;
+    int DeleteSelectedNodes(DRAW_PARA* dp, int mode) override;
+    int ChangeNodeSmoothness(DRAW_PARA* dp, int mode) override;
+    int HitTestOutline(DRAW_PARA* dp) override;
+    void SelectNodesInRect(DRAW_PARA* dp, const RECT& rc) override;
+    int HitTestHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add) override;
+    int HasNodeInRect(DRAW_PARA* dp, const RECT& rc, int& out) override;
+    int HitTestNodes(DRAW_PARA* dp, CTPoint pt, int& kind) override;
+    int HitTestPath(DRAW_PARA* dp, CTPoint pt) override;
+    int HasSelectedNode() override;
+    int MakeNodesSymmetric() override;
+    int RoundCorners() override;
+    int CloseOutline() override;
+    int CanRoundCorners() override;
+    int IsOutlineOpen() override;
+    int HasSelectedSmoothNode() override;
+    int HasSelectedCornerNode() override;
+    int HasSelectedAsymmetricNode() override;
+    int CanEditSelectedNode() override;
+    void RebuildCurveControls() override;
+    void MoveStartEndWithNodes(int dx, int dy) override;
     void GenerateStitches() override;
     void GenerateStitchesForCommand() override;
 
@@ -95,12 +140,29 @@ public:
     void DrawToDC(CDC* dc, const RECT& rcBox) override;
     void DrawSelected(DRAW_PARA* dp) override;
 
+    void DrawMovePreview(DRAW_PARA* dp, CTPoint from, CTPoint to) override;
+    void MoveOutline(int dx, int dy) override;
+    void DrawRotatePreview(DRAW_PARA* dp, CTPoint centre, CTPoint p1, CTPoint p2) override;
+    void RotateOutline(CTPoint centre, double angle) override;
+    void DrawScalePreview(DRAW_PARA* dp, const RECT& rc, CTPoint from, CTPoint to) override;
+    void ScaleOutlineByHandle(const RECT& rc, CTPoint from, CTPoint to) override;
+    void DrawSlantPreview(DRAW_PARA* dp, const RECT& rc, CTPoint from, CTPoint to) override;
+    void SlantOutlineByDrag(const RECT& rc, CTPoint from, CTPoint to) override;
+    CTPoint* OffsetRotateOutline(int dx, int dy, CTPoint centre, double angle, int rotate) override;
+    void DrawOffsetRotatePreview(DRAW_PARA* dp, int dx, int dy, CTPoint centre, double angle, int rotate) override;
+    void SlantOutline(double factor, double y0) override;
+
+
 protected:
     // The library call and the clean-up both generation slots share.
     void CallLibrary(int sequinKind, int useBead);
     void PostProcess();
     void DrawLine(DRAW_PARA* dp);
+    // Start and end are shown, picked and moved except on sequin runs.
     int StartEndShown() const;
+    // The edit of a node drag on copies: the line, start and end as the drag would leave them.
+    void DragResult(CTPoint from, CTPoint to, int mode, CList<CTPoint, CTPoint>& pts, CTPoint& start, CTPoint& end);
+    void DrawPreview(DRAW_PARA* dp, CList<CTPoint, CTPoint>& pts, int closed);
 
     int m_nRunKind = RUN_KIND_RUN;
     CList<CTPoint, CTPoint> m_listPoints{10};

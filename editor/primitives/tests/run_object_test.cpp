@@ -223,8 +223,12 @@ TEST_F(RunObject, GenerationChoosesTheLibraryCallAndBringsTheKindInLine)
             run.GenerateStitches();
         EXPECT_EQ(lib.call, c.call);
         EXPECT_EQ(lib.calls, 1);
-        if (c.sequinKind) EXPECT_EQ(lib.kind, c.sequinKind);
-        if (lib.call == "run") EXPECT_EQ(lib.maxStitch, 1210);
+        if (c.sequinKind) {
+            EXPECT_EQ(lib.kind, c.sequinKind);
+        }
+        if (lib.call == "run") {
+            EXPECT_EQ(lib.maxStitch, 1210);
+        }
         EXPECT_EQ(run.GetRunKind(), c.kindAfter);
         CStitchEffect e;
         run.GetEffect(e);
