@@ -270,6 +270,9 @@ int CNrvPManualRun::CanEditSelectedNode()
 void CNrvPManualRun::DrawPreview(DRAW_PARA* dp, CList<CTPoint, CTPoint>& pts)
 {
     if (!dp || !dp->pDC) return;
+    // In XOR, so that the tool takes the preview away by drawing it again.
+    CDcSelection sel(dp->pDC);
+    sel.Rop(R2_XORPEN);
     g_DrawInputPolyline(dp, &pts);
 }
 

@@ -588,6 +588,9 @@ int CNrvPRun::DrawNodes(DRAW_PARA* dp)
 void CNrvPRun::DrawPreview(DRAW_PARA* dp, CList<CTPoint, CTPoint>& pts, int closed)
 {
     if (!dp || !dp->pDC) return;
+    // In XOR, so that the tool takes the preview away by drawing it again.
+    CDcSelection sel(dp->pDC);
+    sel.Rop(R2_XORPEN);
     g_DrawInputCurve(dp, &pts, closed);
 }
 
