@@ -2,7 +2,24 @@
 
 #include "parallel.h"
 
+#include <exception>
+#include <mutex>
+
 namespace ostrel {
+
+void ParallelForSafe(int count, int threads, const std::function<void(int)>& task) {
+    std::exception_ptr error;
+    std::mutex guard;
+    ParallelFor(count, threads, [&](int i) {
+        try {
+            task(i);
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(guard);
+            if (!error) error = std::current_exception();
+        }
+    });
+    if (error) std::rethrow_exception(error);
+}
 
 CSegmentBitmap::CSegmentBitmap()
     : m_nMinRidge(4),

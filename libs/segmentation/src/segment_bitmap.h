@@ -12,6 +12,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <functional>
 #include <list>
 #include <memory>
 #include <vector>
@@ -101,6 +102,9 @@ struct SideCorner {
     cv::Point point{-1, -1};
 };
 bool FindSideCorner(const std::vector<cv::Point>& side, SideCorner& corner);
+
+// ParallelFor whose tasks may throw: the first exception is thrown again once all have ended.
+void ParallelForSafe(int count, int threads, const std::function<void(int)>& task);
 
 using OwnedColumns = std::vector<std::unique_ptr<CTwainline>>;
 

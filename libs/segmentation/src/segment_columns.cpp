@@ -66,7 +66,7 @@ void CSegmentBitmap::BuildColumns() {
     const int p = m_nPieceMargin;
     std::vector<SColumnPiece> columns((size_t)count);
     // Pieces are independent: each slot is filled by its own task, so the order is the pieces'.
-    ParallelFor(count, Threads(), [&](int i) {
+    ParallelForSafe(count, Threads(), [&](int i) {
         SPieceImage piece;
         const cv::Rect rect = cv::boundingRect(m_Pieces[(size_t)i].m_Outline);
         piece.m_Image = cv::Mat::zeros(rect.height + 2 * p, rect.width + 2 * p, CV_8UC1);
@@ -104,7 +104,7 @@ void CSegmentBitmap::BuildColumns() {
     });
     m_Columns = std::move(columns);
 
-    ParallelFor((int)m_Columns.size(), Threads(), [&](int i) {
+    ParallelForSafe((int)m_Columns.size(), Threads(), [&](int i) {
         SColumnPiece& col = m_Columns[(size_t)i];
         ColumnSpine(col);
         ColumnCorners(col);

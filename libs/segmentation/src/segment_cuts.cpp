@@ -387,7 +387,7 @@ void CSegmentBitmap::SplitRegions() {
                     if (boundary.at<uchar>(y, x) && (pass == 1 || neighbours(x, y) == 1)) walk(cv::Point(x, y));
     }
 
-    ParallelFor((int)sites.size(), Threads(), [&](int i) {
+    ParallelForSafe((int)sites.size(), Threads(), [&](int i) {
         SBranchCut& site = sites[(size_t)i];
         SiteArcs(site, arcs);
         SiteThroughPair(site);
@@ -450,13 +450,15 @@ void CSegmentBitmap::SplitRegions() {
                 if (!t.m_bThrough && !Unset(t.m_ptCut1) && !Unset(t.m_ptCut2) && !t.m_Cut.empty()) RefineCut(t, pieces);
     m_Mask.release();
 
-    ParallelFor((int)pieces.size(), Threads(), [&](int i) {
+    ParallelForSafe((int)pieces.size(), Threads(), [&](int i) {
         std::vector<cv::Point>& o = pieces[(size_t)i].m_Outline;
         for (size_t k = o.size(); k-- > 1;)
             if (o[k] == o[k - 1]) o.erase(o.begin() + (std::ptrdiff_t)k);
         if (o.size() > 1 && o.front() == o.back()) o.pop_back();
     });
     m_Pieces = std::move(pieces);
+    // The columns work on images of their own.
+    m_Distance.release();
 }
 
 void CSegmentBitmap::RefineCut(SBranchTrace& trace, std::vector<SPieceOutline>& pieces) const {

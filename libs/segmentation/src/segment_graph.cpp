@@ -31,7 +31,7 @@ std::vector<cv::Point> ScanInner(const cv::Mat& m, int threads, Test test) {
     std::vector<cv::Point> found;
     if (m.rows < 3 || m.cols < 3) return found;
     std::vector<std::vector<cv::Point>> byRow(m.rows);
-    ParallelFor(m.rows - 2, threads, [&](int i) {
+    ParallelForSafe(m.rows - 2, threads, [&](int i) {
         const int y = 1 + i;
         for (int x = 1; x <= m.cols - 2; ++x)
             if (test(x, y)) byRow[y].emplace_back(x, y);
@@ -215,7 +215,7 @@ void CSegmentBitmap::BuildBranchGraph(int pruneMode) {
         }
 
     // Branch ends next to a junction reach into it.
-    ParallelFor((int)branches.size(), Threads(), [&](int i) {
+    ParallelForSafe((int)branches.size(), Threads(), [&](int i) {
         std::list<cv::Point>& b = branches[(size_t)i];
         auto attached = [&](const cv::Point& p, cv::Point& j) {
             if (!(p.x > 0 && p.x < jmap.cols - 1 && p.y > 0 && p.y < jmap.rows - 1)) return false;

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace ostrel {
@@ -77,7 +79,7 @@ void CSegmentBitmap::BuildRidge() {
     // Runs marked downwards or upwards reach rows of other threads: they are kept per row and
     // marked after the scan (every mark writes 255, so the order does not matter).
     std::vector<std::vector<std::pair<cv::Point, int>>> verticalRuns(rows);
-    ParallelFor(std::max(0, rows - 2 * m), Threads(), [&](int i) {
+    ParallelForSafe(std::max(0, rows - 2 * m), Threads(), [&](int i) {
         const int y = m + i;
         const float* d = m_Distance.ptr<float>(y);
         const uchar* mk = m_Mask.ptr<uchar>(y);
@@ -138,7 +140,7 @@ void CSegmentBitmap::BuildRidge() {
     // order, each skipping a start an earlier walk has cleared.
     cv::Mat keep(rows, cols, CV_8UC1, cv::Scalar::all(255));
     std::vector<std::vector<int>> starts(rows);
-    ParallelFor(std::max(0, rows - m - 1), Threads(), [&](int i) {
+    ParallelForSafe(std::max(0, rows - m - 1), Threads(), [&](int i) {
         const int y = 1 + i;
         const uchar* lp = longPlateau.ptr<uchar>(y);
         const float* d = m_Distance.ptr<float>(y);
@@ -174,21 +176,28 @@ void CSegmentBitmap::BuildRidge() {
     keep.release();
 
     // One-pixel gaps: rows first, then columns; a pixel filled counts for the next test.
-    ParallelFor(rows, Threads(), [&](int y) {
+    ParallelForSafe(rows, Threads(), [&](int y) {
         uchar* r = ridge.ptr<uchar>(y);
         for (int x = 0; x + 2 < cols; ++x)
             if (r[x + 1] == 0 && r[x] != 0 && r[x + 2] != 0) r[x + 1] = 255;
     });
-    ParallelFor(cols, Threads(), [&](int x) {
-        for (int y = 0; y + 2 < rows; ++y)
-            if (ridge.at<uchar>(y + 1, x) == 0 && ridge.at<uchar>(y, x) != 0 && ridge.at<uchar>(y + 2, x) != 0)
-                ridge.at<uchar>(y + 1, x) = 255;
+    // Each column top to bottom, worked a row at a time over bands of columns to stay in cache.
+    const int bandWidth = 256;
+    ParallelForSafe((cols + bandWidth - 1) / bandWidth, Threads(), [&](int band) {
+        const int x0 = band * bandWidth, x1 = std::min(cols, x0 + bandWidth);
+        for (int y = 0; y + 2 < rows; ++y) {
+            const uchar* a = ridge.ptr<uchar>(y);
+            uchar* b = ridge.ptr<uchar>(y + 1);
+            const uchar* c = ridge.ptr<uchar>(y + 2);
+            for (int x = x0; x < x1; ++x)
+                if (b[x] == 0 && a[x] != 0 && c[x] != 0) b[x] = 255;
+        }
     });
 
     // Isolated pixels and short tie spurs, on the neighbour counts from before the step.
     if (rows >= 3 && cols >= 3) {
         cv::Mat count = cv::Mat::zeros(rows, cols, CV_8UC1);
-        ParallelFor(rows - 2, Threads(), [&](int i) {
+        ParallelForSafe(rows - 2, Threads(), [&](int i) {
             const int y = 1 + i;
             const uchar* up = ridge.ptr<uchar>(y - 1);
             const uchar* row = ridge.ptr<uchar>(y);
@@ -202,7 +211,7 @@ void CSegmentBitmap::BuildRidge() {
         });
         // A pixel with no neighbour touches no spur, so the clears can run before the walks.
         std::vector<std::vector<int>> spurStarts(rows);
-        ParallelFor(rows - 2, Threads(), [&](int i) {
+        ParallelForSafe(rows - 2, Threads(), [&](int i) {
             const int y = 1 + i;
             uchar* r = ridge.ptr<uchar>(y);
             const uchar* c = count.ptr<uchar>(y);
@@ -243,7 +252,16 @@ void CSegmentBitmap::BuildRidge() {
         uchar* row = ridge.ptr<uchar>(y);
         const uchar* down = ridge.ptr<uchar>(y + 1);
         for (int x = 1; x + 1 < cols; ++x) {
-            if (!row[x]) continue;
+            if (!row[x]) {
+                // Skip the row's background a word at a time.
+                while (x + 9 < cols) {
+                    uint64_t word;
+                    std::memcpy(&word, row + x + 1, 8);
+                    if (word) break;
+                    x += 8;
+                }
+                continue;
+            }
             const int code = (up[x - 1] ? 1 : 0) | (up[x] ? 2 : 0) | (up[x + 1] ? 4 : 0) | (row[x - 1] ? 8 : 0) |
                              (row[x + 1] ? 16 : 0) | (down[x - 1] ? 32 : 0) | (down[x] ? 64 : 0) | (down[x + 1] ? 128 : 0);
             if (Trimmed(code)) {
@@ -267,7 +285,7 @@ void CSegmentBitmap::BridgeEnds() {
     const int rows = skel.rows, cols = skel.cols;
     if (rows < 3 || cols < 3) return;
     std::vector<std::vector<cv::Point>> endsByRow(rows);
-    ParallelFor(rows - 2, Threads(), [&](int i) {
+    ParallelForSafe(rows - 2, Threads(), [&](int i) {
         const int y = 1 + i;
         const uchar* up = skel.ptr<uchar>(y - 1);
         const uchar* row = skel.ptr<uchar>(y);
