@@ -8,3 +8,12 @@ if(TARGET Ostrel)
   target_include_directories(bench_ostrel PRIVATE ${OSTREL_SOURCE_DIR})
   target_include_directories(bench_ostrel SYSTEM PRIVATE ${OpenCV_INCLUDE_DIRS})
 endif()
+
+# The segmentation engine's stages on a large letter mask.
+if(TARGET Ostrel)
+  nrv_add_bench(ostrel_segment SOURCES ${CMAKE_CURRENT_LIST_DIR}/segment_bench.cpp ${OSTREL_HIDDEN_SOURCES}
+                LIBS Ostrel ${OpenCV_LIBS})
+  nrv_use_common_records(bench_ostrel_segment SEGMENTATION)
+  target_include_directories(bench_ostrel_segment PRIVATE ${OSTREL_SOURCE_DIR})
+  target_include_directories(bench_ostrel_segment SYSTEM PRIVATE ${OpenCV_INCLUDE_DIRS})
+endif()
