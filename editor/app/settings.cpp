@@ -37,3 +37,5 @@ int g_nPickupShapePoint = 6;
 int g_nPickupShapeExit = 21;
 int g_bShowCenterGuideLine = 0;
 int g_bUseInchSize = 0;
+
+int g_nWorkMode = 100;

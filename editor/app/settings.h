@@ -52,3 +52,6 @@ extern int g_nPickupShapeExit;
 extern int g_bShowCenterGuideLine;
 // Lengths are shown in inches instead of millimetres.
 extern int g_bUseInchSize;
+
+// What the mouse does in the design view: 100 select, 102 stitch edit.
+extern int g_nWorkMode;

@@ -73,8 +73,8 @@ CNrvStyle::~CNrvStyle()
 
 COLORREF CNrvStyle::GetPaletteColor(int n) const
 {
-    if (n < 0 || n >= PALETTE_SIZE) return 0;
-    return m_Palette[n].Color;
+    // Repeat copies add a colour offset to indexes and needle bytes: wrap them into the palette.
+    return m_Palette[((n % PALETTE_SIZE) + PALETTE_SIZE) % PALETTE_SIZE].Color;
 }
 
 CNrvPrimitive* CNrvStyle::FindObject(int number) const

@@ -19,7 +19,7 @@ public:
     CNrvStyle(const CNrvStyle&) = delete;
     CNrvStyle& operator=(const CNrvStyle&) = delete;
 
-    // Colour of palette entry n; black outside the palette.
+    // Colour of palette entry n, the index wrapped into 0-255.
     COLORREF GetPaletteColor(int n) const;
 
     // The first object of the list with this number, or null.

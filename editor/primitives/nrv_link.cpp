@@ -5,6 +5,7 @@
 #include "model/nrvstyle.h"
 #include "model/stitch_cursor.h"
 #include "primitives/nrvprimitive.h"
+#include "primitives/stitch_walk.h"
 #include "quorith/angles.h"
 #include "quorith/lines.h"
 #include "quorith/polylines.h"
@@ -12,18 +13,7 @@
 #include "records/stitch_texts.h"
 #include "records/unit_conversions.h"
 
-namespace {
-
-const double kRadToDeg = 180.0 / (2.0 * std::asin(1.0));
-
-// Function codes that switch the sequin device on and off.
-void TrackSequin(int& state, const CStitchPos& s)
-{
-    if (s.nFuncCode == 9 || s.nFuncCode == 11) state = 1;
-    else if (s.nFuncCode == 10 || s.nFuncCode == 12) state = 0;
-}
-
-}  // namespace
+using stitchwalk::TrackSequin;
 
 CNrvLink::CNrvLink(CNrvStyle* style) : m_pStyle(style)
 {
@@ -257,18 +247,7 @@ void CNrvLink::FillCursor(STITCH_CURSOR& cursor, const CStitchPos& s, POSITION p
     else if (s.nStitchKind == 6) cursor.nColorIndex = m_nToColor;
     else cursor.nColorIndex = m_nColorIndex;
     cursor.bValid = 1;
-    if (prev) {
-        // Hundredths of a millimetre are design units / 10.
-        const double dx = (double)s.x - prev->x;
-        const double dy = (double)s.y - prev->y;
-        cursor.nDx = g_RoundHalfEven(dx / 10.0);
-        cursor.nDy = g_RoundHalfEven(dy / 10.0);
-        cursor.nLength = g_RoundHalfEven(std::sqrt(dx * dx + dy * dy) / 10.0);
-        double a = g_CalcuAngle(s.x, s.y, prev->x, prev->y) * kRadToDeg;
-        if (a > 0) a -= 180;
-        else if (a != 0) a += 180;
-        cursor.nAngle = g_RoundHalfEven(a * 100.0);
-    }
+    if (prev) stitchwalk::FillCursorMotion(cursor, s, *prev);
     if (withText) cursor.strText = g_GetStitchFunctionText(&s, sequinBefore);
 }
 

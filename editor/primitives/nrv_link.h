@@ -11,6 +11,7 @@
 class CNrvPrimitive;
 class CNrvStyle;
 class CStitchLink;
+struct DRAW_PARA;
 struct STITCH_CURSOR;
 
 enum {
@@ -66,6 +67,20 @@ public:
     int GetStitchByNumber(STITCH_CURSOR& cursor, CTPoint& prev, int wanted, int& counter) const;
     int GetStitchAtPosition(STITCH_CURSOR& cursor, CTPoint& prev, POSITION pos, int& counter) const;
     int LocateStitch(STITCH_CURSOR& cursor, POSITION pos, CTPoint pt, int& counter) const;
+
+    // ---- Painters: the link in the four stitch layers, only while it is shown and the context
+    // shows connection lines. They walk the cursor-passed flag and the sequin state on.
+    void DrawFlat(DRAW_PARA* dp);
+    void DrawShaded(DRAW_PARA* dp);
+    void DrawAfterCursor(DRAW_PARA* dp);
+    void DrawPoints(DRAW_PARA* dp);
+    void DrawMarks(DRAW_PARA* dp);
+    void PrintFlat(DRAW_PARA* dp);
+    void PrintShaded(DRAW_PARA* dp);
+    void PrintPoints(DRAW_PARA* dp);
+    void PrintMarks(DRAW_PARA* dp);
+    // Appends the one segment of the link (CSimSegment) when it has a stitch.
+    void BuildSimSegments(DRAW_PARA* dp, CObList& segments);
 
     // The stitch builders, in the order Regenerate calls them.
     void BuildTieOff();

@@ -605,14 +605,8 @@ void CNrvPrimitive::GenerateStitchesForCommand() {}
 // ---- Drawing ----------------------------------------------------------------------------------
 
 void CNrvPrimitive::Draw(DRAW_PARA*) {}
-// The stitch layers hand over to the stitch list's painters, which the base does not have yet:
-// they draw nothing.
-void CNrvPrimitive::DrawStitches(DRAW_PARA*) {}
-void CNrvPrimitive::DrawStitchesAfterCursor(DRAW_PARA*) {}
-void CNrvPrimitive::DrawStitchPoints(DRAW_PARA*) {}
-void CNrvPrimitive::DrawStitchMarks(DRAW_PARA*) {}
+// The stitch layers and DrawStitchesToDC hand over to the stitch list's painters (primitive_walks.cpp).
 void CNrvPrimitive::DrawToDC(CDC*, const RECT&) {}
-void CNrvPrimitive::DrawStitchesToDC(CDC*, const RECT&, const RECT&) {}
 void CNrvPrimitive::DrawHatched(DRAW_PARA*) {}
 void CNrvPrimitive::DrawSelected(DRAW_PARA*) {}
 void CNrvPrimitive::WriteDxf(DL_Dxf*, DL_WriterA*) {}
@@ -770,7 +764,6 @@ RECT& CNrvPrimitive::ClearStitchSelection(RECT& out)
 void CNrvPrimitive::InsertCodeBetweenStitches(int code) { m_Stitch.InsertCodeBetween(code, m_nColorIndex); }
 
 // The stitch list's drag painter is not there yet: nothing is drawn.
-void CNrvPrimitive::DrawSelectedStitchesDragPreview(DRAW_PARA*, int, int) {}
 
 int CNrvPrimitive::AreAllStitchesSelected() const
 {

@@ -22,6 +22,7 @@ class DL_Dxf;
 class DL_WriterA;
 struct DRAW_PARA;
 struct OVERLAP_PARA;
+struct STITCH_CURSOR;
 
 // Object kinds.
 enum {
@@ -399,6 +400,37 @@ public:
     // 1-based index of the stitch at pos with the point's x and y; the count when none matches.
     int FindListEntry(POSITION pos, CTPoint pt) const;
 
+    // ---- Walks over the stitches in sewing order ----------------------------------------------
+    // Each walks this object's stitches and, at every marker, the chain embedded there (each
+    // object after its in link, then the chain's last out link). counter numbers the stitches on
+    // (the first is counter + 1); prev holds the stitch before, for dx, dy, length and angle.
+    // They answer 1 when they found what they look for.
+    int HitTestStitch(CTPoint pt, double distance, STITCH_CURSOR& cursor, CTPoint& prev, int& counter);
+    int GetStitchByNumber(STITCH_CURSOR& cursor, CTPoint& prev, int number, int& counter);
+    int GetStitchAtPosition(STITCH_CURSOR& cursor, CTPoint& prev, POSITION pos, int& counter);
+    // The stitch at pos with pt's x and y; pt's node-kind byte must be 0.
+    int LocateStitch(STITCH_CURSOR& cursor, POSITION pos, CTPoint pt, int& counter);
+    // Grows rc (empty: set) by the stitches numbered first to last; 1 once past last.
+    int GetStitchRangeBounds(int& counter, int first, int last, RECT& rc);
+    // The first section start or end numbered number or later in an unselected object.
+    int FindSectionStitch(POSITION& out, int number, int& counter);
+    void CountStitches(int& counter);
+    void AppendStitchesInOrder(CList<CStitchPos, CStitchPos>& out);
+    // The objects of the embedded chains in sewing order, each followed by its own.
+    void AppendEmbeddedObjects(CObList& out);
+    void AppendEmbeddedNumbers(CList<int, int>& out);
+    // Only the selected, visible, unlocked ones.
+    void AppendSelectedEmbeddedNumbers(CList<int, int>& out);
+    // The print layers, for the part of the design inside the context's clip rectangle.
+    void DrawStitchesInRect(DRAW_PARA* dp);
+    void DrawStitchPointsInRect(DRAW_PARA* dp);
+    void DrawStitchMarksInRect(DRAW_PARA* dp);
+    // The stitch simulation's segments of this object's list (CSimSegment, owned by segments).
+    void AppendSimSegments(DRAW_PARA* dp, CObList& segments);
+    // Whether a screen layer of this object is in the paint: the object is visible, its stitches
+    // are on and its bounds with stitches, widened by widen pixels, are in the context's paint.
+    int IsStitchLayerVisible(DRAW_PARA* dp, int widen);
+
     // ---- Stitch point editing ----------------------------------------------------------------
     // The flag word has no effect. count: how far the stitch cursor moves onto the new stitch.
     void InsertStitchAtPoint(RECT& rc, int x, int y, UINT flags, POSITION pos, int& count);
@@ -424,6 +456,7 @@ protected:
     void FinishEdit(RECT& rc);
     int RebuildTrimJumpsWalk(CObList& undo, std::vector<const CNrvPrimitive*>& walking);
     void DissolveWalk(std::vector<const CNrvPrimitive*>& walking);
+    void AppendEmbeddedWalk(CObList* objects, CList<int, int>* numbers, int selectedOnly);
 
     CNrvStyle* m_pStyle = nullptr;  // not owned
     int m_nNumber = 0;

@@ -7,7 +7,9 @@
 #include "common/stitchpos.h"
 #include "common/params/sequin_bead_info.h"
 
+class CDC;
 class CNrvStyle;
+struct DRAW_PARA;
 
 class CNrvStitch : public CObject {
 public:
@@ -71,6 +73,32 @@ public:
     void RenumberNeedles(const CList<int, int>& order);
     // 1 when every stitch lies inside the polygon (also for no stitches).
     int IsInPolygon(int n, float* xs, float* ys) const;
+
+    // ---- Painters ---------------------------------------------------------------------------
+    // The layers of the view. visible: the list's bounds are in the paint; an invisible list
+    // draws nothing but is still walked, so that the cursor-passed flag and the sequin state of
+    // the context stay right and embedded chains are drawn.
+    void DrawFlat(DRAW_PARA* dp, int visible);
+    void DrawShaded(DRAW_PARA* dp, int visible);
+    // The copies on the design's repeat grid, the list's own place left out.
+    void DrawRepeats(DRAW_PARA* dp, int visible);
+    void DrawAfterCursor(DRAW_PARA* dp, int visible);
+    void DrawPoints(DRAW_PARA* dp, int visible);
+    void DrawMarks(DRAW_PARA* dp, int visible);
+    // The same layers in the print mapping, without the stitch cursor.
+    void PrintFlat(DRAW_PARA* dp, int visible);
+    void PrintShaded(DRAW_PARA* dp, int visible);
+    void PrintPoints(DRAW_PARA* dp, int visible);
+    void PrintMarks(DRAW_PARA* dp, int visible);
+    // The list scaled from rcSource into rcTarget less 5 units (never enlarged, centred).
+    void DrawInRect(CDC* dc, const RECT& rcTarget, const RECT& rcSource);
+    // As DrawInRect, with red rings at the stitches that carry a sequin or bead code.
+    void DrawToBox(CDC* dc, const RECT& rcTarget, const RECT& rcSource);
+    // The segments at the selected stitches, the selected ends moved by (dx, dy), in XOR.
+    void DrawDragPreview(DRAW_PARA* dp, int dx, int dy);
+    // Appends the list's runs sewn with one thread without a cut (CSimSegment, owned by the list
+    // handed in), embedded chains in their place.
+    void BuildSimSegments(DRAW_PARA* dp, CObList& segments);
 
     // Maximum stitch and maximum jump of the design in design units.
     int GetMaxStitchCoord() const;

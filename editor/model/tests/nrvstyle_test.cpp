@@ -91,7 +91,7 @@ TEST_F(NrvStyleTest, DefaultPaletteWithTheStoredOverlay)
     EXPECT_STREQ(s.m_Palette[3].Code, "X1");
     EXPECT_STREQ(s.m_Palette[3].Brand, "Velmora");
     EXPECT_EQ(s.GetPaletteColor(3), 0x123456u);
-    EXPECT_EQ(s.GetPaletteColor(256), 0u);
+    EXPECT_EQ(s.GetPaletteColor(259), 0x123456u);  // wrapped
 
     std::set<COLORREF> builtIn;
     for (int i = 0; i < PALETTE_SIZE; ++i) builtIn.insert(g_GetDefaultThreadColor(i));
