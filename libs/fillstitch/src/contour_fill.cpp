@@ -1,0 +1,211 @@
+// Contour fill: an odd number of running-stitch lines between the two sides of a section, each
+// dividing every row in equal parts, sewn back and forth with their penetrations staggered.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "row_pairing.h"
+#include "section_stitches.h"
+#include "stitch_rhythm.h"
+
+namespace tessaro {
+
+namespace {
+
+double Dist(const dPOINT& a, const dPOINT& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// The fraction of the spacing that a crowded line end keeps.
+double ShortFraction(const ContourShortFields& f, int run) {
+    if (f.bShortType != 0) return f.dShortPercent[g_KernelRand() % 15];
+    switch (f.bShortMaxCount) {
+        case 2: return f.dShortPercent[1 + run % 2];
+        case 3: return f.dShortPercent[3 + run % 3];
+        case 4: return f.dShortPercent[6 + run % 4];
+        case 5: return f.dShortPercent[10 + run % 5];
+        default: return f.dShortPercent[0];
+    }
+}
+
+// Moves the first points of the line (given as grid indices in walking order) onto the point cut
+// back from its end; only the first half of the line is walked.
+void CutBack(ContourGrid& grid, int j, bool fromStart, double cut) {
+    const int n = grid.rows;
+    auto at = [&](int k) -> dPOINT& { return grid.At(j, fromStart ? k : n - 1 - k); };
+    double covered = 0.0;
+    for (int k = 0; k + 1 <= n / 2 && k + 1 < n; ++k) {
+        const double seg = Dist(at(k), at(k + 1));
+        if (covered + seg > cut) {
+            const double t = seg > 0.0 ? (cut - covered) / seg : 0.0;
+            const dPOINT p(at(k).x + (at(k + 1).x - at(k).x) * t, at(k).y + (at(k + 1).y - at(k).y) * t);
+            for (int q = 0; q <= k; ++q) {
+                at(q).x = p.x;
+                at(q).y = p.y;
+            }
+            return;
+        }
+        covered += seg;
+    }
+    // A line half shorter than the cut keeps its end.
+}
+
+// Pushes the end point of a line outwards along its end segment.
+void PushOut(dPOINT& end, const dPOINT& next, double d) {
+    const double len = Dist(end, next);
+    if (len < 1e-15) return;
+    end.x += (end.x - next.x) / len * d;
+    end.y += (end.y - next.y) / len * d;
+}
+
+void ExtendEnds(ContourGrid& grid, const FILL_PARAM& fp) {
+    const int k = fp.bSawtoothRange;
+    if (k == 0 || grid.rows < 2) return;
+    const double D = 10.0 * fp.dSawtoothDepth;
+    const int n = grid.rows;
+    if (fp.bSawtoothSides != 2)
+        for (int j = grid.lines - 2; j >= 1; --j)
+            PushOut(grid.At(j, 0), grid.At(j, 1), (double)(g_KernelRand() % (k + 1)) / k * D);
+    if (fp.bSawtoothSides != 1)
+        for (int j = grid.lines - 2; j >= 1; --j)
+            PushOut(grid.At(j, n - 1), grid.At(j, n - 2), (double)(g_KernelRand() % (k + 1)) / k * D);
+}
+
+STITCH_PT Stitch(const dPOINT& p) { return STITCH_PT(p.x, p.y, 0, 1); }
+
+// Penetrations along line j, walked from row 0: positions g, g + step, ... below the line's
+// length, with the distance of each from the line's start.
+struct Penetration {
+    dPOINT point;
+    double at;
+};
+
+std::vector<Penetration> WalkLine(const ContourGrid& grid, int j, double g, StitchRhythm& rhythm, double& total) {
+    std::vector<Penetration> out;
+    const int n = grid.rows;
+    total = 0.0;
+    for (int i = 0; i + 1 < n; ++i) total += Dist(grid.At(j, i), grid.At(j, i + 1));
+    if (!std::isfinite(total) || !std::isfinite(g)) return out;
+    g_CheckedRowCount(total);
+    double start = 0.0;
+    for (int i = 0; i + 1 < n; ++i) {
+        const dPOINT &a = grid.At(j, i), &b = grid.At(j, i + 1);
+        const double seg = Dist(a, b);
+        while (g <= start + seg && g < total) {
+            const double t = seg > 0.0 ? (g - start) / seg : 0.0;
+            out.push_back({dPOINT(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t), g});
+            g += rhythm.Next();
+        }
+        start += seg;
+    }
+    return out;
+}
+
+}  // namespace
+
+ContourShortFields::ContourShortFields(const FILL_PARAM& p)
+    : bShortOn(p.bShortOn), bShortType(p.bShortType), dShortSpacingRatio(p.dShortSpacingRatio),
+      bShortMaxCount(p.bShortMaxCount) {
+    std::copy(std::begin(p.dShortPercent), std::end(p.dShortPercent), dShortPercent);
+}
+
+void g_ShortenContourEnds(ContourGrid& grid, const ContourShortFields& fields, double spacing) {
+    if (!fields.bShortOn || grid.lines < 3 || grid.rows < 1) return;
+    const double T = fields.dShortSpacingRatio * spacing;
+    for (int side = 0; side < 2; ++side) {
+        const int row = side == 0 ? 0 : grid.rows - 1;
+        dPOINT kept = grid.At(0, row);
+        int run = 0;
+        for (int j = 1; j <= grid.lines - 2; ++j) {
+            const dPOINT p = grid.At(j, row);
+            if (Dist(p, kept) >= T) {
+                kept = p;
+                run = 0;
+                continue;
+            }
+            const double f = ShortFraction(fields, run++);
+            CutBack(grid, j, side == 0, (1.0 - f) * spacing);
+        }
+    }
+}
+
+void g_CreateContourStitch(const CList<dPOINT>& side1, const CList<dPOINT>& side2, const FILL_PARAM& params,
+                           const STITCH_PARAM& stitch, CList<STITCH_PT>& out) {
+    const INT_PTR count = side1.GetCount();
+    if (count < 1 || count != side2.GetCount()) return;
+    std::vector<dPOINT> P, Q;
+    for (POSITION a = side1.GetHeadPosition(), b = side2.GetHeadPosition(); a && b;) {
+        P.push_back(side1.GetNext(a));
+        Q.push_back(side2.GetNext(b));
+    }
+    const double S = 10.0 * stitch.dContourSpacing;
+    double W = 0.0;
+    for (size_t i = 0; i < P.size(); ++i) W = std::max(W, Dist(P[i], Q[i]));
+    const double x = W / S + 1.0;
+    double lines = std::trunc(x);
+    if (x - lines > 0.5) lines += 1.0;
+    ContourGrid grid;
+    grid.lines = g_CheckedRowCount(lines);
+    if (grid.lines % 2 == 0) ++grid.lines;
+    grid.rows = (int)count;
+    g_CheckedRowCount((double)grid.lines * grid.rows);
+    grid.points.resize((size_t)grid.lines * (size_t)grid.rows);
+    for (int i = 0; i < grid.rows; ++i)
+        for (int j = 0; j < grid.lines; ++j) {
+            const double t = grid.lines > 1 ? (double)j / (grid.lines - 1) : 0.0;
+            grid.At(j, i) = dPOINT(P[i].x + (Q[i].x - P[i].x) * t, P[i].y + (Q[i].y - P[i].y) * t);
+        }
+
+    if (params.bSawtoothOn) ExtendEnds(grid, params);
+    g_ShortenContourEnds(grid, ContourShortFields(params), S);
+
+    const double L = stitch.bContourStitchLen10;
+    const double m = stitch.bContourShortest10;
+    const double chisel = 10.0 * stitch.dContourChisel;
+    const bool place = L > 1e-6;
+    StitchRhythm rhythm(L);
+    if (stitch.dContourRandom > 0.0) {
+        const double w = std::max(m, (1.0 - stitch.dContourRandom) * L);
+        rhythm.SetRandom(w, L - w);
+    }
+    auto advanceTo = [&](double& g, double least) {
+        if (!std::isfinite(g)) return;
+        if (g < least) g += std::ceil((least - g) / L) * L;
+        while (g < least) g += L;
+    };
+
+    const int n = grid.rows;
+    const dPOINT& o0 = grid.At(0, 0);
+    const dPOINT& o1 = grid.At(0, n > 1 ? 1 : 0);
+    const double d01 = Dist(o0, o1);
+    for (int j = 0; j < grid.lines; ++j) {
+        std::vector<STITCH_PT> line;
+        const dPOINT first = grid.At(j, 0), last = grid.At(j, n - 1);
+        std::vector<Penetration> pen;
+        double total = 0.0;
+        if (place && n > 1) {
+            const dPOINT F = g_FootOnLine(first, o0, o1);
+            double g = j * stitch.dContourOffset * L + (Dist(F, o1) - d01);
+            if (g > L && std::isfinite(g)) g -= std::ceil((g - L) / L) * L;
+            while (g > L) g -= L;
+            const bool forward = j % 2 == 0;
+            const double least = forward ? std::max(m, 1e-9) : stitch.bContourTipType == 0 ? std::max(chisel, 1e-9) : 1e-9;
+            advanceTo(g, least);
+            pen = WalkLine(grid, j, g, rhythm, total);
+            const double endGap = forward || stitch.bContourTipType != 0 ? m : chisel;
+            if (!pen.empty() && total - pen.back().at < endGap) pen.pop_back();
+        }
+        if (j % 2 == 0) {
+            line.push_back(Stitch(first));
+            for (const Penetration& p : pen) line.push_back(Stitch(p.point));
+            if (n > 1) line.push_back(Stitch(last));
+        } else {
+            const dPOINT prevFirst = grid.At(j - 1, 0), prevLast = grid.At(j - 1, n - 1);
+            const bool ends = stitch.bContourTipType != 0;
+            if (ends && Dist(last, prevLast) >= m) line.push_back(Stitch(last));
+            for (auto it = pen.rbegin(); it != pen.rend(); ++it) line.push_back(Stitch(it->point));
+            if (ends && n > 1 && Dist(first, prevFirst) >= m) line.push_back(Stitch(first));
+        }
+        for (const STITCH_PT& s : line) out.AddTail(s);
+    }
+}
+
+}  // namespace tessaro

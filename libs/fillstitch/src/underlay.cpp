@@ -1,0 +1,441 @@
+// Underlay of a two-sided section: the layer layouts sewn under the fill (edge run, zigzag, double
+// zigzag, centre run, tatami, contour return), the travel runs between them, and the resampling
+// routines the layouts use.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "row_pairing.h"
+#include "section_stitches.h"
+
+namespace tessaro {
+
+namespace {
+
+constexpr double kTiny = 1e-6;
+constexpr double kCentreRunLimit = 12.0;
+constexpr double kTravelStep = 22.0;
+
+bool Usable(double step) { return step > kTiny && std::isfinite(step); }
+
+std::vector<dPOINT> ToVector(const CList<dPOINT>& list) {
+    std::vector<dPOINT> v;
+    v.reserve((size_t)list.GetCount());
+    for (POSITION p = list.GetHeadPosition(); p;) v.push_back(list.GetNext(p));
+    return v;
+}
+
+CList<dPOINT> ToList(const std::vector<dPOINT>& v) {
+    CList<dPOINT> list;
+    for (const dPOINT& p : v) list.AddTail(p);
+    return list;
+}
+
+double Dist(const dPOINT& a, const dPOINT& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+dPOINT Mid(const dPOINT& a, const dPOINT& b, BYTE type, BYTE select) {
+    return dPOINT((a.x + b.x) / 2.0, (a.y + b.y) / 2.0, type, select);
+}
+
+// The point d from a towards b, with a's bytes.
+dPOINT Toward(const dPOINT& a, const dPOINT& b, double d) {
+    const double len = Dist(a, b);
+    dPOINT p = a;
+    if (len >= kTiny) {
+        p.x = a.x + (b.x - a.x) * d / len;
+        p.y = a.y + (b.y - a.y) * d / len;
+    }
+    return p;
+}
+
+// Where a cut of length cut falls when every segment is taken to be seg long: the index of the
+// point it passes and the rest beyond it. False when the side is shorter than the cut.
+bool CutPlace(size_t count, double seg, double cut, size_t& n, double& r) {
+    const double k = std::fabs(cut / seg);
+    if (!(k < (double)count)) return false;
+    n = (size_t)k;
+    r = cut - (double)n * seg;
+    return n + 1 < count || r <= 0.0;
+}
+
+// Cuts cut off the start of pts; the first segment's length stands for every segment.
+void CutStart(std::vector<dPOINT>& pts, double cut) {
+    if (pts.size() < 2 || cut == 0.0) return;
+    const double seg = Dist(pts[0], pts[1]);
+    if (seg < kTiny) return;
+    size_t n;
+    double r;
+    if (!CutPlace(pts.size(), seg, cut, n, r)) {
+        pts.clear();
+        return;
+    }
+    if (n + 1 < pts.size()) pts[n] = Toward(pts[n], pts[n + 1], r);
+    pts.erase(pts.begin(), pts.begin() + (std::ptrdiff_t)n);
+}
+
+// The same off the end, still measured with the first segment.
+void CutEnd(std::vector<dPOINT>& pts, double cut) {
+    if (pts.size() < 2 || cut == 0.0) return;
+    const double seg = Dist(pts[0], pts[1]);
+    if (seg < kTiny) return;
+    std::reverse(pts.begin(), pts.end());
+    size_t n;
+    double r;
+    if (!CutPlace(pts.size(), seg, cut, n, r)) {
+        pts.clear();
+        return;
+    }
+    if (n + 1 < pts.size()) pts[n] = Toward(pts[n], pts[n + 1], r);
+    pts.erase(pts.begin(), pts.begin() + (std::ptrdiff_t)n);
+    std::reverse(pts.begin(), pts.end());
+}
+
+// The point at dist along line, counted in segments of the line's first segment; false when the
+// line is shorter.
+bool PointAlong(const std::vector<dPOINT>& line, double dist, dPOINT& out) {
+    if (line.size() < 2) return false;
+    const double seg = Dist(line[0], line[1]);
+    if (seg < kTiny) return false;
+    size_t n;
+    double r;
+    if (!CutPlace(line.size(), seg, dist, n, r)) return false;
+    out = n + 1 < line.size() ? Toward(line[n], line[n + 1], r) : line[n];
+    return true;
+}
+
+// The segment a->b in ceil(|ab| / step) equal pieces, end points dropped as asked.
+std::vector<dPOINT> Divide(const dPOINT& a, const dPOINT& b, double step, bool keepFirst, bool keepLast) {
+    CList<dPOINT> list;
+    g_DivideSegmentEvenly(a, b, step, list);
+    std::vector<dPOINT> v = ToVector(list);
+    if (!keepLast && !v.empty()) v.pop_back();
+    if (!keepFirst && !v.empty()) v.erase(v.begin());
+    return v;
+}
+
+void Emit(const std::vector<dPOINT>& pts, CList<STITCH_PT>& out, bool forward = true) {
+    g_DPointListToStitches(ToList(pts), 1, out, forward ? 1 : 0);
+}
+
+std::vector<dPOINT> Resampled(const std::vector<dPOINT>& line, double step) {
+    CList<dPOINT> out;
+    g_FlattenAndResample(ToList(line), out, step, kCentreRunLimit);
+    return ToVector(out);
+}
+
+// The inner points of a straight travel run from the output's last stitch to target.
+void AppendTravel(CList<STITCH_PT>& out, const dPOINT& target, double step) {
+    if (out.IsEmpty()) return;
+    CList<STITCH_PT> run;
+    g_AppendRunBetween(out.GetTail(), STITCH_PT(target), step, run, 0.0);
+    if (run.GetCount() <= 2) return;
+    run.RemoveHead();
+    run.RemoveTail();
+    out.AddTail(&run);
+}
+
+struct Section {
+    std::vector<dPOINT> c, d, centre;
+};
+
+// Moves both sides in by the margin (both to the middle where the section is narrower than twice
+// the margin); a sawtooth edge keeps the layer off its side.
+Section Inset(const CList<dPOINT>& sideC, const CList<dPOINT>& sideD, const FILL_PARAM& fp, double m) {
+    Section s;
+    for (POSITION pc = sideC.GetHeadPosition(), pd = sideD.GetHeadPosition(); pc && pd;) {
+        const dPOINT& R = sideC.GetNext(pc);
+        const dPOINT& S = sideD.GetNext(pd);
+        const dPOINT midC = Mid(R, S, R.nType, R.bSelect), midD = Mid(R, S, S.nType, S.bSelect);
+        if (Dist(R, S) < 2.0 * m) {
+            s.c.push_back(midC);
+            s.d.push_back(midD);
+        } else {
+            const double a = g_GetDirectionAngle(S, R);
+            dPOINT insetR = R, insetS = S;
+            if (a >= 0.0) {
+                insetR.x -= m * std::cos(a);
+                insetR.y -= m * std::sin(a);
+                insetS.x += m * std::cos(a);
+                insetS.y += m * std::sin(a);
+            }
+            int sides = fp.bSawtoothOn ? fp.bSawtoothSides : 3;
+            s.c.push_back(sides == 0 || sides == 1 ? midC : insetR);
+            s.d.push_back(sides == 0 || sides == 2 ? midD : insetS);
+        }
+        s.centre.push_back(Mid(R, S, 0, 0));
+    }
+    return s;
+}
+
+// The centre line cut by J and K and resampled at step.
+std::vector<dPOINT> CentreRun(const Section& s, double J, double K, double step) {
+    std::vector<dPOINT> line = s.centre;
+    CutStart(line, J);
+    CutEnd(line, K);
+    return Resampled(line, step);
+}
+
+// The centre run back to the start: a travel run to its far end, then the run backwards.
+void CentreRunBack(const Section& s, double J, double K, double step, double travelStep, CList<STITCH_PT>& out) {
+    if (!Usable(step)) return;
+    const std::vector<dPOINT> T = CentreRun(s, J, K, step);
+    if (T.empty()) return;
+    AppendTravel(out, T.back(), travelStep);
+    Emit(T, out, false);
+}
+
+// Zigzag legs E[i] -> F[i] -> E[i + 1] ...; a leg's first point is dropped when it would repeat the
+// output's last stitch.
+void ForwardZigzag(const std::vector<dPOINT>& E, const std::vector<dPOINT>& F, double t, CList<STITCH_PT>& out) {
+    for (size_t i = 0; i < E.size() && i < F.size(); ++i) {
+        Emit(Divide(E[i], F[i], t, out.IsEmpty(), true), out);
+        if (i + 1 < E.size()) Emit(Divide(F[i], E[i + 1], t, false, true), out);
+    }
+}
+
+void PairForZigzag(const std::vector<dPOINT>& a, const std::vector<dPOINT>& b, double step, std::vector<dPOINT>& E,
+                   std::vector<dPOINT>& F) {
+    CList<dPOINT> e, f;
+    g_PairSidesForZigzag(ToList(a), ToList(b), e, f, step);
+    E = ToVector(e);
+    F = ToVector(f);
+    if (!F.empty()) F.pop_back();
+}
+
+void EdgeRun(const Section& s, const UNDERLAY_LAYER& ly, double J, double K, CList<STITCH_PT>& out) {
+    const double s1 = ly.dRunStitchLen * 10.0;
+    if (!Usable(s1)) return;
+    CList<dPOINT> e, f;
+    g_FlattenAndResample(ToList(s.c), e, s1, ly.dRunMinStitch * 10.0);
+    g_FlattenAndResample(ToList(s.d), f, s1, ly.dRunMinStitch * 10.0);
+    const std::vector<dPOINT> E = ToVector(e), F = ToVector(f);
+    if (E.size() < 2 || F.size() < 2) return;
+    const dPOINT P1 = E.front(), P2 = E.back(), Q1 = F.front(), Q2 = F.back();
+
+    std::vector<dPOINT> G, H, I, Jr;
+    const double x1 = ly.dRunStartOffset * 10.0, x2 = ly.dRunEndOffset * 10.0;
+    if (x1 >= 0.1) {
+        dPOINT M1;
+        if (!PointAlong(s.centre, std::fabs(J) + x1, M1)) M1 = Mid(P1, Q1, 0, 0);
+        G = Divide(Q1, M1, s1, false, true);
+        H = Divide(M1, P1, s1, false, false);
+    } else {
+        G = Divide(Q1, P1, s1, false, false);
+    }
+    if (x2 >= 0.1) {
+        std::vector<dPOINT> back(s.centre.rbegin(), s.centre.rend());
+        dPOINT M2;
+        if (!PointAlong(back, std::fabs(K) + x2, M2)) M2 = Mid(P2, Q2, 0, 0);
+        I = Divide(P2, M2, s1, false, true);
+        Jr = Divide(M2, Q2, s1, false, false);
+    } else {
+        I = Divide(P2, Q2, s1, false, false);
+    }
+    Emit(E, out);
+    Emit(I, out);
+    Emit(Jr, out);
+    Emit(F, out, false);
+    Emit(G, out);
+    Emit(H, out);
+}
+
+void Zigzag(const Section& s, const UNDERLAY_LAYER& ly, double J, double K, CList<STITCH_PT>& out) {
+    const double step = ly.dZigzagSpacing * 10.0, t = ly.dZigzagStitchLen * 10.0;
+    if (!Usable(step) || !Usable(t)) return;
+    std::vector<dPOINT> c = s.c, d = s.d, E, F;
+    c.push_back(s.d.back());
+    d.insert(d.begin(), s.c.front());
+    PairForZigzag(c, d, step, E, F);
+    ForwardZigzag(E, F, t, out);
+    CentreRunBack(s, J, K, t, t, out);
+}
+
+void DoubleZigzag(const Section& s, const UNDERLAY_LAYER& ly, CList<STITCH_PT>& out) {
+    const double step = ly.dDblZigzagSpacing * 10.0, t = ly.dDblZigzagStitchLen * 10.0;
+    if (!Usable(step) || !Usable(t)) return;
+    std::vector<dPOINT> E, F;
+    PairForZigzag(s.c, s.d, step, E, F);
+    if (E.empty()) return;
+    const dPOINT A0 = E.front(), A1 = E.back();
+    ForwardZigzag(E, F, t, out);
+
+    PairForZigzag(s.d, s.c, step, E, F);
+    if (E.empty()) return;
+    const dPOINT B0 = E.front(), B1 = E.back();
+    Emit(Divide(A1, B1, t, false, false), out);
+    // Back along the same rungs, mirrored: from B1 through the F point behind each E point, so the
+    // walk ends on B0 with no jump and no repeated point.
+    for (size_t i = std::min(E.size(), F.size() + 1); i-- > 1;) {
+        Emit(Divide(E[i], F[i - 1], t, i + 1 == E.size(), true), out);
+        Emit(Divide(F[i - 1], E[i - 1], t, false, true), out);
+    }
+    Emit(Divide(B0, A0, t, false, false), out);
+}
+
+void CentreRunThereAndBack(const Section& s, const UNDERLAY_LAYER& ly, double J, double K, CList<STITCH_PT>& out) {
+    const double step = ly.dCentreRunStitchLen * 10.0;
+    if (!Usable(step)) return;
+    std::vector<dPOINT> T = CentreRun(s, J, K, step);
+    Emit(T, out);
+    if (!T.empty()) T.pop_back();
+    Emit(T, out, false);
+}
+
+void TatamiLayer(const Section& s, const UNDERLAY_LAYER& ly, double J, double K, double rowSpacing,
+                 CList<STITCH_PT>& out) {
+    const double len = ly.dTatamiStitchLen * 10.0;
+    if (!Usable(len) || !Usable(ly.dTatamiSpacing * 10.0)) return;
+    CList<dPOINT> e, f;
+    g_ResampleEvenPolyline(ToList(s.c), e, rowSpacing, ly.dTatamiSpacing * 10.0, 0.0);
+    g_ResampleEvenPolyline(ToList(s.d), f, rowSpacing, ly.dTatamiSpacing * 10.0, 0.0);
+    CList<dPOINT> rows;
+    for (POSITION pe = e.GetHeadPosition(), pf = f.GetHeadPosition(); pe && pf;) {
+        rows.AddTail(e.GetNext(pe));
+        rows.AddTail(f.GetNext(pf));
+    }
+    if (!rows.IsEmpty()) {
+        STITCH_PARAM local;
+        local.bKind = 4;
+        TATAMI_PATTERN& tp = local.TatamiPattern;
+        tp.bTatamiStitchLen10 = (BYTE)std::clamp(std::trunc(len), 0.0, 255.0);
+        tp.dTatamiMinStitch = 0.8;
+        tp.dTatamiRandom = 0.0;
+        tp.bTatamiReturnMode = (BYTE)(ly.nEdgeSelect & 0xFF);
+        tp.dTatamiTurnInset = ly.dLayerTurnInset;
+        tp.bTatamiOffsetMode = 0;
+        tp.dTatamiOffsetA = tp.dTatamiOffsetB = 0.5;
+        CList<STITCH_PT> rowStitches, none, pen;
+        g_EmitRowsWithTurns(rows, local, rowStitches);
+        g_PlaceRowPenetrations(rowStitches, none, none, tp, pen);
+        if (!out.IsEmpty() && !pen.IsEmpty()) pen.RemoveHead();
+        g_RetypeStitchList(pen, 1, out);
+    }
+    CentreRunBack(s, J, K, len, ly.dZigzagStitchLen * 10.0, out);
+}
+
+void ContourReturn(const Section& s, const UNDERLAY_LAYER& ly, CList<STITCH_PT>& out) {
+    const int N = ly.nContourCount;
+    const double step = ly.dContourStitchLen * 10.0;
+    if (N <= 0 || !Usable(step)) return;
+    if (N == 1) {
+        Emit(Resampled(s.c, step), out);
+        return;
+    }
+    const size_t n = std::min(s.c.size(), s.d.size());
+    dPOINT S0, SN;
+    for (int k = 0; k < N; ++k) {
+        const double t = (double)k / (double)(N - 1);
+        std::vector<dPOINT> W;
+        W.reserve(n);
+        for (size_t i = 0; i < n; ++i)
+            W.push_back(dPOINT(s.c[i].x + (s.d[i].x - s.c[i].x) * t, s.c[i].y + (s.d[i].y - s.c[i].y) * t));
+        if (k == 0) S0 = W.front();
+        if (k == N - 1) SN = W.front();
+        Emit(Resampled(W, step), out, k % 2 == 0);
+    }
+    Emit(Divide(SN, S0, step, false, false), out);
+}
+
+}  // namespace
+
+void g_FlattenAndResample(const CList<dPOINT>& in, CList<dPOINT>& out, double step, double limit) {
+    if (in.IsEmpty()) return;
+    CList<dPOINT> curve;
+    g_FitCurveToPolyline(in, curve);
+    g_ResampleCurvePolyline(curve, out, step, limit, 0.5);
+}
+
+void g_ResampleEvenPolyline(const CList<dPOINT>& in, CList<dPOINT>& out, double segment, double step, double first) {
+    if (in.GetCount() < 3 || !Usable(segment) || !Usable(step) || !std::isfinite(first)) return;
+    const std::vector<dPOINT> pts = ToVector(in);
+    const double L = (double)(pts.size() - 1) * segment;
+    const double sum = L / step + 0.5;
+    double n = std::trunc(sum);
+    if (sum - n > 0.5) n += 1.0;
+    const int count = std::max(1, g_CheckedRowCount(n));
+    const double d = (L - first) / count;
+
+    CList<dPOINT> result;
+    dPOINT A = pts[0], B = pts[1];
+    size_t next = 2;
+    double r = segment, t = first;
+    for (int k = 0; k <= count; ++k) {
+        while (next < pts.size() && t > r) {
+            t -= r;
+            A = B;
+            B = pts[next++];
+            r = segment;
+        }
+        if (t > r) {
+            result.AddTail(B);
+        } else {
+            const dPOINT p(A.x + (B.x - A.x) * (t / r), A.y + (B.y - A.y) * (t / r));
+            result.AddTail(p);
+            A = p;
+            r -= t;
+        }
+        t = d;
+    }
+    out.AddTail(&result);
+}
+
+void g_CreateUnderlayLayer(const CList<dPOINT>& sideC, const CList<dPOINT>& sideD, const FILL_PARAM& params,
+                           BOOL first, CList<STITCH_PT>& out, double rowSpacing) {
+    const UNDERLAY_LAYER& ly = params.stLayer[first ? 0 : 1];
+    if (ly.nType < 0 || ly.nType > 5) return;
+    double m = ly.dEdgeDist1 * 10.0;
+    if (params.dCompensateValue < 0.0) m = (ly.dEdgeDist1 - params.dCompensateValue) * 10.0;
+
+    Section s = Inset(sideC, sideD, params, m);
+    if (s.c.size() < 2 || s.d.size() < 2) return;
+    // Cuts are lengths; their sign does not turn them into extensions.
+    const double J = std::fabs(ly.dEdgeDist2 * 10.0), K = std::fabs(ly.dEdgeDist3 * 10.0);
+    CutStart(s.c, J);
+    CutStart(s.d, J);
+    CutEnd(s.c, K);
+    CutEnd(s.d, K);
+    if (s.c.empty() || s.d.empty()) return;
+
+    switch (ly.nType) {
+        case 0: EdgeRun(s, ly, J, K, out); break;
+        case 1: Zigzag(s, ly, J, K, out); break;
+        case 2: DoubleZigzag(s, ly, out); break;
+        case 3: CentreRunThereAndBack(s, ly, J, K, out); break;
+        case 4: TatamiLayer(s, ly, J, K, rowSpacing, out); break;
+        case 5: ContourReturn(s, ly, out); break;
+    }
+}
+
+void g_CreateSectionStitches(const CList<dPOINT>& sideA, const CList<dPOINT>& sideB, const FILL_PARAM& params,
+                             const FILL_REGION& region, CList<STITCH_PT>& out, double rowSpacing,
+                             double offsetDistance, double pathStep) {
+    out.RemoveAll();
+    if (!params.stLayer[0].bOn) return;
+
+    CList<STITCH_PT> path1, path2;
+    int indices[4] = {-1, -1, -1, -1};
+    g_BuildSectionCentrePath(sideA, sideB, region.bClosed, 0, 0, 0, path1, path2, indices, region.ptStart,
+                             region.ptEnd, pathStep, offsetDistance);
+    const int s = indices[0] >= 0 ? indices[0] : indices[2];
+    const int e = indices[1] >= 0 ? indices[1] : indices[3];
+    const BYTE forward = s <= e ? 1 : 0;
+    CList<dPOINT> C, D;
+    g_AppendDPointList(indices[0] >= 0 ? sideA : sideB, C, forward);
+    g_AppendDPointList(indices[0] >= 0 ? sideB : sideA, D, forward);
+
+    CList<STITCH_PT> L0;
+    g_RetypeStitchList(path1, 3, L0);
+    g_CreateUnderlayLayer(C, D, params, TRUE, L0, rowSpacing);
+    out.AddTail(&L0);
+    if (params.stLayer[1].bOn) {
+        CList<STITCH_PT> L1;
+        g_CreateUnderlayLayer(C, D, params, FALSE, L1, rowSpacing);
+        if (!L0.IsEmpty() && !L1.IsEmpty()) {
+            AppendTravel(out, dPOINT(L1.GetHead().x, L1.GetHead().y), kTravelStep);
+            out.AddTail(&L1);
+        }
+    }
+    if (!out.IsEmpty() && !C.IsEmpty()) AppendTravel(out, C.GetHead(), kTravelStep);
+}
+
+}  // namespace tessaro
