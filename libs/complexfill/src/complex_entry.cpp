@@ -63,7 +63,9 @@ void FillSplitSet(OWNED_SPLITS& splits, SPLIT_SET& set, bool texture) {
     }
 }
 
-void LoadMotif(const CStitchMotif& motif, STITCH_PARAM& stitch) {
+}  // namespace
+
+void g_LoadMotifStitches(const CStitchMotif& motif, STITCH_PARAM& stitch) {
     CList<CStitchPos, CStitchPos> loaded;
     try {
         if (!g_GetMotifFile(loaded, motif.m_strGroup, motif.m_strMotif)) loaded.RemoveAll();
@@ -84,6 +86,14 @@ void LoadMotif(const CStitchMotif& motif, STITCH_PARAM& stitch) {
         stitch.lstMotifStitches.AddTail(pt);
     }
 }
+
+void g_LoadSplitSet(const CString& name, SPLIT_SET& set, bool texture) {
+    OWNED_SPLITS lines;
+    ReadPattern(name, lines);
+    FillSplitSet(lines, set, texture);
+}
+
+namespace {
 
 void CopyUnderlayBlocks(const CEffectUnderlayLayer& layer, BYTE& edgeOn, BYTE& edgeStep, double& edgeDistance,
                         BYTE& tatamiOn, BYTE& tatamiReturn, double& tatamiInset, BYTE& tatamiLength,
@@ -353,11 +363,7 @@ int g_DispatchFillEngine(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOI
     g_CopyEffectToFillParam(effect, param);
     param.stFlex.lstPoints.RemoveAll();
     param.stFlex.lstLines.RemoveAll();
-    if (param.stFlex.bOn) {
-        OWNED_SPLITS lines;
-        ReadPattern(effect.m_Texture.m_strPattern, lines);
-        FillSplitSet(lines, param.stFlex, true);
-    }
+    if (param.stFlex.bOn) g_LoadSplitSet(effect.m_Texture.m_strPattern, param.stFlex, true);
     for (POSITION p = splits.GetHeadPosition(); p;) {
         const CDefinedSplit* split = splits.GetNext(p);
         if (!split) continue;
@@ -369,13 +375,11 @@ int g_DispatchFillEngine(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOI
 
     if (!g_CopyFillToStitchParam(fill, stitch)) return 0;
     if (fill.m_nStitchType == 9) {
-        LoadMotif(fill.m_Motif, stitch);
+        g_LoadMotifStitches(fill.m_Motif, stitch);
     } else if (fill.m_nStitchType == 10) {
         stitch.stPattern.lstPoints.RemoveAll();
         stitch.stPattern.lstLines.RemoveAll();
-        OWNED_SPLITS lines;
-        ReadPattern(fill.m_Texture.m_strPattern, lines);
-        FillSplitSet(lines, stitch.stPattern, false);
+        g_LoadSplitSet(fill.m_Texture.m_strPattern, stitch.stPattern, false);
     }
 
     if (region.bRegionType != 6) return 1;

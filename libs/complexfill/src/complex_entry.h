@@ -17,6 +17,12 @@ void g_CopyEffectToFillParam(const CStitchEffect& effect, FILL_PARAM& param);
 // kind. Motif and pattern files are not read here.
 bool g_CopyFillToStitchParam(const CStitchFillType& fill, STITCH_PARAM& stitch);
 
+// The motif's stitches without their sequin codes; a missing or damaged file gives none.
+void g_LoadMotifStitches(const CStitchMotif& motif, STITCH_PARAM& stitch);
+// The pattern's lines appended to the set. The texture closes closed lines and keeps kind 0; the
+// pattern repeat keeps the kinds and adds no point.
+void g_LoadSplitSet(const CString& name, SPLIT_SET& set, bool texture);
+
 // A length in hundredths of a millimetre as a byte of tenths, kept within 1..255.
 BYTE g_TenthsByte(int hundredths);
 
