@@ -12,6 +12,8 @@ namespace plorwin {
 
 namespace {
 
+constexpr double kDegPerRad = 57.29577951308232;
+
 double Dist(const STITCH_PT& a, const STITCH_PT& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 double Dist(const CTPoint& a, const CTPoint& b) { return std::hypot((double)b.x - a.x, (double)b.y - a.y); }
 
@@ -149,7 +151,7 @@ void g_MergeStraightRuns(std::vector<CRunSegment>& runs) {
         POSITION pb = b.Points.GetHeadPosition();
         b.Points.GetNext(pb);
         const CTPoint after = b.Points.GetAt(pb);
-        if (std::fabs(g_Get3PointAngle(joint, before, after)) > 175.0) {
+        if (std::fabs(g_Get3PointAngle(joint, before, after)) * kDegPerRad > 175.0) {
             b.Points.RemoveHead();
             a.Points.AddTail(&b.Points);
             runs.erase(runs.begin() + (long)(i + 1));

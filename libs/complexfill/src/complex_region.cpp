@@ -16,6 +16,8 @@ namespace plorwin {
 
 namespace {
 
+constexpr double kDegPerRad = 57.29577951308232;
+
 dPOINT KernelPoint(const CTPoint& p, BYTE second) {
     dPOINT d;
     d.x = p.x / 100.0;
@@ -215,7 +217,7 @@ void g_ResamplePathWithCorners(CList<CTPoint, CTPoint>& path, int closed, double
         if (prevPos && pos && !run.IsEmpty()) {
             CTPoint before = pts.GetAt(prevPos);
             CTPoint after = pts.GetAt(pos);
-            if (std::fabs(g_Get3PointAngle(p, before, after)) < 150.0) {
+            if (std::fabs(g_Get3PointAngle(p, before, after)) * kDegPerRad < 150.0) {
                 run.AddTail(p);
                 if (!out.IsEmpty()) out.RemoveTail();
                 g_ResamplePathForward(run, out, step);
