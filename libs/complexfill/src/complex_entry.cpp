@@ -467,6 +467,11 @@ int g_CreateComplexStitch(CTypedPtrList<CObList, CComplexline*>& lines, CTPoint 
                           CTypedPtrList<CObList, CDefinedSplit*>& splits, CTPoint start, CTPoint end,
                           CStitchFillType& fill, CStitchEffect& effect, CStitchConnectType& connect,
                           CList<CStitchPos, CStitchPos>& out) {
+    // The random switch is this call's alone: it starts and ends at 0.
+    struct SwitchOff {
+        SwitchOff() { plorwin::g_RandomSwitch = 0; }
+        ~SwitchOff() { plorwin::g_RandomSwitch = 0; }
+    } switchOff;
     return g_KernelCall(0, [&] {
         CList<CStitchPos, CStitchPos> made;
         const int result = plorwin::g_CreateComplexStitchBody(lines, dirStart, dirEnd, splits, start, end, fill,
