@@ -10,3 +10,8 @@ if(TARGET plorwin_objects)
                 LIBS plorwin_objects)
   target_include_directories(bench_complexfill_decomposition PRIVATE ${CMAKE_SOURCE_DIR}/libs/complexfill/src)
 endif()
+# Tatami through the complex fill's export.
+if(TARGET Plorwin)
+  nrv_add_bench(complexfill_tatami SOURCES ${CMAKE_CURRENT_LIST_DIR}/complexfill_tatami_bench.cpp LIBS Plorwin)
+  nrv_use_common_records(bench_complexfill_tatami)
+endif()

@@ -1,0 +1,52 @@
+// The complex fill's export on fuzzed outlines (an outer contour and a hole), direction line,
+// start and end points and tatami settings.
+#include <cstdint>
+
+#include "fuzz_support.h"
+#include "plorwin/complexfill.h"
+
+namespace {
+
+CComplexline* Line(FuzzedDataProvider& in, bool narrow, BYTE hole) {
+    auto* l = new CComplexline;
+    fuzzsupport::PointList(in, narrow, 300, l->m_listPoint);
+    l->m_bHole = hole;
+    l->RecalcBoundRect();
+    return l;
+}
+
+CTPoint Point(FuzzedDataProvider& in) {
+    return CTPoint(in.ConsumeIntegralInRange<int>(-200000, 200000), in.ConsumeIntegralInRange<int>(-200000, 200000));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider in(data, size);
+    const bool narrow = in.ConsumeBool();
+    CStitchFillType fill;
+    fill.m_nStitchType = in.ConsumeIntegralInRange<int>(0, 16);
+    fill.m_Tatami.m_nReturnKind = in.ConsumeIntegralInRange<int>(0, 3);
+    fill.m_Tatami.m_nOffsetMode = in.ConsumeIntegralInRange<int>(0, 4);
+    fill.m_Tatami.m_nSpacing = in.ConsumeIntegralInRange<int>(-10, 400);
+    fill.m_Tatami.m_nStitchLength = in.ConsumeIntegralInRange<int>(0, 3000);
+    fill.m_Tatami.m_nMinStitch = in.ConsumeIntegralInRange<int>(0, 1000);
+    fill.m_Tatami.m_nRandomFactor = in.ConsumeIntegralInRange<int>(-50, 200);
+    fill.m_Tatami.m_nPatternPeriod = in.ConsumeIntegralInRange<int>(0, 40);
+    fill.m_nUnderRunLength = in.ConsumeIntegralInRange<int>(0, 500);
+    CStitchEffect effect;
+    effect.m_nReseed = in.ConsumeBool();
+    effect.m_Underlay.m_Layer[0].m_bUse = in.ConsumeBool();
+    effect.m_Underlay.m_Layer[0].m_nType = in.ConsumeIntegralInRange<int>(0, 5);
+    effect.m_Underlay.m_Layer[0].m_nEdgeDist1 = in.ConsumeIntegralInRange<int>(-100, 500);
+    CStitchConnectType connect;
+    CTypedPtrList<CObList, CComplexline*> lines;
+    const CTPoint d0 = Point(in), d1 = Point(in), start = Point(in), end = Point(in);
+    lines.AddTail(Line(in, narrow, 0));
+    if (in.ConsumeBool()) lines.AddTail(Line(in, narrow, 1));
+    CTypedPtrList<CObList, CDefinedSplit*> splits;
+    CList<CStitchPos, CStitchPos> out;
+    g_CreateComplexStitch(lines, d0, d1, splits, start, end, fill, effect, connect, out);
+    while (!lines.IsEmpty()) delete lines.RemoveHead();
+    return 0;
+}

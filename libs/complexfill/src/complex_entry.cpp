@@ -1,0 +1,482 @@
+#include "complex_entry.h"
+
+#include <algorithm>
+
+#include "common/stitchpoly.h"
+#include "complex_post.h"
+#include "complex_region.h"
+#include "fendral/libraryfiles.h"
+#include "library_frame.h"
+#include "plorwin/complexfill.h"
+
+namespace plorwin {
+
+namespace {
+
+constexpr double kDegToRad = 0.017453292519943295;
+
+double Mm(int v) { return v / 100.0; }
+double Neg(int v) { return -(v / 100.0); }
+BYTE On(int v) { return v != 0 ? 1 : 0; }
+BYTE Low(int v) { return (BYTE)(v & 0xFF); }
+
+// Lines this call made; freed on every way out.
+struct OWNED_LINES : CTypedPtrList<CObList, CComplexline*> {
+    ~OWNED_LINES() {
+        while (!IsEmpty()) delete RemoveHead();
+    }
+};
+struct OWNED_SPLITS : CTypedPtrList<CObList, CDefinedSplit*> {
+    ~OWNED_SPLITS() {
+        while (!IsEmpty()) delete RemoveHead();
+    }
+};
+
+// The pattern's lines; a missing or damaged file gives none.
+void ReadPattern(const CString& name, OWNED_SPLITS& splits) {
+    try {
+        if (g_GetPatternFile(splits, name)) return;
+    } catch (CException* e) {
+        e->Delete();
+    }
+    while (!splits.IsEmpty()) delete splits.RemoveHead();
+}
+
+// Every line's points one after another with an index entry per line. The texture closes its
+// closed lines and keeps kind 0; the pattern repeat keeps the kinds.
+void FillSplitSet(OWNED_SPLITS& splits, SPLIT_SET& set, bool texture) {
+    while (!splits.IsEmpty()) {
+        CDefinedSplit* split = splits.RemoveHead();
+        CList<dPOINT> pts;
+        g_CTPointListToDPointList(split->m_listPoint, pts);
+        const BYTE kind = Low(split->m_bClosed);
+        delete split;
+        if (pts.IsEmpty()) continue;  // a line without points has no first or last index
+        if (texture && kind != 0) pts.AddTail(dPOINT(pts.GetHead()));
+        GROUP_INDEX entry;
+        entry.First = (int)set.lstPoints.GetCount();
+        set.lstPoints.AddTail(&pts);
+        entry.Last = (int)set.lstPoints.GetCount() - 1;
+        entry.Kind = texture ? 0 : kind;
+        entry.bSpare = 0;
+        set.lstLines.AddTail(entry);
+    }
+}
+
+}  // namespace
+
+void g_LoadMotifStitches(const CStitchMotif& motif, STITCH_PARAM& stitch) {
+    CList<CStitchPos, CStitchPos> loaded;
+    try {
+        if (!g_GetMotifFile(loaded, motif.m_strGroup, motif.m_strMotif)) loaded.RemoveAll();
+    } catch (CException* e) {
+        e->Delete();
+        loaded.RemoveAll();
+    }
+    for (POSITION p = loaded.GetHeadPosition(); p;) {
+        const CStitchPos& s = loaded.GetNext(p);
+        if (s.nFuncCode >= 9 && s.nFuncCode <= 12) continue;  // sequin codes
+        STITCH_PT pt(s.x / 100.0, s.y / 100.0);
+        switch (s.nStitchKind) {
+        case 2: pt.nMark = 2; break;
+        case 4: pt.nMark = 20; break;
+        case 5: pt.nMark = 16; break;
+        default: pt.nMark = 1; break;
+        }
+        stitch.lstMotifStitches.AddTail(pt);
+    }
+}
+
+void g_LoadSplitSet(const CString& name, SPLIT_SET& set, bool texture) {
+    OWNED_SPLITS lines;
+    ReadPattern(name, lines);
+    FillSplitSet(lines, set, texture);
+}
+
+namespace {
+
+void CopyUnderlayBlocks(const CEffectUnderlayLayer& layer, BYTE& edgeOn, BYTE& edgeStep, double& edgeDistance,
+                        BYTE& tatamiOn, BYTE& tatamiReturn, double& tatamiInset, BYTE& tatamiLength,
+                        double& tatamiSpacing, double& tatamiAngle, BYTE& zigzagOn, BYTE& zigzagSpare,
+                        double& zigzagSpacing, BYTE& zigzagLength) {
+    if (!layer.m_bUse) return;
+    switch (layer.m_nType) {
+    case 0:
+        edgeOn = 1;
+        edgeStep = g_TenthsByte(layer.m_nRunLength);
+        edgeDistance = Mm(layer.m_nEdgeDist1);
+        break;
+    case 1:
+        zigzagOn = 1;
+        zigzagSpare = 0;
+        zigzagSpacing = Mm(layer.m_nZigzagSpacing);
+        zigzagLength = g_TenthsByte(layer.m_nZigzagLength);
+        break;
+    case 4:
+        tatamiOn = 1;
+        tatamiReturn = Low(layer.m_nTatamiReturn);
+        tatamiInset = Mm(layer.m_nSpare17);
+        tatamiLength = g_TenthsByte(layer.m_nTatamiLength);
+        tatamiSpacing = Mm(layer.m_nTatamiSpacing);
+        tatamiAngle = layer.m_nTatamiAngle;
+        break;
+    default:
+        break;  // double zigzag, centre run and contour return have no block here
+    }
+}
+
+}  // namespace
+
+BYTE g_TenthsByte(int hundredths) {
+    const int tenths = hundredths / 10;
+    return (BYTE)std::clamp(tenths, 1, 255);
+}
+
+void g_CopyEffectToFillParam(const CStitchEffect& effect, FILL_PARAM& param) {
+    param.bPassFlag2 = 0;
+    param.aEffect1[0] = 0;
+    param.aFlexBytes[3] = 0;
+
+    const CEffectDegrade& grad = effect.m_Degrade;
+    param.bGradientOn = On(grad.m_bUse);
+    param.bGradientStyle = grad.m_nStyle;
+    param.dGradientMaxSpacing = Mm(grad.m_nMaxSpacing);
+    param.dGradientMinSpacing = Mm(grad.m_nMinSpacing);
+
+    const CEffectSawtooth& saw = effect.m_Sawtooth;
+    param.bSawtoothOn = On(saw.m_bUse);
+    param.bSawtoothSides = saw.m_nEdgeSide;
+    param.bSawtoothRange = saw.m_nDegree;
+    param.dSawtoothDepth = Mm(saw.m_nRange);
+    param.nSawtoothTypeA = saw.m_nTypeA;
+    param.nSawtoothTypeB = saw.m_nTypeB;
+    param.nSawtoothCountA = saw.m_nCountA;
+    param.nSawtoothCountB = saw.m_nCountB;
+    for (int i = 0; i < 10; ++i) {
+        param.dSawtoothRatioA[i] = Neg(saw.m_anRatioA[i]);
+        param.dSawtoothRatioB[i] = Neg(saw.m_anRatioB[i]);
+    }
+    param.dSawtoothMaxA = Neg(saw.m_nMaxRatioA);
+    param.dSawtoothMinA = Neg(saw.m_nMinRatioA);
+    param.dSawtoothRandomA = Mm(saw.m_nRandomA);
+    param.dSawtoothMaxB = Neg(saw.m_nMaxRatioB);
+    param.dSawtoothMinB = Neg(saw.m_nMinRatioB);
+    param.dSawtoothRandomB = Mm(saw.m_nRandomB);
+
+    const CEffectSmartAngle& corner = effect.m_SmartAngle;
+    param.bMitreCornerOn = On(corner.m_bMitre);
+    param.dMitreAngle = corner.m_nMitreAngle;
+    param.dMitreOverlap = Mm(corner.m_nMitreOverlap);
+    param.bCapCornerOn = On(corner.m_bCap);
+    param.dCapAngle = corner.m_nCapAngle;
+    param.dCapOverlapRows = corner.m_nCapRows;
+    param.bCapMaxLen10 = Low(corner.m_nCapMaxLength);
+    param.bOverlapCornerOn = On(corner.m_bOverlap);
+    param.dOverlapMaxAngle = corner.m_nMaxAngle;
+    param.dOverlapMaxExtension = corner.m_nMaxExtension;
+
+    const CEffectShort& shortSt = effect.m_Short;
+    param.bShortOn = On(shortSt.m_bUse);
+    param.bShortType = Low(shortSt.m_nShortType);
+    param.dShortSpacingRatio = Mm(shortSt.m_nThreshold);
+    param.bShortMaxCount = Low(shortSt.m_nMaxCount);
+    for (int i = 0; i < 15; ++i) param.dShortPercent[i] = Mm(shortSt.m_anPercent[i]);
+
+    const CEffectCompensate& comp = effect.m_Compensate;
+    param.bCompensateOn = On(comp.m_bUse);
+    param.bCompensateType = comp.m_nSide;
+    param.dCompensateValue = Mm(comp.m_nAmount);
+
+    // A negative compensation widens the underlay's margin by its size.
+    const CEffectUnderlayLayer* layer = effect.m_Underlay.m_Layer;
+    const bool shrink = comp.m_bUse && comp.m_nAmount < 0;
+    param.UnderlayOn = On(layer[0].m_bUse);
+    for (int i = 0; i < 2; ++i) {
+        int margin = layer[i].m_nEdgeDist1;
+        if (shrink && layer[i].m_bUse) margin -= comp.m_nAmount;
+        param.UnderlayInset[i] = Mm(margin);
+    }
+    CopyUnderlayBlocks(layer[0], param.EdgeRun1On, param.EdgeRun1Step, param.EdgeRun1Distance, param.Tatami1On,
+                       param.Tatami1Return, param.Tatami1Inset, param.Tatami1StitchLength, param.Tatami1Spacing,
+                       param.Tatami1Angle, param.Zigzag1On, param.Zigzag1Spare, param.Zigzag1Spacing,
+                       param.Zigzag1StitchLength);
+    CopyUnderlayBlocks(layer[1], param.EdgeRun2On, param.EdgeRun2Step, param.EdgeRun2Distance, param.Tatami2On,
+                       param.Tatami2Return, param.Tatami2Inset, param.Tatami2StitchLength, param.Tatami2Spacing,
+                       param.Tatami2Angle, param.Zigzag2On, param.Zigzag2Spare, param.Zigzag2Spacing,
+                       param.Zigzag2StitchLength);
+
+    const CEffectTexture& tex = effect.m_Texture;
+    param.stFlex.bOn = On(tex.m_bUse);
+    param.stFlex.bType = Low(tex.m_nSplitKind);
+    param.dFlexSizeX = Mm(tex.m_nSizeX);
+    param.dFlexSizeY = Mm(tex.m_nSizeY);
+    param.dFlexRowSpacing = Mm(tex.m_nRowSpacing);
+    param.dFlexColSpacing = Mm(tex.m_nColSpacing);
+    param.dFlexRowOffset = Mm(tex.m_nRowOffset);
+    param.dFlexColOffset = Mm(tex.m_nColOffset);
+
+    const CEffectJump& jump = effect.m_Jump;
+    param.bJumpOn = On(jump.m_bUse);
+    param.bJumpMaxStitch10 = g_TenthsByte(jump.m_nMaxStitch);
+    param.bJumpLength10 = g_TenthsByte(jump.m_nJumpLength);
+    param.bJumpMeasure = jump.m_nMeasure;
+
+    param.bUserSplitOn = On(effect.m_DefSplit.m_bUse);
+    param.bUserSplitAlternate = On(effect.m_DefSplit.m_bAlternate);
+}
+
+bool g_CopyFillToStitchParam(const CStitchFillType& fill, STITCH_PARAM& stitch) {
+    stitch.nCommon1 = fill.m_nUnderRunLength;
+    stitch.nCommon2 = fill.m_nUnderEdgeDist;
+    stitch.nCommon3 = fill.m_bUnderAlongEdge;
+    const int kind = g_FillKindOfType(fill.m_nStitchType);
+    switch (fill.m_nStitchType) {
+    case 1: {
+        const CStitchSatin& s = fill.m_Satin;
+        stitch.bKindVariant = 0;
+        stitch.dSatinSpacing = Mm(s.m_nSpacing);
+        stitch.bSatinInterval = Low(s.m_nInterval);
+        stitch.bSatinRepeat = s.m_nRepeatCount;
+        stitch.bSatinAutoSplit = On(s.m_bAutoSplit);
+        stitch.nSatinSplitLen = s.m_nSplitLength;
+        stitch.nSatinMinStitch = s.m_nMinStitch;
+        stitch.nBacklashOnA = s.m_bCompA;
+        stitch.nBacklashType = s.m_nCompType;
+        stitch.nBacklashPosA = s.m_nCompPosA;
+        stitch.nBacklashValueA = s.m_nCompValueA;
+        stitch.nBacklashOnB = s.m_bCompB;
+        stitch.nBacklashPosB = s.m_nCompPosB;
+        stitch.nBacklashValueB = s.m_nCompValueB;
+        break;
+    }
+    case 2:
+        stitch.bKindVariant = 1;
+        stitch.dZigzagSpacing = Mm(fill.m_Sawtooth.m_nSpacing);
+        stitch.bZigzagRepeat = fill.m_Sawtooth.m_nRepeatCount;
+        break;
+    case 3: {
+        const CStitchTatami& t = fill.m_Tatami;
+        TATAMI_PATTERN& tp = stitch.TatamiPattern;
+        tp.dTatamiSpacing = Mm(t.m_nSpacing);
+        tp.bTatamiStitchLen10 = g_TenthsByte(t.m_nStitchLength);
+        tp.dTatamiMinStitch = Mm(t.m_nMinStitch);
+        tp.dTatamiRandom = Mm(t.m_nRandomFactor);
+        tp.bTatamiReturnMode = t.m_nReturnKind;
+        tp.bTatamiOffsetMode = t.m_nOffsetMode;
+        tp.dTatamiOffsetA = Mm(t.m_nOffsetA);
+        tp.dTatamiOffsetB = Mm(t.m_nOffsetB);
+        tp.bTatamiPatternRows = Low(t.m_nPatternPeriod);
+        for (int i = 0; i < TATAMI_PATTERN::kMaxColumns; ++i) tp.dTatamiPattern[i] = Mm(t.m_nPatternOffsets[i]);
+        tp.dTatamiSplitAngle = t.m_nAngle * kDegToRad;
+        for (int i = 0; i < 8; ++i) tp.bTatamiRowOrder[i] = Low(t.m_nOrder[i]);
+        break;
+    }
+    case 4:
+        stitch.bEStitchRuns = fill.m_EChar.m_nRunCount;
+        stitch.dEStitchSpacing = Mm(fill.m_EChar.m_nSpacing);
+        break;
+    case 6: {
+        const CStitchGrid& g = fill.m_Grid;
+        stitch.bGridPointType = g.m_nDropType;
+        stitch.dGridSpacing = Mm(g.m_nSpacing);
+        stitch.bGridStitchLen10 = g_TenthsByte(g.m_nStitchLength);
+        stitch.dGridAngle2 = g.m_nSecondAngle;
+        break;
+    }
+    case 9: {
+        const CStitchMotif& m = fill.m_Motif;
+        stitch.bMotifMode = 6400 & 0xFF;
+        stitch.bMotifHeader = 6400 >> 8;
+        stitch.dMotifWidth = Mm(m.m_nWidth);
+        stitch.dMotifHeight = Mm(m.m_nHeight);
+        stitch.dMotifSpacingH = Mm(m.m_nHSpacing);
+        stitch.dMotifSpacingV = Mm(m.m_nVSpacing);
+        stitch.bMotifArrangeH = Low(m.m_nHArrange);
+        stitch.bMotifArrangeV = Low(m.m_nVArrange);
+        break;
+    }
+    case 10: {
+        const CStitchTexture& p = fill.m_Texture;
+        stitch.bPatternShape = Low(p.m_nPatternMode);
+        stitch.dPatternSizeX = Mm(p.m_nSizeX);
+        stitch.dPatternSizeY = Mm(p.m_nSizeY);
+        stitch.dPatternRowSpacing = Mm(p.m_nRowSpacing);
+        stitch.dPatternColSpacing = Mm(p.m_nColSpacing);
+        stitch.dPatternRowOffset = Mm(p.m_nRowOffset);
+        stitch.dPatternColOffset = Mm(p.m_nColOffset);
+        stitch.dPatternSpacing = Mm(p.m_nSpacing);
+        stitch.bPatternStitchLen10 = g_TenthsByte(p.m_nStitchLength);
+        stitch.bPatternMinStitch10 = g_TenthsByte(p.m_nMinStitch);
+        stitch.dPatternOffset = Mm(p.m_nOffset);
+        stitch.dPatternRandom = Mm(p.m_nRandomFactor);
+        break;
+    }
+    case 11:
+        stitch.dLineSpacing = Mm(fill.m_Line.m_nSpacing);
+        stitch.bLineStitchLen10 = g_TenthsByte(fill.m_Line.m_nStitchLength);
+        break;
+    case 12: {
+        const CStitchContour& c = fill.m_Contour;
+        stitch.bContourStitchLen10 = g_TenthsByte(c.m_nStitchLength);
+        stitch.dContourSpacing = Mm(c.m_nSpacing);
+        stitch.dContourOffset = Mm(c.m_nOffsetFactor);
+        stitch.dContourRandom = Mm(c.m_nRandomFactor);
+        stitch.bContourTipType = c.m_nTipType;
+        stitch.dContourChisel = Mm(c.m_nChisel);
+        stitch.bContourChordOn = On(c.m_bChordSpacing);
+        stitch.bContourMinStitch10 = g_TenthsByte(c.m_nMinStitch);
+        stitch.dContourChordSpacing = Mm(c.m_nChordSpacing);
+        break;
+    }
+    case 14: {
+        const CStitchTowel2& t = fill.m_Towel2;
+        stitch.dKind15Spacing = Mm(t.m_nSpacing);
+        stitch.aKind15Bytes1[0] = g_TenthsByte(t.m_nUnderlayLength);
+        stitch.aKind15Bytes1[1] = g_TenthsByte(t.m_nStitchLength);
+        stitch.dKind15Spacing2 = (double)(t.m_nEdgeSpacing / 10);
+        break;
+    }
+    default:
+        break;
+    }
+    if (kind == 0) return false;
+    stitch.bKind = (BYTE)kind;
+    return true;
+}
+
+int g_DispatchFillEngine(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOINT>& outline2, FILL_REGION& region2,
+                         CStitchFillType& fill, CStitchEffect& effect,
+                         CTypedPtrList<CObList, CDefinedSplit*>& splits, CList<STITCH_PT>& stitches) {
+    // Random variation draws a fresh seed per fill; off means off, whatever ran before.
+    if (effect.m_nReseed) {
+        g_RandomSwitch = g_KernelRand();
+        if (g_RandomSwitch == 0) g_RandomSwitch = 100;
+    } else {
+        g_RandomSwitch = 0;
+    }
+
+    FILL_PARAM param;
+    param.SetDefaults();
+    STITCH_PARAM stitch;
+    stitch.SetDefaults();
+
+    g_CopyEffectToFillParam(effect, param);
+    param.stFlex.lstPoints.RemoveAll();
+    param.stFlex.lstLines.RemoveAll();
+    if (param.stFlex.bOn) g_LoadSplitSet(effect.m_Texture.m_strPattern, param.stFlex, true);
+    for (POSITION p = splits.GetHeadPosition(); p;) {
+        const CDefinedSplit* split = splits.GetNext(p);
+        if (!split) continue;
+        auto* line = new GROUPLINE;
+        param.lstUserSplits.AddTail(line);
+        g_CTPointListToDPointList(split->m_listPoint, line->lstPoints);
+        line->bKind = Low(split->m_bClosed);
+    }
+
+    if (!g_CopyFillToStitchParam(fill, stitch)) return 0;
+    if (fill.m_nStitchType == 9) {
+        g_LoadMotifStitches(fill.m_Motif, stitch);
+    } else if (fill.m_nStitchType == 10) {
+        stitch.stPattern.lstPoints.RemoveAll();
+        stitch.stPattern.lstLines.RemoveAll();
+        g_LoadSplitSet(fill.m_Texture.m_strPattern, stitch.stPattern, false);
+    }
+
+    if (region.bRegionType != 6) return 1;
+    FILL_ENGINE engine = g_FindFillEngine(stitch.bKind);
+    if (!engine) return 1;  // contour: parameters only
+    if (stitch.bKind == 12) {
+        // The straight line is a grid of one family, run with a grid record of its own.
+        STITCH_PARAM grid;
+        grid.bKind = 12;
+        grid.nCommon1 = stitch.nCommon1;
+        grid.nCommon2 = 60;
+        grid.nCommon3 = 0;
+        grid.dGridSpacing = stitch.dLineSpacing;
+        grid.bGridStitchLen10 = stitch.bLineStitchLen10;
+        grid.bGridPointType = 0;
+        grid.GridTwoPasses = 0;
+        engine(outline, region, outline2, region2, param, grid, stitches);
+    } else {
+        engine(outline, region, outline2, region2, param, stitch, stitches);
+    }
+    return 1;
+}
+
+void g_AppendStitchPositions(const CList<STITCH_PT>& stitches, CList<CStitchPos, CStitchPos>& out) {
+    const POSITION head = stitches.GetHeadPosition();
+    for (POSITION p = head; p;) {
+        const POSITION here = p;
+        const STITCH_PT& s = stitches.GetNext(p);
+        CStitchPos pos;
+        g_StitchToStitchPos(s, pos);
+        pos.bFirst = here == head ? 1 : 0;
+        pos.bLast = (!p && here != head) ? 1 : 0;
+        out.AddTail(pos);
+    }
+}
+
+int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPoint dirStart, CTPoint dirEnd,
+                              CTypedPtrList<CObList, CDefinedSplit*>& splits, CTPoint start, CTPoint end,
+                              CStitchFillType& fill, CStitchEffect& effect, CStitchConnectType& connect,
+                              CList<CStitchPos, CStitchPos>& out) {
+    const int type = fill.m_nStitchType;
+    if (FRONT_END frontEnd = g_FindFrontEnd(type)) {
+        const FRONT_END_CALL call{lines, dirStart, dirEnd, start, end, fill, effect, connect};
+        frontEnd(call, out);
+        return 1;
+    }
+
+    CList<dPOINT> outline;
+    FILL_REGION region;
+    g_PrepareComplexRegion(lines, outline, dirStart, dirEnd, start, end, region);
+
+    CList<dPOINT> outline2;
+    FILL_REGION region2;
+    const CEffectUnderlayLayer* layer = effect.m_Underlay.m_Layer;
+    if (layer[0].m_bUse || layer[1].m_bUse) {
+        int margin;
+        if (layer[0].m_bUse && layer[1].m_bUse)
+            margin = std::max(layer[0].m_nEdgeDist1, layer[1].m_nEdgeDist1);
+        else
+            margin = layer[0].m_bUse ? layer[0].m_nEdgeDist1 : layer[1].m_nEdgeDist1;
+        OWNED_LINES inset;
+        g_OffsetComplexLines(lines, inset, margin * 10.0);
+        g_PrepareComplexRegion(inset, outline2, dirStart, dirEnd, start, end, region2);
+    }
+
+    CList<STITCH_PT> stitches;
+    const int result =
+        g_DispatchFillEngine(outline, region, outline2, region2, fill, effect, splits, stitches);
+
+    g_OrderComplexStitches(lines, type == 14, fill, effect, stitches);
+    g_RemoveRepeatedStitches(stitches);
+    g_SplitLongMoves(stitches, 70.0);
+    if (type != 4 && type != 14) {
+        double minimum = 4.0;
+        if (Low(fill.m_Tatami.m_nReturnKind) == 1) minimum = (double)(fill.m_Tatami.m_nMinStitch / 10);
+        g_RemoveShortStitches(stitches, minimum);
+    }
+    g_AppendStitchPositions(stitches, out);
+    return result;
+}
+
+}  // namespace plorwin
+
+int g_CreateComplexStitch(CTypedPtrList<CObList, CComplexline*>& lines, CTPoint dirStart, CTPoint dirEnd,
+                          CTypedPtrList<CObList, CDefinedSplit*>& splits, CTPoint start, CTPoint end,
+                          CStitchFillType& fill, CStitchEffect& effect, CStitchConnectType& connect,
+                          CList<CStitchPos, CStitchPos>& out) {
+    // The random switch is this call's alone: it starts and ends at 0.
+    struct SwitchOff {
+        SwitchOff() { plorwin::g_RandomSwitch = 0; }
+        ~SwitchOff() { plorwin::g_RandomSwitch = 0; }
+    } switchOff;
+    return g_KernelCall(0, [&] {
+        CList<CStitchPos, CStitchPos> made;
+        const int result = plorwin::g_CreateComplexStitchBody(lines, dirStart, dirEnd, splits, start, end, fill,
+                                                              effect, connect, made);
+        out.AddTail(&made);
+        return result;
+    });
+}

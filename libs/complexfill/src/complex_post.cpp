@@ -1,0 +1,276 @@
+#include "complex_post.h"
+
+#include <cmath>
+
+#include "quorith/angles.h"
+#include "quorith/bezierfit.h"
+#include "quorith/bezier.h"
+#include "quorith/lines.h"
+#include "quorith/polylines.h"
+
+namespace plorwin {
+
+namespace {
+
+constexpr double kDegPerRad = 57.29577951308232;
+
+double Dist(const STITCH_PT& a, const STITCH_PT& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+double Dist(const CTPoint& a, const CTPoint& b) { return std::hypot((double)b.x - a.x, (double)b.y - a.y); }
+
+int Round(double v) { return (int)std::nearbyint(v); }
+
+// One pass over the runs between two markers of the given type.
+void ResampleMarkedRuns(CList<STITCH_PT>& stitches, BYTE marker, double step) {
+    POSITION runStart = nullptr;
+    CList<STITCH_PT> path;
+    for (POSITION pos = stitches.GetHeadPosition(); pos;) {
+        POSITION here = pos;
+        STITCH_PT& s = stitches.GetNext(pos);
+        if (!runStart) {
+            if (s.nStitchType == marker) {
+                runStart = here;
+                path.AddTail(s);
+            }
+            continue;
+        }
+        path.AddTail(s);
+        if (s.nStitchType != marker) continue;
+        // here closes the run: drop what lies between, put the resampled path there.
+        POSITION q = runStart;
+        stitches.GetNext(q);
+        while (q && q != here) {
+            POSITION del = q;
+            stitches.GetNext(q);
+            stitches.RemoveAt(del);
+        }
+        stitches.GetAt(runStart).nStitchType = 1;
+        s.nStitchType = 1;
+        g_ResampleStitchPath(path, step);
+        POSITION at = runStart;
+        for (POSITION p = path.GetHeadPosition(); p;) at = stitches.InsertAfter(at, path.GetNext(p));
+        path.RemoveAll();
+        runStart = nullptr;
+    }
+}
+
+bool IsProtected(const STITCH_PT& s) {
+    switch (s.nFuncCode) {
+    case 4: case 7: case 8: case 9: case 10: case 11: case 14: case 15: case 17: case 18: case 19: case 28: case 29:
+        return g_GetStitchCode(s) != 0;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void g_OrderComplexStitches(CTypedPtrList<CObList, CComplexline*>&, int, CStitchFillType& fill,
+                            CStitchEffect& effect, CList<STITCH_PT>& stitches) {
+    const double step = fill.m_nUnderRunLength * 10.0;
+    bool tatamiUnderlay = false;
+    for (const CEffectUnderlayLayer& layer : effect.m_Underlay.m_Layer)
+        if (layer.m_bUse && layer.m_nType == 4) tatamiUnderlay = true;
+    if (tatamiUnderlay) ResampleMarkedRuns(stitches, 32, step);
+    ResampleMarkedRuns(stitches, 16, step);
+}
+
+void g_ResampleStitchPath(CList<STITCH_PT>& path, double step) {
+    CList<CTPoint, CTPoint> pts;
+    for (POSITION p = path.GetHeadPosition(); p;) {
+        const STITCH_PT& s = path.GetNext(p);
+        pts.AddTail(CTPoint(Round(s.x * 100.0), Round(s.y * 100.0)));
+    }
+    CList<CTPoint, CTPoint> nodes;
+    g_IdCurveCtrlPointBezier(pts, nodes, 0);
+    CList<CTPoint, CTPoint> out;
+    g_ResampleCurvePath(nodes, step, out);
+    path.RemoveAll();
+    for (POSITION p = out.GetHeadPosition(); p;) {
+        const CTPoint& t = out.GetNext(p);
+        path.AddTail(STITCH_PT(t.x / 100.0, t.y / 100.0, 1, 0));
+    }
+    if (!path.IsEmpty()) path.RemoveHead();
+    if (!path.IsEmpty()) path.RemoveTail();
+}
+
+int g_ResampleCurvePath(CList<CTPoint, CTPoint>& in, double step, CList<CTPoint, CTPoint>& out) {
+    out.RemoveAll();
+    if (in.GetCount() < 2) {
+        out.AddTail(&in);
+        return 1;
+    }
+    std::vector<CRunSegment> runs;
+    g_SplitPathAtCorners(in, runs);
+    g_MergeStraightRuns(runs);
+    for (CRunSegment& run : runs) {
+        CList<CTPoint, CTPoint> piece;
+        g_ResampleRun(run.Points, step, piece);
+        if (!out.IsEmpty() && !piece.IsEmpty()) piece.RemoveHead();
+        out.AddTail(&piece);
+    }
+    return 0;
+}
+
+void g_SplitPathAtCorners(CList<CTPoint, CTPoint>& in, std::vector<CRunSegment>& runs) {
+    runs.clear();
+    bool started = false;
+    for (POSITION p = in.GetHeadPosition(); p;) {
+        const CTPoint& t = in.GetNext(p);
+        const bool last = p == nullptr;
+        if (!started) {
+            if (t.nType == 0 || t.nType == 2) {
+                runs.emplace_back();
+                runs.back().Points.AddTail(t);
+                started = true;
+            }
+            continue;
+        }
+        if (t.nType == 0) {
+            runs.back().Points.AddTail(t);
+            if (!last) {
+                runs.emplace_back();
+                runs.back().Points.AddTail(t);
+            }
+        } else if (t.nType == 2 || t.nType == 3) {
+            runs.back().Points.AddTail(t);
+        }
+    }
+}
+
+void g_MergeStraightRuns(std::vector<CRunSegment>& runs) {
+    for (size_t i = 0; i + 1 < runs.size();) {
+        CRunSegment& a = runs[i];
+        CRunSegment& b = runs[i + 1];
+        if (a.Flag || b.Flag || a.Points.GetCount() < 2 || b.Points.GetCount() < 2) {
+            ++i;
+            continue;
+        }
+        POSITION pa = a.Points.GetTailPosition();
+        CTPoint joint = a.Points.GetPrev(pa);
+        const CTPoint before = a.Points.GetAt(pa);
+        POSITION pb = b.Points.GetHeadPosition();
+        b.Points.GetNext(pb);
+        const CTPoint after = b.Points.GetAt(pb);
+        if (std::fabs(g_Get3PointAngle(joint, before, after)) * kDegPerRad > 175.0) {
+            b.Points.RemoveHead();
+            a.Points.AddTail(&b.Points);
+            runs.erase(runs.begin() + (long)(i + 1));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void g_ResampleRun(CList<CTPoint, CTPoint>& run, double step, CList<CTPoint, CTPoint>& out) {
+    out.RemoveAll();
+    CList<CTPoint, CTPoint> flat;
+    g_TBCurveToLine(run, flat, 0);
+    if (flat.IsEmpty()) return;
+    const double L = g_GetPolylineLength(flat);
+    const CTPoint first = flat.GetHead();
+    const CTPoint last = flat.GetTail();
+    int n;
+    if (!(step > 1e-9) || L < step) {
+        if (Dist(first, last) > 0.5 * L || !(step > 1e-9)) {
+            out.AddTail(first);
+            out.AddTail(last);
+            return;
+        }
+        n = 3;
+    } else {
+        n = (int)(L / step) + 1;
+    }
+    out.AddTail(first);
+    // One walk along the flattened line places all n points.
+    POSITION pos = flat.GetHeadPosition();
+    CTPoint a = flat.GetNext(pos);
+    CTPoint b = pos ? flat.GetNext(pos) : a;
+    double walked = 0.0;
+    double seg = Dist(a, b);
+    for (int i = 1; i <= n; ++i) {
+        if (i == n) {
+            out.AddTail(last);
+            break;
+        }
+        const double target = L * i / n;
+        while (walked + seg < target && pos) {
+            walked += seg;
+            a = b;
+            b = flat.GetNext(pos);
+            seg = Dist(a, b);
+        }
+        CTPoint p = b;
+        if (walked + seg > target && seg > 0.0) g_GetLineInnerPoint(a, b, p, target - walked);
+        out.AddTail(p);
+    }
+}
+
+void g_RemoveRepeatedStitches(CList<STITCH_PT>& stitches) {
+    POSITION pos = stitches.GetHeadPosition();
+    while (pos) {
+        POSITION here = pos;
+        const STITCH_PT& s = stitches.GetNext(pos);
+        if (!pos) break;
+        const STITCH_PT& n = stitches.GetAt(pos);
+        if (s.nFuncCode == n.nFuncCode && s.nAttrCode == n.nAttrCode && s.nMark == n.nMark && s.nCount == n.nCount &&
+            s.nLevel == n.nLevel && std::fabs(s.x - n.x) < 1e-6 && std::fabs(s.y - n.y) < 1e-6)
+            stitches.RemoveAt(here);
+    }
+}
+
+void g_SplitLongMoves(CList<STITCH_PT>& stitches, double limit) {
+    if (!(limit > 1e-9)) return;
+    POSITION pos = stitches.GetHeadPosition();
+    while (pos) {
+        POSITION here = pos;
+        const STITCH_PT s = stitches.GetNext(pos);
+        if (!pos) break;
+        const STITCH_PT n = stitches.GetAt(pos);
+        const double h = Dist(s, n);
+        if (!(h > limit)) continue;
+        const int count = (int)std::ceil(h / limit / 1.5);
+        POSITION at = here;
+        for (int i = 1; i < count; ++i) {
+            STITCH_PT p = s;
+            p.x = s.x + (n.x - s.x) * i / count;
+            p.y = s.y + (n.y - s.y) * i / count;
+            p.nMark = 2;
+            at = stitches.InsertAfter(at, p);
+        }
+    }
+}
+
+void g_RemoveShortStitches(CList<STITCH_PT>& stitches, double minimum) {
+    POSITION c = stitches.GetHeadPosition();
+    while (c) {
+        POSITION n = c;
+        stitches.GetNext(n);
+        if (!n) break;
+        STITCH_PT& cs = stitches.GetAt(c);
+        STITCH_PT& ns = stitches.GetAt(n);
+        if (!(Dist(cs, ns) < minimum)) {
+            c = n;
+            continue;
+        }
+        const bool c6 = cs.nStitchType == 6, n6 = ns.nStitchType == 6;
+        if (c6 && n6) {
+            POSITION after = n;
+            stitches.GetNext(after);
+            if (after && stitches.GetAt(after).nStitchType != 6) {
+                stitches.RemoveAt(n);
+                c = after;
+            } else {
+                c = n;
+            }
+        } else if (!c6 && n6) {
+            if (!IsProtected(cs)) stitches.RemoveAt(c);
+            c = n;
+        } else if (IsProtected(ns)) {
+            c = n;
+        } else {
+            stitches.RemoveAt(n);
+        }
+    }
+}
+
+}  // namespace plorwin

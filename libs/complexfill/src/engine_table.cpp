@@ -1,0 +1,67 @@
+#include "engine_table.h"
+
+namespace plorwin {
+
+void g_EmptyFillEngine(CList<dPOINT>&, FILL_REGION&, CList<dPOINT>&, FILL_REGION&, FILL_PARAM&, STITCH_PARAM&,
+                       CList<STITCH_PT>&) {}
+
+int g_EmptyFrontEnd(const FRONT_END_CALL&, CList<CStitchPos, CStitchPos>&) { return 1; }
+
+void g_EmptyUnderlay(CList<dPOINT>&, FILL_REGION&, FILL_PARAM&, STITCH_PARAM&, CList<STITCH_PT>&) {}
+
+namespace {
+
+// One row per kind; the contour kind (13) is dispatched but generates nothing.
+const FILL_ENGINE_ROW kEngines[] = {
+    {3, g_EmptyFillEngine},   // satin and sawtooth
+    {4, g_CreateTatamiFill},  // tatami
+    {5, g_EmptyFillEngine},   // E-stitch
+    {7, g_EmptyFillEngine},   // grid; straight line runs it with a grid record
+    {10, g_EmptyFillEngine},  // motif fill
+    {11, g_EmptyFillEngine},  // pattern repeat split
+    {12, g_EmptyFillEngine},  // straight line
+    {13, nullptr},            // contour
+    {15, g_EmptyFillEngine},  // simple towel
+};
+
+const FRONT_END_ROW kFrontEnds[] = {
+    {5, g_EmptyFrontEnd},   // toothbrush
+    {8, g_EmptyFrontEnd},   // cloud
+    {13, g_EmptyFrontEnd},  // towel
+};
+
+const UNDERLAY_ENGINE kUnderlay = g_EmptyUnderlay;
+
+}  // namespace
+
+int g_FillKindOfType(int fillType) {
+    switch (fillType) {
+    case 1:
+    case 2: return 3;
+    case 3: return 4;
+    case 4: return 5;
+    case 6: return 7;
+    case 9: return 10;
+    case 10: return 11;
+    case 11: return 12;
+    case 12: return 13;
+    case 14: return 15;
+    default: return 0;
+    }
+}
+
+FILL_ENGINE g_FindFillEngine(int kind) {
+    for (const FILL_ENGINE_ROW& row : kEngines)
+        if (row.Kind == kind) return row.Engine;
+    return nullptr;
+}
+
+FRONT_END g_FindFrontEnd(int fillType) {
+    for (const FRONT_END_ROW& row : kFrontEnds)
+        if (row.FillType == fillType) return row.FrontEnd;
+    return nullptr;
+}
+
+UNDERLAY_ENGINE g_UnderlayEngine() { return kUnderlay; }
+
+}  // namespace plorwin

@@ -1,0 +1,22 @@
+// The tatami fill: rows at half the stitch spacing, grouped and ordered from the start point to
+// the end point, turned into row and travel lines over one point list, and given their needle
+// points by the return mode and offset style of the tatami record. Kernel units (0.1 mm).
+#pragma once
+
+#include "crossing_order.h"
+#include "engine_table.h"
+#include "kernel_records.h"
+
+namespace plorwin {
+
+// Appends a travel line and then the row lines of every sewing step; the step list holds
+// ORDER_STEP records. The group of end is sewn so that the fill ends on end's row.
+void g_BuildRowLines(LINKLIST& groups, double travelDistance, const LINE_END& end, int travelOffset, LINKLIST& steps,
+                     LINKLIST& points, LINKLIST& lines);
+
+// Places the needle points along every row line (travel lines only get their end marks: 32 when
+// endMark is set, else 16) and removes stitches shorter than the minimum.
+void g_PlaceRowStitches(LINKLIST& direction, LINKLIST& outer, TATAMI_PATTERN& tatami, const POINT_TRIPLE& box,
+                        BYTE endMark, LINKLIST& points, LINKLIST& lines);
+
+}  // namespace plorwin

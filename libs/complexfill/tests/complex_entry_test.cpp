@@ -1,0 +1,255 @@
+// The complex fill's entry point and dispatcher: fill types, the record copies, motif and
+// pattern files, the conversion into needle points and the random-variation switch.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "complex_entry.h"
+#include "complex_region.h"
+#include "fendral/libraryfiles.h"
+#include "library_frame.h"
+#include "plorwin/complexfill.h"
+
+namespace fs = std::filesystem;
+using namespace plorwin;
+
+namespace {
+
+using LineList = CTypedPtrList<CObList, CComplexline*>;
+using SplitList = CTypedPtrList<CObList, CDefinedSplit*>;
+using PosList = CList<CStitchPos, CStitchPos>;
+
+struct Lines : LineList {
+    ~Lines() {
+        while (!IsEmpty()) delete RemoveHead();
+    }
+    // A closed polygon of corner nodes, design units.
+    void Add(std::initializer_list<CTPoint> pts, BYTE hole) {
+        auto* l = new CComplexline;
+        for (const CTPoint& p : pts) l->m_listPoint.AddTail(p);
+        l->m_listPoint.AddTail(l->m_listPoint.GetHead());
+        l->m_bClosed = 1;
+        l->m_bHole = hole;
+        l->RecalcBoundRect();
+        AddTail(l);
+    }
+    void Rect(int x0, int y0, int x1, int y1, BYTE hole) {
+        Add({CTPoint(x0, y0), CTPoint(x1, y0), CTPoint(x1, y1), CTPoint(x0, y1)}, hole);
+    }
+};
+
+struct Call {
+    Lines lines;
+    SplitList splits;
+    CStitchFillType fill;
+    CStitchEffect effect;
+    CStitchConnectType connect;
+    PosList out;
+
+    Call() { lines.Rect(0, 0, 20000, 10000, 0); }
+    int Run() {
+        return g_CreateComplexStitch(lines, CTPoint(0, 0), CTPoint(10000, 0), splits, CTPoint(0, 0),
+                                     CTPoint(20000, 10000), fill, effect, connect, out);
+    }
+};
+
+class ProgramFolder {
+public:
+    ProgramFolder() {
+        m_root = fs::temp_directory_path() / ("plorwin_entry_" + std::to_string(::getpid()));
+        fs::create_directories(m_root / "pattern");
+        fs::create_directories(m_root / "theme" / "default");
+        AfxSetProgramFolderOverride(CString::FromUtf8(m_root.string()));
+    }
+    ~ProgramFolder() {
+        AfxSetProgramFolderOverride(CString());
+        fs::remove_all(m_root);
+    }
+    fs::path m_root;
+};
+
+}  // namespace
+
+TEST(ComplexEntry, FillTypesWithoutEngineOrKind) {
+    struct Case {
+        int type;
+        int result;
+    } cases[] = {{12, 1}, {15, 0}, {7, 0}, {99, 0}, {0, 0}};
+    for (const Case& c : cases) {
+        Call call;
+        call.fill.m_nStitchType = c.type;
+        call.out.AddTail(CStitchPos(7, 7));
+        EXPECT_EQ(call.Run(), c.result) << c.type;
+        EXPECT_EQ(call.out.GetCount(), 1) << c.type;  // nothing appended, nothing lost
+    }
+}
+
+TEST(ComplexEntry, FrontEndTypesReportSuccess) {
+    for (int type : {5, 8, 13}) {
+        Call call;
+        call.fill.m_nStitchType = type;
+        EXPECT_EQ(call.Run(), 1) << type;
+    }
+}
+
+TEST(ComplexEntry, ConversionRoundsAndFlagsEnds) {
+    CList<STITCH_PT> one;
+    one.AddTail(STITCH_PT(0.0199, -0.0199, 3, 5));
+    PosList out;
+    g_AppendStitchPositions(one, out);
+    ASSERT_EQ(out.GetCount(), 1);
+    EXPECT_EQ(out.GetHead().x, 2);
+    EXPECT_EQ(out.GetHead().y, -2);
+    EXPECT_EQ(out.GetHead().nStitchType, 3);
+    EXPECT_EQ(out.GetHead().nStitchKind, 1);
+    EXPECT_EQ(out.GetHead().bFirst, 1);
+    EXPECT_EQ(out.GetHead().bLast, 0);
+
+    CList<STITCH_PT> three;
+    three.AddTail(STITCH_PT(0.125, 0, 7, 2));  // half to even: 12
+    three.AddTail(STITCH_PT(1, 1));
+    three.AddTail(STITCH_PT(2, 2, 6, 0));
+    out.RemoveAll();
+    g_AppendStitchPositions(three, out);
+    ASSERT_EQ(out.GetCount(), 3);
+    EXPECT_EQ(out.GetHead().x, 12);
+    EXPECT_EQ(out.GetHead().nStitchType, 0);
+    EXPECT_EQ(out.GetHead().nStitchKind, 2);
+    EXPECT_EQ(out.GetHead().bFirst, 1);
+    EXPECT_EQ(out.GetTail().bLast, 1);
+    EXPECT_EQ(out.GetTail().bFirst, 0);
+    EXPECT_EQ(out.GetTail().nStitchKind, 0);
+}
+
+TEST(ComplexEntry, EffectCopyAdjustsUnderlayMargins) {
+    CStitchEffect effect;
+    effect.m_Compensate.m_bUse = 1;
+    effect.m_Compensate.m_nAmount = -20;
+    effect.m_Underlay.m_Layer[0].m_bUse = 1;
+    effect.m_Underlay.m_Layer[0].m_nEdgeDist1 = 40;
+    effect.m_Underlay.m_Layer[1].m_nEdgeDist1 = 60;  // off: not adjusted
+    effect.m_Jump.m_nMaxStitch = 2560;               // 25.6 mm saturates
+    effect.m_Jump.m_nJumpLength = 5;
+    FILL_PARAM param;
+    param.SetDefaults();
+    g_CopyEffectToFillParam(effect, param);
+    EXPECT_DOUBLE_EQ(param.UnderlayInset[0], 0.6);
+    EXPECT_DOUBLE_EQ(param.UnderlayInset[1], 0.6);
+    EXPECT_EQ(param.UnderlayOn, 1);
+    EXPECT_EQ(param.EdgeRun1On, 1);  // kind 0 edge run
+    EXPECT_EQ(param.EdgeRun1Step, 22);
+    EXPECT_DOUBLE_EQ(param.EdgeRun1Distance, 0.4);  // not adjusted
+    EXPECT_EQ(param.bJumpMaxStitch10, 255);
+    EXPECT_EQ(param.bJumpLength10, 1);
+    EXPECT_DOUBLE_EQ(param.dCompensateValue, -0.2);
+    EXPECT_DOUBLE_EQ(param.dSawtoothRatioA[0], 0.2);
+}
+
+TEST(ComplexEntry, TatamiRecordCopy) {
+    CStitchFillType fill;
+    fill.m_nStitchType = 3;
+    STITCH_PARAM sp;
+    sp.SetDefaults();
+    ASSERT_TRUE(g_CopyFillToStitchParam(fill, sp));
+    EXPECT_EQ(sp.bKind, 4);
+    EXPECT_DOUBLE_EQ(sp.TatamiPattern.dTatamiSpacing, 0.4);
+    EXPECT_EQ(sp.TatamiPattern.bTatamiStitchLen10, 30);
+    EXPECT_DOUBLE_EQ(sp.TatamiPattern.dTatamiMinStitch, 1.0);
+    EXPECT_EQ(sp.TatamiPattern.bTatamiReturnMode, 1);
+    EXPECT_EQ(sp.TatamiPattern.bTatamiPatternRows, 4);
+    EXPECT_NEAR(sp.TatamiPattern.dTatamiSplitAngle, 1.5707963267948966, 1e-12);
+    EXPECT_EQ(sp.nCommon2, 60);
+}
+
+TEST(ComplexEntry, MotifAndPatternFilesFromTheProgramFolder) {
+    ProgramFolder folder;
+    PosList motif;
+    const BYTE codes[] = {0, 9, 10, 11, 12, 13};
+    const BYTE kinds[] = {1, 2, 3, 4, 5, 7};
+    for (int i = 0; i < 6; ++i) {
+        CStitchPos s(100 * i, 50);
+        s.nFuncCode = codes[i];
+        s.nStitchKind = kinds[i];
+        motif.AddTail(s);
+    }
+    ASSERT_TRUE(g_CreateMotifFile(motif, L"default", L"motif001"));
+    CStitchFillType fill;
+    STITCH_PARAM sp;
+    g_LoadMotifStitches(fill.m_Motif, sp);
+    ASSERT_EQ(sp.lstMotifStitches.GetCount(), 2);  // codes 9-12 dropped
+    EXPECT_DOUBLE_EQ(sp.lstMotifStitches.GetHead().x, 0.0);
+    EXPECT_EQ(sp.lstMotifStitches.GetHead().nMark, 1);
+    EXPECT_DOUBLE_EQ(sp.lstMotifStitches.GetTail().x, 5.0);
+    EXPECT_DOUBLE_EQ(sp.lstMotifStitches.GetTail().y, 0.5);
+    EXPECT_EQ(sp.lstMotifStitches.GetTail().nMark, 1);
+
+    SplitList lines;
+    auto* closed = new CDefinedSplit;
+    closed->m_listPoint.AddTail(CTPoint(0, 0));
+    closed->m_listPoint.AddTail(CTPoint(1000, 0));
+    closed->m_listPoint.AddTail(CTPoint(1000, 1000));
+    closed->m_bClosed = 1;
+    auto* open = new CDefinedSplit;
+    open->m_listPoint.AddTail(CTPoint(0, 2000));
+    open->m_listPoint.AddTail(CTPoint(3000, 2000));
+    open->m_bClosed = 0;
+    lines.AddTail(closed);
+    lines.AddTail(open);
+    ASSERT_TRUE(g_CreatePatternFile(lines, L"Arrow"));
+    while (!lines.IsEmpty()) delete lines.RemoveHead();
+
+    SPLIT_SET texture, pattern;
+    g_LoadSplitSet(L"Arrow", texture, true);
+    g_LoadSplitSet(L"Arrow", pattern, false);
+    ASSERT_EQ(texture.lstLines.GetCount(), 2);
+    EXPECT_EQ(texture.lstPoints.GetCount(), 6);  // the closed line ends at its start
+    EXPECT_EQ(texture.lstLines.GetHead().Last, 3);
+    EXPECT_EQ(texture.lstLines.GetHead().Kind, 0);
+    EXPECT_EQ(texture.lstLines.GetTail().First, 4);
+    ASSERT_EQ(pattern.lstLines.GetCount(), 2);
+    EXPECT_EQ(pattern.lstPoints.GetCount(), 5);
+    EXPECT_EQ(pattern.lstLines.GetHead().Kind, 1);
+    EXPECT_EQ(pattern.lstLines.GetTail().First, 3);
+
+    SPLIT_SET missing;
+    g_LoadSplitSet(L"NoSuchPattern", missing, true);
+    EXPECT_TRUE(missing.lstPoints.IsEmpty());
+}
+
+TEST(ComplexEntry, TatamiThroughTheExport) {
+    Call call;
+    call.fill.m_nStitchType = 3;
+    ASSERT_EQ(call.Run(), 1);
+    ASSERT_GT(call.out.GetCount(), 20);
+    EXPECT_EQ(call.out.GetHead().bFirst, 1);
+    EXPECT_EQ(call.out.GetTail().bLast, 1);
+    for (POSITION p = call.out.GetHeadPosition(); p;) {
+        const CStitchPos& s = call.out.GetNext(p);
+        EXPECT_GE(s.x, -500);
+        EXPECT_LE(s.x, 20500);
+        EXPECT_GE(s.y, -500);
+        EXPECT_LE(s.y, 10500);
+    }
+}
+
+TEST(ComplexEntry, RandomVariationDoesNotOutliveItsCall) {
+    auto run = [](int reseed) {
+        Call call;
+        call.fill.m_nStitchType = 3;
+        call.fill.m_bUnderAlongEdge = 1;  // travel points follow the random switch
+        call.effect.m_nReseed = reseed;
+        call.Run();
+        std::vector<std::pair<int, int>> pts;
+        for (POSITION p = call.out.GetHeadPosition(); p;) {
+            const CStitchPos& s = call.out.GetNext(p);
+            pts.emplace_back(s.x, s.y);
+        }
+        return pts;
+    };
+    const auto fresh = run(0);
+    run(1);
+    EXPECT_EQ(run(0), fresh);
+    EXPECT_EQ(g_RandomSwitch, 0);
+}

@@ -1,0 +1,246 @@
+// Region preparation, the shared path helpers and the passes over an engine's stitch list.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "complex_post.h"
+#include "complex_region.h"
+
+using namespace plorwin;
+
+namespace {
+
+using Pts = CList<CTPoint, CTPoint>;
+
+Pts Path(std::initializer_list<CTPoint> pts) {
+    Pts out;
+    for (const CTPoint& p : pts) out.AddTail(p);
+    return out;
+}
+
+std::vector<std::pair<int, int>> Xy(const Pts& pts) {
+    std::vector<std::pair<int, int>> v;
+    for (POSITION p = pts.GetHeadPosition(); p;) {
+        const CTPoint& t = pts.GetNext(p);
+        v.emplace_back(t.x, t.y);
+    }
+    return v;
+}
+
+bool Has(const Pts& pts, int x, int y) {
+    for (const auto& p : Xy(pts))
+        if (p.first == x && p.second == y) return true;
+    return false;
+}
+
+CList<STITCH_PT> Stitches(std::initializer_list<STITCH_PT> pts) {
+    CList<STITCH_PT> out;
+    for (const STITCH_PT& s : pts) out.AddTail(s);
+    return out;
+}
+
+}  // namespace
+
+TEST(ComplexRegion, PreparesContoursBoxAndDirection) {
+    CTypedPtrList<CObList, CComplexline*> lines;
+    CComplexline outer, hole, empty;
+    for (CTPoint p : {CTPoint(0, 0), CTPoint(1000, 0), CTPoint(1000, 501), CTPoint(0, 501)}) outer.m_listPoint.AddTail(p);
+    outer.RecalcBoundRect();
+    for (CTPoint p : {CTPoint(100, 100), CTPoint(200, 100), CTPoint(200, 200)}) hole.m_listPoint.AddTail(p);
+    hole.m_bHole = 1;
+    hole.RecalcBoundRect();
+    lines.AddTail(&outer);
+    lines.AddTail(&empty);
+    lines.AddTail(&hole);
+    CList<dPOINT> points;
+    FILL_REGION region;
+    g_PrepareComplexRegion(lines, points, CTPoint(0, 0, 0, 1), CTPoint(500, 0), CTPoint(250, 350, 0, 3),
+                           CTPoint(900, 100), region);
+    ASSERT_EQ(points.GetCount(), 4 + 3 + 2);
+    ASSERT_EQ(region.lstContours.GetCount(), 3);  // the empty line has no contour
+    const GROUP_INFO& dir = region.lstContours.GetTail();
+    EXPECT_EQ(dir.bGroupKind, 2);
+    EXPECT_EQ(dir.bGroupFlag, 0);
+    EXPECT_EQ(points.GetAt(dir.First).bSelect, 1);
+    EXPECT_EQ(region.lstContours.GetHead().bGroupFlag, 1);
+    EXPECT_EQ(region.lstContours.GetAt(region.lstContours.FindIndex(1)).bGroupKind, 1);
+    EXPECT_DOUBLE_EQ(region.ptCentre.x, 5.0);
+    EXPECT_DOUBLE_EQ(region.ptCentre.y, 2.5);  // (0 + 501) / 2 truncated
+    EXPECT_DOUBLE_EQ(region.ptMax.y, 5.01);
+    EXPECT_DOUBLE_EQ(region.ptStart.x, 2.5);
+    EXPECT_EQ(region.ptStart.bSelect, 3);
+    EXPECT_EQ(region.bRegionType, 6);
+    EXPECT_EQ(region.bClosed, 1);
+    lines.RemoveAll();
+}
+
+TEST(ComplexRegion, OffsetsOuterInHolesOutOthersEmpty) {
+    CTypedPtrList<CObList, CComplexline*> lines, out;
+    CComplexline outer, hole, other;
+    for (CTPoint p : {CTPoint(0, 0), CTPoint(10000, 0), CTPoint(10000, 10000), CTPoint(0, 10000), CTPoint(0, 0)}) {
+        outer.m_listPoint.AddTail(p);
+        other.m_listPoint.AddTail(p);
+        hole.m_listPoint.AddTail(CTPoint(p.x / 2 + 2500, p.y / 2 + 2500));
+    }
+    hole.m_bHole = 1;
+    other.m_bHole = 2;
+    lines.AddTail(&outer);
+    lines.AddTail(&hole);
+    lines.AddTail(&other);
+    g_OffsetComplexLines(lines, out, 600);
+    ASSERT_EQ(out.GetCount(), 3);
+    CComplexline* o = out.GetHead();
+    EXPECT_EQ(o->m_rcBound.left, 600);
+    EXPECT_EQ(o->m_rcBound.right, 9400);
+    CComplexline* h = out.GetAt(out.FindIndex(1));
+    EXPECT_EQ(h->m_bHole, 1);
+    EXPECT_EQ(h->m_rcBound.left, 2500 - 600);
+    EXPECT_TRUE(out.GetTail()->m_listPoint.IsEmpty());
+    lines.RemoveAll();
+    while (!out.IsEmpty()) delete out.RemoveHead();
+}
+
+TEST(ComplexRegion, ResamplingKeepsRightAnglesOnly) {
+    Pts corner = Path({CTPoint(0, 0), CTPoint(1000, 0), CTPoint(1000, 1000)});
+    Pts out;
+    g_ResamplePathWithCorners(corner, 0, 300, out);
+    EXPECT_TRUE(Has(out, 1000, 0));
+    EXPECT_EQ(out.GetHead().x, 0);
+    EXPECT_EQ(out.GetTail().y, 1000);
+    // A 160 degree bend is smoothed over: the bend point is not kept.
+    Pts bend = Path({CTPoint(0, 0), CTPoint(1000, 0), CTPoint(1940, 342)});
+    out.RemoveAll();
+    g_ResamplePathWithCorners(bend, 0, 350, out);
+    EXPECT_FALSE(Has(out, 1000, 0));
+
+    // A closed path already ending at its start is not closed twice.
+    Pts square = Path({CTPoint(0, 0), CTPoint(100, 0), CTPoint(100, 100), CTPoint(0, 100), CTPoint(0, 0)});
+    out.RemoveAll();
+    g_ResamplePathWithCorners(square, 1, 1000, out);
+    EXPECT_EQ(Xy(out), (std::vector<std::pair<int, int>>{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}));
+
+    // Shorter than the step, ends far apart: just the two ends.
+    Pts shortPath = Path({CTPoint(0, 0), CTPoint(50, 0)});
+    out.RemoveAll();
+    g_ResamplePathForward(shortPath, out, 100);
+    EXPECT_EQ(out.GetCount(), 2);
+}
+
+TEST(ComplexRegion, RowsAndTurns) {
+    Pts path = Path({CTPoint(0, 0), CTPoint(1000, 0), CTPoint(1000, 300), CTPoint(0, 300)});
+    Pts plain, marked;
+    g_ResampleRowsAndTurns(path, plain, 250, 100);
+    g_ResampleRowsAndMarkedTurns(path, marked, 250, 100);
+    ASSERT_EQ(Xy(plain), Xy(marked));
+    // Rows of round(1000 / 250) + 1 = 5 pieces, the turn cut into int(300 / 100) + 1 = 4.
+    EXPECT_EQ(plain.GetCount(), 6 + 4 + 5);
+    int markedCount = 0;
+    for (POSITION p = marked.GetHeadPosition(); p;) markedCount += marked.GetNext(p).bSelect == 3;
+    EXPECT_EQ(markedCount, 3);
+}
+
+TEST(ComplexRegion, SplitMoveIntoStitches) {
+    struct Case {
+        int length;
+        double step, max;
+        int count;
+        BYTE firstKind;
+    } cases[] = {
+        {250, 30, 100, 4, 1},   // 2.5 maxima: 4 pieces, the start and three jump points
+        {350, 30, 100, 4, 1},   // 3.5 maxima: 3 plus 1
+        {90, 30, 100, 3, 1},    // short: int(90 / 30) + 1 = 4 pieces, 3 inner points
+    };
+    for (const Case& c : cases) {
+        CList<CStitchPos, CStitchPos> out;
+        out.AddTail(CStitchPos(9, 9));
+        g_SplitMoveIntoStitches(CTPoint(0, 0), CTPoint(c.length, 0), out, c.step, c.max);
+        ASSERT_EQ(out.GetCount(), c.count) << c.length;
+        EXPECT_EQ(out.GetHead().nStitchKind, c.firstKind);
+    }
+    CList<CStitchPos, CStitchPos> out;
+    g_SplitMoveIntoStitches(CTPoint(0, 0), CTPoint(250, 0), out, 30, 100);
+    EXPECT_EQ(out.GetHead().x, 0);
+    EXPECT_EQ(out.GetHead().nAttrCode, 27);
+    EXPECT_EQ(out.GetTail().x, 188);  // 187.5 rounded
+    EXPECT_EQ(out.GetTail().nStitchKind, 2);
+}
+
+TEST(ComplexPost, SplitLongMoves) {
+    auto list = Stitches({STITCH_PT(0, 0, 1, 1), STITCH_PT(100, 0, 1, 1), STITCH_PT(206, 0, 3, 1)});
+    list.GetHead().nAttrCode = 5;
+    g_SplitLongMoves(list, 70.0);
+    ASSERT_EQ(list.GetCount(), 4);
+    const STITCH_PT mid = list.GetAt(list.FindIndex(2));
+    EXPECT_DOUBLE_EQ(mid.x, 153.0);
+    EXPECT_EQ(mid.nMark, 2);
+    EXPECT_EQ(mid.nStitchType, 1);  // bytes of the stitch before the move
+}
+
+TEST(ComplexPost, RepeatedPoints) {
+    auto list = Stitches({STITCH_PT(1, 1, 6, 1), STITCH_PT(1, 1, 0, 1), STITCH_PT(1, 1, 0, 2), STITCH_PT(5, 5)});
+    list.GetHead().nSpare = 9;
+    g_RemoveRepeatedStitches(list);
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.GetHead().nStitchType, 0);  // the first of the equal pair went
+    EXPECT_EQ(list.GetAt(list.FindIndex(1)).nMark, 2);
+}
+
+TEST(ComplexPost, ShortStitchesSpareCutEndsAndCodes) {
+    // Type 6 pair followed by another type: the second cut end goes.
+    auto a = Stitches({STITCH_PT(0, 0, 6), STITCH_PT(1, 0, 6), STITCH_PT(20, 0, 0)});
+    g_RemoveShortStitches(a, 4.0);
+    EXPECT_EQ(a.GetCount(), 2);
+    // A plain stitch before a cut end goes instead of the cut end.
+    auto b = Stitches({STITCH_PT(0, 0, 0), STITCH_PT(1, 0, 6), STITCH_PT(20, 0, 0)});
+    g_RemoveShortStitches(b, 4.0);
+    ASSERT_EQ(b.GetCount(), 2);
+    EXPECT_EQ(b.GetHead().nStitchType, 6);
+    // A stitch with a device code is kept; one with the attribute alone is not.
+    auto c = Stitches({STITCH_PT(0, 0), STITCH_PT(1, 0), STITCH_PT(2, 0), STITCH_PT(20, 0)});
+    c.GetAt(c.FindIndex(1)).nFuncCode = 4;
+    c.GetAt(c.FindIndex(1)).nAttrCode = 30;
+    c.GetAt(c.FindIndex(2)).nFuncCode = 4;
+    g_RemoveShortStitches(c, 4.0);
+    ASSERT_EQ(c.GetCount(), 3);
+    EXPECT_DOUBLE_EQ(c.GetAt(c.FindIndex(1)).x, 1.0);
+}
+
+TEST(ComplexPost, TravelRunsResampledBetweenPairedMarkers) {
+    CTypedPtrList<CObList, CComplexline*> lines;
+    CStitchFillType fill;  // step 1.2 mm
+    CStitchEffect effect;
+    auto list = Stitches({STITCH_PT(0, 0, 0), STITCH_PT(10, 0, 16), STITCH_PT(30, 0, 3), STITCH_PT(55, 0, 3),
+                          STITCH_PT(70, 0, 16), STITCH_PT(80, 0, 0)});
+    g_OrderComplexStitches(lines, 0, fill, effect, list);
+    std::vector<double> xs;
+    for (POSITION p = list.GetHeadPosition(); p;) {
+        const STITCH_PT& s = list.GetNext(p);
+        xs.push_back(s.x);
+        EXPECT_NE(s.nStitchType, 16);
+    }
+    // 60 long at step 12: int(60 / 12) + 1 = 6 pieces of 10.
+    EXPECT_EQ(xs, (std::vector<double>{0, 10, 20, 30, 40, 50, 60, 70, 80}));
+
+    // An unpaired marker leaves the rest as it was; a type-32 pair without a tatami underlay is
+    // not a run, and does not close the type-16 run that follows.
+    auto open = Stitches({STITCH_PT(0, 0, 32), STITCH_PT(5, 0, 16), STITCH_PT(50, 0, 3), STITCH_PT(60, 0, 32),
+                          STITCH_PT(70, 0, 0)});
+    auto before = open;
+    g_OrderComplexStitches(lines, 0, fill, effect, open);
+    ASSERT_EQ(open.GetCount(), before.GetCount());
+    for (POSITION p = open.GetHeadPosition(), q = before.GetHeadPosition(); p;)
+        EXPECT_EQ(open.GetNext(p), before.GetNext(q));
+
+    effect.m_Underlay.m_Layer[1].m_bUse = 1;
+    effect.m_Underlay.m_Layer[1].m_nType = 4;
+    g_OrderComplexStitches(lines, 0, fill, effect, open);
+    EXPECT_EQ(open.GetHead().nStitchType, 1);  // the 32 pair is a run now
+    EXPECT_EQ(open.GetAt(open.FindIndex(1)).nStitchType, 1);  // and the 16 was inside it
+}
+
+TEST(ComplexPost, CurvePathOfOnePoint) {
+    Pts one = Path({CTPoint(5, 5)});
+    Pts out;
+    EXPECT_EQ(g_ResampleCurvePath(one, 100, out), 1);
+    EXPECT_EQ(Xy(out), Xy(one));
+}

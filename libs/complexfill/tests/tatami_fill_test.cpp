@@ -1,0 +1,227 @@
+// Needle points of the tatami rows by return mode and offset style, and the row lines of the
+// group that holds the end point.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kernel_lists.h"
+#include "library_frame.h"
+#include "scanlines.h"
+#include "sewingorder.h"
+#include "tatami_fill.h"
+
+using namespace plorwin;
+
+namespace {
+
+struct Lines {
+    OWNED_POINTS points;
+    LINKLIST lines;
+    ~Lines() { lines.RemoveAllLines(); }
+
+    plorwin::FILL_LINE* Add(double x0, double y0, double x1, double y1, int row, BYTE kind = 0, BYTE forward = 1) {
+        auto* l = new plorwin::FILL_LINE;
+        l->Kind = kind;
+        l->Forward = forward;
+        l->Piece = row;
+        auto add = [&](double x, double y) {
+            tagSunkenPoint* p = new tagSunkenPoint;
+            p->Reset();
+            p->x = x;
+            p->y = y;
+            return points.AddTail(p);
+        };
+        l->First = add(x0, y0);
+        l->Last = add(x1, y1);
+        lines.AddTail(l);
+        return l;
+    }
+    // x of the points of a line, in list order, deleted points left out.
+    std::vector<double> Xs(const plorwin::FILL_LINE* l) const {
+        std::vector<double> xs;
+        for (LINKNODE* n = l->First; n; n = n->Next) {
+            if (!PointOf(n)->Deleted) xs.push_back(std::round(PointOf(n)->x * 10) / 10);
+            if (n == l->Last) break;
+        }
+        return xs;
+    }
+};
+
+TATAMI_PATTERN Tatami(BYTE returnMode, BYTE style) {
+    TATAMI_PATTERN t;
+    t.dTatamiSpacing = 0.4;
+    t.bTatamiStitchLen10 = 30;
+    t.dTatamiMinStitch = 0.1;  // 1.0: removal leaves these rows alone
+    t.bTatamiReturnMode = returnMode;
+    t.bTatamiOffsetMode = style;
+    t.dTatamiOffsetA = 0.33;
+    t.dTatamiOffsetB = 0.33;
+    t.bTatamiPatternRows = 4;
+    for (int i = 0; i < 8; ++i) t.dTatamiPattern[i] = 0.5;
+    t.dTatamiSplitAngle = 1.5707963267948966;
+    const BYTE order[8] = {0, 1, 8, 8, 8, 8, 8, 8};
+    std::copy(order, order + 8, t.bTatamiRowOrder);
+    return t;
+}
+
+// The frame's origin is the box's (right, top): (0, 0) here.
+POINT_TRIPLE Box() {
+    POINT_TRIPLE b;
+    g_InitPointTriple(b);
+    return b;
+}
+
+// Three rows 0..100 at y = 0, 2, 4 (row indices 0, 1, 2), placed by t.
+std::vector<std::vector<double>> Place(TATAMI_PATTERN t, BYTE endMark = 0) {
+    Lines f;
+    plorwin::FILL_LINE* rows[3];
+    for (int i = 0; i < 3; ++i) rows[i] = f.Add(0, 2 * i, 100, 2 * i, i);
+    LINKLIST dir, outer;
+    g_PlaceRowStitches(dir, outer, t, Box(), endMark, f.points, f.lines);
+    return {f.Xs(rows[0]), f.Xs(rows[1]), f.Xs(rows[2])};
+}
+
+using Rows = std::vector<std::vector<double>>;
+
+}  // namespace
+
+TEST(TatamiPlacement, OffsetStyleShiftsRowsByTheCoefficients) {
+    // Row 1 is offset by 20.1, row 2 by 40.2 reduced to 10.2.
+    EXPECT_EQ(Place(Tatami(0, 0)), (Rows{{0, 30, 60, 90, 100}, {0, 9.9, 39.9, 69.9, 100}, {0, 19.8, 49.8, 79.8, 100}}));
+}
+
+TEST(TatamiPlacement, RandomStyleWithoutRandomIsTheOffsetStyle) {
+    EXPECT_EQ(Place(Tatami(0, 3)), Place(Tatami(0, 0)));
+}
+
+TEST(TatamiPlacement, AngleStyleRowTable) {
+    TATAMI_PATTERN t = Tatami(0, 1);
+    // Table 0, 1: two rows in the cycle, the second shifted by half a stitch.
+    EXPECT_EQ(Place(t), (Rows{{0, 30, 60, 90, 100}, {0, 15, 45, 75, 100}, {0, 30, 60, 90, 100}}));
+    // A table that starts with 8 gives no shift at all.
+    t.bTatamiRowOrder[0] = 8;
+    EXPECT_EQ(Place(t), (Rows{{0, 30, 60, 90, 100}, {0, 30, 60, 90, 100}, {0, 30, 60, 90, 100}}));
+    // The underlay's call places nothing.
+    EXPECT_EQ(Place(Tatami(0, 1), 1), (Rows{{0, 100}, {0, 100}, {0, 100}}));
+}
+
+TEST(TatamiPlacement, PatternStyleAndItsEmptyTable) {
+    EXPECT_EQ(Place(Tatami(0, 2)), (Rows{{0, 15, 45, 75, 100}, {0, 15, 45, 75, 100}, {0, 15, 45, 75, 100}}));
+    TATAMI_PATTERN t = Tatami(0, 2);
+    t.bTatamiPatternRows = 0;
+    EXPECT_EQ(Place(t), (Rows{{0, 100}, {0, 100}, {0, 100}}));
+}
+
+TEST(TatamiPlacement, ReturnModeOneDropsTheEndsOfOddRowsBeforeARow) {
+    Lines f;
+    plorwin::FILL_LINE* a = f.Add(0, 0, 100, 0, 0);
+    plorwin::FILL_LINE* b = f.Add(0, 2, 100, 2, 1);
+    plorwin::FILL_LINE* c = f.Add(0, 4, 100, 4, 2);
+    plorwin::FILL_LINE* d = f.Add(0, 6, 100, 6, 3);  // last line: its neighbour is the row before it
+    plorwin::FILL_LINE* travel = f.Add(100, 6, 200, 6, 0, 2);
+    LINKLIST dir, outer;
+    TATAMI_PATTERN t = Tatami(1, 0);
+    g_PlaceRowStitches(dir, outer, t, Box(), 0, f.points, f.lines);
+    EXPECT_EQ(f.Xs(a).front(), 0);
+    EXPECT_EQ(f.Xs(b).front(), 9.9);
+    EXPECT_EQ(f.Xs(b).back(), 69.9);  // 99.9 lay too close to the (unsewn) end
+    EXPECT_EQ(f.Xs(c).back(), 100);
+    EXPECT_EQ(f.Xs(d).front(), 100 - 100);  // followed by a travel run: keeps its ends
+    EXPECT_EQ(PointOf(travel->First)->StitchType, 16);
+    EXPECT_EQ(PointOf(travel->Last)->StitchType, 16);
+}
+
+TEST(TatamiPlacement, TinyOrZeroLengthPlacesNothing) {
+    TATAMI_PATTERN t = Tatami(0, 0);
+    t.bTatamiStitchLen10 = 0;
+    t.dTatamiMinStitch = 0;
+    EXPECT_EQ(Place(t), (Rows{{0, 100}, {0, 100}, {0, 100}}));
+}
+
+namespace {
+
+// One group of rows 0..100 at y = 0, 2, 4, ... with the end point on row endRow.
+struct EndGroup {
+    LINKLIST groups;
+    LINKNODE* node = nullptr;
+    std::vector<LINKNODE*> rows;
+    LINKLIST steps;
+
+    explicit EndGroup(int count) {
+        auto* g = new FILL_GROUP;
+        node = groups.AddTail(g);
+        for (int i = 0; i < count; ++i) {
+            auto* a = new tagSunkenPoint(tagSunkenPoint::At(0, 2 * i));
+            auto* b = new tagSunkenPoint(tagSunkenPoint::At(100, 2 * i));
+            auto* seg = new FILL_SEGMENT;
+            seg->First = g->Points.AddTail(a);
+            seg->Last = g->Points.AddTail(b);
+            seg->CutLine = i;
+            rows.push_back(g->Rows.AddTail(seg));
+        }
+        auto* step = new ORDER_STEP;
+        step->Group = node;
+        step->Number = 7;
+        step->StartAtRowStart = 1;
+        step->Forward = 1;
+        steps.AddTail(step);
+    }
+    ~EndGroup() {
+        g_FreeContourRecords(steps);
+        g_FreeFillGroups(groups);
+    }
+};
+
+}  // namespace
+
+TEST(TatamiRowLines, EndRowIsSewnLast) {
+    EndGroup eg(4);
+    LINE_END end;
+    end.Group = eg.node;
+    end.Row = eg.rows[1];
+    end.AtFirst = 0;
+    g_RandomSwitch = 0;
+    OWNED_POINTS points;
+    LINKLIST lines;
+    g_BuildRowLines(eg.groups, 6.0, end, 1, eg.steps, points, lines);
+    std::vector<std::pair<int, int>> kindRow;
+    for (LINKNODE* n = lines.Head; n; n = n->Next)
+        kindRow.emplace_back(DataOf<plorwin::FILL_LINE>(n)->Kind, DataOf<plorwin::FILL_LINE>(n)->Kind == 2 ? -1 : DataOf<plorwin::FILL_LINE>(n)->Piece);
+    EXPECT_EQ(kindRow, (std::vector<std::pair<int, int>>{{0, 0}, {2, -1}, {0, 3}, {0, 2}, {0, 1}}));
+    const plorwin::FILL_LINE& travel = *DataOf<plorwin::FILL_LINE>(lines.Head->Next);
+    // From the turn row's end over the midpoints of rows 1 and 2 (seed 0) to an end of the final row.
+    std::vector<std::pair<double, double>> pts;
+    for (LINKNODE* n = travel.First; n; n = n->Next) {
+        pts.emplace_back(PointOf(n)->x, PointOf(n)->y);
+        if (n == travel.Last) break;
+    }
+    ASSERT_GE(pts.size(), 4u);
+    EXPECT_EQ(pts[0], (std::pair<double, double>{100, 0}));
+    EXPECT_EQ(pts[1], (std::pair<double, double>{50, 2}));
+    EXPECT_EQ(pts[2], (std::pair<double, double>{50, 4}));
+    EXPECT_EQ(pts[3].second, 6);
+    EXPECT_EQ(DataOf<plorwin::FILL_LINE>(lines.Tail)->Forward, 1);  // ends at its last point, nearest the end
+    for (LINKNODE* n = lines.Head; n; n = n->Next)
+        if (DataOf<plorwin::FILL_LINE>(n)->Kind == 0) EXPECT_EQ(DataOf<plorwin::FILL_LINE>(n)->LeadIn, 1);  // one group
+    lines.RemoveAllLines();
+}
+
+TEST(TatamiRowLines, EndRowFirstStartsTheTravelAtItsEnd) {
+    EndGroup eg(3);
+    LINE_END end;
+    end.Group = eg.node;
+    end.Row = eg.rows[0];
+    end.AtFirst = 1;
+    OWNED_POINTS points;
+    LINKLIST lines;
+    g_BuildRowLines(eg.groups, 6.0, end, 0, eg.steps, points, lines);
+    ASSERT_EQ(lines.Count, 4);
+    const plorwin::FILL_LINE& first = *DataOf<plorwin::FILL_LINE>(lines.Head);
+    EXPECT_EQ(first.Piece, 0);
+    EXPECT_EQ(first.Forward, 0);  // finishes at its first point
+    const plorwin::FILL_LINE& travel = *DataOf<plorwin::FILL_LINE>(lines.Head->Next);
+    EXPECT_EQ(travel.Kind, 2);
+    EXPECT_EQ(PointOf(travel.First)->x, 0);
+    EXPECT_EQ(PointOf(travel.First)->y, 0);
+    lines.RemoveAllLines();
+}
