@@ -5,6 +5,7 @@
 #include "common/stitchrec.h"
 #include "kernel_lists.h"
 #include "regions.h"
+#include "region_fixture.h"
 #include "test_points.h"
 
 using namespace plorwin;
@@ -13,24 +14,7 @@ using plorwin_test::PointList;
 using XY = std::vector<std::pair<double, double>>;
 
 namespace {
-// A region over a point list: each contour a run of points with a kind.
-struct Region {
-    CList<dPOINT> points;
-    FILL_REGION region;
-    void Contour(std::initializer_list<dPOINT> pts, BYTE kind) {
-        POSITION first = nullptr, last = nullptr;
-        for (const dPOINT& p : pts) {
-            last = points.AddTail(p);
-            if (!first) first = last;
-        }
-        GROUP_INFO g;
-        g.First = first;
-        g.Last = last;
-        g.bGroupFlag = kind == 2 ? 0 : 1;
-        g.bGroupKind = kind;
-        region.lstContours.AddTail(g);
-    }
-};
+using Region = plorwin_test::RegionFixture;
 
 std::vector<BYTE> Types(const CList<STITCH_PT>& l) {
     std::vector<BYTE> v;

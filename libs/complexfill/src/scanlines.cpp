@@ -1,0 +1,725 @@
+#include "scanlines.h"
+
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "common/stitchparam.h"
+#include "common/stitchrec.h"
+#include "gradient.h"
+#include "kernel_lists.h"
+#include "library_frame.h"
+#include "regions.h"
+
+namespace plorwin {
+
+namespace {
+constexpr double kEps = 1e-6;
+
+double Dist(const tagSunkenPoint& a, const tagSunkenPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+bool Same(const tagSunkenPoint& a, const tagSunkenPoint& b) {
+    return std::fabs(a.x - b.x) <= kEps && std::fabs(a.y - b.y) <= kEps;
+}
+tagSunkenPoint XY(double x, double y) {
+    tagSunkenPoint p;
+    p.x = x;
+    p.y = y;
+    return p;
+}
+bool Usable(double step) { return std::isfinite(step) && step > kEps; }
+
+// Moves the whole content of from into to (to must be empty).
+void MoveList(LINKLIST& from, LINKLIST& to) {
+    to.Head = from.Head;
+    to.Tail = from.Tail;
+    to.Count = from.Count;
+    to.IndexValid = 0;
+    from.Head = from.Tail = nullptr;
+    from.Count = 0;
+    from.IndexValid = 0;
+}
+
+// Copies First..Last of a run to the tail of out; returns the first and last new nodes.
+std::pair<LINKNODE*, LINKNODE*> CopyRun(LINKNODE* first, LINKNODE* last, LINKLIST& out) {
+    LINKNODE* a = nullptr;
+    LINKNODE* b = nullptr;
+    for (LINKNODE* n = first; n; n = n->Next) {
+        b = out.AddTail(new tagSunkenPoint(*PointOf(n)));
+        if (!a) a = b;
+        if (n == last) break;
+    }
+    return {a, b};
+}
+
+LINKNODE* CellGroup(LINKNODE* cell) { return cell ? DataOf<LINK_CELL>(cell)->Group : nullptr; }
+void AddCell(LINKLIST& cells, LINKNODE* group) {
+    auto* c = new LINK_CELL;
+    c->Group = group;
+    cells.AddTail(c);
+}
+
+// Crossings of W with the outer contour and then every hole, each tagged with its contour.
+// Returns false when the outer contour gives none (the line is dropped).
+bool CrossRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, const LINKLIST& work, int contourNumber,
+                 int cutLine, LINKLIST& crossings) {
+    g_CutContourByLine(outer, work, crossings, contourNumber);
+    if (!crossings.Head) return false;
+    for (LINKNODE* n = crossings.Head; n; n = n->Next) {
+        PointOf(n)->StitchType = 6;
+        PointOf(n)->CutLine = cutLine;
+        PointOf(n)->Contour = 0;
+    }
+    for (int j = 0; holes && j < holeCount; ++j) {
+        LINKNODE* before = crossings.Tail;
+        g_CutContourByLine(holes[j], work, crossings, contourNumber);
+        for (LINKNODE* n = before ? before->Next : crossings.Head; n; n = n->Next) {
+            PointOf(n)->StitchType = 6;
+            PointOf(n)->CutLine = cutLine;
+            PointOf(n)->Contour = j + 1;
+        }
+    }
+    outer.BuildIndex();
+    for (int j = 0; holes && j < holeCount; ++j)
+        if (holes[j].Head) holes[j].BuildIndex();
+    return true;
+}
+
+// The consecutive pairs of a crossing list; a last point without partner is left out.
+std::vector<std::pair<LINKNODE*, LINKNODE*>> PairsOf(const LINKLIST& list) {
+    std::vector<std::pair<LINKNODE*, LINKNODE*>> v;
+    for (LINKNODE* n = list.Head; n && n->Next; n = n->Next->Next) v.emplace_back(n, n->Next);
+    return v;
+}
+
+void FreeRowGroups(LINKLIST& rowGroups) {
+    for (LINKNODE* n = rowGroups.Head; n; n = n->Next) DataOf<ROW_GROUPS>(n)->Groups.RemoveAllCells();
+    for (LINKNODE* n = rowGroups.Head; n; n = n->Next) delete DataOf<ROW_GROUPS>(n);
+    rowGroups.RemoveAll();
+}
+
+FILL_GROUP* NewGroup(int number, const tagSunkenPoint& a, const tagSunkenPoint& b, int cutLine, int piece) {
+    auto* g = new FILL_GROUP;
+    g->Number = number;
+    g->Visited = 0;
+    auto* seg = new FILL_SEGMENT;
+    seg->First = g->Points.AddTail(new tagSunkenPoint(a));
+    seg->Last = g->Points.AddTail(new tagSunkenPoint(b));
+    seg->CutLine = cutLine;
+    seg->Piece = piece;
+    g->Rows.AddTail(seg);
+    return g;
+}
+
+void AddRow(FILL_GROUP& g, const tagSunkenPoint& a, const tagSunkenPoint& b, int cutLine, int piece) {
+    auto* seg = new FILL_SEGMENT;
+    seg->First = g.Points.AddTail(new tagSunkenPoint(a));
+    seg->Last = g.Points.AddTail(new tagSunkenPoint(b));
+    seg->CutLine = cutLine;
+    seg->Piece = piece;
+    g.Rows.AddTail(seg);
+}
+
+bool NumberNeighbours(const tagSunkenPoint& a, const tagSunkenPoint& b) {
+    return a.Contour == b.Contour && std::abs(a.Number - b.Number) == 1;
+}
+
+void MidPaths(LINKLIST& groups, bool random, double t) {
+    for (LINKNODE* gn = groups.Head; gn; gn = gn->Next) {
+        FILL_GROUP& g = *DataOf<FILL_GROUP>(gn);
+        g.EdgeA.RemoveAllPoints();
+        g.EdgeB.RemoveAllPoints();
+        const int count = g.Rows.Count;
+        int v = 0;
+        for (LINKNODE* rn = g.Rows.Tail; rn; rn = rn->Prev, ++v) {
+            const FILL_SEGMENT& row = *DataOf<FILL_SEGMENT>(rn);
+            const tagSunkenPoint& s = *PointOf(row.First);
+            const tagSunkenPoint& e = *PointOf(row.Last);
+            g.EdgeA.AddHead(new tagSunkenPoint(s));
+            g.EdgeA.AddTail(new tagSunkenPoint(e));
+            tagSunkenPoint m = XY((s.x + e.x) / 2, (s.y + e.y) / 2);
+            const double u = Dist(s, e);
+            if (random && u > t) {
+                m = u < kEps ? XY(s.x, s.y) : XY(s.x + (e.x - s.x) * t / u, s.y + (e.y - s.y) * t / u);
+            }
+            g.EdgeB.AddTail(new tagSunkenPoint(m));
+            if (v == 0) {
+                g.Corners[6] = s;
+                g.Corners[7] = e;
+                g.Corners[3] = m;
+            }
+            if (v == count - 1) {
+                g.Corners[4] = s;
+                g.Corners[5] = e;
+                g.Corners[2] = m;
+            }
+            if (v == count / 2) g.Corners[1] = m;
+        }
+        if (g.Points.Head) g.EdgeA.AddTail(new tagSunkenPoint(*PointOf(g.Points.Head)));
+    }
+}
+}  // namespace
+
+// ---- region, direction line and box --------------------------------------------------------
+
+int g_CountRegionHoles(const FILL_REGION& region) {
+    int n = 0;
+    for (POSITION pos = region.lstContours.GetHeadPosition(); pos;)
+        if (region.lstContours.GetNext(pos).bGroupKind == 1) ++n;
+    return n;
+}
+
+void g_GetKind2Contours(const FILL_REGION& region, const CList<dPOINT>& points, LINKLIST& out) {
+    if (points.IsEmpty()) return;
+    out.RemoveAllPoints();
+    for (POSITION pos = region.lstContours.GetHeadPosition(); pos;) {
+        const GROUP_INFO& c = region.lstContours.GetNext(pos);
+        if (c.bGroupKind != 2) continue;
+        out.RemoveAllPoints();
+        for (POSITION p = c.First; p;) {
+            POSITION at = p;
+            const dPOINT& d = points.GetNext(p);
+            out.AddTail(new tagSunkenPoint(tagSunkenPoint::FromDPoint(d)));
+            if (at == c.Last) break;
+        }
+    }
+}
+
+void g_InitRectPointRecord(ROTATED_BOX& box) {
+    for (tagSunkenPoint& p : box.Point) p = tagSunkenPoint();
+}
+
+void g_RotatePointList(const LINKLIST& in, LINKLIST& out, double angle) {
+    out.RemoveAll();
+    const double c = std::cos(angle), s = std::sin(angle);
+    for (LINKNODE* n = in.Head; n; n = n->Next) {
+        tagSunkenPoint p = *PointOf(n);
+        const double x = p.x * c + p.y * s, y = p.y * c - p.x * s;
+        p.x = x;
+        p.y = y;
+        out.AddTail(new tagSunkenPoint(p));
+    }
+}
+
+void g_GetBoxOfPointList(const LINKLIST& list, tagSunkenPoint& upperLeft, tagSunkenPoint& lowerRight,
+                         tagSunkenPoint& centre) {
+    if (!list.Head) return;
+    double x0 = PointOf(list.Head)->x, x1 = x0, y0 = PointOf(list.Head)->y, y1 = y0;
+    for (LINKNODE* n = list.Head; n; n = n->Next) {
+        const tagSunkenPoint& p = *PointOf(n);
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    upperLeft.x = x0;
+    upperLeft.y = y1;
+    lowerRight.x = x1;
+    lowerRight.y = y0;
+    centre.x = (x0 + x1) / 2;
+    centre.y = (y0 + y1) / 2;
+}
+
+void g_RotateBoxBack(const tagSunkenPoint& ul, const tagSunkenPoint& lr, const tagSunkenPoint& centre,
+                     ROTATED_BOX& box, double angle) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    const double xy[5][2] = {{ul.x, ul.y}, {ul.x, lr.y}, {lr.x, ul.y}, {lr.x, lr.y}, {centre.x, centre.y}};
+    for (int i = 0; i < 5; ++i) {
+        box.Point[i].x = xy[i][0] * c - xy[i][1] * s;
+        box.Point[i].y = xy[i][1] * c + xy[i][0] * s;
+    }
+}
+
+void g_FitDirectionLineToContour(const LINKLIST& outer, LINKLIST& direction, ROTATED_BOX& box) {
+    if (!outer.Head || !direction.Head) return;
+    double a = g_GetDirectionAngle(*PointOf(direction.Head), *PointOf(direction.Tail));
+    bool folded = false;
+    if (a * 180.0 / g_Pi > 180.0) {
+        a -= g_Pi;
+        folded = true;
+    }
+    LINKLIST turned, flat;
+    g_RotatePointList(outer, turned, a);
+    g_FlattenCurveNodes(turned, flat);
+    tagSunkenPoint ul, lr, c;
+    g_GetBoxOfPointList(flat, ul, lr, c);
+    g_RotateBoxBack(ul, lr, c, box, a);
+    turned.RemoveAllPoints();
+    flat.RemoveAllPoints();
+
+    direction.RemoveAllPoints();
+    tagSunkenPoint s = folded ? box.Point[kBoxUpperLeft] : box.Point[kBoxLowerLeft];
+    tagSunkenPoint e = folded ? box.Point[kBoxUpperRight] : box.Point[kBoxLowerRight];
+    tagSunkenPoint s2 = s, e2 = e;
+    g_GetPointAtDistance(s, e, -5, s2);
+    g_GetPointAtDistance(e, s2, -5, e2);
+    direction.AddTail(new tagSunkenPoint(XY(s2.x, s2.y)));
+    direction.AddTail(new tagSunkenPoint(XY(e2.x, e2.y)));
+}
+
+// ---- cut-line layers -----------------------------------------------------------------------
+
+void g_AddCutLineAt(LINKLIST& points, LINKLIST& segments, double v, int number, const LINKLIST& direction,
+                    const ROTATED_BOX& box) {
+    if (!direction.Head) return;
+    const tagSunkenPoint& ll = box.Point[kBoxLowerLeft];
+    const tagSunkenPoint& ul = box.Point[kBoxUpperLeft];
+    tagSunkenPoint p = ll;
+    g_GetPointAtDistance(ll, ul, v, p);
+    LINKLIST line;
+    g_GetCutLineThroughPoint(direction, p, line);
+    auto* seg = new FILL_SEGMENT;
+    seg->First = points.AddTail(new tagSunkenPoint(*PointOf(line.Head)));
+    seg->Last = points.AddTail(new tagSunkenPoint(*PointOf(line.Tail)));
+    seg->CutLine = number;
+    seg->Piece = 0;
+    seg->Kind = 0;
+    seg->Valid = 1;
+    segments.AddTail(seg);
+    line.RemoveAllPoints();
+}
+
+void g_CutParallelLines(LINKLIST& points, LINKLIST& segments, double spacing, double offset,
+                        const LINKLIST& direction, const ROTATED_BOX& box) {
+    if (!Usable(spacing) || !std::isfinite(offset)) return;
+    const double h = Dist(box.Point[kBoxUpperLeft], box.Point[kBoxLowerLeft]);
+    const double len = h + offset - 4;
+    double n = g_RoundCount(len / spacing);
+    if (!(n >= 1)) n = 1;
+    const double d = len / n;
+    for (double k = 0; k <= n; k += 1) g_AddCutLineAt(points, segments, 2 + offset + k * d, (int)k, direction, box);
+}
+
+void g_CutParallelLinesByStep(LINKLIST& points, LINKLIST& segments, double spacing, double second, int flag,
+                              const LINKLIST& direction, const ROTATED_BOX& box) {
+    double step = spacing;
+    if (!flag && std::fabs(second) > kEps) step = std::fabs(second);
+    if (!Usable(step) || !std::isfinite(spacing) || !std::isfinite(second)) return;
+    const double h = Dist(box.Point[kBoxUpperLeft], box.Point[kBoxLowerLeft]);
+    for (int k = 0;; ++k) {
+        const double v = -spacing + k * step;
+        if (!(v < h + spacing + second)) break;
+        g_AddCutLineAt(points, segments, v, k, direction, box);
+    }
+}
+
+void g_CutParallelLinesFromOffset(LINKLIST& points, LINKLIST& segments, double start, double step,
+                                  const LINKLIST& direction, const ROTATED_BOX& box) {
+    if (!Usable(step) || !std::isfinite(start)) return;
+    const double h = Dist(box.Point[kBoxUpperLeft], box.Point[kBoxLowerLeft]);
+    for (int k = 0;; ++k) {
+        const double v = start + k * step;
+        if (!(v < h + start)) break;
+        g_AddCutLineAt(points, segments, v, k, direction, box);
+    }
+}
+
+void g_CutParallelLinesFromFifth(LINKLIST& points, LINKLIST& segments, double spacing, const LINKLIST& direction,
+                                 const ROTATED_BOX& box) {
+    if (!Usable(spacing)) return;
+    const double h = Dist(box.Point[kBoxUpperLeft], box.Point[kBoxLowerLeft]);
+    if (h <= 0.2 * spacing) return;
+    for (int k = 0;; ++k) {
+        const double v = 0.2 * spacing + k * spacing;
+        if (k > 0 && !(v < h)) break;
+        g_AddCutLineAt(points, segments, v, k, direction, box);
+    }
+}
+
+// ---- cutting by the region -----------------------------------------------------------------
+
+void g_PairCrossings(LINKLIST& x, const LINKLIST& outer, const LINKLIST* holes, int holeCount) {
+    // Coinciding neighbours merge; the walk restarts after every merge.
+    for (bool again = true; again;) {
+        again = false;
+        for (LINKNODE* n = x.Head; n && n->Next; n = n->Next) {
+            if (Same(*PointOf(n), *PointOf(n->Next))) {
+                x.RemoveNodeAndPoint(n);
+                again = true;
+                break;
+            }
+        }
+    }
+    if (x.Head && outer.Head) {
+        if (x.Count == 1) {
+            x.RemoveNodeAndPoint(x.Head);
+        } else {
+            bool gap = false;  // the first stretch counts as a pair
+            for (LINKNODE* n = x.Head; n && n->Next;) {
+                if (gap && g_IsMidpointOutsideRegion(outer, holes, holeCount, *PointOf(n), *PointOf(n->Next)) == 0) {
+                    // Two inside stretches meet at n: it bounds both.
+                    PointOf(n)->Type = 7;
+                    n = x.InsertAfter(n, new tagSunkenPoint(*PointOf(n)));
+                    gap = false;
+                }
+                n = n->Next;
+                gap = !gap;
+            }
+        }
+    }
+    for (LINKNODE* n = x.Head; n;) {
+        LINKNODE* m = n->Next;
+        if (!m) {
+            x.RemoveNodeAndPoint(n);
+            break;
+        }
+        LINKNODE* next = m->Next;
+        if (g_IsMidpointOutsideRegion(outer, holes, holeCount, *PointOf(n), *PointOf(m)) == 1) {
+            x.RemoveNodeAndPoint(n);
+            x.RemoveNodeAndPoint(m);
+        }
+        n = next;
+    }
+}
+
+void g_CutScanLinesByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, LINKLIST& points, LINKLIST& segments) {
+    LINKLIST newPoints, newSegments;
+    int m = 0;
+    for (LINKNODE* sn = segments.Head; sn; sn = sn->Next) {
+        const FILL_SEGMENT& seg = *DataOf<FILL_SEGMENT>(sn);
+        LINKLIST work, x;
+        CopyRun(seg.First, seg.Last, work);
+        if (CrossRegion(outer, holes, holeCount, work, m, m, x)) {
+            g_SortCrossingsAlongLine(work, x);
+            g_PairCrossings(x, outer, holes, holeCount);
+            if (x.Head) {
+                auto [a, b] = CopyRun(x.Head, x.Tail, newPoints);
+                auto* s = new FILL_SEGMENT;
+                s->First = a;
+                s->Last = b;
+                s->CutLine = m;
+                s->Kind = seg.Kind;
+                s->Piece = seg.Piece;
+                newSegments.AddTail(s);
+                ++m;
+            }
+        }
+        x.RemoveAllPoints();
+        work.RemoveAllPoints();
+    }
+    points.RemoveAllPoints();
+    segments.RemoveAllSegments();
+    MoveList(newPoints, points);
+    MoveList(newSegments, segments);
+}
+
+void g_CutOneLineByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, const FILL_SEGMENT& line, int number,
+                          LINKLIST& work, LINKLIST& crossings) {
+    work.RemoveAllPoints();
+    crossings.RemoveAllPoints();
+    CopyRun(line.First, line.Last, work);
+    if (!CrossRegion(outer, holes, holeCount, work, line.CutLine, number, crossings)) return;
+    g_SortCrossingsAlongLine(work, crossings);
+    g_PairCrossings(crossings, outer, holes, holeCount);
+}
+
+double g_GetPairsLength(const LINKLIST& crossings) {
+    double sum = 0;
+    for (auto [a, b] : PairsOf(crossings)) sum += Dist(*PointOf(a), *PointOf(b));
+    return sum;
+}
+
+void g_CutLinePairsByRegion(const LINKLIST& segmentsA, const LINKLIST& segmentsB, LINKLIST& outer, LINKLIST* holes,
+                            int holeCount, LINKLIST& outPointsA, LINKLIST& outSegmentsA, LINKLIST& outPointsB,
+                            LINKLIST& outSegmentsB) {
+    int i = 0;
+    for (LINKNODE *na = segmentsA.Head, *nb = segmentsB.Head; na && nb; na = na->Next, nb = nb->Next, ++i) {
+        LINKLIST workA, xa, workB, xb;
+        g_CutOneLineByRegion(outer, holes, holeCount, *DataOf<FILL_SEGMENT>(na), i, workA, xa);
+        g_CutOneLineByRegion(outer, holes, holeCount, *DataOf<FILL_SEGMENT>(nb), i, workB, xb);
+        if (xa.Head || xb.Head) {
+            bool pickA = xa.Count > xb.Count ||
+                         (xa.Count == xb.Count && g_GetPairsLength(xa) >= g_GetPairsLength(xb));
+            const LINKLIST& x = pickA ? xa : xb;
+            const LINKLIST& w = pickA ? workA : workB;
+            auto add = [&](const LINKLIST& from, LINKLIST& pts, LINKLIST& segs) {
+                auto* s = new FILL_SEGMENT;
+                if (from.Head) {
+                    auto [a, b] = CopyRun(from.Head, from.Tail, pts);
+                    s->First = a;
+                    s->Last = b;
+                }
+                s->CutLine = i;
+                s->Kind = pickA ? 1 : 0;
+                segs.AddTail(s);
+            };
+            add(x, outPointsA, outSegmentsA);
+            add(w, outPointsB, outSegmentsB);
+        }
+        workA.RemoveAllPoints();
+        workB.RemoveAllPoints();
+        xa.RemoveAllPoints();
+        xb.RemoveAllPoints();
+    }
+}
+
+// ---- numbering and groups ------------------------------------------------------------------
+
+void g_NumberSpecialVertices(const LINKLIST& outer, const LINKLIST* holes, int holeCount, LINKLIST& points) {
+    if (!points.Head) return;
+    CList<_tagPtsInfo> info(10);
+    auto collect = [&](const LINKLIST& contour, int number) {
+        for (LINKNODE* n = contour.Head; n; n = n->Next) {
+            const tagSunkenPoint& p = *PointOf(n);
+            if (p.Kind != 6) continue;
+            _tagPtsInfo e;
+            e.Contour = number;
+            e.CutLine = p.CutLine;
+            e.x = p.x;
+            e.y = p.y;
+            e.Type = p.Type;
+            e.Kind = 6;
+            info.AddTail(e);
+        }
+    };
+    collect(outer, 0);
+    for (int j = 0; holes && j < holeCount; ++j) collect(holes[j], j + 1);
+
+    // The points of each (cut line, contour) in list order: the first match is the one a search
+    // from the head would find.
+    std::map<std::pair<int, int>, std::vector<tagSunkenPoint*>> byKey;
+    for (LINKNODE* n = points.Head; n; n = n->Next) byKey[{PointOf(n)->CutLine, PointOf(n)->Contour}].push_back(PointOf(n));
+
+    int number = 0;
+    for (POSITION pos = info.GetHeadPosition(); pos;) {
+        const _tagPtsInfo& e = info.GetNext(pos);
+        auto it = byKey.find({e.CutLine, e.Contour});
+        if (it == byKey.end()) continue;
+        bool doubled = false;
+        for (tagSunkenPoint* p : it->second) {
+            if (std::fabs(p->x - e.x) > kEps || std::fabs(p->y - e.y) > kEps) continue;
+            p->Number = number++;
+            if (doubled || p->Type != 7) break;
+            doubled = true;
+        }
+    }
+    info.RemoveAll();
+}
+
+void g_OpenFirstRowGroups(const LINKLIST& pieces, LINKLIST& rowGroups, LINKLIST& groups, int& counter) {
+    ROW_GROUPS* row = nullptr;
+    int k = 0;
+    for (auto [a, b] : PairsOf(pieces)) {
+        LINKNODE* gn = groups.AddTail(NewGroup(counter, *PointOf(a), *PointOf(b), 0, k++));
+        if (!row) {
+            row = new ROW_GROUPS;
+            row->CutLine = 0;
+            rowGroups.AddTail(row);
+        }
+        AddCell(row->Groups, gn);
+    }
+}
+
+void g_AddRowToGroups(const LINKLIST& pieces, const LINKLIST& previous, int line, LINKLIST& rowGroups,
+                      LINKLIST& groups, int& counter) {
+    ROW_GROUPS* prevRow = DataOf<ROW_GROUPS>(rowGroups.NodeAt(line - 1));
+    if (!prevRow) return;
+    prevRow->Groups.BuildIndex();
+    const auto prevPieces = PairsOf(previous);
+    ROW_GROUPS* row = nullptr;
+    int n = 0;
+    for (LINKNODE* c = pieces.Head; c;) {
+        while (c && PointOf(c)->StitchType != 6) c = c->Next;
+        if (!c) break;
+        LINKNODE* d = c->Next;
+        while (d && PointOf(d)->StitchType != 6) d = d->Next;
+        if (!d) break;
+        const tagSunkenPoint& pc = *PointOf(c);
+        const tagSunkenPoint& pd = *PointOf(d);
+        LINKNODE* target = nullptr;
+        if (!(pc.Type == 7 && pd.Type == 7)) {
+            for (size_t k = 0; k < prevPieces.size(); ++k) {
+                const tagSunkenPoint& g = *PointOf(prevPieces[k].first);
+                const tagSunkenPoint& h = *PointOf(prevPieces[k].second);
+                if (NumberNeighbours(pc, g) && NumberNeighbours(pd, h)) {
+                    target = CellGroup(prevRow->Groups.NodeAt((int)k));
+                    break;
+                }
+            }
+        }
+        if (target) {
+            AddRow(*DataOf<FILL_GROUP>(target), pc, pd, line, n);
+        } else {
+            ++counter;
+            target = groups.AddTail(NewGroup(counter, pc, pd, line, n));
+            FILL_GROUP& fresh = *DataOf<FILL_GROUP>(target);
+            for (size_t k = 0; k < prevPieces.size(); ++k) {
+                const tagSunkenPoint& g = *PointOf(prevPieces[k].first);
+                const tagSunkenPoint& h = *PointOf(prevPieces[k].second);
+                if (!g_DoPiecesOverlap(pc, pd, g, h) && !NumberNeighbours(pc, g) && !NumberNeighbours(pd, h)) continue;
+                LINKNODE* gn = CellGroup(prevRow->Groups.NodeAt((int)k));
+                if (!gn) continue;
+                AddCell(DataOf<FILL_GROUP>(gn)->Next, target);
+                AddCell(fresh.Prev, gn);
+            }
+        }
+        if (!row) {
+            row = new ROW_GROUPS;
+            row->CutLine = line;
+            rowGroups.AddTail(row);
+        }
+        AddCell(row->Groups, target);
+        ++n;
+        c = d->Next;
+    }
+}
+
+void g_BuildGroupsFromSegments(const LINKLIST& segments, LINKLIST& groups) {
+    LINKLIST rowGroups, previous;
+    int counter = 0;
+    int i = 0;
+    for (LINKNODE* sn = segments.Head; sn; sn = sn->Next, ++i) {
+        const FILL_SEGMENT& seg = *DataOf<FILL_SEGMENT>(sn);
+        LINKLIST work;
+        CopyRun(seg.First, seg.Last, work);
+        if (i == 0)
+            g_OpenFirstRowGroups(work, rowGroups, groups, counter);
+        else
+            g_AddRowToGroups(work, previous, i, rowGroups, groups, counter);
+        previous.RemoveAllPoints();
+        MoveList(work, previous);
+    }
+    previous.RemoveAllPoints();
+    FreeRowGroups(rowGroups);
+}
+
+void g_RemoveIsolatedGroups(LINKLIST& groups) {
+    for (LINKNODE* gn = groups.Tail; gn && groups.Count >= 2;) {
+        LINKNODE* before = gn->Prev;
+        FILL_GROUP* g = DataOf<FILL_GROUP>(gn);
+        if (!g->Prev.Head && !g->Next.Head) {
+            g_FreeGroupRecords(*g);
+            groups.RemoveNode(gn);
+            delete g;
+        }
+        gn = before;
+    }
+}
+
+void g_BuildGroupMidPaths(LINKLIST& groups, int flag, double distance) {
+    MidPaths(groups, g_RandomSwitch != 0 && flag != 0, distance);
+}
+
+void g_BuildGroupMidPaths2(LINKLIST& groups) { MidPaths(groups, false, 0.0); }
+
+void g_FreeFillGroups(LINKLIST& groups) {
+    for (LINKNODE* n = groups.Head; n; n = n->Next) g_FreeGroupRecords(*DataOf<FILL_GROUP>(n));
+    groups.RemoveAllGroups();
+}
+
+// ---- the decomposition of one engine -------------------------------------------------------
+
+FILL_DECOMPOSITION::~FILL_DECOMPOSITION() {
+    g_FreeFillGroups(Groups);
+    CutPoints.RemoveAllPoints();
+    CutSegments.RemoveAllSegments();
+    CutPointsB.RemoveAllPoints();
+    CutSegmentsB.RemoveAllSegments();
+    Direction.RemoveAllPoints();
+    Outer.RemoveAllPoints();
+    for (int i = 0; Holes && i < HoleCount; ++i) Holes[i].RemoveAllPoints();
+    g_DeleteHoleListArray(Holes);
+}
+
+namespace {
+enum Layer { kParallel, kByStep, kTwoFamilies, kFifth };
+struct EngineRow {
+    Layer layer;
+    bool gradient;  // takes the gradient positions when the fill has them on
+    bool merge;
+    bool removeIsolated;
+    int midPaths;   // 0 plain midpoints, 1 from the input, 2 flag 0 and distance 10
+    bool clearRandom;
+};
+
+EngineRow RowOf(DECOMPOSE_ENGINE e) {
+    switch (e) {
+    case kDecomposeSatin: return {kParallel, true, true, false, 1, false};
+    case kDecomposeTatami: return {kParallel, true, true, true, 1, false};
+    case kDecomposeEStitch: return {kParallel, true, true, true, 1, false};
+    case kDecomposeGrid: return {kParallel, false, false, true, 1, false};
+    case kDecomposeMotif: return {kTwoFamilies, false, false, false, 2, false};
+    case kDecomposePatternSplit: return {kByStep, true, true, true, 1, false};
+    case kDecomposeKind15: return {kParallel, false, false, false, 0, false};
+    case kDecomposeUnderlayRows: return {kParallel, false, true, true, 1, true};
+    case kDecomposeZigzagUnderlay: return {kParallel, false, true, true, 2, false};
+    }
+    return {kParallel, false, false, false, 0, false};
+}
+
+// Clears the library's random switch for one pass and puts it back on every exit.
+struct RandomSwitchOff {
+    int saved;
+    bool active;
+    explicit RandomSwitchOff(bool on) : saved(g_RandomSwitch), active(on) {
+        if (active) g_RandomSwitch = 0;
+    }
+    ~RandomSwitchOff() {
+        if (active) g_RandomSwitch = saved;
+    }
+};
+}  // namespace
+
+void g_DecomposeRegion(DECOMPOSE_ENGINE engine, const FILL_REGION& region, const CList<dPOINT>& points,
+                       const DECOMPOSE_INPUT& in, FILL_DECOMPOSITION& out) {
+    const EngineRow row = RowOf(engine);
+    RandomSwitchOff randomOff(row.clearRandom);
+
+    out.HoleCount = g_CountRegionHoles(region);
+    if (out.HoleCount > 0) out.Holes = new LINKLIST[out.HoleCount];
+    g_GetRegionContours(region, points, out.Outer, out.Holes);
+    if (out.Outer.Head) out.Outer.BuildIndex();
+    for (int i = 0; i < out.HoleCount; ++i)
+        if (out.Holes[i].Head) out.Holes[i].BuildIndex();
+
+    if (in.Direction)
+        g_DPointListToLinkList(*in.Direction, out.Direction);
+    else
+        g_GetKind2Contours(region, points, out.Direction);
+    g_InitRectPointRecord(out.Box);
+    g_FitDirectionLineToContour(out.Outer, out.Direction, out.Box);
+    if (!out.Outer.Head || out.Direction.Count < 2) return;
+
+    if (row.layer == kTwoFamilies) {
+        LINKLIST ptsA, segsA, ptsB, segsB;
+        g_CutParallelLinesFromOffset(ptsA, segsA, 0.0, in.Spacing, out.Direction, out.Box);
+        g_CutParallelLinesFromOffset(ptsB, segsB, in.SecondStart, in.Spacing, out.Direction, out.Box);
+        struct Free {
+            LINKLIST* l[4];
+            ~Free() {
+                l[0]->RemoveAllPoints();
+                l[1]->RemoveAllSegments();
+                l[2]->RemoveAllPoints();
+                l[3]->RemoveAllSegments();
+            }
+        } freeFamilies{{&ptsA, &segsA, &ptsB, &segsB}};
+        g_CutLinePairsByRegion(segsA, segsB, out.Outer, out.Holes, out.HoleCount, out.CutPoints, out.CutSegments,
+                               out.CutPointsB, out.CutSegmentsB);
+    } else {
+        if (row.gradient && in.Param && in.Param->bGradientOn == 1) {
+            double f = in.Spacing;
+            g_GetStepPositionsOfSeg(out.Direction, out.Box, *in.Param, f, out.CutPoints, out.CutSegments);
+        } else if (row.layer == kByStep) {
+            g_CutParallelLinesByStep(out.CutPoints, out.CutSegments, in.Spacing, in.Second, in.StepFlag,
+                                     out.Direction, out.Box);
+        } else if (row.layer == kFifth) {
+            g_CutParallelLinesFromFifth(out.CutPoints, out.CutSegments, in.Spacing, out.Direction, out.Box);
+        } else {
+            g_CutParallelLines(out.CutPoints, out.CutSegments, in.Spacing, 0.0, out.Direction, out.Box);
+        }
+        g_CutScanLinesByRegion(out.Outer, out.Holes, out.HoleCount, out.CutPoints, out.CutSegments);
+    }
+    g_NumberSpecialVertices(out.Outer, out.Holes, out.HoleCount, out.CutPoints);
+    g_BuildGroupsFromSegments(out.CutSegments, out.Groups);
+    if (row.merge) g_MergeSingleLinkedGroups(out.Groups);
+    if (row.removeIsolated) g_RemoveIsolatedGroups(out.Groups);
+    if (row.midPaths == 0)
+        g_BuildGroupMidPaths2(out.Groups);
+    else if (row.midPaths == 2)
+        g_BuildGroupMidPaths(out.Groups, 0, 10.0);
+    else
+        g_BuildGroupMidPaths(out.Groups, in.MidFlag, in.MidDistance);
+    g_FindNearestLineEnds(in.Start, in.End, out.Groups, out.NearStart, out.NearEnd);
+}
+
+}  // namespace plorwin
