@@ -238,7 +238,7 @@ void g_FitDirectionLineToContour(const LINKLIST& outer, LINKLIST& direction, ROT
         a -= g_Pi;
         folded = true;
     }
-    LINKLIST turned, flat;
+    OWNED_POINTS turned, flat;
     g_RotatePointList(outer, turned, a);
     g_FlattenCurveNodes(turned, flat);
     tagSunkenPoint ul, lr, c;
@@ -266,7 +266,7 @@ void g_AddCutLineAt(LINKLIST& points, LINKLIST& segments, double v, int number, 
     const tagSunkenPoint& ul = box.Point[kBoxUpperLeft];
     tagSunkenPoint p = ll;
     g_GetPointAtDistance(ll, ul, v, p);
-    LINKLIST line;
+    OWNED_POINTS line;
     g_GetCutLineThroughPoint(direction, p, line);
     auto* seg = new FILL_SEGMENT;
     seg->First = points.AddTail(new tagSunkenPoint(*PointOf(line.Head)));
@@ -373,11 +373,12 @@ void g_PairCrossings(LINKLIST& x, const LINKLIST& outer, const LINKLIST* holes, 
 }
 
 void g_CutScanLinesByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, LINKLIST& points, LINKLIST& segments) {
-    LINKLIST newPoints, newSegments;
+    OWNED_POINTS newPoints;
+    OWNED_SEGMENTS newSegments;
     int m = 0;
     for (LINKNODE* sn = segments.Head; sn; sn = sn->Next) {
         const FILL_SEGMENT& seg = *DataOf<FILL_SEGMENT>(sn);
-        LINKLIST work, x;
+        OWNED_POINTS work, x;
         CopyRun(seg.First, seg.Last, work);
         if (CrossRegion(outer, holes, holeCount, work, m, m, x)) {
             g_SortCrossingsAlongLine(work, x);
@@ -424,7 +425,7 @@ void g_CutLinePairsByRegion(const LINKLIST& segmentsA, const LINKLIST& segmentsB
                             LINKLIST& outSegmentsB) {
     int i = 0;
     for (LINKNODE *na = segmentsA.Head, *nb = segmentsB.Head; na && nb; na = na->Next, nb = nb->Next, ++i) {
-        LINKLIST workA, xa, workB, xb;
+        OWNED_POINTS workA, xa, workB, xb;
         g_CutOneLineByRegion(outer, holes, holeCount, *DataOf<FILL_SEGMENT>(na), i, workA, xa);
         g_CutOneLineByRegion(outer, holes, holeCount, *DataOf<FILL_SEGMENT>(nb), i, workB, xb);
         if (xa.Head || xb.Head) {
@@ -565,12 +566,15 @@ void g_AddRowToGroups(const LINKLIST& pieces, const LINKLIST& previous, int line
 }
 
 void g_BuildGroupsFromSegments(const LINKLIST& segments, LINKLIST& groups) {
-    LINKLIST rowGroups, previous;
+    struct RowGroupList : LINKLIST {
+        ~RowGroupList() { FreeRowGroups(*this); }
+    } rowGroups;
+    OWNED_POINTS previous;
     int counter = 0;
     int i = 0;
     for (LINKNODE* sn = segments.Head; sn; sn = sn->Next, ++i) {
         const FILL_SEGMENT& seg = *DataOf<FILL_SEGMENT>(sn);
-        LINKLIST work;
+        OWNED_POINTS work;
         CopyRun(seg.First, seg.Last, work);
         if (i == 0)
             g_OpenFirstRowGroups(work, rowGroups, groups, counter);
@@ -681,18 +685,10 @@ void g_DecomposeRegion(DECOMPOSE_ENGINE engine, const FILL_REGION& region, const
     if (!out.Outer.Head || out.Direction.Count < 2) return;
 
     if (row.layer == kTwoFamilies) {
-        LINKLIST ptsA, segsA, ptsB, segsB;
+        OWNED_POINTS ptsA, ptsB;
+        OWNED_SEGMENTS segsA, segsB;
         g_CutParallelLinesFromOffset(ptsA, segsA, 0.0, in.Spacing, out.Direction, out.Box);
         g_CutParallelLinesFromOffset(ptsB, segsB, in.SecondStart, in.Spacing, out.Direction, out.Box);
-        struct Free {
-            LINKLIST* l[4];
-            ~Free() {
-                l[0]->RemoveAllPoints();
-                l[1]->RemoveAllSegments();
-                l[2]->RemoveAllPoints();
-                l[3]->RemoveAllSegments();
-            }
-        } freeFamilies{{&ptsA, &segsA, &ptsB, &segsB}};
         g_CutLinePairsByRegion(segsA, segsB, out.Outer, out.Holes, out.HoleCount, out.CutPoints, out.CutSegments,
                                out.CutPointsB, out.CutSegmentsB);
     } else {

@@ -35,6 +35,17 @@ struct _tagPtsInfo {
     BYTE Kind = 0;
 };
 
+// Local work lists that free their records on every exit, an exception's included.
+struct OWNED_POINTS : LINKLIST {
+    ~OWNED_POINTS() { RemoveAllPoints(); }
+};
+struct OWNED_SEGMENTS : LINKLIST {
+    ~OWNED_SEGMENTS() { RemoveAllSegments(); }
+};
+struct OWNED_CELLS : LINKLIST {
+    ~OWNED_CELLS() { RemoveAllCells(); }
+};
+
 // ---- region, direction line and box --------------------------------------------------------
 
 int g_CountRegionHoles(const FILL_REGION& region);

@@ -7,6 +7,7 @@
 
 #include "region_fixture.h"
 #include "scanlines.h"
+#include "sewingorder.h"
 
 using namespace plorwin;
 using plorwin_test::RegionFixture;
@@ -71,8 +72,8 @@ Shape RandomShape(std::mt19937& rng, int i) {
 }
 }  // namespace
 
-// Random stars and rings, random direction and spacing: rows lie inside the region and end on
-// its contours.
+// Random stars and rings, random direction and spacing, both ordering types: rows lie inside
+// the region and end on its contours, and the order sews every group once.
 TEST(DecompositionRandom, RowsInsideEndsOnContours) {
     std::mt19937 rng(3201);
     std::uniform_real_distribution<double> u(0, 1);
@@ -108,5 +109,13 @@ TEST(DecompositionRandom, RowsInsideEndsOnContours) {
                 }
             }
         }
+        SEWING_ORDER so;
+        g_OrderGroups(d.Groups, d.NearStart, d.NearEnd, so.Order, so.Root, i % 2 ? 3 : 4);
+        g_BuildGroupConnections(so.Root, d.NearStart, so.Connections, d.Groups, so.Order);
+        std::multiset<const LINKNODE*> sewn;
+        for (LINKNODE* n = so.Order.Head; n; n = n->Next) sewn.insert(DataOf<ORDER_STEP>(n)->Group);
+        ASSERT_EQ((int)sewn.size(), d.Groups.Count);
+        for (LINKNODE* gn = d.Groups.Head; gn; gn = gn->Next) ASSERT_EQ(sewn.count(gn), 1u);
+        ASSERT_EQ(so.Connections.Count, d.Groups.Count - 1);
     }
 }
