@@ -9,6 +9,7 @@
 #include "common/stitchparam.h"
 #include "common/stitchrec.h"
 #include "grid_fill.h"
+#include "motif_fill.h"
 #include "region_fixture.h"
 #include "scanlines.h"
 
@@ -94,17 +95,32 @@ TEST(ContourFillsRandom, ThousandShapesStayInside) {
 
         FILL_PARAM fp{};
         STITCH_PARAM sp{};
-        const int kind = round % 4;  // straight line, grid styles 0 to 2
+        const int kind = round % 5;  // straight line, grid styles 0 to 2, motif
         sp.GridTwoPasses = kind == 0 ? 0 : 1;
         sp.bGridPointType = BYTE(kind == 0 ? 0 : kind - 1);
         sp.dGridSpacing = round % 37 == 0 ? 0.0 : 0.4 + 3.4 * u(rng);
         sp.bGridStitchLen10 = round % 41 == 0 ? 0 : BYTE(10 + u(rng) * 60);
         sp.dGridAngle2 = u(rng) < 0.2 ? 0.0 : 180 * u(rng);
         CList<STITCH_PT> out;
-        g_CreateGridLineFill(f.points, f.region, fp, sp, out);
+        if (kind == 4) {
+            sp.lstMotifStitches.AddTail(STITCH_PT(0, 0));
+            sp.lstMotifStitches.AddTail(STITCH_PT(10, 6));
+            sp.lstMotifStitches.AddTail(STITCH_PT(20, 0));
+            sp.dMotifWidth = round % 43 == 0 ? 0.0 : 1 + 4 * u(rng);
+            sp.dMotifHeight = 1 + 2 * u(rng);
+            sp.dMotifSpacingH = round % 37 == 0 ? 0.0 : sp.dMotifWidth;
+            sp.dMotifSpacingV = round % 31 == 0 ? 0.0 : sp.dMotifHeight;
+            fp.bJumpMaxStitch10 = 121;
+            fp.bJumpLength10 = 70;
+            g_CreateMotifStitch(f.points, f.region, fp, sp, out);
+        } else {
+            g_CreateGridLineFill(f.points, f.region, fp, sp, out);
+        }
         // Turns and contour runs are straight stitches of at most the stitch length between points
         // on the contour, so at a concave corner they may cut off up to that much.
-        const double grown = 5 + std::max(10.0 * sp.dGridSpacing, double(sp.bGridStitchLen10));
+        // The motif fill's joins from one row line to the next are straight stitches too; on
+        // sharp stars they may cross a notch, so its bound is a flat 10 mm.
+        const double grown = kind == 4 ? 100.0 : 5 + std::max(10.0 * sp.dGridSpacing, double(sp.bGridStitchLen10));
         for (POSITION p = out.GetHeadPosition(); p;) {
             const STITCH_PT st = out.GetNext(p);
             ASSERT_TRUE(InGrownRegion(s, st.x, st.y, grown)) << "round " << round << " at " << st.x << "," << st.y;
