@@ -48,9 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sp.bGridPointType = in.ConsumeIntegralInRange<BYTE>(0, 3);
     sp.bGridStitchLen10 = in.ConsumeIntegral<BYTE>();
     sp.dGridAngle2 = in.ConsumeIntegralInRange<int>(-360, 360);
-    // At most a few thousand rows over the region's extent, so that one input stays quick.
+    // At most a few hundred rows over the region's extent, so that one input stays quick under the
+    // sanitizers (each row is tested against every contour).
     const double extent = hi > lo ? hi - lo : 0;
-    sp.dGridSpacing = std::max(in.ConsumeIntegralInRange<int>(-5, 100) / 10.0, extent / 20000.0);
+    sp.dGridSpacing = std::max(in.ConsumeIntegralInRange<int>(-5, 100) / 10.0, extent / 5000.0);
     CList<STITCH_PT> out;
     plorwin::g_CreateGridLineFill(points, region, fp, sp, out);
     return 0;
