@@ -281,18 +281,14 @@ void g_SortLinePoints(LINKLIST& lines) {
             double k = byX ? p->x : p->y;
             return up ? k : -k;
         };
-        // Insertion sort over the inner nodes; the records move, the nodes stay.
+        // A stable sort over the inner nodes (rows may hold thousands of crossings); the records
+        // move, the nodes stay.
         std::vector<LINKNODE*> inner;
         for (LINKNODE* m = l.First->Next; m && m != l.Last; m = m->Next) inner.push_back(m);
-        for (size_t i = 1; i < inner.size(); ++i) {
-            void* d = inner[i]->Data;
-            size_t j = i;
-            while (j > 0 && key(inner[j - 1]->Data) > key(d)) {
-                inner[j]->Data = inner[j - 1]->Data;
-                --j;
-            }
-            inner[j]->Data = d;
-        }
+        std::vector<void*> data;
+        for (LINKNODE* m : inner) data.push_back(m->Data);
+        std::stable_sort(data.begin(), data.end(), [&](const void* a, const void* b) { return key(a) < key(b); });
+        for (size_t i = 0; i < inner.size(); ++i) inner[i]->Data = data[i];
     }
 }
 

@@ -1,0 +1,58 @@
+// The fills that join their rows along the contours (straight line, grid styles, motif) on
+// arbitrary regions: up to four contours of any coordinates, any direction and settings.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "common/stitchparam.h"
+#include "common/stitchrec.h"
+#include "fuzz_support.h"
+#include "grid_fill.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider in(data, size);
+    const bool narrow = in.ConsumeBool();
+    CList<dPOINT> points;
+    FILL_REGION region;
+    region.bRegionType = 6;
+    double lo = 1e300, hi = -1e300;
+    const int contours = in.ConsumeIntegralInRange<int>(1, 4);
+    for (int c = 0; c < contours + 1 && in.remaining_bytes() > 0; ++c) {
+        const bool direction = c == contours;
+        const size_t n = direction ? 2 : in.ConsumeIntegralInRange<size_t>(0, 40);
+        POSITION first = nullptr, last = nullptr;
+        for (size_t i = 0; i < n; ++i) {
+            const double x = fuzzsupport::Coord(in, narrow) / 100.0, y = fuzzsupport::Coord(in, narrow) / 100.0;
+            lo = std::min({lo, x, y});
+            hi = std::max({hi, x, y});
+            last = points.AddTail(dPOINT(x, y, in.ConsumeIntegral<BYTE>() & 1));
+            if (!first) first = last;
+        }
+        if (!first) continue;
+        GROUP_INFO g;
+        g.First = first;
+        g.Last = last;
+        g.bGroupKind = direction ? 2 : (c == 0 ? 0 : 1);
+        g.bGroupFlag = direction ? 0 : 1;
+        region.lstContours.AddTail(g);
+    }
+    region.ptStart = dPOINT(fuzzsupport::Coord(in, true), fuzzsupport::Coord(in, true));
+    region.ptEnd = dPOINT(fuzzsupport::Coord(in, true), fuzzsupport::Coord(in, true));
+
+    FILL_PARAM fp{};
+    fp.bCompensateOn = in.ConsumeBool();
+    fp.bCompensateType = in.ConsumeIntegralInRange<BYTE>(0, 2);
+    fp.dCompensateValue = in.ConsumeIntegralInRange<int>(-20, 20) / 10.0;
+    STITCH_PARAM sp{};
+    sp.GridTwoPasses = in.ConsumeIntegralInRange<BYTE>(0, 1);
+    sp.bGridPointType = in.ConsumeIntegralInRange<BYTE>(0, 3);
+    sp.bGridStitchLen10 = in.ConsumeIntegral<BYTE>();
+    sp.dGridAngle2 = in.ConsumeIntegralInRange<int>(-360, 360);
+    // At most a few hundred rows over the region's extent, so that one input stays quick under the
+    // sanitizers (each row is tested against every contour).
+    const double extent = hi > lo ? hi - lo : 0;
+    sp.dGridSpacing = std::max(in.ConsumeIntegralInRange<int>(-5, 100) / 10.0, extent / 5000.0);
+    CList<STITCH_PT> out;
+    plorwin::g_CreateGridLineFill(points, region, fp, sp, out);
+    return 0;
+}

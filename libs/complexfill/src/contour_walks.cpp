@@ -1,0 +1,120 @@
+#include "contour_walks.h"
+
+#include <cmath>
+
+#include "scanlines.h"
+
+namespace plorwin {
+
+namespace {
+constexpr double kEps = 1e-6;
+double Dist(const tagSunkenPoint& a, const tagSunkenPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+bool AtTarget(const tagSunkenPoint& p, double x, double y) {
+    return std::fabs(p.x - x) <= kEps && std::fabs(p.y - y) <= kEps;
+}
+}  // namespace
+
+bool g_FindNearestNodeInRange(const LINKLIST& contour, tagSunkenPoint& point, LINKNODE*& node, double x, double y,
+                              LINKNODE* end, LINKNODE* start) {
+    if (!contour.Head || !end || !start || end == start) return false;
+    double best = 1e100;
+    LINKNODE* found = nullptr;
+    for (LINKNODE* n = start; n; n = n->Next) {
+        const tagSunkenPoint& p = *PointOf(n);
+        const double d = std::hypot(p.x - x, p.y - y);
+        if (d < best) {
+            best = d;
+            found = n;
+        }
+        if (n == end) break;
+    }
+    if (!found) return false;
+    node = found;
+    point = *PointOf(found);
+    return true;
+}
+
+void g_CopyContourFromNode(const LINKLIST& contour, LINKNODE* start, LINKLIST& out) {
+    if (!start) return;
+    for (LINKNODE* n = start; n; n = n->Next) out.AddTail(new tagSunkenPoint(*PointOf(n)));
+    for (LINKNODE* n = contour.Head; n; n = n->Next) {
+        out.AddTail(new tagSunkenPoint(*PointOf(n)));
+        if (n == start) break;
+    }
+}
+
+void g_WalkContourShorterWay(LINKLIST& out, double x, double y, const LINKLIST& contour, LINKNODE* start) {
+    OWNED_POINTS copy, forward, backward;
+    g_CopyContourFromNode(contour, start, copy);
+    double lf = 0, lb = 0;
+    for (LINKNODE* n = copy.Head; n; n = n->Next) {
+        if (n->Prev) lf += Dist(*PointOf(n->Prev), *PointOf(n));
+        forward.AddTail(new tagSunkenPoint(*PointOf(n)));
+        if (AtTarget(*PointOf(n), x, y)) break;
+    }
+    for (LINKNODE* n = copy.Tail; n; n = n->Prev) {
+        if (n->Next) lb += Dist(*PointOf(n->Next), *PointOf(n));
+        backward.AddTail(new tagSunkenPoint(*PointOf(n)));
+        if (AtTarget(*PointOf(n), x, y)) break;
+    }
+    out.RemoveAllPoints();
+    const LINKLIST& pick = lb > lf ? forward : backward;
+    for (LINKNODE* n = pick.Head; n; n = n->Next) out.AddTail(new tagSunkenPoint(*PointOf(n)));
+}
+
+void g_WalkContourBetweenPoints(const LINKLIST& outer, const LINKLIST* holes, int holeCount, int c,
+                                const tagSunkenPoint& from, const tagSunkenPoint& to, LINKLIST& out) {
+    if (!outer.Head || c < 0 || c > holeCount) return;
+    const LINKLIST& contour = c == 0 ? outer : holes[c - 1];
+    tagSunkenPoint p, q;
+    LINKNODE *a = nullptr, *b = nullptr;
+    if (!g_FindNearestNodeInRange(contour, p, a, from.x, from.y, contour.Tail, contour.Head)) return;
+    if (!g_FindNearestNodeInRange(contour, q, b, to.x, to.y, contour.Tail, contour.Head)) return;
+    g_WalkContourShorterWay(out, q.x, q.y, contour, a);
+}
+
+void g_RemoveCutPoints(LINKLIST& contour) {
+    for (LINKNODE* n = contour.Head; n;) {
+        LINKNODE* next = n->Next;
+        if (PointOf(n)->Kind == 6) contour.RemoveNodeAndPoint(n);
+        n = next;
+    }
+}
+
+void g_DensifyPointList(LINKLIST& list, double m) {
+    if (!(m > kEps)) return;
+    for (LINKNODE* n = list.Head; n && n->Next;) {
+        LINKNODE* qn = n->Next;
+        const tagSunkenPoint P = *PointOf(n), Q = *PointOf(qn);
+        const double d = Dist(P, Q);
+        if (d > m) {
+            const double h = d / m + 1;
+            LINKNODE* after = n;
+            for (double k = 1; k < h; k += 1) {
+                tagSunkenPoint* np = new tagSunkenPoint(P);
+                np->Reset();
+                if (d < kEps) {
+                    np->x = P.x;
+                    np->y = P.y;
+                } else {
+                    np->x = P.x + (Q.x - P.x) * (k * d / h) / d;
+                    np->y = P.y + (Q.y - P.y) * (k * d / h) / d;
+                }
+                after = list.InsertAfter(after, np);
+            }
+        }
+        n = qn;
+    }
+}
+
+void g_PrepareContours(LINKLIST& outer, LINKLIST* holes, double m, int holeCount) {
+    if (!outer.Head) return;
+    g_RemoveCutPoints(outer);
+    g_DensifyPointList(outer, m);
+    for (int i = 0; holes && i < holeCount; ++i) {
+        g_RemoveCutPoints(holes[i]);
+        g_DensifyPointList(holes[i], m);
+    }
+}
+
+}  // namespace plorwin

@@ -1,0 +1,466 @@
+#include "motif_fill.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "common/fillgeom.h"
+#include "common/stitchparam.h"
+#include "common/stitchrec.h"
+#include "contour_walks.h"
+#include "hole_order.h"
+#include "kernel_lists.h"
+#include "motif_lines.h"
+#include "regions.h"
+#include "row_anchors.h"
+#include "sewingorder.h"
+
+namespace plorwin {
+
+namespace {
+constexpr double kEps = 1e-6;
+constexpr double kPi = 3.14159265358979323846;
+double Dist(const tagSunkenPoint& a, const tagSunkenPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+struct OwnedLines : LINKLIST {
+    ~OwnedLines() { RemoveAllLines(); }
+};
+struct OwnedSteps : LINKLIST {
+    ~OwnedSteps() { g_FreeContourRecords(*this); }
+};
+struct OwnedStitches : LINKLIST {
+    ~OwnedStitches() {
+        for (LINKNODE* n = Head; n; n = n->Next) delete DataOf<STITCH_PT>(n);
+        RemoveAll();
+    }
+};
+
+struct Box {
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    void Add(double x, double y) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    bool Meets(const Box& o) const { return !(o.x0 > x1 || o.x1 < x0 || o.y0 > y1 || o.y1 < y0); }
+    bool Holds(double x, double y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+Box BoxOf(const LINKLIST& l) {
+    Box b;
+    for (LINKNODE* n = l.Head; n; n = n->Next) b.Add(PointOf(n)->x, PointOf(n)->y);
+    return b;
+}
+
+bool IsTypeCodeKept(BYTE t) {
+    switch (t) {
+    case 4: case 7: case 8: case 9: case 10: case 11: case 14: case 15: case 17: case 18: case 19: case 28: case 29:
+        return false;
+    default: return true;
+    }
+}
+
+LINKNODE* CopyRow(const FILL_SEGMENT& row, LINKLIST& points, LINKNODE*& first) {
+    first = nullptr;
+    LINKNODE* last = nullptr;
+    for (LINKNODE* n = row.First; n; n = n->Next) {
+        last = points.AddTail(new tagSunkenPoint(*PointOf(n)));
+        if (!first) first = last;
+        if (n == row.Last) break;
+    }
+    return last;
+}
+
+void PlaceCopies(const MOTIF_PLACEMENT& pl, const std::vector<tagSunkenPoint>& anchors, const Box& tb,
+                 LINKLIST& collected) {
+    const double cx = (tb.x0 + tb.x1) / 2, cy = (tb.y0 + tb.y1) / 2;
+    int copyNo = 0;
+    tagSunkenPoint prevEnd;
+    bool havePrev = false;
+    for (const tagSunkenPoint& a : anchors) {
+        OWNED_POINTS copy;
+        for (LINKNODE* n = pl.Template->Head; n; n = n->Next) copy.AddTail(new tagSunkenPoint(*PointOf(n)));
+        if (copyNo % 2 == 1) {
+            if (pl.FlipRows == 2) g_MirrorPoints(0, cy, 1, cy, copy, 0);
+            if (pl.FlipColumns == 2) g_MirrorPoints(cx, 0, cx, 1, copy, 1);
+        }
+        for (LINKNODE* n = copy.Head; n; n = n->Next) {
+            PointOf(n)->x += a.x;
+            PointOf(n)->y += a.y;
+        }
+        OWNED_POINTS clipped;
+        g_ClipMotifCopy(copy, *pl.Outer, pl.Holes, pl.HoleCount, clipped);
+        ++copyNo;
+        if (!clipped.Head) continue;
+        const tagSunkenPoint& first = *PointOf(clipped.Head);
+        if (havePrev && prevEnd.Contour >= 0 && prevEnd.Contour == first.Contour && Dist(prevEnd, first) > 35) {
+            OWNED_POINTS walk;
+            g_WalkContourBetweenPoints(*pl.Outer, pl.Holes, pl.HoleCount, first.Contour, prevEnd, first, walk);
+            while (walk.Head) {
+                collected.AddTail(walk.Head->Data);
+                walk.RemoveNode(walk.Head);
+            }
+        }
+        prevEnd = *PointOf(clipped.Tail);
+        havePrev = true;
+        while (clipped.Head) {
+            collected.AddTail(clipped.Head->Data);
+            clipped.RemoveNode(clipped.Head);
+        }
+    }
+}
+}  // namespace
+
+// ---- the motif -----------------------------------------------------------------------------
+
+void g_CopyMotifStitches(const CList<STITCH_PT>& source, CList<STITCH_PT>& target) {
+    target.RemoveAll();
+    for (POSITION p = source.GetHeadPosition(); p;) target.AddTail(source.GetNext(p));
+}
+
+void g_CleanMotifStitches(CList<STITCH_PT>& stitches) {
+    POSITION pos = stitches.GetHeadPosition();
+    if (!pos) return;
+    STITCH_PT& first = stitches.GetNext(pos);
+    first.nFuncCode = 0;
+    first.nAttrCode = 0;
+    first.nMark = 1;
+    first.nCount = 1;
+    STITCH_PT prev = first;
+    while (pos) {
+        POSITION at = pos;
+        STITCH_PT& s = stitches.GetNext(pos);
+        if (g_PassFunction(s.nAttrCode, true) == 0 && IsTypeCodeKept(s.nFuncCode)) {
+            prev = s;
+            continue;
+        }
+        if (std::hypot(s.x - prev.x, s.y - prev.y) < kEps) {
+            stitches.RemoveAt(at);
+            continue;
+        }
+        s.nFuncCode = 0;
+        s.nAttrCode = 0;
+        s.nMark = 1;
+        s.nCount = 1;
+        prev = s;
+    }
+}
+
+void g_ScaleMotif(CList<STITCH_PT>& stitches, double W, double H) {
+    if (stitches.IsEmpty()) return;
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (POSITION p = stitches.GetHeadPosition(); p;) {
+        const STITCH_PT& s = stitches.GetNext(p);
+        x0 = std::min(x0, s.x);
+        y0 = std::min(y0, s.y);
+        x1 = std::max(x1, s.x);
+        y1 = std::max(y1, s.y);
+    }
+    const double w = x1 - x0, h = y1 - y0;
+    for (POSITION p = stitches.GetHeadPosition(); p;) {
+        STITCH_PT& s = stitches.GetNext(p);
+        s.x = w < kEps ? s.x + (W - w) / 2 : x0 + (s.x - x0) * W / w;
+        s.y = h < kEps ? s.y + (H - h) / 2 : y0 + (s.y - y0) * H / h;
+    }
+}
+
+void g_MirrorPoints(double a, double b, double c, double d, LINKLIST& points, int reverse) {
+    if (std::fabs(a - c) < kEps) {
+        for (LINKNODE* n = points.Head; n; n = n->Next) PointOf(n)->x = 2 * a - PointOf(n)->x;
+    } else {
+        const double len = std::hypot(c - a, d - b);
+        double t = std::acos(std::clamp((c - a) / len, -1.0, 1.0));
+        if (d - b < 0) t = 2 * kPi - t;
+        const double f = (b * c - d * a) / (c - a);
+        const double c2 = std::cos(2 * t), s2 = std::sin(2 * t);
+        for (LINKNODE* n = points.Head; n; n = n->Next) {
+            tagSunkenPoint& p = *PointOf(n);
+            const double x = p.x, y = p.y;
+            p.x = x * c2 + y * s2 - f * s2;
+            p.y = x * s2 - y * c2 + f * c2 + f;
+        }
+    }
+    if (reverse) {
+        std::vector<void*> data;
+        for (LINKNODE* n = points.Head; n; n = n->Next) data.push_back(n->Data);
+        std::reverse(data.begin(), data.end());
+        size_t i = 0;
+        for (LINKNODE* n = points.Head; n; n = n->Next) n->Data = data[i++];
+    }
+}
+
+// ---- rows of the order ---------------------------------------------------------------------
+
+void g_GroupRowsToLines(const ORDER_STEP& step, LINKNODE* firstRow, LINKNODE* stopRow, int forward, LINKLIST& points,
+                        LINKLIST& lines) {
+    const LINKNODE* g = step.Group;
+    int entry = step.InHole;
+    int exit = step.InHole == step.OutHole ? g_GetExitHole(step.InHole, const_cast<LINKNODE*>(g), lines) : step.OutHole;
+    int i = 0;
+    for (LINKNODE* rn = firstRow; rn; rn = forward ? rn->Next : rn->Prev, ++i) {
+        const FILL_SEGMENT& row = *DataOf<FILL_SEGMENT>(rn);
+        LINKNODE* first = nullptr;
+        LINKNODE* last = CopyRow(row, points, first);
+        if (first) {
+            auto* l = new FILL_LINE;
+            l->First = first;
+            l->Last = last;
+            l->Kind = 0;
+            l->Forward = (step.StartAtRowStart && i % 2 == 0) || (!step.StartAtRowStart && i % 2 == 1) ? 1 : 0;
+            l->CutLine = step.Number;
+            l->Piece = row.CutLine;
+            l->RowPiece = row.Piece;
+            l->EntryHole = entry;
+            l->ExitHole = exit;
+            lines.AddTail(l);
+            std::swap(entry, exit);
+        }
+        if (rn == stopRow) break;
+    }
+}
+
+void g_HoleOrderToLines(const LINKLIST& order, LINKLIST& points, LINKLIST& lines) {
+    for (LINKNODE* sn = order.Head; sn; sn = sn->Next) {
+        const ORDER_STEP& s = *DataOf<ORDER_STEP>(sn);
+        if (!s.Group) continue;
+        const FILL_GROUP& g = *DataOf<FILL_GROUP>(s.Group);
+        if (!g.Rows.Head) continue;
+        int refs = 0;
+        const ORDER_STEP* earlier = nullptr;
+        for (LINKNODE* m = order.Head; m; m = m->Next) {
+            if (DataOf<ORDER_STEP>(m)->Group != s.Group) continue;
+            ++refs;
+            if (!earlier && m != sn) {
+                for (LINKNODE* k = m->Next; k; k = k->Next)
+                    if (k == sn) earlier = DataOf<ORDER_STEP>(m);
+            }
+        }
+        const bool fwd = s.Forward == 1;
+        if (g.Rows.Count % 2 != 0 || refs < 2) {
+            g_GroupRowsToLines(s, fwd ? g.Rows.Head : g.Rows.Tail, nullptr, fwd, points, lines);
+        } else if (earlier) {
+            const FILL_SEGMENT& row = *DataOf<FILL_SEGMENT>(earlier->Forward == 1 ? g.Rows.Tail : g.Rows.Head);
+            LINKNODE* first = nullptr;
+            LINKNODE* last = CopyRow(row, points, first);
+            if (!first) continue;
+            auto* l = new FILL_LINE;
+            l->First = first;
+            l->Last = last;
+            l->Forward = earlier->StartAtRowStart ? 0 : 1;
+            l->CutLine = s.Number;
+            l->Piece = row.CutLine;
+            l->RowPiece = row.Piece;
+            l->EntryHole = earlier->OutHole;
+            l->ExitHole = g_GetExitHole(s.InHole, s.Group, lines);
+            lines.AddTail(l);
+        } else if (fwd) {
+            g_GroupRowsToLines(s, g.Rows.Head, g.Rows.Tail->Prev, 1, points, lines);
+        } else {
+            g_GroupRowsToLines(s, g.Rows.Tail, g.Rows.Head->Next, 0, points, lines);
+        }
+    }
+}
+
+// ---- placement -----------------------------------------------------------------------------
+
+void g_LayMotifAnchors(double step, LINKLIST& points, LINKLIST& segments) {
+    OWNED_POINTS newPoints;
+    OWNED_SEGMENTS newSegments;
+    int c = 0;
+    for (LINKNODE* sn = segments.Head; sn; sn = sn->Next, ++c) {
+        const FILL_SEGMENT& seg = *DataOf<FILL_SEGMENT>(sn);
+        OWNED_POINTS copy;
+        for (LINKNODE* n = seg.First; n; n = n->Next) {
+            copy.AddTail(new tagSunkenPoint(*PointOf(n)));
+            if (n == seg.Last) break;
+        }
+        g_LayRowAnchors(step, 0, 1, copy, c % 2 == 0);
+        auto* ns = new FILL_SEGMENT;
+        ns->Kind = seg.Kind;
+        ns->CutLine = seg.CutLine;
+        ns->Piece = seg.Piece;
+        while (copy.Head) {
+            LINKNODE* m = newPoints.AddTail(copy.Head->Data);
+            if (!ns->First) ns->First = m;
+            ns->Last = m;
+            copy.RemoveNode(copy.Head);
+        }
+        newSegments.AddTail(ns);
+    }
+    points.RemoveAllPoints();
+    segments.RemoveAllSegments();
+    g_CopySegmentRuns(newSegments, points, segments);
+}
+
+void g_ClipMotifCopy(LINKLIST& copy, const LINKLIST& outer, const LINKLIST* holes, int holeCount, LINKLIST& out) {
+    if (!copy.Head) return;
+    // Contours whose boxes miss the copy's cannot cross it nor hold its points.
+    const Box cb = BoxOf(copy);
+    const Box ob = BoxOf(outer);
+    std::vector<Box> hb;
+    for (int i = 0; i < holeCount; ++i) hb.push_back(BoxOf(holes[i]));
+    if (cb.Meets(ob)) g_InsertPolygonCrossings(outer, copy, 0);
+    for (int i = 0; i < holeCount; ++i)
+        if (cb.Meets(hb[(size_t)i])) g_InsertPolygonCrossings(holes[i], copy, i + 1);
+    auto inHole = [&](double x, double y, int i) {
+        return hb[(size_t)i].Holds(x, y) && g_GetPointPositionInContour(x, y, holes[i]) == 1;
+    };
+    auto outside = [&](double x, double y) { return !ob.Holds(x, y) || g_GetPointPositionInContour(x, y, outer) < 0; };
+    for (LINKNODE* n = copy.Head; n; n = n->Next) {
+        const tagSunkenPoint& p = *PointOf(n);
+        bool keep = !outside(p.x, p.y);
+        for (int i = 0; keep && i < holeCount; ++i) keep = !inHole(p.x, p.y, i);
+        if (!keep) continue;
+        if (out.Tail) {
+            const tagSunkenPoint& q = *PointOf(out.Tail);
+            if (q.Contour >= 0 && q.Contour == p.Contour && q.Contour <= holeCount) {
+                const double mx = (p.x + q.x) / 2, my = (p.y + q.y) / 2;
+                const bool leaves = outside(mx, my) || (p.Contour > 0 && inHole(mx, my, p.Contour - 1));
+                if (leaves) {
+                    OWNED_POINTS walk;
+                    g_WalkContourBetweenPoints(outer, holes, holeCount, p.Contour, q, p, walk);
+                    while (walk.Head) {
+                        out.AddTail(walk.Head->Data);
+                        walk.RemoveNode(walk.Head);
+                    }
+                }
+            }
+        }
+        out.AddTail(new tagSunkenPoint(p));
+    }
+}
+
+void g_PlaceMotifsOnOrderLines(const MOTIF_PLACEMENT& pl, const LINKLIST& uncutPoints, const LINKLIST& uncutSegments,
+                               const LINKLIST& orderLines, LINKLIST& points, LINKLIST& lines) {
+    if (!pl.Template || !pl.Template->Head || !uncutPoints.Head || !uncutSegments.Head || !orderLines.Head) return;
+    Box tb = BoxOf(*pl.Template);
+    const double cx = (tb.x0 + tb.x1) / 2, cy = (tb.y0 + tb.y1) / 2;
+    if (pl.FlipRows == 1) g_MirrorPoints(0, cy, 1, cy, *pl.Template, 0);
+    if (pl.FlipColumns == 1) g_MirrorPoints(cx, 0, cx, 1, *pl.Template, 1);
+    for (LINKNODE* ln = orderLines.Head; ln; ln = ln->Next) {
+        const FILL_LINE& ol = *DataOf<FILL_LINE>(ln);
+        if (ol.Kind != 0 || !ol.First) continue;
+        const int cut = PointOf(ol.First)->CutLine;
+        const FILL_SEGMENT* uncut = nullptr;
+        for (LINKNODE* sn = uncutSegments.Head; sn && !uncut; sn = sn->Next)
+            if (DataOf<FILL_SEGMENT>(sn)->CutLine == cut) uncut = DataOf<FILL_SEGMENT>(sn);
+        if (!uncut) continue;
+        std::vector<tagSunkenPoint> anchors;
+        int marks = -1;
+        for (LINKNODE* n = uncut->First; n; n = n->Next) {
+            const tagSunkenPoint& p = *PointOf(n);
+            if (p.Type == 11) {
+                ++marks;
+                if (marks > ol.RowPiece) break;
+            } else if (marks == ol.RowPiece && p.StitchType == 10) {
+                anchors.push_back(p);
+            }
+            if (n == uncut->Last) break;
+        }
+        OWNED_POINTS collected;
+        PlaceCopies(pl, anchors, tb, collected);
+        if (!collected.Head) continue;
+        auto* l = new FILL_LINE;
+        l->Kind = ol.Kind;
+        l->Forward = ol.Forward;
+        l->CutLine = ol.CutLine;
+        l->Piece = ol.Piece;
+        l->RowPiece = ol.RowPiece;
+        l->LeadIn = ol.LeadIn;
+        while (collected.Head) {
+            LINKNODE* m = points.AddTail(collected.Head->Data);
+            if (!l->First) l->First = m;
+            l->Last = m;
+            collected.RemoveNode(collected.Head);
+        }
+        lines.AddTail(l);
+    }
+}
+
+// ---- the engine ----------------------------------------------------------------------------
+
+void g_LayMotifFill(const tagSunkenPoint& start, const tagSunkenPoint& end, const STITCH_PARAM& sp,
+                    const LINKLIST& motif, CList<STITCH_PT>& out, const CList<dPOINT>& rp, const FILL_REGION& region) {
+    OWNED_POINTS templ;
+    g_StitchListToLinkList(motif, templ);
+    if (!templ.Head) return;
+    const double pitch = 10.0 * sp.dMotifSpacingV;
+    const double p = pitch < kEps ? 5.0 : pitch;
+    const double q = 10.0 * sp.dMotifHeight;
+
+    DECOMPOSE_INPUT in;
+    in.Spacing = p;
+    in.SecondStart = q;
+    in.Start = start;
+    in.End = end;
+    FILL_DECOMPOSITION d;
+    g_DecomposeRegion(kDecomposeMotif, region, rp, in, d);
+    if (!d.Outer.Head || !d.Groups.Head) return;
+    g_MergeSingleLinkedGroups(d.Groups);
+    g_BuildHolePaths(d.Groups);
+    g_BuildGroupMidPaths(d.Groups, 0, 10.0);
+    g_FindNearestLineEnds(start, end, d.Groups, d.NearStart, d.NearEnd);
+    OwnedSteps order;
+    g_OrderGroupsAroundHoles(d.Groups, d.NearEnd, order);
+    LINE_END from = d.NearStart;
+    from.Point = start;
+    LINE_END to = d.NearEnd;
+    to.Point = end;
+    g_FinishHoleOrder(d.Outer, d.Holes, d.HoleCount, from, to, d.Groups, order);
+    OWNED_POINTS orderPoints;
+    OwnedLines orderLines;
+    g_HoleOrderToLines(order, orderPoints, orderLines);
+
+    // the placement along the uncut lines
+    OWNED_POINTS dir;
+    g_CopyLinkList(d.Direction, dir);
+    g_MoveFigureToRow(templ, dir);
+    ROTATED_BOX tbox;
+    g_InitRectPointRecord(tbox);
+    OWNED_POINTS dir2;
+    g_CopyLinkList(d.Direction, dir2);
+    g_FitDirectionLineToContour(templ, dir2, tbox);
+    double d1 = 0, d2 = 0;
+    g_GetBoxSideDistances(tbox, templ, d1, d2);
+    const double step = 10.0 * sp.dMotifSpacingH;
+    g_LayMotifAnchors(step, d.CutPointsB, d.CutSegmentsB);
+    g_PrepareContours(d.Outer, d.Holes, p, d.HoleCount);
+    if (d.Outer.Head) d.Outer.BuildIndex();
+    for (int i = 0; i < d.HoleCount; ++i)
+        if (d.Holes[i].Head) d.Holes[i].BuildIndex();
+    g_MarkLineCrossings(d.Outer, d.Holes, d.HoleCount, d.CutPointsB, d.CutSegmentsB);
+    g_AddGapMidpoints(d.CutPointsB, d.CutSegmentsB);
+    g_ShiftLines(d1, d.CutPointsB, d.CutSegmentsB, d2);
+
+    MOTIF_PLACEMENT pl;
+    pl.Template = &templ;
+    pl.Outer = &d.Outer;
+    pl.Holes = d.Holes;
+    pl.HoleCount = d.HoleCount;
+    pl.FlipRows = sp.bMotifArrangeH;
+    pl.FlipColumns = sp.bMotifArrangeV;
+    OWNED_POINTS points;
+    OwnedLines lines;
+    g_PlaceMotifsOnOrderLines(pl, d.CutPointsB, d.CutSegmentsB, orderLines, points, lines);
+    g_AddContourRunsBetweenLines(d.Outer, d.Holes, d.HoleCount, orderLines, points, lines);
+    g_AddOuterLeadInOut(d.Outer, d.Holes, d.HoleCount, from, to, points, lines);
+    g_LinesToStitchListKeep(lines, out);
+}
+
+int g_CreateMotifStitch(const CList<dPOINT>& rp, const FILL_REGION& region, const FILL_PARAM& fp,
+                        const STITCH_PARAM& sp, CList<STITCH_PT>& out) {
+    const tagSunkenPoint start = tagSunkenPoint::FromDPoint(region.ptStart);
+    const tagSunkenPoint end = tagSunkenPoint::FromDPoint(region.ptEnd);
+    if (sp.bMotifMode != 0 && sp.bMotifMode != 1) return 0;
+    CList<STITCH_PT> motif;
+    g_CopyMotifStitches(sp.lstMotifStitches, motif);
+    g_CleanMotifStitches(motif);
+    g_ScaleMotif(motif, 10 * sp.dMotifWidth, 10 * sp.dMotifHeight);
+    OwnedStitches link;
+    for (POSITION p = motif.GetHeadPosition(); p;) link.AddTail(new STITCH_PT(motif.GetNext(p)));
+    g_LayMotifFill(start, end, sp, link, out, rp, region);
+    g_SplitLongStitches(out, false, fp.bJumpMaxStitch10, fp.bJumpLength10);
+    return 0;
+}
+
+}  // namespace plorwin

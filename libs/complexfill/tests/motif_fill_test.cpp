@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "common/stitchparam.h"
+#include "common/stitchrec.h"
+#include "motif_fill.h"
+#include "motif_lines.h"
+#include "region_fixture.h"
+#include "test_points.h"
+
+using namespace plorwin;
+using plorwin_test::PointList;
+
+namespace {
+
+struct Lines : LINKLIST {
+    ~Lines() { RemoveAllLines(); }
+};
+struct Segs : LINKLIST {
+    ~Segs() { RemoveAllSegments(); }
+};
+
+TEST(MotifFill, ScaleStretchesOrCentres) {
+    CList<STITCH_PT> m;
+    m.AddTail(STITCH_PT(5, 0));
+    m.AddTail(STITCH_PT(5, 10));
+    g_ScaleMotif(m, 40, 20);  // no width: moved by half the width, height stretched
+    EXPECT_DOUBLE_EQ(m.GetHead().x, 25);
+    EXPECT_DOUBLE_EQ(m.GetTail().x, 25);
+    EXPECT_DOUBLE_EQ(m.GetTail().y, 20);
+}
+
+TEST(MotifFill, CleanKeepsPlainStitchesAndDropsRepeatedSpecialOnes) {
+    CList<STITCH_PT> m;
+    STITCH_PT a(0, 0);
+    a.nFuncCode = 9;
+    a.nMark = 2;
+    m.AddTail(a);
+    m.AddTail(STITCH_PT(1, 0));  // plain: unchanged
+    STITCH_PT c(1, 0);
+    c.nFuncCode = 4;  // special, on the previous stitch: removed
+    m.AddTail(c);
+    STITCH_PT d(3, 0);
+    d.nFuncCode = 7;  // special elsewhere: cleared
+    d.nCount = 9;
+    m.AddTail(d);
+    g_CleanMotifStitches(m);
+    ASSERT_EQ(m.GetCount(), 3);
+    EXPECT_EQ(m.GetHead().nFuncCode, 0);
+    EXPECT_EQ(m.GetHead().nMark, 1);
+    EXPECT_EQ(m.GetTail().nFuncCode, 0);
+    EXPECT_EQ(m.GetTail().nCount, 1);
+}
+
+TEST(MotifFill, StepZeroGivesOneAnchorPerLine) {
+    PointList pts{{0, 0}, {100, 0}, {0, 10}, {100, 10}};
+    Segs segs;
+    for (int r = 0; r < 2; ++r) {
+        auto* s = new FILL_SEGMENT;
+        s->First = pts.Node(2 * r);
+        s->Last = pts.Node(2 * r + 1);
+        segs.AddTail(s);
+    }
+    g_LayMotifAnchors(0, pts, segs);
+    int anchors = 0;
+    for (LINKNODE* n = pts.Head; n; n = n->Next) anchors += PointOf(n)->StitchType == 10;
+    EXPECT_EQ(anchors, 2);
+    EXPECT_EQ(PointOf(DataOf<FILL_SEGMENT>(segs.Head)->First)->Kind, 254);
+    EXPECT_EQ(PointOf(DataOf<FILL_SEGMENT>(segs.Tail)->First)->Kind, 1);
+}
+
+// One uncut line with four anchors; the template an L whose mirror shows.
+struct Placement {
+    PointList outer{{-100, -100}, {200, -100}, {200, 100}, {-100, 100}, {-100, -100}};
+    PointList templ{{0, 0}, {2, 0}, {2, 4}};
+    PointList uncut{{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}};
+    Segs segs;
+    PointList orderPts{{0, 0}, {50, 0}};
+    Lines order;
+    Placement() {
+        PointOf(uncut.Head)->Type = 11;
+        PointOf(uncut.Tail)->Type = 11;
+        for (int i = 1; i <= 4; ++i) PointOf(uncut.Node(i))->StitchType = 10;
+        auto* s = new FILL_SEGMENT;
+        s->First = uncut.Head;
+        s->Last = uncut.Tail;
+        s->CutLine = 3;
+        segs.AddTail(s);
+        PointOf(orderPts.Head)->CutLine = 3;
+        auto* l = new FILL_LINE;
+        l->First = orderPts.Head;
+        l->Last = orderPts.Tail;
+        order.AddTail(l);
+    }
+    // the y of the second point of each copy: 0 plain, 4 mirrored about the centre line
+    std::vector<double> Run(BYTE flipRows) {
+        MOTIF_PLACEMENT pl;
+        pl.Template = &templ;
+        pl.Outer = &outer;
+        pl.FlipRows = flipRows;
+        PointList pts;
+        Lines lines;
+        g_PlaceMotifsOnOrderLines(pl, uncut, segs, order, pts, lines);
+        std::vector<double> v;
+        for (LINKNODE* n = pts.Head; n; n = n->Next) v.push_back(PointOf(n)->y);
+        std::vector<double> second;
+        for (size_t i = 1; i < v.size(); i += 3) second.push_back(v[i]);
+        return second;
+    }
+};
+
+TEST(MotifFill, FlipEveryCopyOrEverySecond) {
+    struct Case {
+        BYTE flip;
+        std::vector<double> ys;
+    } cases[] = {{0, {0, 0, 0, 0}}, {1, {4, 4, 4, 4}}, {2, {0, 4, 0, 4}}};
+    for (const Case& c : cases) {
+        Placement p;
+        EXPECT_EQ(p.Run(c.flip), c.ys) << int(c.flip);
+    }
+}
+
+TEST(MotifFill, CopiesClippedAndJoinedAlongTheHole) {
+    // A hole cuts every copy (a bar 0..30 wide) in the middle; the pieces of one copy meet the
+    // hole on both sides and are joined round it, never across it.
+    PointList outer{{-100, -100}, {200, -100}, {200, 100}, {-100, 100}, {-100, -100}};
+    LINKLIST holes[1];
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{10, -5}, {20, -5}, {20, 50}, {10, 50}, {10, -5}})
+        holes[0].AddTail(new tagSunkenPoint(tagSunkenPoint::At(x, y)));
+    PointList copy{{0, 0}, {30, 0}};
+    PointList out;
+    g_ClipMotifCopy(copy, outer, holes, 1, out);
+    for (LINKNODE* n = out.Head; n; n = n->Next) {
+        const tagSunkenPoint& p = *PointOf(n);
+        EXPECT_FALSE(p.x > 10 + 1e-9 && p.x < 20 - 1e-9 && p.y > -5 + 1e-9) << p.x << "," << p.y;
+    }
+    // the walk went round the short side of the hole: through (10,-5) and (20,-5)
+    bool a = false, b = false;
+    for (LINKNODE* n = out.Head; n; n = n->Next) {
+        a = a || (PointOf(n)->x == 10 && PointOf(n)->y == -5);
+        b = b || (PointOf(n)->x == 20 && PointOf(n)->y == -5);
+    }
+    EXPECT_TRUE(a && b);
+    holes[0].RemoveAllPoints();
+}
+
+TEST(MotifFill, RowsJoinedAlongTheCompanionsHole) {
+    PointList outer{{-100, -100}, {200, -100}, {200, 100}, {-100, 100}, {-100, -100}};
+    LINKLIST holes[2];
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{-50, -50}, {-40, -50}, {-40, -40}, {-50, -50}})
+        holes[0].AddTail(new tagSunkenPoint(tagSunkenPoint::At(x, y)));
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{40, 0}, {60, 0}, {60, 20}, {50, 30}, {40, 20}, {40, 0}})
+        holes[1].AddTail(new tagSunkenPoint(tagSunkenPoint::At(x, y)));
+    // row 1 ends at (40,0) on hole 2, row 2 starts at (40,20) on it
+    PointList pts{{0, 0}, {40, 0}, {40, 20}, {0, 20}};
+    Lines lines, companions;
+    for (int r = 0; r < 2; ++r) {
+        auto* l = new FILL_LINE;
+        l->First = pts.Node(2 * r);
+        l->Last = pts.Node(2 * r + 1);
+        lines.AddTail(l);
+        auto* c = new FILL_LINE;
+        c->ExitHole = 2;
+        companions.AddTail(c);
+    }
+    g_AddContourRunsBetweenLines(outer, holes, 2, companions, pts, lines);
+    const FILL_LINE& first = *DataOf<FILL_LINE>(lines.Head);
+    std::vector<std::pair<double, double>> run;
+    for (LINKNODE* n = first.First; n; n = n->Next) {
+        run.emplace_back(PointOf(n)->x, PointOf(n)->y);
+        if (n == first.Last) break;
+    }
+    // along the hole's short side (the closed contour repeats its first point), not across it
+    EXPECT_EQ(run, (std::vector<std::pair<double, double>>{{0, 0}, {40, 0}, {40, 0}, {40, 0}, {40, 20}}));
+    holes[0].RemoveAllPoints();
+    holes[1].RemoveAllPoints();
+}
+
+TEST(MotifFill, WholeFillStaysInTheRegion) {
+    plorwin_test::RegionFixture f;
+    f.Rect(0, 0, 600, 400, 0);
+    f.Rect(150, 150, 250, 250, 1);
+    f.Rect(350, 100, 450, 300, 1);
+    f.Direction(0, 0, 10, 0);
+    f.region.bRegionType = 6;
+    f.region.ptStart = dPOINT(0, 0);
+    f.region.ptEnd = dPOINT(600, 400);
+    FILL_PARAM fp{};
+    fp.bJumpMaxStitch10 = 121;
+    fp.bJumpLength10 = 70;
+    STITCH_PARAM sp{};
+    sp.lstMotifStitches.AddTail(STITCH_PT(0, 0));
+    sp.lstMotifStitches.AddTail(STITCH_PT(10, 5));
+    sp.lstMotifStitches.AddTail(STITCH_PT(20, 0));
+    sp.dMotifWidth = 4;
+    sp.dMotifHeight = 2;
+    for (double pitch : {2.0, 0.0}) {
+        sp.dMotifSpacingH = 4;
+        sp.dMotifSpacingV = pitch;
+        CList<STITCH_PT> out;
+        EXPECT_EQ(g_CreateMotifStitch(f.points, f.region, fp, sp, out), 0);
+        ASSERT_GT(out.GetCount(), 50) << pitch;
+        for (POSITION p = out.GetHeadPosition(); p;) {
+            const STITCH_PT s = out.GetNext(p);
+            ASSERT_TRUE(s.x > -5 && s.x < 605 && s.y > -5 && s.y < 405) << s.x << "," << s.y;
+            EXPECT_FALSE(s.x > 155 && s.x < 245 && s.y > 155 && s.y < 245) << s.x << "," << s.y;
+        }
+    }
+    sp.bMotifMode = 2;
+    CList<STITCH_PT> none;
+    g_CreateMotifStitch(f.points, f.region, fp, sp, none);
+    EXPECT_EQ(none.GetCount(), 0);
+}
+
+}  // namespace
