@@ -49,6 +49,8 @@ const IntSetting kSettings[] = {
     {L"COLOR_SOLUTION", L"g_clrStitchlistBk", &g_clrStitchlistBk, 0xC0C0C0},
     {L"SYSTEM_PARA", L"g_bShapeShowCtrlPoint", &g_bShapeShowCtrlPoint, 1},
     {L"SYSTEM_PARA", L"g_bShapeOperateMode", &g_bShapeOperateMode, 0},
+    {L"SYSTEM_PARA", L"g_bShapeShowEEixt", &g_bShapeShowEEixt, 1},
+    {L"SYSTEM_PARA", L"g_bShapeShowDirection", &g_bShapeShowDirection, 1},
     {L"SYSTEM_PARA", L"g_nShapeRoundCorner", &g_nShapeRoundCorner, 300},
     {L"SYSTEM_PARA", L"g_nCaptureSensitivity", &g_nCaptureSensitivity, 6},
     {L"SYSTEM_PARA", L"g_nPickupShapePoint", &g_nPickupShapePoint, 6},

@@ -31,6 +31,8 @@ int g_clrWidePath = 0;
 
 int g_bShapeShowCtrlPoint = 1;
 int g_bShapeOperateMode = 0;
+int g_bShapeShowEEixt = 1;
+int g_bShapeShowDirection = 1;
 int g_nShapeRoundCorner = 300;
 int g_nCaptureSensitivity = 6;
 int g_nPickupShapePoint = 6;

@@ -40,6 +40,10 @@ extern int g_clrWidePath;
 extern int g_bShapeShowCtrlPoint;
 // Non-zero: the node-editing helpers work in automatic curve mode.
 extern int g_bShapeOperateMode;
+// The start and end points are shown and can be picked in node editing.
+extern int g_bShapeShowEEixt;
+// The direction lines of columns are shown and can be picked in node editing.
+extern int g_bShapeShowDirection;
 // Corner radius of the round-corner node command, the shape option value x 100.
 extern int g_nShapeRoundCorner;
 // Pick distance of hit and snap tests in pixels.

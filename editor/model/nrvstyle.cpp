@@ -62,6 +62,8 @@ CNrvStyle::CNrvStyle()
     }
     m_nUsedColorCount = 64;
     m_nCurColorIndex = 0;
+    SetDefaultSequinTable(m_DefSequinInfo);
+    SetDefaultBeadTable(m_DefBeadInfo);
     if (g_bUseInchSize) m_nGridSpaceX = m_nGridSpaceY = 50;
 }
 

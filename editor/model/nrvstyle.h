@@ -5,6 +5,7 @@
 
 #include "afx.h"
 #include "model/colorway.h"
+#include "common/params/stitch_params.h"
 #include "common/params/text_vector_image_params.h"
 #include "model/stitch_cursor.h"
 
@@ -60,6 +61,14 @@ public:
 
     // The drawing attributes new vector objects take.
     CVectorPara m_vpCurrent;
+
+    // The stitch parameters and sequin and bead tables new embroidery objects take.
+    CStitchConnectType m_DefConnectType;
+    CStitchOutlineType m_DefOutlineType;
+    CStitchFillType m_DefFillType;
+    CStitchEffect m_DefEffect;
+    CSequinInfo m_DefSequinInfo[SEQUIN_DEVICE_COUNT];
+    CBeadInfo m_DefBeadInfo[SEQUIN_DEVICE_COUNT];
 
     // Stitch repeat display: distances in hundredths of a millimetre, the offset added to palette
     // indexes of the copies.

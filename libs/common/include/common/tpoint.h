@@ -40,6 +40,14 @@ public:
 
     CPoint ToCPoint() const { return CPoint(x, y); }
     operator CPoint() const { return CPoint(x, y); }
+
+    // Field by field, without padding: x, y, selection byte, node-kind byte (10 bytes).
+    void Serialize(CArchive& ar) {
+        if (ar.IsStoring())
+            ar << x << y << bSelect << nType;
+        else
+            ar >> x >> y >> bSelect >> nType;
+    }
 };
 static_assert(sizeof(CTPoint) == 12, "CTPoint is stored as 12 raw bytes");
 
