@@ -42,6 +42,8 @@ public:
     int m_bShow3DView = 0;
     // While 0, vector objects are neither drawn nor found.
     int m_bShowVector = 0;
+    // While 0, pictures are not drawn.
+    int m_bShowPicture = 1;
     // While 1, machine function codes are carried over a regeneration of an object.
     int m_bKeepFunction = 1;
 
