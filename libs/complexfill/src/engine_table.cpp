@@ -1,5 +1,8 @@
 #include "engine_table.h"
 
+#include "grid_fill.h"
+#include "motif_fill.h"
+
 namespace plorwin {
 
 void g_EmptyFillEngine(CList<dPOINT>&, FILL_REGION&, CList<dPOINT>&, FILL_REGION&, FILL_PARAM&, STITCH_PARAM&,
@@ -11,15 +14,27 @@ void g_EmptyUnderlay(CList<dPOINT>&, FILL_REGION&, FILL_PARAM&, STITCH_PARAM&, C
 
 namespace {
 
+// The grid and motif engines read only the outer region; the underlay inset is not theirs. The
+// straight line reaches the grid engine with the single-pass record the dispatcher builds.
+void GridLineEngine(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOINT>&, FILL_REGION&, FILL_PARAM& fill,
+                    STITCH_PARAM& stitch, CList<STITCH_PT>& stitches) {
+    g_CreateGridLineFill(outline, region, fill, stitch, stitches);
+}
+
+void MotifEngine(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOINT>&, FILL_REGION&, FILL_PARAM& fill,
+                 STITCH_PARAM& stitch, CList<STITCH_PT>& stitches) {
+    g_CreateMotifStitch(outline, region, fill, stitch, stitches);
+}
+
 // One row per kind; the contour kind (13) is dispatched but generates nothing.
 const FILL_ENGINE_ROW kEngines[] = {
     {3, g_EmptyFillEngine},   // satin and sawtooth
     {4, g_CreateTatamiFill},  // tatami
     {5, g_EmptyFillEngine},   // E-stitch
-    {7, g_EmptyFillEngine},   // grid; straight line runs it with a grid record
-    {10, g_EmptyFillEngine},  // motif fill
+    {7, GridLineEngine},     // grid
+    {10, MotifEngine},       // motif fill
     {11, g_EmptyFillEngine},  // pattern repeat split
-    {12, g_EmptyFillEngine},  // straight line
+    {12, GridLineEngine},    // straight line: the grid engine, one pass
     {13, nullptr},            // contour
     {15, g_EmptyFillEngine},  // simple towel
 };

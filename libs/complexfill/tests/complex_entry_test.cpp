@@ -253,3 +253,38 @@ TEST(ComplexEntry, RandomVariationDoesNotOutliveItsCall) {
     EXPECT_EQ(run(0), fresh);
     EXPECT_EQ(g_RandomSwitch, 0);
 }
+
+// The grid, straight-line and motif engines sit behind their fill types: each lays stitches over
+// the whole region, around the hole and not across it.
+TEST(ComplexEntry, GridLineAndMotifThroughTheExport) {
+    ProgramFolder folder;
+    PosList motif;  // a small zigzag
+    for (int i = 0; i < 5; ++i) motif.AddTail(CStitchPos(100 * i, (i % 2) * 80));
+    ASSERT_TRUE(g_CreateMotifFile(motif, L"default", L"motif001"));
+
+    for (int type : {6, 11, 9}) {
+        Call call;
+        while (!call.lines.IsEmpty()) delete call.lines.RemoveHead();
+        call.lines.Rect(0, 0, 60000, 40000, 0);
+        call.lines.Rect(20000, 15000, 30000, 25000, 1);
+        call.fill.m_nStitchType = type;
+        ASSERT_EQ(call.Run(), 1) << type;
+        EXPECT_GT(call.out.GetCount(), 100) << type;
+        const int tol = 500;  // half a millimetre
+        // The grid's runs round a hole drop contour corners nearer than its 2 mm stitch length.
+        const int holeTol = type == 6 ? tol + 2000 : tol;
+        bool left = false, right = false, below = false, above = false;
+        for (POSITION p = call.out.GetHeadPosition(); p;) {
+            const CStitchPos& s = call.out.GetNext(p);
+            EXPECT_TRUE(s.x >= -tol && s.x <= 60000 + tol && s.y >= -tol && s.y <= 40000 + tol)
+                << type << ": " << s.x << "," << s.y;
+            EXPECT_FALSE(s.x > 20000 + holeTol && s.x < 30000 - holeTol && s.y > 15000 + holeTol && s.y < 25000 - holeTol)
+                << type << " in the hole: " << s.x << "," << s.y;
+            left |= s.x < 5000;
+            right |= s.x > 55000;
+            below |= s.y < 5000;
+            above |= s.y > 35000;
+        }
+        EXPECT_TRUE(left && right && below && above) << type;
+    }
+}
