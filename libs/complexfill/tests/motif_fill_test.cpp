@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -119,6 +120,79 @@ TEST(MotifFill, FlipEveryCopyOrEverySecond) {
     for (const Case& c : cases) {
         Placement p;
         EXPECT_EQ(p.Run(c.flip), c.ys) << int(c.flip);
+    }
+}
+
+TEST(MotifFill, CopiesFurtherThan35ApartJoinedAlongTheContour) {
+    // Each copy of the hook leaves through the top edge, so one copy ends and the next begins on
+    // the outline; the collinear corner at x = 20 shows whether the run along it was put in.
+    for (auto [gap, joined] : std::vector<std::pair<double, bool>>{{35, false}, {36, true}}) {
+        PointList outer{{-100, -100}, {200, -100}, {200, 100}, {20, 100}, {-100, 100}, {-100, -100}};
+        PointList templ{{0, 200}, {0, 0}, {0, 200}};
+        PointList uncut{{-50, 0}, {0, 0}, {gap, 0}, {150, 0}};
+        PointOf(uncut.Head)->Type = 11;
+        PointOf(uncut.Tail)->Type = 11;
+        PointOf(uncut.Node(1))->StitchType = 10;
+        PointOf(uncut.Node(2))->StitchType = 10;
+        Segs segs;
+        auto* s = new FILL_SEGMENT;
+        s->First = uncut.Head;
+        s->Last = uncut.Tail;
+        s->CutLine = 3;
+        segs.AddTail(s);
+        PointList orderPts{{-50, 0}, {150, 0}};
+        PointOf(orderPts.Head)->CutLine = 3;
+        Lines order;
+        auto* l = new FILL_LINE;
+        l->First = orderPts.Head;
+        l->Last = orderPts.Tail;
+        order.AddTail(l);
+        MOTIF_PLACEMENT pl;
+        pl.Template = &templ;
+        pl.Outer = &outer;
+        PointList pts;
+        Lines lines;
+        g_PlaceMotifsOnOrderLines(pl, uncut, segs, order, pts, lines);
+        int copies = 0;
+        bool corner = false;
+        for (LINKNODE* n = pts.Head; n; n = n->Next) {
+            copies += PointOf(n)->y == 0;
+            corner = corner || (PointOf(n)->x == 20 && PointOf(n)->y == 100);
+        }
+        EXPECT_EQ(copies, 2) << gap;
+        EXPECT_EQ(corner, joined) << gap;
+    }
+}
+
+TEST(MotifFill, PitchZeroLaysRowsFiveApart) {
+    plorwin_test::RegionFixture f;
+    f.Rect(0, 0, 600, 400, 0);
+    f.Direction(0, 0, 10, 0);
+    f.region.bRegionType = 6;
+    f.region.ptStart = dPOINT(0, 0);
+    f.region.ptEnd = dPOINT(600, 400);
+    FILL_PARAM fp{};
+    fp.bJumpMaxStitch10 = 121;
+    fp.bJumpLength10 = 70;
+    for (auto [pitch, rows] : std::vector<std::pair<double, double>>{{2.0, 20}, {0.0, 5}, {-1.0, 5}}) {
+        STITCH_PARAM sp{};
+        sp.lstMotifStitches.AddTail(STITCH_PT(0, 0));  // flat: every copy lies on its row
+        sp.lstMotifStitches.AddTail(STITCH_PT(20, 0));
+        sp.dMotifWidth = 4;
+        sp.dMotifSpacingH = 4;
+        sp.dMotifSpacingV = pitch;
+        CList<STITCH_PT> out;
+        g_CreateMotifStitch(f.points, f.region, fp, sp, out);
+        std::vector<double> ys;  // the rows, away from the outline's runs
+        for (POSITION p = out.GetHeadPosition(); p;) {
+            const STITCH_PT s = out.GetNext(p);
+            if (s.x > 1 && s.x < 599 && s.y > 1 && s.y < 399) ys.push_back(s.y);
+        }
+        std::sort(ys.begin(), ys.end());
+        ys.erase(std::unique(ys.begin(), ys.end(), [](double a, double b) { return std::fabs(a - b) < 1e-6; }),
+                 ys.end());
+        ASSERT_GT(ys.size(), 10u) << pitch;
+        for (size_t i = 1; i < ys.size(); ++i) EXPECT_NEAR(ys[i] - ys[i - 1], rows, 1e-6) << pitch << " at " << ys[i];
     }
 }
 
