@@ -13,23 +13,21 @@
 #include "view/draw_para.h"
 #include "zizodiviva/booleans.h"
 
-IMPLEMENT_SERIAL(CNrvPCloseCurve, CNrvPrimitive, VERSIONABLE_SCHEMA | 0)
+IMPLEMENT_SERIAL(CNrvPCloseCurve, CNrvPCurve, VERSIONABLE_SCHEMA | 0)
 
 namespace {
 constexpr int kClosed = 1;
 }
 
 CNrvPCloseCurve::CNrvPCloseCurve(CNrvStyle* owner, const CList<CTPoint, CTPoint>& pts, int shapeCode)
-    : CNrvPrimitive(owner, TYPE_CODE, PRIM_KIND_VECTOR)
+    : CNrvPCurve(1, owner, TYPE_CODE, PRIM_KIND_VECTOR)
 {
     SetVectorPara(owner ? owner->m_vpCurrent : CVectorPara());
     m_nShapeCode = shapeCode;
     for (POSITION p = pts.GetHeadPosition(); p;) m_listPoint.AddTail(pts.GetNext(p));
 }
 
-CNrvPCloseCurve::CNrvPCloseCurve() = default;
-
-CNrvPCloseCurve::~CNrvPCloseCurve() { m_listPoint.RemoveAll(); }
+CNrvPCloseCurve::CNrvPCloseCurve() : CNrvPCurve(1) {}
 
 void CNrvPCloseCurve::Serialize(CArchive& ar)
 {
@@ -231,182 +229,4 @@ void CNrvPCloseCurve::MirrorAboutLine(CPoint a, CPoint b, int regenerate)
     if (regenerate) RecalcBounds();
 }
 
-// ---- Node editing -------------------------------------------------------------------------------
-
-int CNrvPCloseCurve::IsHeld() const { return g_IsObjectHeld(*this); }
-
-void CNrvPCloseCurve::DragNode(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode)
-{
-    if (IsHeld()) g_DrawOutlineDrag(dp, m_listPoint, from, to, mode, kClosed);
-}
-
-int CNrvPCloseCurve::DrawNodes(DRAW_PARA* dp)
-{
-    if (!IsHeld()) return 0;
-    g_DrawOutlineNodes(dp, m_listPoint, kClosed);
-    return 1;
-}
-
-int CNrvPCloseCurve::BreakApart(DRAW_PARA*, int mode)
-{
-    if (!IsHeld() || (mode != 1 && mode != 2)) return 0;
-    for (POSITION p = m_listPoint.GetHeadPosition(); p;) m_listPoint.GetNext(p).bSelect = 0;
-    return 1;
-}
-
-void CNrvPCloseCurve::CommitNodeEdit(DRAW_PARA*, CTPoint from, CTPoint to, int mode)
-{
-    if (IsHeld()) g_CommitOutlineDrag(m_listPoint, from, to, mode, kClosed);
-}
-
-int CNrvPCloseCurve::InsertNode(DRAW_PARA* dp, int smooth)
-{
-    if (!dp) return 0;
-    CTPoint at = dp->pt;
-    if (smooth) at.nType = TPOINT_SMOOTH;
-    if (!g_InsertNodeOnPath(m_listPoint, at, g_CaptureTolerance(dp), kClosed)) return 0;
-    RecalcBounds();
-    return 1;
-}
-
-int CNrvPCloseCurve::DeleteLeavesTooFewNodes()
-{
-    CList<CTPoint, CTPoint> copy, anchors;
-    copy.AddTail(&m_listPoint);
-    g_DeleteSelectedNodes(copy, kClosed);
-    g_CopyAnchorPoints(copy, anchors);
-    return anchors.GetCount() < 3 ? 1 : 0;
-}
-
-int CNrvPCloseCurve::DeleteSelectedNodes(DRAW_PARA*, int)
-{
-    if (!IsHeld() || !g_DeleteSelectedNodes(m_listPoint, kClosed)) return 0;
-    RecalcBounds();
-    return 1;
-}
-
-int CNrvPCloseCurve::ChangeNodeSmoothness(DRAW_PARA*, int mode)
-{
-    if (mode != 1 || !g_SmoothSelectedNodes(m_listPoint, kClosed)) return 0;
-    RecalcBounds();
-    return 1;
-}
-
-int CNrvPCloseCurve::HitTestOutline(DRAW_PARA* dp)
-{
-    if (!dp || !drawgeom::IsRectIntersect(m_rcBound, dp->rcVisibleDesign, 1)) return 0;
-    const double tol = g_CaptureTolerance(dp);
-    const int t = (int)g_FloatToInt(tol);
-    CRect wide = m_rcBound;
-    wide.InflateRect(t, t);
-    const CTPoint& pt = dp->pt;
-    if (pt.x < wide.left || pt.x > wide.right || pt.y < wide.top || pt.y > wide.bottom) return 0;
-    return g_OutlineNear(m_listPoint, kClosed, pt, tol);
-}
-
-void CNrvPCloseCurve::SelectNodesInRect(DRAW_PARA*, const RECT& rc)
-{
-    if (IsHeld()) g_SelectOutlineNodesInRect(m_listPoint, rc);
-}
-
-int CNrvPCloseCurve::HitTestHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add)
-{
-    if (!IsHeld() || !dp) return 0;
-    CList<POSITION, POSITION> controls, anchors;
-    for (POSITION pos = m_listPoint.GetHeadPosition(); pos; m_listPoint.GetNext(pos))
-        (m_listPoint.GetAt(pos).nType == TPOINT_CONTROL ? controls : anchors).AddTail(pos);
-    if (mode == 1) {
-        DrawNodeTangents(dp, controls, m_listPoint, kClosed);
-        if (HitTestMarkedNodes(dp, pt, anchors, m_listPoint)) return 1;
-        if (!add) DrawNodeMarks(dp, anchors, m_listPoint);
-        return HitTestNodeHandles(dp, pt, anchors, m_listPoint);
-    }
-    if (mode == 2 && g_bShapeShowCtrlPoint && !g_bShapeOperateMode) {
-        DrawNodeMarks(dp, anchors, m_listPoint);
-        return HitTestControlPoints(dp, pt, controls, m_listPoint, kClosed);
-    }
-    DrawNodeTangents(dp, controls, m_listPoint, kClosed);
-    DrawNodeMarks(dp, anchors, m_listPoint);
-    return 0;
-}
-
-int CNrvPCloseCurve::HasNodeInRect(DRAW_PARA*, const RECT& rc, int& out)
-{
-    if (!IsHeld() || !g_HasOutlineNodeInRect(m_listPoint, rc)) return 0;
-    out = 1;
-    return 1;
-}
-
-int CNrvPCloseCurve::HitTestNodes(DRAW_PARA* dp, CTPoint pt, int& kind)
-{
-    return IsHeld() ? g_HitTestOutlineNodes(dp, m_listPoint, pt, kind) : 0;
-}
-
-int CNrvPCloseCurve::HitTestPath(DRAW_PARA* dp, CTPoint pt)
-{
-    return g_HitTestPath(m_listPoint, pt, g_CaptureTolerance(dp), kClosed);
-}
-
-int CNrvPCloseCurve::HasSelectedNode()
-{
-    for (POSITION p = m_listPoint.GetHeadPosition(); p;)
-        if (m_listPoint.GetNext(p).bSelect == 1) return 1;
-    return 0;
-}
-
-int CNrvPCloseCurve::MakeNodesSymmetric()
-{
-    if (!g_MakeSelectedNodesSymmetric(m_listPoint, kClosed)) return 0;
-    RecalcBounds();
-    return 1;
-}
-
-int CNrvPCloseCurve::RoundCorners()
-{
-    if (!g_RoundOutlineCorner(m_listPoint, kClosed)) return 0;
-    RecalcBounds();
-    return 1;
-}
-
-int CNrvPCloseCurve::CanRoundCorners() { return g_CanRoundOutlineCorner(m_listPoint, kClosed); }
-int CNrvPCloseCurve::HasSelectedSmoothNode() { return g_HasSelectedSmoothNode(m_listPoint, kClosed); }
-int CNrvPCloseCurve::HasSelectedCornerNode() { return g_HasSelectedCornerNode(m_listPoint, kClosed); }
-int CNrvPCloseCurve::HasSelectedAsymmetricNode() { return g_HasSelectedAsymmetricNode(m_listPoint, kClosed); }
-int CNrvPCloseCurve::CanEditSelectedNode() { return g_CanEditSelectedNode(m_listPoint, kClosed); }
-
-int CNrvPCloseCurve::NearestOutlinePoint(DRAW_PARA* dp)
-{
-    return dp ? g_OutlineNear(m_listPoint, kClosed, dp->pt, g_CaptureTolerance(dp)) : 0;
-}
-
-// ---- Drawing ------------------------------------------------------------------------------------
-
-void CNrvPCloseCurve::Draw(DRAW_PARA* dp)
-{
-    if (!dp || !m_bVisible || !m_pStyle || !m_pStyle->m_bShowVector) return;
-    RECT dev;
-    g_DesignToDeviceRect(*dp, m_rcBound, dev);
-    CRect r(dev);
-    if (!g_IsRectVisible(dp, &r)) return;
-    g_DrawOutlineBody(dp, m_listPoint, kClosed, m_VectorPara, g_CurvePenColour(*this, m_VectorPara));
-}
-
-void CNrvPCloseCurve::DrawSelected(DRAW_PARA* dp)
-{
-    if (!g_OutlinePassVisible(dp, m_rcBound)) return;
-    g_DrawOutlineBody(dp, m_listPoint, kClosed, m_VectorPara, g_CurvePenColour(*this, m_VectorPara));
-}
-
-void CNrvPCloseCurve::DrawToDC(CDC* dc, const RECT& rcBox)
-{
-    g_DrawOutlineToDC(dc, m_listPoint, kClosed, m_VectorPara, rcBox, nullptr);
-}
-
-void CNrvPCloseCurve::DrawStitchesToDC(CDC* dc, const RECT& rcDesign, const RECT& rcTarget)
-{
-    g_DrawOutlineToDC(dc, m_listPoint, kClosed, m_VectorPara, rcTarget, &rcDesign);
-}
-
 void CNrvPCloseCurve::DrawHatched(DRAW_PARA* dp) { g_DrawOutlineHatched(dp, m_listPoint, m_VectorPara); }
-
-void CNrvPCloseCurve::WriteDxf(DL_Dxf* dxf, DL_WriterA* writer) { g_WriteOutlineDxf(dxf, writer, m_listPoint, kClosed); }

@@ -2,7 +2,7 @@
 // last point back to its first, drawn with a pen and optionally filled. It has no stitches.
 #pragma once
 
-#include "primitives/nrvprimitive.h"
+#include "primitives/curve_base.h"
 
 // Shape codes: the drawing command that made a closed curve.
 enum {
@@ -21,7 +21,7 @@ enum {
     SHAPE_VECTOR_TEXT = 72,
 };
 
-class CNrvPCloseCurve : public CNrvPrimitive {
+class CNrvPCloseCurve : public CNrvPCurve {
     DECLARE_SERIAL(CNrvPCloseCurve)
 public:
     static constexpr int TYPE_CODE = 26;
@@ -29,16 +29,12 @@ public:
     // Takes the design's current vector values and a copy of every given point.
     CNrvPCloseCurve(CNrvStyle* owner, const CList<CTPoint, CTPoint>& pts, int shapeCode);
     CNrvPCloseCurve();
-    ~CNrvPCloseCurve() override;
 
     void Serialize(CArchive& ar) override;
     CNrvPrimitive* Clone(CNrvPrimitive** ppTarget) override;
     CNrvPrimitive* CloneWithStitches(CNrvPrimitive** ppTarget) override;
     // Attributes, vector values and outline of src; the shape code stays.
     CNrvPCloseCurve* CopyFrom(CNrvPrimitive* src);
-    int GetShapeCode() const { return m_nShapeCode; }
-    void SetShapeCode(int code) { m_nShapeCode = code; }
-    CList<CTPoint, CTPoint>& GetOutline() { return m_listPoint; }
 
     void AppendOutlineRecord(CObList& out) override;
     void GetControlPoints(CList<CTPoint, CTPoint>& out, int& closed) override;
@@ -71,44 +67,10 @@ public:
     void MirrorAboutCentre(const RECT& rc, int kind, int regenerate) override;
     void MirrorAboutLine(CPoint a, CPoint b, int regenerate) override;
 
-    void DragNode(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode) override;
-    int DrawNodes(DRAW_PARA* dp) override;
-    int BreakApart(DRAW_PARA* dp, int mode) override;
-    void CommitNodeEdit(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode) override;
-    int InsertNode(DRAW_PARA* dp, int smooth) override;
-    int DeleteLeavesTooFewNodes() override;
-    int DeleteSelectedNodes(DRAW_PARA* dp, int mode) override;
-    int ChangeNodeSmoothness(DRAW_PARA* dp, int mode) override;
-    int HitTestOutline(DRAW_PARA* dp) override;
-    void SelectNodesInRect(DRAW_PARA* dp, const RECT& rc) override;
-    int HitTestHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add) override;
-    int HasNodeInRect(DRAW_PARA* dp, const RECT& rc, int& out) override;
-    int HitTestNodes(DRAW_PARA* dp, CTPoint pt, int& kind) override;
-    int HitTestPath(DRAW_PARA* dp, CTPoint pt) override;
-    int HasSelectedNode() override;
-    int MakeNodesSymmetric() override;
-    int RoundCorners() override;
-    int CanRoundCorners() override;
     int IsOutlineOpen() override { return 0; }
-    int HasSelectedSmoothNode() override;
-    int HasSelectedCornerNode() override;
-    int HasSelectedAsymmetricNode() override;
-    int CanEditSelectedNode() override;
-    int NearestOutlinePoint(DRAW_PARA* dp) override;
 
-    void Draw(DRAW_PARA* dp) override;
-    void DrawToDC(CDC* dc, const RECT& rcBox) override;
-    void DrawStitchesToDC(CDC* dc, const RECT& rcDesign, const RECT& rcTarget) override;
     void DrawHatched(DRAW_PARA* dp) override;
-    void DrawSelected(DRAW_PARA* dp) override;
-    void WriteDxf(DL_Dxf* dxf, DL_WriterA* writer) override;
 
 protected:
-    // The design model still holds this curve: node operations act only then.
-    int IsHeld() const;
-
-    CList<CTPoint, CTPoint> m_listPoint;
-    int m_nShapeCode = 0;
-
     static constexpr int VERSION = 0;
 };
