@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (in.ConsumeBool()) {
         // Motif: every copy is clipped against whole contours, so rows and copies per row stay
         // at a few dozen over the region's extent.
-        const double floor = extent / 400.0;  // millimetres: a fortieth of the extent
+        const double least = extent / 400.0;  // millimetres: a fortieth of the extent
         const int stitches = in.ConsumeIntegralInRange<int>(0, 12);
         for (int i = 0; i < stitches; ++i) {
             STITCH_PT st(in.ConsumeIntegralInRange<int>(-50, 50), in.ConsumeIntegralInRange<int>(-50, 50));
@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         sp.dMotifSpacingH = in.ConsumeIntegralInRange<int>(-10, 100) / 10.0;
         sp.dMotifSpacingV = in.ConsumeIntegralInRange<int>(-10, 100) / 10.0;
         // A step not above 1e-6 lays one copy per row; a pitch that small means 0.5 mm.
-        if (sp.dMotifSpacingH > 1e-7) sp.dMotifSpacingH = std::max(sp.dMotifSpacingH, floor);
-        if (extent > 20.0) sp.dMotifSpacingV = std::max(sp.dMotifSpacingV, floor);
+        if (sp.dMotifSpacingH > 1e-7) sp.dMotifSpacingH = std::max(sp.dMotifSpacingH, least);
+        if (extent > 20.0) sp.dMotifSpacingV = std::max(sp.dMotifSpacingV, least);
         sp.bMotifArrangeH = in.ConsumeIntegralInRange<BYTE>(0, 3);
         sp.bMotifArrangeV = in.ConsumeIntegralInRange<BYTE>(0, 3);
         fp.bJumpMaxStitch10 = in.ConsumeIntegral<BYTE>();
