@@ -265,6 +265,18 @@ int g_OutlineNear(CList<CTPoint, CTPoint>& pts, int closed, CTPoint p, double to
     return g_FixPointAtPolyline(flat, tol, p, out) ? 1 : 0;
 }
 
+int g_HitTestOutlineInView(const DRAW_PARA* dp, CList<CTPoint, CTPoint>& pts, int closed, const RECT& rcBound)
+{
+    if (!dp || !drawgeom::IsRectIntersect(rcBound, dp->rcVisibleDesign, 1)) return 0;
+    const double tol = g_CaptureTolerance(dp);
+    const int t = (int)g_FloatToInt(tol);
+    CRect wide = rcBound;
+    wide.InflateRect(t, t);
+    const CTPoint& pt = dp->pt;
+    if (pt.x < wide.left || pt.x > wide.right || pt.y < wide.top || pt.y > wide.bottom) return 0;
+    return g_OutlineNear(pts, closed, pt, tol);
+}
+
 int g_OutlineContains(CList<CTPoint, CTPoint>& pts, CTPoint p)
 {
     if (pts.IsEmpty()) return 0;

@@ -44,6 +44,9 @@ void g_PlacementOutline(CList<CTPoint, CTPoint>& pts, int dx, int dy, int mirror
 // ---- Hit tests on the flattened outline --------------------------------------------------------
 // Within tol of the flattened outline.
 int g_OutlineNear(CList<CTPoint, CTPoint>& pts, int closed, CTPoint p, double tol);
+// The view's outline pick: the bounds meet the visible area, the context's point lies in the
+// bounds grown by the tolerance, and the flattened outline passes within the tolerance of it.
+int g_HitTestOutlineInView(const DRAW_PARA* dp, CList<CTPoint, CTPoint>& pts, int closed, const RECT& rcBound);
 // Inside the flattened closed outline by the even-odd rule.
 int g_OutlineContains(CList<CTPoint, CTPoint>& pts, CTPoint p);
 // Every flattened point inside the lasso polygon; an empty outline answers 1.

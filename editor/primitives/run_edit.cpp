@@ -38,9 +38,7 @@ void CNrvPRun::GetControlPoints(CList<CTPoint, CTPoint>& out, int& closed)
     closed = m_bClosed;
 }
 
-namespace {
-
-void AppendOutline(CObList& out, CList<CTPoint, CTPoint>& path, double distance, int roundJoins)
+void runbody::AppendOffsetOutline(CObList& out, CList<CTPoint, CTPoint>& path, double distance, int roundJoins)
 {
     if (path.IsEmpty()) return;
     CList<CTPoint, CTPoint> result;
@@ -53,8 +51,6 @@ void AppendOutline(CObList& out, CList<CTPoint, CTPoint>& path, double distance,
     out.AddTail(line);
 }
 
-}  // namespace
-
 void CNrvPRun::GetOutlinePolylines(CObList& out, int distance, int roundJoins)
 {
     CList<CTPoint, CTPoint> flat, side1, side2;
@@ -66,13 +62,13 @@ void CNrvPRun::GetOutlinePolylines(CObList& out, int distance, int roundJoins)
     if (m_bClosed) {
         if (!side1.IsEmpty()) side1.AddTail(CTPoint(side1.GetHead()));
         if (!side2.IsEmpty()) side2.AddTail(CTPoint(side2.GetHead()));
-        AppendOutline(out, side1, -distance, roundJoins);
-        AppendOutline(out, side2, distance, roundJoins);
+        runbody::AppendOffsetOutline(out, side1, -distance, roundJoins);
+        runbody::AppendOffsetOutline(out, side2, distance, roundJoins);
         return;
     }
     g_InvertedOrderPolyline(side2);
     for (POSITION p = side2.GetHeadPosition(); p;) side1.AddTail(side2.GetNext(p));
-    AppendOutline(out, side1, distance, roundJoins);
+    runbody::AppendOffsetOutline(out, side1, distance, roundJoins);
 }
 
 // ---- Hit tests --------------------------------------------------------------------------------
