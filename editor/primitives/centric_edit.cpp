@@ -127,14 +127,7 @@ int CNrvPCentric::InsertNode(DRAW_PARA* dp, int smooth)
     return 1;
 }
 
-int CNrvPCentric::DeleteLeavesTooFewNodes()
-{
-    CList<CTPoint, CTPoint> copy, anchors;
-    copy.AddTail(&m_listCentre);
-    g_DeleteSelectedNodes(copy, m_bClosed);
-    g_CopyAnchorPoints(copy, anchors);
-    return anchors.GetCount() < (m_bClosed ? 3 : 2) ? 1 : 0;
-}
+int CNrvPCentric::DeleteLeavesTooFewNodes() { return g_DeleteLeavesTooFewAnchors(m_listCentre, m_bClosed); }
 
 int CNrvPCentric::DeleteSelectedNodes(DRAW_PARA*, int)
 {

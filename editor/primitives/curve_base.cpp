@@ -61,14 +61,7 @@ int CNrvPCurve::InsertNode(DRAW_PARA* dp, int smooth)
     return 1;
 }
 
-int CNrvPCurve::DeleteLeavesTooFewNodes()
-{
-    CList<CTPoint, CTPoint> copy, anchors;
-    copy.AddTail(&m_listPoint);
-    g_DeleteSelectedNodes(copy, m_bClosedOutline);
-    g_CopyAnchorPoints(copy, anchors);
-    return anchors.GetCount() < (m_bClosedOutline ? 3 : 2) ? 1 : 0;
-}
+int CNrvPCurve::DeleteLeavesTooFewNodes() { return g_DeleteLeavesTooFewAnchors(m_listPoint, m_bClosedOutline); }
 
 int CNrvPCurve::DeleteSelectedNodes(DRAW_PARA*, int)
 {

@@ -13,6 +13,7 @@
 #include "quorith/quorith.h"
 #include "records/draw_helpers.h"
 #include "records/draw_pens.h"
+#include "records/node_editing.h"
 #include "records/shape_painters.h"
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
@@ -552,6 +553,15 @@ int g_HitTestOutlineNodes(const DRAW_PARA* dp, CList<CTPoint, CTPoint>& pts, CTP
         return 1;
     }
     return 0;
+}
+
+int g_DeleteLeavesTooFewAnchors(CList<CTPoint, CTPoint>& pts, int closed)
+{
+    CList<CTPoint, CTPoint> copy, anchors;
+    copy.AddTail(&pts);
+    g_DeleteSelectedNodes(copy, closed);
+    g_CopyAnchorPoints(copy, anchors);
+    return anchors.GetCount() < (closed ? 3 : 2) ? 1 : 0;
 }
 
 namespace {

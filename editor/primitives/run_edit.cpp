@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "model/nrvstyle.h"
+#include "primitives/outline_ops.h"
 #include "primitives/run_object.h"
 #include "quorith/angles.h"
 #include "quorith/arrows.h"
@@ -274,14 +275,7 @@ int CNrvPRun::InsertNode(DRAW_PARA* dp, int smooth)
     return 1;
 }
 
-int CNrvPRun::DeleteLeavesTooFewNodes()
-{
-    CList<CTPoint, CTPoint> copy, anchors;
-    CopyList(m_listPoints, copy);
-    g_DeleteSelectedNodes(copy, m_bClosed);
-    g_CopyAnchorPoints(copy, anchors);
-    return anchors.GetCount() < (m_bClosed ? 3 : 2) ? 1 : 0;
-}
+int CNrvPRun::DeleteLeavesTooFewNodes() { return g_DeleteLeavesTooFewAnchors(m_listPoints, m_bClosed); }
 
 int CNrvPRun::DeleteSelectedNodes(DRAW_PARA*, int)
 {
