@@ -77,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     sp.bGridPointType = in.ConsumeIntegralInRange<BYTE>(0, 3);
     sp.bGridStitchLen10 = in.ConsumeIntegral<BYTE>();
     sp.dGridAngle2 = in.ConsumeIntegralInRange<int>(-360, 360);
-    // At most a few hundred rows over the region's extent, so that one input stays quick under the
-    // sanitizers (each row is tested against every contour).
-    sp.dGridSpacing = std::max(in.ConsumeIntegralInRange<int>(-5, 100) / 10.0, extent / 5000.0);
+    // About a hundred rows over the region's extent, so that one input stays quick under the
+    // sanitizers: each row is cut against every contour, which gains a point at every crossing.
+    sp.dGridSpacing = std::max(in.ConsumeIntegralInRange<int>(-5, 100) / 10.0, extent / 1000.0);
     plorwin::g_CreateGridLineFill(points, region, fp, sp, out);
     return 0;
 }
