@@ -173,6 +173,27 @@ TEST(PictureObject, FileResolutionByExtension)
         const auto pts = ToVec(obj->GetOutline());
         EXPECT_NEAR(pts[1].x - pts[0].x, 60 / c.dpi * 25400, 200) << c.name;
     }
+    // A JPEG that stores no resolution (density unit 0, aspect ratio 1:1) is placed at 72 dpi.
+    {
+        QByteArray data = Jpeg(img);
+        const int at = (int)data.indexOf(QByteArray("JFIF\0", 5));
+        ASSERT_GT(at, 0);
+        const char noDensity[5] = {0, 0, 1, 0, 1};  // unit, x density, y density
+        data.replace(at + 7, 5, QByteArray(noDensity, 5));
+        const QString path = dir.filePath("g.jpg");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        f.close();
+        CNrvStyle style;
+        std::unique_ptr<CNrvPImage> obj(CNrvPImage::ConstructFromFile(&style, CString(path.toStdWString().c_str())));
+        ASSERT_TRUE(obj->GetDisplayPicture());
+        // The second reader's default of 2835 dots per metre.
+        EXPECT_NEAR(obj->GetDpiX(), 72.0f, 0.05);
+        EXPECT_NEAR(obj->GetDpiY(), 72.0f, 0.05);
+        const auto pts = ToVec(obj->GetOutline());
+        EXPECT_NEAR(pts[1].x - pts[0].x, 60 / 72.0 * 25400, 10);
+    }
     // A file that cannot be read gives an empty object.
     CNrvStyle style;
     std::unique_ptr<CNrvPImage> none(CNrvPImage::ConstructFromFile(&style, L"/nonexistent/x.png"));
