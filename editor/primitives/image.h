@@ -142,6 +142,10 @@ protected:
     CList<CTPoint, CTPoint> m_lstCutLine;
     int m_bCutLine = 0;
     int m_bPlainLightBlack = 0;
+    // The display picture over the work-view background, kept between draws.
+    QImage m_composed;
+    qint64 m_nComposedKey = 0;
+    COLORREF m_clrComposedBk = 0;
 
     static constexpr int VERSION = 1;
 };

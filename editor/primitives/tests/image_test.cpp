@@ -379,6 +379,12 @@ TEST(PictureObject, DrawShowsThePictureOnlyWhilePicturesAreShown)
     obj.GetBounds(rc);
     const int left = rc.left / 100 - 60000 + 160, top = rc.top / 100 - 60000 + 160;
     EXPECT_EQ(At(left + 2, top + 2), 0xC0C0C0u);
+
+    // Drawn again after a change, the picture shows as it is now.
+    obj.MirrorAboutCentre(rc, 1, 1);
+    obj.Draw(&canvas.dp);
+    EXPECT_EQ(At(120, 160), RGB(0, 0, 255));
+    EXPECT_EQ(At(200, 160), RGB(255, 0, 0));
 }
 
 namespace {
