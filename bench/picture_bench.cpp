@@ -60,6 +60,7 @@ void BM_PictureDraw(benchmark::State& state)
     QPoint origin;
     DeviceRect(*p.obj, zoom, origin);
     QImage view(kViewW, kViewH, QImage::Format_RGB32);
+    view.fill(Qt::black);
     for (auto _ : state) {
         CDC dc;
         dc.AttachImage(&view);
@@ -68,10 +69,17 @@ void BM_PictureDraw(benchmark::State& state)
         dp.pDC = &dc;
         dp.dScale = zoom;
         dp.bNoScroll = 1;
-        dp.rcClip = CRect(origin.x(), origin.y(), origin.x() + kViewW, origin.y() + kViewH);
+        // Wider than the stretch limit (zoom 4) only the visible part is drawn: the view's box in
+        // design units, into the client rectangle.
+        dp.rcClip = CRect((int)std::lround(origin.x() * 100 / zoom), (int)std::lround(origin.y() * 100 / zoom),
+                          (int)std::lround((origin.x() + kViewW) * 100 / zoom),
+                          (int)std::lround((origin.y() + kViewH) * 100 / zoom));
+        dp.rcClient = CRect(origin.x(), origin.y(), origin.x() + kViewW, origin.y() + kViewH);
         p.obj->Draw(&dp);
         benchmark::DoNotOptimize(view.constBits());
     }
+    // 1 when the picture reached the view's centre: the figure is of a real drawing.
+    state.counters["drawn"] = view.pixel(kViewW / 2, kViewH / 2) != qRgb(0, 0, 0);
 }
 BENCHMARK(BM_PictureDraw)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond);
 
