@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "../src/fill_kinds.h"
+#include "../src/fill_passes.h"
 #include "../src/fill_records.h"
+#include "../src/row_groups.h"
 #include "../src/row_pairing.h"
 #include "../src/side_lines.h"
 #include "fill_test_util.h"
@@ -378,4 +380,17 @@ TEST(FillKinds, CentreStraightLineKeepsLongStitches) {
         else
             EXPECT_GT(longest, 20);
     }
+}
+
+TEST(FillKinds, SatinRepeatOfRowsSharingTheirEnds) {
+    // The row marks of a satin share their end stitches; each row is still sewn three times.
+    CList<STITCH_PT> out;
+    for (int i = 0; i < 5; ++i) out.AddTail(STITCH_PT(10.0 * i, i % 2 ? 40 : 0, 0, 1));
+    CList<GROUP_INFO> Q;
+    g_AddPlainRowGroups(out, Q, 0);
+    ASSERT_EQ(Q.GetCount(), 4);
+    g_RepeatStitchGroups(out, Q, 0, 3);
+    std::vector<double> xs;
+    for (const STITCH_PT& s : Vec(out)) xs.push_back(s.x);
+    EXPECT_EQ(xs, (std::vector<double>{0, 10, 0, 10, 20, 10, 20, 30, 20, 30, 40, 30, 40}));
 }
