@@ -1,6 +1,8 @@
 #include "primitives/embroidery_shared.h"
 
+#include "model/nrvstyle.h"
 #include "primitives/manual_run.h"
+#include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
 #include "primitives/run_object.h"
 
@@ -33,4 +35,38 @@ int g_GetRunKind(const CNrvPrimitive* obj)
         if (auto* manual = dynamic_cast<const CNrvPManualRun*>(obj)) return manual->GetRunKind();
     }
     return 0;
+}
+
+void g_GrowRect(CRect& rc, const RECT& r)
+{
+    if (r.left < rc.left) rc.left = r.left;
+    if (r.top < rc.top) rc.top = r.top;
+    if (r.right > rc.right) rc.right = r.right;
+    if (r.bottom > rc.bottom) rc.bottom = r.bottom;
+}
+
+void g_UniteLinkAndEmbedBounds(CNrvPrimitive* obj, CRect& rc)
+{
+    RECT r;
+    if (obj->GetInLink()) g_GrowRect(rc, obj->GetInLink()->GetStitchBounds(r));
+    if (obj->GetOutLink()) g_GrowRect(rc, obj->GetOutLink()->GetStitchBounds(r));
+    CNrvStyle* style = obj->GetOwner();
+    if (!obj->HasEmbeddedObjects() || !style) return;
+    const CList<CStitchPos, CStitchPos>& stitches = obj->GetStitch()->m_listStitch;
+    for (POSITION p = stitches.GetHeadPosition(); p;) {
+        const CStitchPos& s = stitches.GetNext(p);
+        if (!s.nEmbedObject) continue;
+        CNrvPrimitive* o = style->FindObject(s.nEmbedObject);
+        if (!o) continue;
+        g_GrowRect(rc, o->GetBounds(r));
+        if (!o->IsGenerated()) continue;
+        if (o->GetInLink()) g_GrowRect(rc, o->GetInLink()->GetStitchBounds(r));
+        CNrvLink* last = o->GetOutLink();
+        // A damaged chain could loop; it is followed no further than the design has objects.
+        for (int guard = style->m_listObject.GetCount(); last && last->GetNextObject() &&
+                                                         last->GetNextObject()->GetOutLink() && guard > 0;
+             --guard)
+            last = last->GetNextObject()->GetOutLink();
+        if (last) g_GrowRect(rc, last->GetStitchBounds(r));
+    }
 }

@@ -3,6 +3,8 @@
 // kind that the model, undo and lists read off run and manual stitch objects.
 #pragma once
 
+#include "afx.h"
+
 class CNrvPrimitive;
 struct DRAW_PARA;
 
@@ -16,3 +18,9 @@ int g_CanSwapStartEnd(const CNrvPrimitive* obj);
 
 // The run kind of a run object (type 14) or a manual stitch object (type 15); 0 for others.
 int g_GetRunKind(const CNrvPrimitive* obj);
+
+// rc grown to take in r; unlike UnionRect a flat or point rectangle counts too.
+void g_GrowRect(CRect& rc, const RECT& r);
+// rc grown by the stitch bounds of the object's links and, when it hosts embedded objects, by
+// each embedded object's bounds and link stitches (through the last link of its chain).
+void g_UniteLinkAndEmbedBounds(CNrvPrimitive* obj, CRect& rc);
