@@ -1,13 +1,13 @@
 // The upkeep of a column's direction lines while its rails change, the overlap adjustment of the
 // automatic overlap command, and the reversal of the column.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/settings.h"
 #include "primitives/oppoiste.h"
 #include "primitives/overlap_para.h"
 #include "quorith/quorith.h"
-#include "records/path_geometry.h"
 #include "records/unit_conversions.h"
 
 namespace {
@@ -26,17 +26,14 @@ void FromVector(CList<CTPoint, CTPoint>& list, const std::vector<CTPoint>& v)
     for (const CTPoint& p : v) list.AddTail(p);
 }
 
-int AnchorCount(const CList<CTPoint, CTPoint>& rail)
-{
-    int n = 0;
-    for (POSITION p = rail.GetHeadPosition(); p;) {
-        const BYTE k = rail.GetNext(p).nType;
-        if (k == TPOINT_CORNER || k == TPOINT_SMOOTH) ++n;
-    }
-    return n;
-}
-
 CTPoint Plain(const CTPoint& p) { return CTPoint(p.x, p.y); }
+
+double Length(const std::vector<CTPoint>& poly)
+{
+    double s = 0.0;
+    for (size_t i = 0; i + 1 < poly.size(); ++i) s += g_DistOfTwoPoint(poly[i], poly[i + 1]);
+    return s;
+}
 
 // Refits a rail to a polyline: arcs in automatic-curve mode, cubic curves otherwise.
 void Refit(CList<CTPoint, CTPoint>& rail, const std::vector<CTPoint>& poly)
@@ -48,12 +45,100 @@ void Refit(CList<CTPoint, CTPoint>& rail, const std::vector<CTPoint>& poly)
     g_IdCurveCtrlPoint(pts, rail, g_bShapeOperateMode, 0);
 }
 
-double Length(const std::vector<CTPoint>& poly)
-{
-    double s = 0.0;
-    for (size_t i = 0; i + 1 < poly.size(); ++i) s += g_DistOfTwoPoint(poly[i], poly[i + 1]);
-    return s;
-}
+
+// A rail cut at its nodes into flattened pieces (piece k + 1 is node segment k + 1), with their
+// lengths and bounds, so that many lines can be placed on one rail without flattening it again.
+struct RailPieces {
+    std::vector<std::vector<CTPoint>> pieces;
+    std::vector<double> lengths;
+    std::vector<CRect> boxes;
+
+    explicit RailPieces(const CList<CTPoint, CTPoint>& rail)
+    {
+        CList<CTPoint, CTPoint> work;
+        for (POSITION p = rail.GetHeadPosition(); p;) {
+            const CTPoint& q = rail.GetNext(p);
+            const bool anchor = q.nType == TPOINT_CORNER || q.nType == TPOINT_SMOOTH;
+            work.AddTail(q);
+            if (!anchor || work.GetCount() == 1) continue;
+            CList<CTPoint, CTPoint> flat;
+            g_TBCurveToLine(work, flat, 0);
+            pieces.push_back(ToVector(flat));
+            lengths.push_back(Length(pieces.back()));
+            boxes.push_back(flat.IsEmpty() ? CRect() : g_GetListBoundRect(flat));
+            work.RemoveAll();
+            work.AddTail(q);
+        }
+    }
+
+    // The first crossing of the segment a-b with the rail, in rail order.
+    bool FirstCrossing(CTPoint a, CTPoint b, CTPoint& out) const
+    {
+        const CRect ab(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            const CRect& r = boxes[k];
+            if (r.right < ab.left || r.left > ab.right || r.bottom < ab.top || r.top > ab.bottom) continue;
+            const std::vector<CTPoint>& v = pieces[k];
+            for (size_t i = 0; i + 1 < v.size(); ++i) {
+                CTPoint x;
+                if (g_GetCrossPtOfTwoLine(a, b, v[i], v[i + 1], x)) {
+                    out = CTPoint(x.x, x.y);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The node segment and fraction of a point within 10 units of the rail.
+    SEGMENT_POS Locate(const CTPoint& p) const
+    {
+        const double tol = 10.0;
+        for (size_t k = 0; k < pieces.size(); ++k) {
+            const CRect& r = boxes[k];
+            if (p.x < r.left - tol || p.x > r.right + tol || p.y < r.top - tol || p.y > r.bottom + tol) continue;
+            const std::vector<CTPoint>& v = pieces[k];
+            double s = 0.0;
+            for (size_t i = 0; i + 1 < v.size(); ++i) {
+                CTPoint hit;
+                if (g_FixPointAtline(p, v[i], v[i + 1], hit, tol)) {
+                    const double len = lengths[k] > 0 ? lengths[k] : 1.0;
+                    return SEGMENT_POS{(s + g_DistOfTwoPoint(v[i], hit)) / len, (int)k + 1};
+                }
+                s += g_DistOfTwoPoint(v[i], v[i + 1]);
+            }
+        }
+        return SEGMENT_POS{0.0, 0};
+    }
+
+    // The point of a segment position; false when the rail has no such segment.
+    bool PointAt(const SEGMENT_POS& pos, CTPoint& out) const
+    {
+        if (pos.segment < 1 || (size_t)pos.segment > pieces.size()) return false;
+        const std::vector<CTPoint>& v = pieces[(size_t)pos.segment - 1];
+        if (v.empty()) return false;
+        if (std::fabs(pos.fraction - 1) < 1e-4) {
+            out = Plain(v.back());
+            return true;
+        }
+        out = Plain(v.front());
+        if (std::fabs(pos.fraction) < 1e-4) return true;
+        double target = pos.fraction * lengths[(size_t)pos.segment - 1];
+        for (size_t i = 0; i + 1 < v.size(); ++i) {
+            CTPoint a = v[i], b = v[i + 1];
+            const double len = g_DistOfTwoPoint(a, b);
+            if (len >= target) {
+                CTPoint q;
+                g_GetLineInnerPoint(a, b, q, target);
+                out = Plain(q);
+                return true;
+            }
+            target -= len;
+        }
+        out = Plain(v.back());
+        return true;
+    }
+};
 
 // Lengthens (d > 0) or shortens (d < 0) the polyline at its head by |d| along the line.
 void ChangeHead(std::vector<CTPoint>& poly, double d)
@@ -146,19 +231,14 @@ void CNrvColumnBase::FitDirectionLinesToRails()
 void CNrvColumnBase::BuildScaleSegments()
 {
     m_listScaleSegments.RemoveAll();
-    CList<CTPoint, CTPoint> pa, pb;
-    g_TBCurveToLine(m_listRail1, pa, 0);
-    g_TBCurveToLine(m_listRail2, pb, 0);
+    const RailPieces pa(m_listRail1), pb(m_listRail2);
     const int pairs = (int)m_listDirLines.GetCount() / 2;
     POSITION p = m_listDirLines.GetHeadPosition();
     for (int k = 0; k < pairs; ++k) {
         const CTPoint e1 = m_listDirLines.GetNext(p), e2 = m_listDirLines.GetNext(p);
-        for (int r = 0; r < 2; ++r) {
-            SEGMENT_POS pos{0.0, 0};
+        for (const RailPieces* rail : {&pa, &pb}) {
             CTPoint c;
-            if (g_IntLineOfPolyline(e1, e2, r == 0 ? pa : pb, c) > 0)
-                g_LocatePointOnBezierSegments(r == 0 ? m_listRail1 : m_listRail2, c, &pos);
-            m_listScaleSegments.AddTail(pos);
+            m_listScaleSegments.AddTail(rail->FirstCrossing(e1, e2, c) ? rail->Locate(c) : SEGMENT_POS{0.0, 0});
         }
     }
 }
@@ -167,12 +247,12 @@ void CNrvColumnBase::LinesFromSegments(CList<CTPoint, CTPoint>& out, CList<CTPoi
                                        CList<CTPoint, CTPoint>& rail2)
 {
     out.RemoveAll();
-    const int n1 = AnchorCount(rail1), n2 = AnchorCount(rail2);
+    const RailPieces pa(rail1), pb(rail2);
     const int pairs = (int)m_listScaleSegments.GetCount() / 2;
     POSITION sp = m_listScaleSegments.GetHeadPosition();
     POSITION lp = m_listDirLines.GetHeadPosition();
     for (int k = 0; k < pairs; ++k) {
-        SEGMENT_POS s1 = m_listScaleSegments.GetNext(sp), s2 = m_listScaleSegments.GetNext(sp);
+        const SEGMENT_POS s1 = m_listScaleSegments.GetNext(sp), s2 = m_listScaleSegments.GetNext(sp);
         CTPoint old1, old2;
         bool haveOld = false;
         if (lp) {
@@ -182,19 +262,15 @@ void CNrvColumnBase::LinesFromSegments(CList<CTPoint, CTPoint>& out, CList<CTPoi
                 haveOld = true;
             }
         }
+        CTPoint c1, c2;
         // A line that missed a rail when the segments were taken stays where it is.
-        if (s1.segment < 1 || s1.segment >= n1 || s2.segment < 1 || s2.segment >= n2) {
+        if (!pa.PointAt(s1, c1) || !pb.PointAt(s2, c2)) {
             if (haveOld) {
                 out.AddTail(old1);
                 out.AddTail(old2);
             }
             continue;
         }
-        CTPoint c1, c2;
-        g_GetPointAtSegmentFraction(rail1, s1, c1);
-        g_GetPointAtSegmentFraction(rail2, s2, c2);
-        c1 = Plain(c1);
-        c2 = Plain(c2);
         g_ExtrendLine(c1, c2, m_nOverhang, m_nOverhang);
         out.AddTail(c1);
         out.AddTail(c2);
