@@ -4,6 +4,7 @@
 #include "primitives/embroidery_shared.h"
 #include "primitives/fill_type_selected.h"
 #include "primitives/oppoiste.h"
+#include "primitives/run_object.h"
 #include "quorith/quorith.h"
 #include "records/clipper_outlines.h"
 #include "records/path_geometry.h"
@@ -45,17 +46,9 @@ void CNrvEllipseBase::SetNodes(CTPoint center, CTPoint axis1, CTPoint axis2)
     m_ptAxis2 = axis2;
 }
 
-int CNrvEllipseBase::IsHeld() const
-{
-    return m_pStyle && m_pStyle->HasObjectId(m_nNumber) ? 1 : 0;
-}
+int CNrvEllipseBase::IsHeld() const { return runbody::IsInDesign(*this); }
 
-void CNrvEllipseBase::Regenerate()
-{
-    GenerateStitches();
-    UpdateLinks();
-    RecalcBounds();
-}
+void CNrvEllipseBase::Regenerate() { runbody::Regenerate(*this); }
 
 void CNrvEllipseBase::GetOutline(CList<CTPoint, CTPoint>& out) const
 {
@@ -112,17 +105,10 @@ void CNrvEllipseBase::GetControlPoints(CList<CTPoint, CTPoint>& out, int& closed
 
 void CNrvEllipseBase::GetOutlinePolylines(CObList& out, int distance, int roundJoins)
 {
-    CList<CTPoint, CTPoint> outline, flat, offset;
+    CList<CTPoint, CTPoint> outline, flat;
     GetOutline(outline);
     g_TBCurveToLine(outline, flat, 1);
-    if (flat.IsEmpty()) return;
-    g_OffsetPathClipper(flat, (double)distance, offset, roundJoins);
-    if (offset.IsEmpty()) return;
-    auto* line = new CComplexline;
-    line->m_bClosed = 1;
-    line->m_listPoint.AddTail(&offset);
-    line->m_rcBound = g_GetListBoundRect(offset);
-    out.AddTail(line);
+    if (!flat.IsEmpty()) runbody::AppendOffsetOutline(out, flat, distance, roundJoins);
 }
 
 void CNrvEllipseBase::RecalcBounds()
@@ -132,15 +118,7 @@ void CNrvEllipseBase::RecalcBounds()
     g_TBCurveToLine(outline, flat, 1);
     CRect rc = flat.IsEmpty() ? CRect(m_ptCenter.x, m_ptCenter.y, m_ptCenter.x, m_ptCenter.y)
                               : g_GetListBoundRect(flat);
-    const int m = (int)g_FloatToInt(g_LengthToCoord(0.5));
-    if (rc.right - rc.left < m) {
-        rc.left -= m / 2;
-        rc.right += m / 2;
-    }
-    if (rc.bottom - rc.top < m) {
-        rc.top -= m / 2;
-        rc.bottom += m / 2;
-    }
+    g_WidenToMinimumSize(rc);
     m_rcBound = rc;
 }
 

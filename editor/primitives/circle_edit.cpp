@@ -5,7 +5,9 @@
 #include "app/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/circle.h"
+#include "primitives/embroidery_shared.h"
 #include "primitives/outline_ops.h"
+#include "primitives/run_object.h"
 #include "quorith/quorith.h"
 #include "records/draw_helpers.h"
 #include "records/draw_pens.h"
@@ -18,15 +20,6 @@
 namespace {
 
 const double kPi = 2.0 * std::asin(1.0);
-
-bool InSquare(const DRAW_PARA* dp, const CTPoint& q, const CTPoint& pt, int half)
-{
-    POINT a, b;
-    g_DesignToDevice(*dp, POINT{q.x, q.y}, a);
-    g_DesignToDevice(*dp, POINT{pt.x, pt.y}, b);
-    const CRect r = g_RectOfPoint(CPoint(a.x, a.y), half);
-    return r.PtInRect(CPoint(b.x, b.y)) != 0;
-}
 
 // The second axis end a quarter turn from the first axis at distance r2 from the centre.
 CTPoint QuarterTurn(CTPoint c, CTPoint a1, double r2, BYTE select)
@@ -149,7 +142,7 @@ int CNrvEllipseBase::HitTestHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add
         if (!add) deselectAll();
         CTPoint* nodes[3] = {&m_ptCenter, &m_ptAxis1, &m_ptAxis2};
         for (int i = 0; i < 3; ++i) {
-            if (!InSquare(dp, *nodes[i], pt, g_nPickupShapePoint)) continue;
+            if (!runbody::InPickSquare(dp, *nodes[i], pt, g_nPickupShapePoint)) continue;
             for (int j = 0; j < i; ++j) nodes[j]->bSelect = 0;
             nodes[i]->bSelect = 1;
             RedrawSquare(dp, *nodes[i], 0, 1);
@@ -163,7 +156,7 @@ int CNrvEllipseBase::HitTestHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add
     case 4:
         if (!g_bShapeShowEEixt) return 0;
         ClearStartEndMarks();
-        if (!InSquare(dp, m_ptStart, pt, g_nPickupShapeExit)) return 0;
+        if (!runbody::InPickSquare(dp, m_ptStart, pt, g_nPickupShapeExit)) return 0;
         m_ptStart.bSelect = 1;
         return 1;
     default:
@@ -177,12 +170,12 @@ int CNrvEllipseBase::HitTestNodes(DRAW_PARA* dp, CTPoint pt, int& kind)
 {
     if (!dp || !IsHeld()) return 0;
     for (const CTPoint* q : {&m_ptCenter, &m_ptAxis1, &m_ptAxis2}) {
-        if (InSquare(dp, *q, pt, g_nPickupShapePoint)) {
+        if (runbody::InPickSquare(dp, *q, pt, g_nPickupShapePoint)) {
             kind = 1;
             return 1;
         }
     }
-    if (g_bShapeShowEEixt && InSquare(dp, m_ptStart, pt, g_nPickupShapeExit)) {
+    if (g_bShapeShowEEixt && runbody::InPickSquare(dp, m_ptStart, pt, g_nPickupShapeExit)) {
         kind = 4;
         return 1;
     }
@@ -223,44 +216,23 @@ void CNrvEllipseBase::ClearNodeMarks()
 
 // ---- Transforms -------------------------------------------------------------------------------
 
+// The three points move here; the stitches, start and end points, links and bounds follow in the
+// shared bodies, which are handed no further points.
 void CNrvEllipseBase::Move(int dx, int dy)
 {
     ForEachNode([&](CTPoint& q) {
         q.x += dx;
         q.y += dy;
     });
-    for (CTPoint* p : {&m_ptStart, &m_ptEnd}) {
-        p->x += dx;
-        p->y += dy;
-    }
-    for (POSITION p = m_Stitch.m_listStitch.GetHeadPosition(); p;) {
-        CStitchPos& s = m_Stitch.m_listStitch.GetNext(p);
-        s.x += dx;
-        s.y += dy;
-    }
-    const CList<CStitchPos, CStitchPos> none;
-    RemapEmbedMarkers(none, 0);
-    UpdateLinks();
-    RecalcBounds();
+    CList<CTPoint, CTPoint> none;
+    runbody::Move(*this, none, dx, dy);
 }
 
 void CNrvEllipseBase::RotateAboutPoint(CTPoint centre, double angle)
 {
     ForEachNode([&](CTPoint& q) { g_RotationPoint(centre, q, angle); });
-    g_RotationPoint(centre, m_ptStart, angle);
-    g_RotationPoint(centre, m_ptEnd, angle);
-    const int c[2] = {centre.x, centre.y};
-    for (POSITION p = m_Stitch.m_listStitch.GetHeadPosition(); p;) {
-        CStitchPos& s = m_Stitch.m_listStitch.GetNext(p);
-        int xy[2] = {s.x, s.y};
-        g_RotatePointAbout(c, xy, &angle);
-        s.x = xy[0];
-        s.y = xy[1];
-    }
-    const CList<CStitchPos, CStitchPos> none;
-    RemapEmbedMarkers(none, 0);
-    UpdateLinks();
-    RecalcBounds();
+    CList<CTPoint, CTPoint> none;
+    runbody::Rotate(*this, none, centre, angle);
 }
 
 namespace {
@@ -311,10 +283,8 @@ void CNrvEllipseBase::MirrorAboutCentre(const RECT& rc, int kind, int regenerate
     Nodes n(m_ptCenter, m_ptAxis1, m_ptAxis2);
     g_MirrorOutlineAboutCentre(n.list, rc, kind);
     n.Store();
-    Nodes ends(m_ptStart, m_ptEnd, m_ptEnd);
-    g_MirrorOutlineAboutCentre(ends.list, rc, kind);
-    ends.Store();
-    if (regenerate) Regenerate();
+    CList<CTPoint, CTPoint> none;
+    runbody::MirrorAboutCentre(*this, none, rc, kind, regenerate);
 }
 
 void CNrvEllipseBase::MirrorAboutLine(CPoint a, CPoint b, int regenerate)
@@ -322,10 +292,8 @@ void CNrvEllipseBase::MirrorAboutLine(CPoint a, CPoint b, int regenerate)
     Nodes n(m_ptCenter, m_ptAxis1, m_ptAxis2);
     g_MirrorOutlineAboutLine(n.list, a, b);
     n.Store();
-    Nodes ends(m_ptStart, m_ptEnd, m_ptEnd);
-    g_MirrorOutlineAboutLine(ends.list, a, b);
-    ends.Store();
-    if (regenerate) Regenerate();
+    CList<CTPoint, CTPoint> none;
+    runbody::MirrorAboutLine(*this, none, a, b, regenerate);
 }
 
 void CNrvEllipseBase::ReverseDirection()
@@ -393,14 +361,7 @@ void CNrvEllipseBase::DrawOutlineWithPen(DRAW_PARA* dp)
 {
     CPen threadPen;
     CDcSelection sel(dp->pDC);
-    if (m_bSelected && g_nWorkMode == 100 && !m_bLocked) {
-        sel.Pen(&g_penSelected);
-    } else if (dp->bShowStitchLines) {
-        sel.Pen(&g_penOutline);
-    } else {
-        threadPen.CreatePen(PS_SOLID, 1, m_pStyle ? m_pStyle->GetPaletteColor(m_nColorIndex) : m_clrColor);
-        sel.Pen(&threadPen);
-    }
+    g_SelectOutlinePen(sel, threadPen, *this, dp);
     CList<CTPoint, CTPoint> outline;
     GetOutline(outline);
     g_DrawPath(dp, &outline, 1);
@@ -445,13 +406,9 @@ void CNrvEllipseBase::DrawToDC(CDC* dc, const RECT& rcBox)
 
 int CNrvEllipseBase::HitTestOutline(DRAW_PARA* dp)
 {
-    if (!dp || !drawgeom::IsRectIntersect(m_rcBound, dp->rcVisibleDesign, 1)) return 0;
     const double tol = g_CaptureTolerance(dp);
-    const int t = (int)g_FloatToInt(tol);
-    CRect wide = m_rcBound;
-    wide.InflateRect(t, t);
+    if (!g_PointNearBounds(dp, m_rcBound, tol)) return 0;
     const CTPoint& pt = dp->pt;
-    if (pt.x < wide.left || pt.x > wide.right || pt.y < wide.top || pt.y > wide.bottom) return 0;
     CList<CTPoint, CTPoint> outline, flat;
     GetOutline(outline);
     g_TBCurveToLine(outline, flat, 1);

@@ -1,10 +1,17 @@
 #include "primitives/embroidery_shared.h"
 
+#include "afxgdi.h"
+#include "app/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/manual_run.h"
 #include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
 #include "primitives/run_object.h"
+#include "quorith/quorith.h"
+#include "records/draw_helpers.h"
+#include "records/draw_pens.h"
+#include "records/unit_conversions.h"
+#include "view/draw_para.h"
 
 int g_HitTestPointByOutline(CNrvPrimitive* obj, DRAW_PARA* dp)
 {
@@ -69,4 +76,41 @@ void g_UniteLinkAndEmbedBounds(CNrvPrimitive* obj, CRect& rc)
             last = last->GetNextObject()->GetOutLink();
         if (last) g_GrowRect(rc, last->GetStitchBounds(r));
     }
+}
+
+void g_WidenToMinimumSize(CRect& rc)
+{
+    const int m = (int)g_FloatToInt(g_LengthToCoord(0.5));
+    if (rc.right - rc.left < m) {
+        rc.left -= m / 2;
+        rc.right += m / 2;
+    }
+    if (rc.bottom - rc.top < m) {
+        rc.top -= m / 2;
+        rc.bottom += m / 2;
+    }
+}
+
+void g_SelectOutlinePen(CDcSelection& sel, CPen& thread, const CNrvPrimitive& obj, const DRAW_PARA* dp)
+{
+    if (obj.IsSelected() && g_nWorkMode == 100 && !obj.IsLocked()) {
+        sel.Pen(&g_penSelected);
+    } else if (dp->bShowStitchLines) {
+        sel.Pen(&g_penOutline);
+    } else {
+        const CNrvStyle* style = obj.GetOwner();
+        thread.CreatePen(PS_SOLID, 1, style ? style->GetPaletteColor(obj.GetColorIndex()) : obj.GetColor());
+        sel.Pen(&thread);
+    }
+}
+
+int g_PointNearBounds(const DRAW_PARA* dp, const RECT& rcBound, double tol)
+{
+    if (!dp || !drawgeom::IsRectIntersect(rcBound, dp->rcVisibleDesign, 1)) return 0;
+    const int t = (int)g_FloatToInt(tol);
+    const CTPoint& pt = dp->pt;
+    return pt.x >= rcBound.left - t && pt.x <= rcBound.right + t && pt.y >= rcBound.top - t &&
+                   pt.y <= rcBound.bottom + t
+               ? 1
+               : 0;
 }

@@ -6,6 +6,7 @@
 #include "primitives/embroidery_shared.h"
 #include "primitives/fill_type_selected.h"
 #include "primitives/outline_ops.h"
+#include "primitives/run_object.h"
 #include "quorith/quorith.h"
 #include "records/clipper_outlines.h"
 #include "records/draw_helpers.h"
@@ -70,12 +71,7 @@ void CNrvColumnBase::CopyColumn(const CNrvColumnBase& src)
 
 int CNrvColumnBase::IsHeld() const { return g_IsObjectHeld(*this); }
 
-void CNrvColumnBase::Regenerate()
-{
-    GenerateStitches();
-    UpdateLinks();
-    RecalcBounds();
-}
+void CNrvColumnBase::Regenerate() { runbody::Regenerate(*this); }
 
 void CNrvColumnBase::SetDirectionLines(const CList<CTPoint, CTPoint>& lines) { CopyList(m_listDirLines, lines); }
 
@@ -161,15 +157,7 @@ void CNrvColumnBase::RecalcBounds()
     g_TBCurveToLine(m_listRail2, b, 0);
     a.AddTail(&b);
     CRect rc = a.IsEmpty() ? CRect(0, 0, 0, 0) : g_GetListBoundRect(a);
-    const int m = (int)g_FloatToInt(g_LengthToCoord(0.5));
-    if (rc.right - rc.left < m) {
-        rc.left -= m / 2;
-        rc.right += m / 2;
-    }
-    if (rc.bottom - rc.top < m) {
-        rc.top -= m / 2;
-        rc.bottom += m / 2;
-    }
+    g_WidenToMinimumSize(rc);
     m_rcBound = rc;
 }
 
@@ -200,44 +188,21 @@ int CNrvColumnBase::CanSwapStartEnd() { return g_CanSwapStartEnd(this); }
 
 // ---- Column base: whole-object transforms -----------------------------------------------------
 
+// The rails and lines move here; the stitches, start and end points, links and bounds follow in
+// the shared bodies, which are handed no further points.
 void CNrvColumnBase::Move(int dx, int dy)
 {
-    ForEachPoint([&](CTPoint& p) {
-        p.x += dx;
-        p.y += dy;
-    });
-    for (POSITION p = m_Stitch.m_listStitch.GetHeadPosition(); p;) {
-        CStitchPos& s = m_Stitch.m_listStitch.GetNext(p);
-        s.x += dx;
-        s.y += dy;
-    }
-    for (CTPoint* p : {&m_ptStart, &m_ptEnd}) {
-        p->x += dx;
-        p->y += dy;
-    }
-    const CList<CStitchPos, CStitchPos> none;
-    RemapEmbedMarkers(none, 0);
-    UpdateLinks();
-    RecalcBounds();
+    for (CList<CTPoint, CTPoint>* l : {&m_listRail1, &m_listRail2, &m_listDirLines}) g_MoveOutline(*l, dx, dy);
+    CList<CTPoint, CTPoint> none;
+    runbody::Move(*this, none, dx, dy);
 }
 
 void CNrvColumnBase::RotateAboutPoint(CTPoint centre, double angle)
 {
-    ForEachPoint([&](CTPoint& p) { g_RotationPoint(centre, p, angle); });
-    g_RotationPoint(centre, m_ptStart, angle);
-    g_RotationPoint(centre, m_ptEnd, angle);
-    const int c[2] = {centre.x, centre.y};
-    for (POSITION p = m_Stitch.m_listStitch.GetHeadPosition(); p;) {
-        CStitchPos& s = m_Stitch.m_listStitch.GetNext(p);
-        int xy[2] = {s.x, s.y};
-        g_RotatePointAbout(c, xy, &angle);
-        s.x = xy[0];
-        s.y = xy[1];
-    }
-    const CList<CStitchPos, CStitchPos> none;
-    RemapEmbedMarkers(none, 0);
-    UpdateLinks();
-    RecalcBounds();
+    for (CList<CTPoint, CTPoint>* l : {&m_listRail1, &m_listRail2, &m_listDirLines})
+        g_RotateOutline(*l, centre, angle);
+    CList<CTPoint, CTPoint> none;
+    runbody::Rotate(*this, none, centre, angle);
 }
 
 namespace {
@@ -277,19 +242,15 @@ void CNrvColumnBase::MirrorAboutCentre(const RECT& rc, int kind, int regenerate)
     if (kind != 1 && kind != 2) return;
     for (CList<CTPoint, CTPoint>* l : {&m_listRail1, &m_listRail2, &m_listDirLines})
         g_MirrorOutlineAboutCentre(*l, rc, kind);
-    EndPoints ends(m_ptStart, m_ptEnd);
-    g_MirrorOutlineAboutCentre(ends.list, rc, kind);
-    ends.Store();
-    if (regenerate) Regenerate();
+    CList<CTPoint, CTPoint> none;
+    runbody::MirrorAboutCentre(*this, none, rc, kind, regenerate);
 }
 
 void CNrvColumnBase::MirrorAboutLine(CPoint a, CPoint b, int regenerate)
 {
     for (CList<CTPoint, CTPoint>* l : {&m_listRail1, &m_listRail2, &m_listDirLines}) g_MirrorOutlineAboutLine(*l, a, b);
-    EndPoints ends(m_ptStart, m_ptEnd);
-    g_MirrorOutlineAboutLine(ends.list, a, b);
-    ends.Store();
-    if (regenerate) Regenerate();
+    CList<CTPoint, CTPoint> none;
+    runbody::MirrorAboutLine(*this, none, a, b, regenerate);
 }
 
 // ---- Column base: drawing ---------------------------------------------------------------------
@@ -298,14 +259,7 @@ void CNrvColumnBase::DrawRailsWithPen(DRAW_PARA* dp)
 {
     CPen threadPen;
     CDcSelection sel(dp->pDC);
-    if (m_bSelected && g_nWorkMode == 100 && !m_bLocked) {
-        sel.Pen(&g_penSelected);
-    } else if (dp->bShowStitchLines) {
-        sel.Pen(&g_penOutline);
-    } else {
-        threadPen.CreatePen(PS_SOLID, 1, m_pStyle ? m_pStyle->GetPaletteColor(m_nColorIndex) : m_clrColor);
-        sel.Pen(&threadPen);
-    }
+    g_SelectOutlinePen(sel, threadPen, *this, dp);
     g_DrawPath(dp, &m_listRail1, 0);
     g_DrawPath(dp, &m_listRail2, 0);
     if (m_listRail1.IsEmpty() || m_listRail2.IsEmpty()) return;

@@ -1,8 +1,10 @@
 // Drawing, previews, transforms of the rails and hit tests of the columns.
 #include "afxgdi.h"
 #include "app/settings.h"
+#include "primitives/embroidery_shared.h"
 #include "primitives/oppoiste.h"
 #include "primitives/outline_ops.h"
+#include "primitives/run_object.h"
 #include "quorith/quorith.h"
 #include "records/draw_helpers.h"
 #include "records/shape_painters.h"
@@ -10,16 +12,6 @@
 #include "view/draw_para.h"
 
 namespace {
-
-// pt lies in the pick square of half-size half pixels about q.
-bool InSquare(const DRAW_PARA* dp, const CTPoint& q, const CTPoint& pt, int half)
-{
-    POINT a, b;
-    g_DesignToDevice(*dp, POINT{q.x, q.y}, a);
-    g_DesignToDevice(*dp, POINT{pt.x, pt.y}, b);
-    const CRect r = g_RectOfPoint(CPoint(a.x, a.y), half);
-    return r.PtInRect(CPoint(b.x, b.y)) != 0;
-}
 
 void Positions(CList<CTPoint, CTPoint>& rail, CList<POSITION, POSITION>& controls, CList<POSITION, POSITION>& anchors)
 {
@@ -217,13 +209,9 @@ int CNrvColumnBase::HitTestRect(int n, float* xs, float* ys, const RECT& rcLasso
 
 int CNrvColumnBase::HitTestOutline(DRAW_PARA* dp)
 {
-    if (!dp || !drawgeom::IsRectIntersect(m_rcBound, dp->rcVisibleDesign, 1)) return 0;
     const double tol = g_CaptureTolerance(dp);
-    const int t = (int)g_FloatToInt(tol);
-    CRect wide = m_rcBound;
-    wide.InflateRect(t, t);
+    if (!g_PointNearBounds(dp, m_rcBound, tol)) return 0;
     const CTPoint& pt = dp->pt;
-    if (pt.x < wide.left || pt.x > wide.right || pt.y < wide.top || pt.y > wide.bottom) return 0;
     for (CList<CTPoint, CTPoint>* rail : {&m_listRail1, &m_listRail2}) {
         CList<CTPoint, CTPoint> flat;
         g_TBCurveToLine(*rail, flat, 0);
@@ -293,12 +281,12 @@ int CNrvColumnBase::HitTestHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add)
         ClearStartEndMarks();
         for (POSITION p = m_listDirLines.GetHeadPosition(); p;) {
             const CTPoint& q = m_listDirLines.GetNext(p);
-            if (q.bSelect == 1 && InSquare(dp, q, pt, g_nPickupShapePoint)) return 1;
+            if (q.bSelect == 1 && runbody::InPickSquare(dp, q, pt, g_nPickupShapePoint)) return 1;
         }
         deselectLines();
         for (POSITION p = m_listDirLines.GetHeadPosition(); p;) {
             CTPoint& q = m_listDirLines.GetNext(p);
-            if (!InSquare(dp, q, pt, g_nPickupShapePoint)) continue;
+            if (!runbody::InPickSquare(dp, q, pt, g_nPickupShapePoint)) continue;
             q.bSelect = 1;
             if (dp->pDC) {
                 CDcSelection sel(dp->pDC);

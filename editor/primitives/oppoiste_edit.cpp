@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "primitives/oppoiste.h"
 #include "primitives/outline_ops.h"
+#include "primitives/run_object.h"
 #include "quorith/quorith.h"
 #include "records/draw_helpers.h"
 #include "records/node_editing.h"
@@ -19,15 +20,6 @@
 namespace {
 
 const double kPi = 2.0 * std::asin(1.0);
-
-bool InSquare(const DRAW_PARA* dp, const CTPoint& q, const CTPoint& pt, int half)
-{
-    POINT a, b;
-    g_DesignToDevice(*dp, POINT{q.x, q.y}, a);
-    g_DesignToDevice(*dp, POINT{pt.x, pt.y}, b);
-    const CRect r = g_RectOfPoint(CPoint(a.x, a.y), half);
-    return r.PtInRect(CPoint(b.x, b.y)) != 0;
-}
 
 bool ControlsEditable() { return g_bShapeShowCtrlPoint && !g_bShapeOperateMode; }
 
@@ -180,7 +172,7 @@ int CNrvColumnBase::HitTestNodes(DRAW_PARA* dp, CTPoint pt, int& kind)
     for (CList<CTPoint, CTPoint>* rail : {&m_listRail1, &m_listRail2}) {
         for (POSITION p = rail->GetHeadPosition(); p && !railsDone;) {
             const CTPoint& q = rail->GetNext(p);
-            if (!InSquare(dp, q, pt, g_nPickupShapePoint)) continue;
+            if (!runbody::InPickSquare(dp, q, pt, g_nPickupShapePoint)) continue;
             if (q.nType != TPOINT_CONTROL) {
                 kind = 1;
                 return 1;
@@ -196,14 +188,14 @@ int CNrvColumnBase::HitTestNodes(DRAW_PARA* dp, CTPoint pt, int& kind)
     }
     if (g_bShapeShowDirection) {
         for (POSITION p = m_listDirLines.GetHeadPosition(); p;) {
-            if (InSquare(dp, m_listDirLines.GetNext(p), pt, g_nPickupShapePoint)) {
+            if (runbody::InPickSquare(dp, m_listDirLines.GetNext(p), pt, g_nPickupShapePoint)) {
                 kind = 3;
                 return 1;
             }
         }
     }
     if (g_bShapeShowEEixt &&
-        (InSquare(dp, m_ptStart, pt, g_nPickupShapeExit) || InSquare(dp, m_ptEnd, pt, g_nPickupShapeExit))) {
+        (runbody::InPickSquare(dp, m_ptStart, pt, g_nPickupShapeExit) || runbody::InPickSquare(dp, m_ptEnd, pt, g_nPickupShapeExit))) {
         kind = 4;
         return 1;
     }
