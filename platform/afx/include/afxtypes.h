@@ -62,6 +62,9 @@ constexpr WORD HIWORD(DWORD v) { return (WORD)((v >> 16) & 0xFFFF); }
 constexpr BYTE LOBYTE(WORD v) { return (BYTE)(v & 0xFF); }
 constexpr BYTE HIBYTE(WORD v) { return (BYTE)((v >> 8) & 0xFF); }
 
+// Key-state bit of the mouse messages: Ctrl was down.
+constexpr UINT MK_CONTROL = 0x0008;
+
 // Opaque list position, as the framework's collections hand it out.
 struct __POSITION {};
 typedef __POSITION* POSITION;
