@@ -1,6 +1,8 @@
 #include "estitch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "kernel_lists.h"
@@ -55,6 +57,49 @@ int PieceCount(double d, double length) {
     double n = std::trunc(d / length);
     if (d / length - n > kEps) n += 1;
     return n < 1 ? 1 : (int)n;
+}
+
+// A run between prongs of neighbouring cut lines gives way to the straight step between their
+// starts, and prongs without a run between them are joined by that step, except where the step
+// would cross a hole or a notch. There the run is kept, or one is laid along the first prong to
+// the foot of the second prong's start and across to it; such runs are joined to the prongs here
+// and held as kind 3 until the joining of the others is done.
+void HoldRunsAcrossGaps(LINKLIST& points, LINKLIST& lines, const FILL_DECOMPOSITION& region,
+                        std::vector<FILL_LINE*>& held) {
+    for (LINKNODE* n = lines.Head; n && n->Next; n = n->Next) {
+        FILL_LINE& l = *DataOf<FILL_LINE>(n);
+        if (l.Kind == 0 && DataOf<FILL_LINE>(n->Next)->Kind == 0) {
+            const FILL_LINE& after = *DataOf<FILL_LINE>(n->Next);
+            if (!l.First || !l.Last || !after.First) continue;
+            const tagSunkenPoint a = *PointOf(l.First), e = *PointOf(l.Last), b = *PointOf(after.First);
+            if (!g_StepLeavesRegion(a, b, region)) continue;
+            const double dx = e.x - a.x, dy = e.y - a.y, l2 = dx * dx + dy * dy;
+            const double t = l2 > 0 ? std::clamp(((b.x - a.x) * dx + (b.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+            auto* run = new FILL_LINE;
+            run->Kind = 3;
+            run->CutLine = -1;
+            LINKNODE* at = l.Last;
+            for (const tagSunkenPoint& p : {a, tagSunkenPoint::At(a.x + dx * t, a.y + dy * t), b}) {
+                at = points.InsertAfter(at, new tagSunkenPoint(tagSunkenPoint::At(p.x, p.y)));
+                if (!run->First) run->First = at;
+            }
+            run->Last = at;
+            n = lines.InsertAfter(n, run);
+            held.push_back(run);
+            continue;
+        }
+        if (!n->Prev) continue;
+        const FILL_LINE& before = *DataOf<FILL_LINE>(n->Prev);
+        const FILL_LINE& after = *DataOf<FILL_LINE>(n->Next);
+        if (l.Kind != 2 || before.Kind != 0 || after.Kind != 0 || std::abs(before.Piece - after.Piece) != 1) continue;
+        if (!l.First || !l.Last || !before.First || !after.First) continue;
+        const tagSunkenPoint a = *PointOf(before.First), b = *PointOf(after.First);
+        if (!g_StepLeavesRegion(a, b, region)) continue;
+        l.First = points.InsertBefore(l.First, new tagSunkenPoint(a));
+        l.Last = points.InsertAfter(l.Last, new tagSunkenPoint(b));
+        l.Kind = 3;
+        held.push_back(&l);
+    }
 }
 
 // Whether the prong of this line node is sewn back to its start.
@@ -171,8 +216,11 @@ void g_SplitProngsAtThreshold(LINKLIST& points, LINKLIST& lines, double threshol
 }
 
 void g_SewProngsOutAndBack(LINKLIST& points, LINKLIST& lines, const LINE_END& end, int runLength,
-                           const PRONG_SPLIT& split) {
+                           const PRONG_SPLIT& split, const FILL_DECOMPOSITION* region) {
+    std::vector<FILL_LINE*> held;
+    if (region) HoldRunsAcrossGaps(points, lines, *region, held);
     g_JoinRunsToRows(points, lines);
+    for (FILL_LINE* l : held) l->Kind = 2;
     const double runSpacing = (double)(runLength / 10);
     if (split.On == 0)
         g_SplitProngsEvenly(lines, runSpacing, end, points, split.MaxLength);
@@ -216,7 +264,7 @@ void g_CreateEStitchFill(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOI
     split.MaxLength = fill.bJumpMaxStitch10;
     split.Step = fill.bJumpLength10;
     split.ByAxis = fill.bJumpMeasure;
-    g_SewProngsOutAndBack(points, lines, dec.NearEnd, stitch.nCommon1, split);
+    g_SewProngsOutAndBack(points, lines, dec.NearEnd, stitch.nCommon1, split, &dec);
     g_LinesToStitchList(lines, stitches);
     g_TidyStitchList(stitches, 1e-6, fill.StitchLimit, (double)(stitch.nCommon1 / 10));
 }

@@ -6,6 +6,7 @@
 #include "crossing_order.h"
 #include "engine_table.h"
 #include "kernel_records.h"
+#include "scanlines.h"
 
 namespace plorwin {
 
@@ -26,9 +27,10 @@ struct PRONG_SPLIT {
 };
 
 // Joins the runs to the prongs, then sews every prong out and back (the last one back only when
-// the end lies at its start) and resamples the runs at runLength / 10.
+// the end lies at its start) and resamples the runs at runLength / 10. A run between prongs of
+// neighbouring cut lines goes, unless region is given and the straight step would leave it.
 void g_SewProngsOutAndBack(LINKLIST& points, LINKLIST& lines, const LINE_END& end, int runLength,
-                           const PRONG_SPLIT& split);
+                           const PRONG_SPLIT& split, const FILL_DECOMPOSITION* region = nullptr);
 // Prongs longer than threshold (by the larger axis difference with byAxis) cut into pieces of
 // at most pieceLength; shorter ones go out and back in one stitch each way.
 void g_SplitProngsAtThreshold(LINKLIST& points, LINKLIST& lines, double threshold, double runSpacing,

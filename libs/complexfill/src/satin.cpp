@@ -36,6 +36,18 @@ std::vector<tagSunkenPoint> RowPoints(const FILL_SEGMENT& row, bool reversed) {
 
 }  // namespace
 
+bool g_StepLeavesRegion(const tagSunkenPoint& a, const tagSunkenPoint& b, const FILL_DECOMPOSITION& region) {
+    const double d = std::hypot(b.x - a.x, b.y - a.y);
+    if (!std::isfinite(d)) return true;
+    const int n = std::max(2, (int)std::ceil(std::min(d, 1e5)));
+    for (int k = 1; k < n; ++k) {
+        const double t = (double)k / n;
+        const tagSunkenPoint p = tagSunkenPoint::At(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+        if (g_IsMidpointOutsideRegion(region.Outer, region.Holes, region.HoleCount, p, p) == 1) return true;
+    }
+    return false;
+}
+
 std::vector<FILL_SEGMENT*> g_WalkedRows(const ORDER_STEP& step) {
     std::vector<FILL_SEGMENT*> rows;
     const FILL_GROUP* group = DataOf<FILL_GROUP>(step.Group);

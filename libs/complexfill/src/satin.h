@@ -9,6 +9,7 @@
 #include "crossing_order.h"
 #include "engine_table.h"
 #include "kernel_records.h"
+#include "scanlines.h"
 
 namespace plorwin {
 
@@ -29,6 +30,9 @@ void g_CreateSatinStitch(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOI
 // the first point of the last row walked; with travelToMidpoint it ends on the last midpoint.
 void g_GroupOrderToLines(const LINE_END& end, LINKLIST& steps, LINKLIST& points, LINKLIST& lines,
                          bool travelToMidpoint = false);
+
+// Whether the straight step from a to b leaves the region anywhere between its ends.
+bool g_StepLeavesRegion(const tagSunkenPoint& a, const tagSunkenPoint& b, const FILL_DECOMPOSITION& region);
 
 // Line passes of the engine; each works in place.
 void g_InsertJoinLines(LINKLIST& points, LINKLIST& lines);
