@@ -22,11 +22,12 @@ struct Call {
     CStitchEffect effect;
     CStitchConnectType connect;
 
+    // The other fill types' spacings are set apart, so that a fill reading the wrong one shows.
     explicit Call(int type, int spacing) {
         fill.m_nStitchType = type;
-        fill.m_Satin.m_nSpacing = spacing;
-        fill.m_Sawtooth.m_nSpacing = spacing;
-        fill.m_EChar.m_nSpacing = spacing;
+        fill.m_Satin.m_nSpacing = type == 1 ? spacing : 3 * spacing;
+        fill.m_Sawtooth.m_nSpacing = type == 2 ? spacing : 3 * spacing;
+        fill.m_EChar.m_nSpacing = type == 4 ? spacing : 3 * spacing;
     }
     void Underlay(int slot, int type) {
         CEffectUnderlayLayer& l = effect.m_Underlay.m_Layer[slot];
