@@ -161,7 +161,12 @@ void g_EmitEStitchRows(const LINE_END& end, LINKLIST& steps, LINKLIST& points, L
     }
 }
 
-void g_SplitProngsEvenly(LINKLIST& lines, double runSpacing, const LINE_END& end, LINKLIST& points, double maxLength) {
+namespace {
+
+// Runs resampled at runSpacing; every prong's ends marked as cut ends and handed to sew with the
+// line's node and copies of its first and last point.
+template <class Sew>
+void ForEachProng(LINKLIST& lines, double runSpacing, LINKLIST& points, Sew sew) {
     for (LINKNODE* ln = lines.Head; ln; ln = ln->Next) {
         FILL_LINE& l = *DataOf<FILL_LINE>(ln);
         if (!l.First || !l.Last) continue;
@@ -174,30 +179,27 @@ void g_SplitProngsEvenly(LINKLIST& lines, double runSpacing, const LINE_END& end
         tagSunkenPoint& L = *PointOf(l.Last);
         F.StitchType = L.StitchType = 6;
         F.StitchMark = L.StitchMark = 1;
-        const tagSunkenPoint f = F, last = L;
+        sew(ln, l, tagSunkenPoint(F), tagSunkenPoint(L));
+    }
+}
+
+}  // namespace
+
+void g_SplitProngsEvenly(LINKLIST& lines, double runSpacing, const LINE_END& end, LINKLIST& points, double maxLength) {
+    ForEachProng(lines, runSpacing, points, [&](LINKNODE* ln, FILL_LINE& l, const tagSunkenPoint& f,
+                                                const tagSunkenPoint& last) {
         const int n = PieceCount(std::hypot(last.x - f.x, last.y - f.y), maxLength);
         Divide(points, l.First, f, last, n, 1);
-        if (!Returns(lines, ln, end)) continue;
+        if (!Returns(lines, ln, end)) return;
         LINKNODE* at = Divide(points, l.Last, last, f, n, 1);
         l.Last = points.InsertAfter(at, new tagSunkenPoint(Marked(f.x, f.y, 0, 1)));
-    }
+    });
 }
 
 void g_SplitProngsAtThreshold(LINKLIST& points, LINKLIST& lines, double threshold, double runSpacing,
                               double pieceLength, bool byAxis, const LINE_END& end) {
-    for (LINKNODE* ln = lines.Head; ln; ln = ln->Next) {
-        FILL_LINE& l = *DataOf<FILL_LINE>(ln);
-        if (!l.First || !l.Last) continue;
-        if (l.Kind == 2) {
-            g_ResampleContourRun(runSpacing, l, points);
-            continue;
-        }
-        if (l.Kind != 0) continue;
-        tagSunkenPoint& F = *PointOf(l.First);
-        tagSunkenPoint& L = *PointOf(l.Last);
-        F.StitchType = L.StitchType = 6;
-        F.StitchMark = L.StitchMark = 1;
-        const tagSunkenPoint f = F, last = L;
+    ForEachProng(lines, runSpacing, points, [&](LINKNODE* ln, FILL_LINE& l, const tagSunkenPoint& f,
+                                                const tagSunkenPoint& last) {
         const double d = std::hypot(last.x - f.x, last.y - f.y);
         const double m = byAxis ? std::max(std::fabs(last.x - f.x), std::fabs(last.y - f.y)) : d;
         const bool back = Returns(lines, ln, end);
@@ -211,8 +213,9 @@ void g_SplitProngsAtThreshold(LINKLIST& points, LINKLIST& lines, double threshol
             l.Last = points.InsertAfter(l.First, new tagSunkenPoint(Marked(last.x, last.y, 0, 1)));
             at = l.Last;
         }
+        // Back at the start after the way back, whose points follow the far end.
         if (back) l.Last = points.InsertAfter(at, new tagSunkenPoint(Marked(f.x, f.y, 0, 1)));
-    }
+    });
 }
 
 void g_SewProngsOutAndBack(LINKLIST& points, LINKLIST& lines, const LINE_END& end, int runLength,
@@ -247,12 +250,8 @@ void g_CreateEStitchFill(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOI
     }
 
     FILL_DECOMPOSITION dec;
-    g_DecomposeRegion(kDecomposeEStitch, region, outline, in, dec);
-    if (!dec.Groups.Head) return;
-
     SEWING_ORDER order;
-    g_OrderGroups(dec.Groups, dec.NearStart, dec.NearEnd, order.Order, order.Root, 3);
-    g_BuildGroupConnections(order.Root, dec.NearStart, order.Connections, dec.Groups, order.Order);
+    if (!g_DecomposeAndOrder(kDecomposeEStitch, region, outline, in, 3, dec, order)) return;
 
     OWNED_POINTS points;
     OWNED_LINES lines;

@@ -36,6 +36,15 @@ std::vector<tagSunkenPoint> RowPoints(const FILL_SEGMENT& row, bool reversed) {
 
 }  // namespace
 
+bool g_DecomposeAndOrder(DECOMPOSE_ENGINE engine, const FILL_REGION& region, const CList<dPOINT>& points,
+                         const DECOMPOSE_INPUT& in, int orderType, FILL_DECOMPOSITION& dec, SEWING_ORDER& order) {
+    g_DecomposeRegion(engine, region, points, in, dec);
+    if (!dec.Groups.Head) return false;
+    g_OrderGroups(dec.Groups, dec.NearStart, dec.NearEnd, order.Order, order.Root, orderType);
+    g_BuildGroupConnections(order.Root, dec.NearStart, order.Connections, dec.Groups, order.Order);
+    return true;
+}
+
 bool g_StepLeavesRegion(const tagSunkenPoint& a, const tagSunkenPoint& b, const FILL_DECOMPOSITION& region) {
     const double d = std::hypot(b.x - a.x, b.y - a.y);
     if (!std::isfinite(d)) return true;
@@ -259,12 +268,8 @@ void g_CreateSatinStitch(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOI
     in.Start = tagSunkenPoint::FromDPoint(region.ptStart);
     in.End = tagSunkenPoint::FromDPoint(region.ptEnd);
     FILL_DECOMPOSITION dec;
-    g_DecomposeRegion(kDecomposeSatin, region, outline, in, dec);
-    if (!dec.Groups.Head) return;
-
     SEWING_ORDER order;
-    g_OrderGroups(dec.Groups, dec.NearStart, dec.NearEnd, order.Order, order.Root, 3);
-    g_BuildGroupConnections(order.Root, dec.NearStart, order.Connections, dec.Groups, order.Order);
+    if (!g_DecomposeAndOrder(kDecomposeSatin, region, outline, in, 3, dec, order)) return;
 
     OWNED_POINTS points;
     OWNED_LINES lines;

@@ -14,6 +14,12 @@
 namespace plorwin {
 
 struct ORDER_STEP;
+struct SEWING_ORDER;
+
+// The engine's decomposition of the region from in's Start and End, then the sewing order of its
+// groups by the ordering type with their travel connections. False when there is no group.
+bool g_DecomposeAndOrder(DECOMPOSE_ENGINE engine, const FILL_REGION& region, const CList<dPOINT>& points,
+                         const DECOMPOSE_INPUT& in, int orderType, FILL_DECOMPOSITION& dec, SEWING_ORDER& order);
 
 // Appends copies of pts to points and a line over them (Forward 1).
 FILL_LINE* g_AppendLine(LINKLIST& points, LINKLIST& lines, const std::vector<tagSunkenPoint>& pts, BYTE kind,

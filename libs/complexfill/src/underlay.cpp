@@ -202,13 +202,10 @@ void g_CreateTatamiUnderlay(CList<dPOINT>& points, FILL_REGION& region, TATAMI_P
     in.Start = tagSunkenPoint::FromDPoint(region.ptStart);
     in.End = tagSunkenPoint::FromDPoint(region.ptEnd);
     FILL_DECOMPOSITION dec;
-    g_DecomposeRegion(kDecomposeUnderlayRows, region, points, in, dec);
-    if (!dec.Groups.Head) return;
-
     SEWING_ORDER order;
-    g_OrderGroups(dec.Groups, dec.NearStart, dec.NearEnd, order.Order, order.Root,
-                  layer.bTatamiReturnMode == 2 ? 3 : 4);
-    g_BuildGroupConnections(order.Root, dec.NearStart, order.Connections, dec.Groups, order.Order);
+    if (!g_DecomposeAndOrder(kDecomposeUnderlayRows, region, points, in, layer.bTatamiReturnMode == 2 ? 3 : 4, dec,
+                             order))
+        return;
 
     OWNED_POINTS pts;
     OWNED_LINES lines;
@@ -262,12 +259,8 @@ void g_CreateZigzagUnderlay(CList<dPOINT>& points, FILL_REGION& region, const FI
     in.Start = tagSunkenPoint::FromDPoint(region.ptStart);
     in.End = tagSunkenPoint::FromDPoint(region.ptEnd);
     FILL_DECOMPOSITION dec;
-    g_DecomposeRegion(kDecomposeZigzagUnderlay, region, points, in, dec);
-    if (!dec.Groups.Head) return;
-
     SEWING_ORDER order;
-    g_OrderGroups(dec.Groups, dec.NearStart, dec.NearEnd, order.Order, order.Root, 3);
-    g_BuildGroupConnections(order.Root, dec.NearStart, order.Connections, dec.Groups, order.Order);
+    if (!g_DecomposeAndOrder(kDecomposeZigzagUnderlay, region, points, in, 3, dec, order)) return;
 
     OWNED_POINTS pts;
     OWNED_LINES lines;
