@@ -1,5 +1,5 @@
 // The complex fill's export on fuzzed outlines (an outer contour and a hole), direction line,
-// start and end points and tatami settings.
+// start and end points, the tatami, satin, zigzag and E-stitch settings and both underlay slots.
 #include <cstdint>
 
 #include "fuzz_support.h"
@@ -34,11 +34,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fill.m_Tatami.m_nRandomFactor = in.ConsumeIntegralInRange<int>(-50, 200);
     fill.m_Tatami.m_nPatternPeriod = in.ConsumeIntegralInRange<int>(0, 40);
     fill.m_nUnderRunLength = in.ConsumeIntegralInRange<int>(0, 500);
+    fill.m_Satin.m_nSpacing = in.ConsumeIntegralInRange<int>(-10, 400);
+    fill.m_Satin.m_nRepeatCount = in.ConsumeIntegral<BYTE>();
+    fill.m_Satin.m_nInterval = in.ConsumeIntegralInRange<int>(0, 100);
+    fill.m_Satin.m_bAutoSplit = in.ConsumeBool();
+    fill.m_Satin.m_nSplitLength = in.ConsumeIntegralInRange<int>(-100, 3000);
+    fill.m_Satin.m_nMinStitch = in.ConsumeIntegralInRange<int>(-100, 1000);
+    fill.m_Sawtooth.m_nSpacing = in.ConsumeIntegralInRange<int>(-10, 400);
+    fill.m_Sawtooth.m_nRepeatCount = in.ConsumeIntegral<BYTE>();
+    fill.m_EChar.m_nSpacing = in.ConsumeIntegralInRange<int>(-10, 400);
     CStitchEffect effect;
     effect.m_nReseed = in.ConsumeBool();
-    effect.m_Underlay.m_Layer[0].m_bUse = in.ConsumeBool();
-    effect.m_Underlay.m_Layer[0].m_nType = in.ConsumeIntegralInRange<int>(0, 5);
-    effect.m_Underlay.m_Layer[0].m_nEdgeDist1 = in.ConsumeIntegralInRange<int>(-100, 500);
+    for (CEffectUnderlayLayer& layer : effect.m_Underlay.m_Layer) {
+        layer.m_bUse = in.ConsumeBool();
+        layer.m_nType = in.ConsumeIntegralInRange<int>(0, 5);
+        layer.m_nEdgeDist1 = in.ConsumeIntegralInRange<int>(-100, 500);
+        layer.m_nRunLength = in.ConsumeIntegralInRange<int>(0, 1000);
+        layer.m_nZigzagSpacing = in.ConsumeIntegralInRange<int>(-10, 1000);
+        layer.m_nZigzagLength = in.ConsumeIntegralInRange<int>(0, 2000);
+        layer.m_nTatamiSpacing = in.ConsumeIntegralInRange<int>(-10, 1000);
+        layer.m_nTatamiAngle = in.ConsumeIntegralInRange<int>(-720, 720);
+        layer.m_nTatamiReturn = in.ConsumeIntegralInRange<int>(0, 3);
+    }
+    effect.m_Jump.m_bUse = in.ConsumeBool();
+    effect.m_Jump.m_nMaxStitch = in.ConsumeIntegralInRange<int>(0, 3000);
+    effect.m_Jump.m_nJumpLength = in.ConsumeIntegralInRange<int>(0, 3000);
+    effect.m_Degrade.m_bUse = in.ConsumeBool();
     CStitchConnectType connect;
     CTypedPtrList<CObList, CComplexline*> lines;
     const CTPoint d0 = Point(in), d1 = Point(in), start = Point(in), end = Point(in);

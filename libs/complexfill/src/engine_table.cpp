@@ -1,7 +1,10 @@
 #include "engine_table.h"
 
+#include "estitch.h"
 #include "grid_fill.h"
 #include "motif_fill.h"
+#include "satin.h"
+#include "underlay.h"
 
 namespace plorwin {
 
@@ -28,9 +31,9 @@ void MotifEngine(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOINT>&, FI
 
 // One row per kind; the contour kind (13) is dispatched but generates nothing.
 const FILL_ENGINE_ROW kEngines[] = {
-    {3, g_EmptyFillEngine},   // satin and sawtooth
+    {3, g_CreateSatinStitch},  // satin and sawtooth
     {4, g_CreateTatamiFill},  // tatami
-    {5, g_EmptyFillEngine},   // E-stitch
+    {5, g_CreateEStitchFill},  // E-stitch
     {7, GridLineEngine},     // grid
     {10, MotifEngine},       // motif fill
     {11, g_EmptyFillEngine},  // pattern repeat split
@@ -45,7 +48,7 @@ const FRONT_END_ROW kFrontEnds[] = {
     {13, g_EmptyFrontEnd},  // towel
 };
 
-const UNDERLAY_ENGINE kUnderlay = g_EmptyUnderlay;
+const UNDERLAY_ENGINE kUnderlay = g_CreateUnderlayOfRegion;
 
 }  // namespace
 
