@@ -2,6 +2,9 @@
 
 #include "grid_fill.h"
 #include "motif_fill.h"
+#include "simple_towel.h"
+#include "toothbrush.h"
+#include "towel.h"
 
 namespace plorwin {
 
@@ -26,6 +29,22 @@ void MotifEngine(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOINT>&, FI
     g_CreateMotifStitch(outline, region, fill, stitch, stitches);
 }
 
+// The simple towel has no underlay pass of its own: the inset region is not its.
+void SimpleTowelEngine(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOINT>&, FILL_REGION&, FILL_PARAM& fill,
+                       STITCH_PARAM& stitch, CList<STITCH_PT>& stitches) {
+    g_CreateSimpleTowelFill(outline, region, fill, stitch, stitches);
+}
+
+int ToothbrushFrontEnd(const FRONT_END_CALL& c, CList<CStitchPos, CStitchPos>& out) {
+    g_CreateToothbrushFill(c.Lines, c.Fill, c.DirStart, c.DirEnd, c.Start, c.End, c.Effect, c.Connect, out);
+    return 1;
+}
+
+int TowelFrontEnd(const FRONT_END_CALL& c, CList<CStitchPos, CStitchPos>& out) {
+    g_CreateTowelStitch(c.Lines, c.Fill, c.DirStart, c.DirEnd, c.Start, c.End, out);
+    return 1;
+}
+
 // One row per kind; the contour kind (13) is dispatched but generates nothing.
 const FILL_ENGINE_ROW kEngines[] = {
     {3, g_EmptyFillEngine},   // satin and sawtooth
@@ -36,13 +55,13 @@ const FILL_ENGINE_ROW kEngines[] = {
     {11, g_EmptyFillEngine},  // pattern repeat split
     {12, GridLineEngine},    // straight line: the grid engine, one pass
     {13, nullptr},            // contour
-    {15, g_EmptyFillEngine},  // simple towel
+    {15, SimpleTowelEngine},  // simple towel
 };
 
 const FRONT_END_ROW kFrontEnds[] = {
-    {5, g_EmptyFrontEnd},   // toothbrush
+    {5, ToothbrushFrontEnd},  // toothbrush
     {8, g_EmptyFrontEnd},   // cloud
-    {13, g_EmptyFrontEnd},  // towel
+    {13, TowelFrontEnd},     // towel
 };
 
 const UNDERLAY_ENGINE kUnderlay = g_EmptyUnderlay;
