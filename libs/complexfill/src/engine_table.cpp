@@ -2,6 +2,7 @@
 
 #include "grid_fill.h"
 #include "motif_fill.h"
+#include "pattern_split.h"
 #include "simple_towel.h"
 #include "toothbrush.h"
 #include "towel.h"
@@ -52,7 +53,7 @@ const FILL_ENGINE_ROW kEngines[] = {
     {5, g_EmptyFillEngine},   // E-stitch
     {7, GridLineEngine},     // grid
     {10, MotifEngine},       // motif fill
-    {11, g_EmptyFillEngine},  // pattern repeat split
+    {11, g_CreatePatternSplitFill},  // pattern repeat split
     {12, GridLineEngine},    // straight line: the grid engine, one pass
     {13, nullptr},            // contour
     {15, SimpleTowelEngine},  // simple towel

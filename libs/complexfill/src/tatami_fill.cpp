@@ -405,6 +405,7 @@ bool g_IsPointOnRow(const tagSunkenPoint& X, const tagSunkenPoint& P, const tagS
 void g_PlaceRandomRowStitches(TATAMI_PLACEMENT& pl, LINKLIST& points, LINKLIST& lines) {
     PlaceRandomStitches(pl, points, lines);
 }
+void g_PullBackRowEnds(LINKLIST& lines, double d) { PullBackRowEnds(lines, d); }
 
 void g_PlaceRowStitches(LINKLIST& direction, LINKLIST& outer, TATAMI_PATTERN& tatami, const POINT_TRIPLE& box, BYTE endMark,
                         LINKLIST& points, LINKLIST& lines) {

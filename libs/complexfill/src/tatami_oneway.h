@@ -75,6 +75,10 @@ bool g_IsPointOnRow(const tagSunkenPoint& X, const tagSunkenPoint& P, const tagS
 // Random-length points along every row and on to the next line's start (reseeded with 1).
 void g_PlaceRandomRowStitches(TATAMI_PLACEMENT& pl, LINKLIST& points, LINKLIST& lines);
 
+// The ends of every odd row before another row pulled back by d where they lie closer than d
+// to that row's ends.
+void g_PullBackRowEnds(LINKLIST& lines, double d);
+
 // ---- one-way rows ----------------------------------------------------------------------------
 
 // Point kind of the needle points placed on the even rows.
