@@ -376,10 +376,17 @@ void g_CreatePatternSplitFill(CList<dPOINT>& outline, FILL_REGION& region, CList
     g_SplitRowsByPattern(baseLine, gridBox, stitch, points, lines, fill.bPresetMax10);
 
     g_SplitLinesAtUserLines(fill, points, lines, 1);
-    CList<STITCH_PT> made;
-    g_LinesToStitchList(lines, made);
-    stitches.AddTail(&made);
-    g_SplitLongStitches(stitches, false, fill.bJumpMaxStitch10, fill.bJumpLength10);
+    // Long stitches are split line by line: a long move from one line to the next may leave the
+    // outline and is left whole, for the long-move pass to make it a jump.
+    for (LINKNODE* ln = lines.Head; ln; ln = ln->Next) {
+        LINKLIST one;
+        one.AddTail(DataOf<FILL_LINE>(ln));
+        CList<STITCH_PT> made;
+        g_LinesToStitchList(one, made);
+        one.RemoveAll();
+        g_SplitLongStitches(made, false, fill.bJumpMaxStitch10, fill.bJumpLength10);
+        stitches.AddTail(&made);
+    }
 }
 
 }  // namespace plorwin

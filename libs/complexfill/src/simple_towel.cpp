@@ -229,6 +229,14 @@ void g_StitchTowelRows(LINKLIST& points, LINKLIST& lines, double stitchLength, d
             if (!N.First || !N.Last) continue;
             const tagSunkenPoint& P = *PointOf(N.First);
             const tagSunkenPoint& Q = *PointOf(N.Last);
+            // The underlay goes up beside the column only when the next column lies beside it;
+            // otherwise the column is sewn on its own.
+            const tagSunkenPoint& C0 = *PointOf(C.First);
+            const tagSunkenPoint& C1 = *PointOf(C.Last);
+            if (std::max(std::min(C0.y, C1.y), std::min(P.y, Q.y)) >= std::min(std::max(C0.y, C1.y), std::max(P.y, Q.y))) {
+                g_StitchTowelColumn(points, C, stitchLength, underlayLength);
+                continue;
+            }
             const tagSunkenPoint former = *PointOf(C.First);
             const tagSunkenPoint last = *PointOf(C.Last);
             const tagSunkenPoint U = Made(former, P.x, std::min(P.y + e, Q.y));
@@ -280,9 +288,27 @@ int g_CreateSimpleTowelFill(CList<dPOINT>& outline, FILL_REGION& region, FILL_PA
     if (fill.bCompensateOn) g_ExtendFillLines(fill, lines);
     g_JoinRunsToRows(points, lines);
     g_StitchTowelRows(points, lines, stitch.aKind15Bytes1[1], stitch.aKind15Bytes1[0], stitch.dKind15Spacing2);
+    // A move from one column straight to a column that is not beside it may cross a hole or a
+    // notch of the outline: it is left whole, for the long-move pass to make it a jump, rather
+    // than cut into stitches.
+    const double pieceLength = (double)(stitch.nCommon1 / 10);
     CList<STITCH_PT> made;
-    g_LinesToStitchList(lines, made);
-    g_TidyStitchList(made, kEps, fill.StitchLimit, (double)(stitch.nCommon1 / 10));
+    const FILL_LINE* before = nullptr;
+    for (LINKNODE* ln = lines.Head; ln; ln = ln->Next) {
+        FILL_LINE* line = DataOf<FILL_LINE>(ln);
+        if (before && before->Kind == 0 && line->Kind == 0 && line->First &&
+            before->Last && Dist(*PointOf(before->Last), *PointOf(line->First)) > 2 * l) {
+            g_TidyStitchList(made, kEps, fill.StitchLimit, pieceLength);
+            stitches.AddTail(&made);
+            made.RemoveAll();
+        }
+        LINKLIST one;
+        one.AddTail(line);
+        g_LinesToStitchList(one, made);
+        one.RemoveAll();
+        before = line;
+    }
+    g_TidyStitchList(made, kEps, fill.StitchLimit, pieceLength);
     stitches.AddTail(&made);
     return 1;
 }

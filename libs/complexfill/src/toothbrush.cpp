@@ -24,12 +24,24 @@ constexpr double kTiny = 1e-6;
 
 double Step(double v) { return v > kTiny && std::isfinite(v) ? v : 0.0; }
 
-// The move from the current position to the next record: a run when short enough, else jumps.
-// Without a usable jump length every move is a jump.
-void Connect(CTPoint from, CTPoint to, double step, double maxMove, CList<CStitchPos, CStitchPos>& out) {
+// Whether the straight move from a to b crosses one of the outlines.
+bool LeavesRegion(CTPoint a, CTPoint b, std::vector<CList<CTPoint, CTPoint>>& outlines) {
+    CList<CTPoint, CTPoint> move;
+    move.AddTail(a);
+    move.AddTail(b);
+    for (CList<CTPoint, CTPoint>& o : outlines)
+        if (o.GetCount() >= 2 && g_IsTwoPolylineOfInt(move, o)) return true;
+    return false;
+}
+
+// The move from the current position to the next record: a run when short enough and inside
+// the outlines, else jumps. Without a usable jump length every move is a jump.
+void Connect(CTPoint from, CTPoint to, double step, double maxMove, std::vector<CList<CTPoint, CTPoint>>& outlines,
+             CList<CStitchPos, CStitchPos>& out) {
     CList<CStitchPos, CStitchPos> move;
+    const double d = std::hypot((double)to.x - from.x, (double)to.y - from.y);
+    if (maxMove > kTiny && maxMove >= d && LeavesRegion(from, to, outlines)) maxMove = 0;
     if (!(maxMove > kTiny)) {
-        const double d = std::hypot((double)to.x - from.x, (double)to.y - from.y);
         if (d > 0.0) g_SplitMoveIntoStitches(from, to, move, step, d / 3.5);
     } else {
         g_SplitMoveIntoStitches(from, to, move, step, maxMove);
@@ -207,6 +219,14 @@ void g_CreateToothbrushFill(CTypedPtrList<CObList, CComplexline*>& outlines, CSt
     }
 
     const double runGap = 10.0 * effect.m_Jump.m_nJumpLength;
+    std::vector<CList<CTPoint, CTPoint>> flat(copies.GetCount());
+    {
+        size_t i = 0;
+        for (POSITION p = copies.GetHeadPosition(); p; ++i) {
+            g_TBCurveToLine(copies.GetNext(p)->m_listPoint, flat[i], 1);
+            if (!flat[i].IsEmpty()) flat[i].AddTail(CTPoint(flat[i].GetHead()));
+        }
+    }
     const CStitchLink& link = connect.m_LinkInside;
     while (!regions.IsEmpty()) {
         CRegionInfoData* d = regions.RemoveHead();
@@ -216,7 +236,7 @@ void g_CreateToothbrushFill(CTypedPtrList<CObList, CComplexline*>& outlines, CSt
         }
         CList<CTPoint, CTPoint> w;
         w.AddTail(&d->Path);
-        if (known) Connect(at, w.GetHead(), l, runGap, made);
+        if (known) Connect(at, w.GetHead(), l, runGap, flat, made);
         at = w.GetTail();
         known = true;
         CList<CTPoint, CTPoint> s;
