@@ -1,11 +1,14 @@
 #include "engine_table.h"
 
+#include "estitch.h"
 #include "grid_fill.h"
 #include "motif_fill.h"
 #include "pattern_split.h"
+#include "satin.h"
 #include "simple_towel.h"
 #include "toothbrush.h"
 #include "towel.h"
+#include "underlay.h"
 
 namespace plorwin {
 
@@ -48,9 +51,9 @@ int TowelFrontEnd(const FRONT_END_CALL& c, CList<CStitchPos, CStitchPos>& out) {
 
 // One row per kind; the contour kind (13) is dispatched but generates nothing.
 const FILL_ENGINE_ROW kEngines[] = {
-    {3, g_EmptyFillEngine},   // satin and sawtooth
+    {3, g_CreateSatinStitch},  // satin and sawtooth
     {4, g_CreateTatamiFill},  // tatami
-    {5, g_EmptyFillEngine},   // E-stitch
+    {5, g_CreateEStitchFill},  // E-stitch
     {7, GridLineEngine},     // grid
     {10, MotifEngine},       // motif fill
     {11, g_CreatePatternSplitFill},  // pattern repeat split
@@ -65,7 +68,7 @@ const FRONT_END_ROW kFrontEnds[] = {
     {13, TowelFrontEnd},     // towel
 };
 
-const UNDERLAY_ENGINE kUnderlay = g_EmptyUnderlay;
+const UNDERLAY_ENGINE kUnderlay = g_CreateUnderlayOfRegion;
 
 }  // namespace
 

@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "common/stitchparam.h"
+#include "library_frame.h"
 #include "region_fixture.h"
 #include "scanlines.h"
 #include "sewingorder.h"
+#include "underlay.h"
 
 namespace {
 std::atomic<long> g_live{0};
@@ -84,4 +87,65 @@ TEST(DecompositionOwner, AllocationFailureFreesTheWorkLists) {
         // At most the record being linked in when the failure came is lost, never the lists.
         EXPECT_LE(g_live.load() - base, 8) << k;
     }
+}
+
+// A tatami underlay pass that fails part way hands back the random switch, the region's Start
+// and End and its direction line as they were.
+TEST(DecompositionOwner, FailedUnderlayPassRestoresTheRegion) {
+    plorwin_test::RegionFixture r;
+    r.Rect(0, 0, 200, 100, 0);
+    r.Rect(50, 30, 90, 70, 1);
+    r.Direction(0, 0, 10, 0);
+    r.region.ptMax = dPOINT(200, 100);
+    r.region.ptStart = dPOINT(0, 0);
+    r.region.ptEnd = dPOINT(200, 100);
+    FILL_PARAM fill;
+    fill.SetDefaults();
+    fill.UnderlayOn = 1;
+    fill.Tatami1On = 1;
+    fill.Tatami1Spacing = 3.0;
+    fill.Tatami1StitchLength = 40;
+    fill.Tatami1Angle = 30;
+    STITCH_PARAM stitch;
+    stitch.SetDefaults();
+    auto snapshot = [&] {
+        std::vector<double> v;
+        for (POSITION p = r.points.GetHeadPosition(); p;) {
+            const dPOINT& d = r.points.GetNext(p);
+            v.push_back(d.x);
+            v.push_back(d.y);
+        }
+        return v;
+    };
+    const std::vector<double> before = snapshot();
+    auto run = [&] {
+        CList<STITCH_PT> out;
+        out.AddTail(STITCH_PT(5, 5));
+        g_CreateUnderlayOfRegion(r.points, r.region, fill, stitch, out);
+        return out.GetCount();
+    };
+    g_RandomSwitch = 77;
+    long count = 0;
+    {
+        g_failIn = 1L << 40;
+        ASSERT_GT(run(), 20);
+        count = (1L << 40) - g_failIn.load();
+        g_failIn = 0;
+    }
+    for (long k = 1; k < count; k += count / 53 + 1) {
+        g_failIn = k;
+        bool thrown = false;
+        try {
+            run();
+        } catch (const std::bad_alloc&) {
+            thrown = true;
+        }
+        g_failIn = 0;
+        EXPECT_TRUE(thrown) << k;
+        EXPECT_EQ(g_RandomSwitch, 77) << k;
+        EXPECT_EQ(r.region.ptStart, dPOINT(0, 0)) << k;
+        EXPECT_EQ(r.region.ptEnd, dPOINT(200, 100)) << k;
+        EXPECT_EQ(snapshot(), before) << k;
+    }
+    g_RandomSwitch = 0;
 }
