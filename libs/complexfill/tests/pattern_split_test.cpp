@@ -230,7 +230,7 @@ TEST(PatternSplit, DefaultsSplitRowsOnlyAtCrossingsThenLongStitches) {
     ASSERT_TRUE(g_CreatePatternFile(pattern, L"Arrow"));
     while (!pattern.IsEmpty()) delete pattern.RemoveHead();
 
-    auto run = [](const CString& name) {
+    auto run = [](const CString& name, bool underlay = false) {
         CTypedPtrList<CObList, CComplexline*> lines;
         auto* l = new CComplexline;
         for (CTPoint p : {CTPoint(0, 0), CTPoint(40000, 0), CTPoint(40000, 20000), CTPoint(0, 20000), CTPoint(0, 0)})
@@ -243,6 +243,7 @@ TEST(PatternSplit, DefaultsSplitRowsOnlyAtCrossingsThenLongStitches) {
         fill.m_nStitchType = 10;
         fill.m_Texture.m_strPattern = name;
         CStitchEffect effect;
+        effect.m_Underlay.m_Layer[0].m_bUse = underlay ? 1 : 0;
         CStitchConnectType connect;
         CList<CStitchPos, CStitchPos> out;
         EXPECT_EQ(g_CreateComplexStitch(lines, CTPoint(0, 0), CTPoint(10000, 0), splits, CTPoint(0, 0),
@@ -267,4 +268,14 @@ TEST(PatternSplit, DefaultsSplitRowsOnlyAtCrossingsThenLongStitches) {
         if (name == L"Arrow") EXPECT_GT(split, 50);
         else EXPECT_EQ(split, 0);
     }
+    // With the underlay on, its edge run comes first: the fill is the same region sewn after it.
+    const std::vector<CStitchPos> plain = run(L"Arrow"), under = run(L"Arrow", true);
+    ASSERT_GT(under.size(), plain.size() + 20);
+    int nearEdge = 0;
+    for (size_t i = 0; i < 20; ++i) {
+        const CStitchPos& p = under[i];
+        const int d = std::min({p.x, 40000 - p.x, p.y, 20000 - p.y});
+        nearEdge += (d >= 300 && d <= 500) ? 1 : 0;  // the edge run lies 0.4 mm inside
+    }
+    EXPECT_GT(nearEdge, 15);
 }
