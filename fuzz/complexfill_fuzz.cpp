@@ -1,5 +1,6 @@
-// The complex fill's export on fuzzed outlines (an outer contour and a hole), direction line,
-// start and end points, the tatami, satin, zigzag and E-stitch settings and both underlay slots.
+// The complex fill's export on fuzzed outlines (an outer contour and up to two holes), direction
+// line, start and end points, the settings of the row, satin, zigzag and E-stitch fills and both
+// underlay slots.
 #include <cstdint>
 
 #include "fuzz_support.h"
@@ -34,6 +35,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fill.m_Tatami.m_nRandomFactor = in.ConsumeIntegralInRange<int>(-50, 200);
     fill.m_Tatami.m_nPatternPeriod = in.ConsumeIntegralInRange<int>(0, 40);
     fill.m_nUnderRunLength = in.ConsumeIntegralInRange<int>(0, 500);
+    // Toothbrush, towel, simple towel and pattern repeat values.
+    fill.m_Zigzag.m_nSpacing = in.ConsumeIntegralInRange<int>(-10, 400);
+    for (int& v : fill.m_Zigzag.m_nValue) v = in.ConsumeIntegralInRange<int>(-50, 300);
+    for (int& v : fill.m_Towel.m_nValue) v = in.ConsumeIntegralInRange<int>(-10, 400);
+    fill.m_Towel2.m_nSpacing = in.ConsumeIntegralInRange<int>(-10, 400);
+    fill.m_Towel2.m_nStitchLength = in.ConsumeIntegralInRange<int>(0, 400);
+    fill.m_Towel2.m_nUnderlayLength = in.ConsumeIntegralInRange<int>(0, 1000);
+    fill.m_Towel2.m_nEdgeSpacing = in.ConsumeIntegralInRange<int>(-400, 400);
+    fill.m_Texture.m_nPatternMode = in.ConsumeIntegralInRange<int>(0, 3);
+    fill.m_Texture.m_nSpacing = in.ConsumeIntegralInRange<int>(-10, 400);
+    fill.m_Texture.m_nStitchLength = in.ConsumeIntegralInRange<int>(0, 1000);
+    fill.m_Texture.m_nOffset = in.ConsumeIntegralInRange<int>(-100, 200);
+    fill.m_Texture.m_nRandomFactor = in.ConsumeIntegralInRange<int>(-50, 200);
     fill.m_Satin.m_nSpacing = in.ConsumeIntegralInRange<int>(-10, 400);
     fill.m_Satin.m_nRepeatCount = in.ConsumeIntegral<BYTE>();
     fill.m_Satin.m_nInterval = in.ConsumeIntegralInRange<int>(0, 100);
@@ -61,10 +75,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     effect.m_Jump.m_nJumpLength = in.ConsumeIntegralInRange<int>(0, 3000);
     effect.m_Degrade.m_bUse = in.ConsumeBool();
     CStitchConnectType connect;
+    connect.m_LinkInside.m_nLinkType = in.ConsumeBool();
+    connect.m_LinkInside.m_dRunLength = in.ConsumeFloatingPointInRange<double>(-1.0, 20.0);
+    connect.m_LinkInside.m_dJumpLength = in.ConsumeFloatingPointInRange<double>(-1.0, 20.0);
     CTypedPtrList<CObList, CComplexline*> lines;
     const CTPoint d0 = Point(in), d1 = Point(in), start = Point(in), end = Point(in);
     lines.AddTail(Line(in, narrow, 0));
     if (in.ConsumeBool()) lines.AddTail(Line(in, narrow, 1));
+    if (in.ConsumeBool()) lines.AddTail(Line(in, narrow, 1));  // holes that may cross
     CTypedPtrList<CObList, CDefinedSplit*> splits;
     CList<CStitchPos, CStitchPos> out;
     g_CreateComplexStitch(lines, d0, d1, splits, start, end, fill, effect, connect, out);

@@ -3,7 +3,11 @@
 #include "estitch.h"
 #include "grid_fill.h"
 #include "motif_fill.h"
+#include "pattern_split.h"
 #include "satin.h"
+#include "simple_towel.h"
+#include "toothbrush.h"
+#include "towel.h"
 #include "underlay.h"
 
 namespace plorwin {
@@ -29,6 +33,22 @@ void MotifEngine(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOINT>&, FI
     g_CreateMotifStitch(outline, region, fill, stitch, stitches);
 }
 
+// The simple towel has no underlay pass of its own: the inset region is not its.
+void SimpleTowelEngine(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOINT>&, FILL_REGION&, FILL_PARAM& fill,
+                       STITCH_PARAM& stitch, CList<STITCH_PT>& stitches) {
+    g_CreateSimpleTowelFill(outline, region, fill, stitch, stitches);
+}
+
+int ToothbrushFrontEnd(const FRONT_END_CALL& c, CList<CStitchPos, CStitchPos>& out) {
+    g_CreateToothbrushFill(c.Lines, c.Fill, c.DirStart, c.DirEnd, c.Start, c.End, c.Effect, c.Connect, out);
+    return 1;
+}
+
+int TowelFrontEnd(const FRONT_END_CALL& c, CList<CStitchPos, CStitchPos>& out) {
+    g_CreateTowelStitch(c.Lines, c.Fill, c.DirStart, c.DirEnd, c.Start, c.End, out);
+    return 1;
+}
+
 // One row per kind; the contour kind (13) is dispatched but generates nothing.
 const FILL_ENGINE_ROW kEngines[] = {
     {3, g_CreateSatinStitch},  // satin and sawtooth
@@ -36,16 +56,16 @@ const FILL_ENGINE_ROW kEngines[] = {
     {5, g_CreateEStitchFill},  // E-stitch
     {7, GridLineEngine},     // grid
     {10, MotifEngine},       // motif fill
-    {11, g_EmptyFillEngine},  // pattern repeat split
+    {11, g_CreatePatternSplitFill},  // pattern repeat split
     {12, GridLineEngine},    // straight line: the grid engine, one pass
     {13, nullptr},            // contour
-    {15, g_EmptyFillEngine},  // simple towel
+    {15, SimpleTowelEngine},  // simple towel
 };
 
 const FRONT_END_ROW kFrontEnds[] = {
-    {5, g_EmptyFrontEnd},   // toothbrush
+    {5, ToothbrushFrontEnd},  // toothbrush
     {8, g_EmptyFrontEnd},   // cloud
-    {13, g_EmptyFrontEnd},  // towel
+    {13, TowelFrontEnd},     // towel
 };
 
 const UNDERLAY_ENGINE kUnderlay = g_CreateUnderlayOfRegion;

@@ -19,7 +19,7 @@ struct CRegionInfoData {
     CList<CTPoint, CTPoint> Path;
     int Mode = 0;  // start corner: 0/1 first row's first/second end, 2/3 last row's
     int Value1 = 0;
-    int Value2 = 0;
+    int IsOutline = 0;  // 1: Path is a hole outline, sewn as a run
 
     CRegionInfoData() = default;
     ~CRegionInfoData();

@@ -11,6 +11,7 @@
 #include "rowends.h"
 #include "scanlines.h"
 #include "sewingorder.h"
+#include "tatami_oneway.h"
 
 namespace plorwin {
 
@@ -158,29 +159,8 @@ void g_BuildRowLines(LINKLIST& groups, double travelDistance, const LINE_END& en
 
 namespace {
 
-struct Placement {
-    double L0 = 0, Lmin = 0, L = 0, r = 0, HA = 0, HB = 0, h = 0;
-    int n = 0;
-    double angle = 0;
-    double pattern[TATAMI_PATTERN::kMaxColumns]{};
-    BYTE rowTable[8]{};
-    BYTE endMark = 0;
-    tagSunkenPoint origin;
-    std::vector<double> table;  // random step factors, empty when steps are fixed
-
-    void Prepare() {
-        table.clear();
-        if (r * 100 > 0) {
-            table.resize(100);
-            for (double& v : table) v = g_KernelRand() / 32767.0;
-        }
-    }
-    double Step() const {
-        if (table.empty()) return L;
-        const double e = std::max(Lmin, r * L);
-        return table[g_KernelRand() % 100] * e + (L - e);
-    }
-};
+using Placement = TATAMI_PLACEMENT;
+using RowFrame = ROW_FRAME;
 
 bool IsRow(const FILL_LINE& l) { return l.Kind != 2; }
 
@@ -190,21 +170,6 @@ FILL_LINE* NeighbourOf(LINKNODE* ln) {
     LINKNODE* n = ln->Next ? ln->Next : ln->Prev;
     return n ? DataOf<FILL_LINE>(n) : nullptr;
 }
-
-struct RowFrame {
-    double c = 1, s = 0, M = 0, J = 0, t = 0;
-    tagSunkenPoint O;
-    RowFrame(const tagSunkenPoint& origin, const tagSunkenPoint& P, const tagSunkenPoint& Q) : O(origin) {
-        const double a = g_GetDirectionAngle(P, Q);
-        c = std::cos(a);
-        s = std::sin(a);
-        M = Along(P);
-        J = Along(Q);
-        t = (P.y - O.y) * c - (P.x - O.x) * s;
-    }
-    double Along(const tagSunkenPoint& X) const { return (X.x - O.x) * c + (X.y - O.y) * s; }
-    tagSunkenPoint At(double D) const { return NewPoint(O.x + D * c - t * s, O.y + D * s + t * c); }
-};
 
 double FirstGridPosition(double M, double S, double L) {
     if (M >= 0) {
@@ -429,7 +394,20 @@ void PlaceByStyle(BYTE style, Placement& pl, LINKLIST& points, LINKLIST& lines) 
 
 }  // namespace
 
-void g_PlaceRowStitches(LINKLIST&, LINKLIST&, TATAMI_PATTERN& tatami, const POINT_TRIPLE& box, BYTE endMark,
+bool g_IsRowLine(const FILL_LINE& l) { return IsRow(l); }
+double g_FirstGridPosition(double M, double S, double L) { return FirstGridPosition(M, S, L); }
+void g_PlaceGridFrom(double R, bool inclusive, const ROW_FRAME& f, const FILL_LINE& line, LINKLIST& points,
+                     const TATAMI_PLACEMENT& pl) {
+    PlaceFrom(R, inclusive, f, line, points, pl);
+}
+void g_MarkTravelEnds(LINKLIST& lines, BYTE endMark) { MarkTravel(lines, endMark); }
+bool g_IsPointOnRow(const tagSunkenPoint& X, const tagSunkenPoint& P, const tagSunkenPoint& Q) { return OnRow(X, P, Q); }
+void g_PlaceRandomRowStitches(TATAMI_PLACEMENT& pl, LINKLIST& points, LINKLIST& lines) {
+    PlaceRandomStitches(pl, points, lines);
+}
+void g_PullBackRowEnds(LINKLIST& lines, double d) { PullBackRowEnds(lines, d); }
+
+void g_PlaceRowStitches(LINKLIST& direction, LINKLIST& outer, TATAMI_PATTERN& tatami, const POINT_TRIPLE& box, BYTE endMark,
                         LINKLIST& points, LINKLIST& lines) {
     if (!lines.Head) return;
     Placement pl;
@@ -465,8 +443,12 @@ void g_PlaceRowStitches(LINKLIST&, LINKLIST&, TATAMI_PATTERN& tatami, const POIN
         }
         if (place) PlaceByStyle(tatami.bTatamiOffsetMode, pl, points, lines);
         break;
+    case 2:
+        g_JoinReturnRows(lines);
+        if (place) g_PlaceOneWayRows(direction, outer, tatami.bTatamiOffsetMode, pl, points, lines);
+        break;
     default:
-        break;  // one-way rows are not placed here
+        break;
     }
     g_RemoveShortStitches(points, lines, pl.Lmin, 0);
 }

@@ -117,3 +117,144 @@ TEST(ComplexRandom, TatamiStaysInsideStarsAndRings) {
         EXPECT_EQ(outside, 0) << "shape " << shape;
     }
 }
+
+// ---- the row-region fills ------------------------------------------------------------------------
+// Toothbrush, pattern repeat split, towel, simple towel and one-way tatami on the same shapes:
+// needle points within the outlines grown by 0.1 mm (row ends of the tatami-like fills 0.5 mm),
+// and the same output on a second run and from four threads at once.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "fendral/libraryfiles.h"
+
+namespace {
+
+struct RowFillCase {
+    int type;
+    int style;         // tatami offset style in return mode 2
+    double spacing;    // row spacing in design units, for the connector allowance
+};
+
+RowFillCase RowFillOf(int shape) {
+    switch (shape % 5) {
+    case 0: return {5, 0, 500};
+    case 1: return {10, 0, 200};
+    case 2: return {13, 0, 2000};
+    case 3: return {14, 0, 1600};
+    default: return {3, (shape / 5) % 4, 200};
+    }
+}
+
+std::vector<CStitchPos> RunRowFill(const Poly& outer, const Poly& hole, const RowFillCase& c, double angle) {
+    CTypedPtrList<CObList, CComplexline*> lines;
+    lines.AddTail(Line(outer, 0));
+    lines.AddTail(Line(hole, 1));
+    CTypedPtrList<CObList, CDefinedSplit*> splits;
+    CStitchFillType fill;
+    fill.m_nStitchType = c.type;
+    fill.m_Tatami.m_nReturnKind = 2;
+    fill.m_Tatami.m_nOffsetMode = (BYTE)c.style;
+    fill.m_Tatami.m_nRandomFactor = c.style == 3 ? 30 : 0;
+    fill.m_Texture.m_nPatternMode = 1;
+    CStitchEffect effect;
+    CStitchConnectType connect;
+    const CTPoint d0(0, 0), d1((int)(10000 * std::cos(angle)), (int)(10000 * std::sin(angle)));
+    CList<CStitchPos, CStitchPos> out;
+    const int result =
+        g_CreateComplexStitch(lines, d0, d1, splits, CTPoint(-30000, -30000), CTPoint(30000, 30000), fill, effect,
+                              connect, out);
+    while (!lines.IsEmpty()) delete lines.RemoveHead();
+    EXPECT_EQ(result, 1);
+    std::vector<CStitchPos> v;
+    for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+    return v;
+}
+
+class PatternFolder {
+public:
+    PatternFolder() {
+        m_root = std::filesystem::temp_directory_path() / ("plorwin_rowfill_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_root / "pattern");
+        AfxSetProgramFolderOverride(CString::FromUtf8(m_root.string()));
+        CTypedPtrList<CObList, CDefinedSplit*> pattern;
+        auto* diamond = new CDefinedSplit;
+        for (CTPoint p : {CTPoint(0, 500), CTPoint(500, 0), CTPoint(1000, 500), CTPoint(500, 1000)})
+            diamond->m_listPoint.AddTail(p);
+        diamond->m_bClosed = 1;
+        pattern.AddTail(diamond);
+        g_CreatePatternFile(pattern, L"Arrow");
+        while (!pattern.IsEmpty()) delete pattern.RemoveHead();
+    }
+    ~PatternFolder() {
+        AfxSetProgramFolderOverride(CString());
+        std::filesystem::remove_all(m_root);
+    }
+
+private:
+    std::filesystem::path m_root;
+};
+
+}  // namespace
+
+TEST(ComplexRandom, RowFillsStayInsideAndRepeat) {
+    PatternFolder folder;
+    std::mt19937 rng(20261215);
+    std::uniform_int_distribution<int> pick(0, 1 << 30);
+    struct Shape {
+        Poly outer, hole;
+        double angle;
+    };
+    std::vector<Shape> kept;  // a sample for the repeat and thread checks
+    for (int shape = 0; shape < 1000; ++shape) {
+        Shape s;
+        if (shape % 2 == 1) {
+            s.outer = Star(rng, 0, 0, 30000, 28000, 18);
+            s.hole = Star(rng, 2000, -1000, 12000, 10000, 7);
+        } else {
+            s.outer = Star(rng, 0, 0, 30000, 12000, 3 + pick(rng) % 6);
+            s.hole = Star(rng, 0, 0, 4000, 3000, 5);
+        }
+        s.angle = (pick(rng) % 360) * 3.141592653589793 / 180;
+        const RowFillCase c = RowFillOf(shape);
+        const std::vector<CStitchPos> v = RunRowFill(s.outer, s.hole, c, s.angle);
+        EXPECT_FALSE(v.empty()) << shape;
+        int outside = 0;
+        for (const CStitchPos& p : v) {
+            const double toOuter = EdgeDist(p.x, p.y, s.outer), toHole = EdgeDist(p.x, p.y, s.hole);
+            // The tatami-like rows end on the outline as the tatami test allows (0.5 mm).
+            const double grow = (c.type == 3 || c.type == 10) ? 500 : 100;
+            const bool inOuter = Inside(p.x, p.y, s.outer) || toOuter <= grow;
+            const bool inHole = Inside(p.x, p.y, s.hole) && toHole > grow;
+            if (inOuter && !inHole) continue;
+            // Straight connectors may cut a corner by up to a row spacing, travel runs (type 1
+            // after the curve fit of the resampling) by a millimetre more; jumps go anywhere.
+            const double allowance = c.spacing + (p.nStitchType == 1 ? 1000 : 100);
+            if (p.nStitchKind != 1 || std::min(toOuter, toHole) <= allowance) continue;
+            if (++outside <= 3)
+                ADD_FAILURE() << "shape " << shape << " type " << c.type << " style " << c.style << " point " << p.x
+                              << "," << p.y << " dist " << toOuter << "/" << toHole << " t" << (int)p.nStitchType;
+        }
+        EXPECT_EQ(outside, 0) << "shape " << shape;
+        if (shape % 100 < 5) kept.push_back(s);
+    }
+
+    // The same output on a second run and from four threads at once.
+    std::vector<std::vector<CStitchPos>> first;
+    for (size_t i = 0; i < kept.size(); ++i) first.push_back(RunRowFill(kept[i].outer, kept[i].hole, RowFillOf((int)i), kept[i].angle));
+    for (size_t i = 0; i < kept.size(); ++i)
+        EXPECT_TRUE(first[i] == RunRowFill(kept[i].outer, kept[i].hole, RowFillOf((int)i), kept[i].angle)) << i;
+    std::vector<std::vector<std::vector<CStitchPos>>> byThread(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (size_t i = 0; i < kept.size(); ++i)
+                byThread[t].push_back(RunRowFill(kept[i].outer, kept[i].hole, RowFillOf((int)i), kept[i].angle));
+        });
+    for (std::thread& th : threads) th.join();
+    for (int t = 0; t < 4; ++t)
+        for (size_t i = 0; i < kept.size(); ++i) EXPECT_TRUE(byThread[t][i] == first[i]) << t << " " << i;
+}

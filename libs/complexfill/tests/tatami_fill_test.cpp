@@ -2,6 +2,8 @@
 // group that holds the end point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "kernel_lists.h"
@@ -9,6 +11,8 @@
 #include "scanlines.h"
 #include "sewingorder.h"
 #include "tatami_fill.h"
+#include "tatami_oneway.h"
+#include "test_points.h"
 
 using namespace plorwin;
 
@@ -224,4 +228,77 @@ TEST(TatamiRowLines, EndRowFirstStartsTheTravelAtItsEnd) {
     EXPECT_EQ(PointOf(travel.First)->x, 0);
     EXPECT_EQ(PointOf(travel.First)->y, 0);
     lines.RemoveAllLines();
+}
+
+// ---- one-way rows (return mode 2) --------------------------------------------------------------
+
+TEST(TatamiOneWay, OddRowJoinsTwoEvenRowsOfOneDirection) {
+    for (BYTE thirdForward : {1, 0}) {
+        Lines f;
+        f.Add(0, 0, 100, 0, 0, 0, 1);
+        plorwin::FILL_LINE* mid = f.Add(0, 2, 100, 2, 1, 0, 0);
+        f.Add(0, 4, 100, 4, 2, 0, thirdForward);
+        g_JoinReturnRows(f.lines);
+        const tagSunkenPoint& first = *PointOf(mid->First);
+        const tagSunkenPoint& last = *PointOf(mid->Last);
+        if (thirdForward) {
+            // Sewn backwards: it starts at row 0's end and ends at row 2's start.
+            EXPECT_EQ(std::make_pair(last.x, last.y), std::make_pair(100.0, 0.0));
+            EXPECT_EQ(std::make_pair(first.x, first.y), std::make_pair(0.0, 4.0));
+        } else {
+            EXPECT_EQ(std::make_pair(first.x, first.y), std::make_pair(0.0, 2.0));
+            EXPECT_EQ(std::make_pair(last.x, last.y), std::make_pair(100.0, 2.0));
+        }
+    }
+}
+
+TEST(TatamiOneWay, EvenRowsOnTheGridOddRowsReturnDiagonally) {
+    // Rows from 5 to 105 so that row 2's first needle point is not its first end.
+    auto place = [](BYTE endMark) {
+        Lines f;
+        plorwin::FILL_LINE* rows[3];
+        for (int i = 0; i < 3; ++i) rows[i] = f.Add(5, 2 * i, 105, 2 * i, i);
+        LINKLIST dir, outer;
+        TATAMI_PATTERN t = Tatami(2, 0);
+        g_PlaceRowStitches(dir, outer, t, Box(), endMark, f.points, f.lines);
+        return Rows{f.Xs(rows[0]), f.Xs(rows[1]), f.Xs(rows[2])};
+    };
+    // Row 0 half a stitch into the grid, row 2 on it; row 1 runs from (105, 0) back to (5, 4),
+    // its points a stitch apart from the foot of K = 9.9 past row 2's first needle point.
+    EXPECT_EQ(place(0), (Rows{{5, 15, 45, 75, 105}, {105, 80.1, 50.1, 20.1, 5}, {5, 30, 60, 90, 105}}));
+    // With the end-mark flag the return rows get nothing.
+    EXPECT_EQ(place(1), (Rows{{5, 15, 45, 75, 105}, {105, 5}, {5, 30, 60, 90, 105}}));
+}
+
+TEST(TatamiOneWay, ShallowAngleLaysNeedleLinesAt170Degrees) {
+    struct Case {
+        double degrees;
+        double shift;  // where a needle line that crosses row 0 at c crosses row 1 (20 above)
+    } cases[] = {{5, 20 / std::tan(10 * g_Pi / 180)}, {90, 0}};
+    for (const Case& k : cases) {
+        Lines f;
+        plorwin::FILL_LINE* r0 = f.Add(0, 0, 600, 0, 0);
+        plorwin::FILL_LINE* r1 = f.Add(0, 20, 600, 20, 1);
+        plorwin_test::PointList dir{{0, 0}, {100, 0}};
+        plorwin_test::PointList outer{{-10, -10}, {610, -10}, {610, 30}, {-10, 30}, {-10, -10}};
+        TATAMI_PLACEMENT pl;
+        pl.L = 30;
+        pl.angle = k.degrees * g_Pi / 180;
+        std::fill(pl.rowTable, pl.rowTable + 8, 8);
+        ASSERT_EQ(g_PlaceNeedleLineStitches(pl, dir, outer, f.points, f.lines), 1);
+        const std::vector<double> a = f.Xs(r0), b = f.Xs(r1);
+        ASSERT_GT(a.size(), 15u) << k.degrees;
+        // Along the row the crossings are a stitch apart.
+        for (size_t i = 2; i + 1 < a.size(); ++i) EXPECT_NEAR(a[i] - a[i - 1], 30, 1.5) << k.degrees;
+        const double c = a[a.size() / 2];
+        double best = 1e9;
+        for (double x : b) best = std::min(best, std::fabs(x - (c + k.shift)));
+        EXPECT_LT(best, 0.6) << k.degrees;
+        // The end-mark flag places nothing.
+        Lines g;
+        plorwin::FILL_LINE* r = g.Add(0, 0, 600, 0, 0);
+        pl.endMark = 1;
+        g_PlaceNeedleLineStitches(pl, dir, outer, g.points, g.lines);
+        EXPECT_EQ(g.Xs(r).size(), 2u);
+    }
 }

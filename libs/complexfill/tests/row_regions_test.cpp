@@ -1,0 +1,335 @@
+// The row-region fills sewn straight into needle points: the toothbrush fill with its outline
+// runs, the two-layer towel fill, and the simple towel's columns.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "plorwin/complexfill.h"
+#include "scanlines.h"
+#include "simple_towel.h"
+#include "toothbrush.h"
+#include "towel.h"
+
+using namespace plorwin;
+
+namespace {
+
+struct Lines : CTypedPtrList<CObList, CComplexline*> {
+    ~Lines() {
+        while (!IsEmpty()) delete RemoveHead();
+    }
+    void Rect(int x0, int y0, int x1, int y1, BYTE hole) {
+        auto* l = new CComplexline;
+        for (const CTPoint& p : {CTPoint(x0, y0), CTPoint(x1, y0), CTPoint(x1, y1), CTPoint(x0, y1), CTPoint(x0, y0)})
+            l->m_listPoint.AddTail(p);
+        l->m_bClosed = 1;
+        l->m_bHole = hole;
+        l->RecalcBoundRect();
+        AddTail(l);
+    }
+};
+
+struct Call {
+    Lines lines;
+    CTypedPtrList<CObList, CDefinedSplit*> splits;
+    CStitchFillType fill;
+    CStitchEffect effect;
+    CStitchConnectType connect;
+    CList<CStitchPos, CStitchPos> out;
+    CTPoint dirEnd{10000, 0};
+    CTPoint start{0, 0};
+
+    explicit Call(int type) { fill.m_nStitchType = type; }
+    std::vector<CStitchPos> Run() {
+        EXPECT_EQ(g_CreateComplexStitch(lines, CTPoint(0, 0), dirEnd, splits, start, CTPoint(20000, 10000), fill,
+                                        effect, connect, out),
+                  1);
+        std::vector<CStitchPos> v;
+        for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+        return v;
+    }
+};
+
+// Distance from p to the rectangle's boundary and whether p is strictly inside it.
+double RectEdgeDist(const CStitchPos& p, int x0, int y0, int x1, int y1) {
+    const double dx = std::max({(double)x0 - p.x, 0.0, (double)p.x - x1});
+    const double dy = std::max({(double)y0 - p.y, 0.0, (double)p.y - y1});
+    if (dx > 0 || dy > 0) return std::hypot(dx, dy);
+    return std::min({p.x - x0, x1 - p.x, p.y - y0, y1 - p.y}) * 1.0;
+}
+bool InRect(const CStitchPos& p, int x0, int y0, int x1, int y1) {
+    return p.x > x0 && p.x < x1 && p.y > y0 && p.y < y1;
+}
+
+// Toothbrush values: spacing, stitch length, order, outer inset, outer offset, edge run, hole
+// inset, hole offset, merge holes.
+void Toothbrush(CStitchFillType& f, int order, int edgeRun, int holeOffset, int mergeHoles) {
+    f.m_Zigzag.m_nSpacing = 50;
+    f.m_Zigzag.m_nValue[0] = 70;
+    f.m_Zigzag.m_nValue[2] = order;
+    f.m_Zigzag.m_nValue[5] = edgeRun;
+    f.m_Zigzag.m_nValue[7] = holeOffset;
+    f.m_Zigzag.m_nValue[8] = mergeHoles;
+}
+
+}  // namespace
+
+TEST(Toothbrush, RowsAtTheSpacingInsideTheInsetOutline) {
+    Call c(5);
+    c.lines.Rect(0, 0, 20000, 10000, 0);
+    Toothbrush(c.fill, 0, 0, 0, 0);
+    const std::vector<CStitchPos> v = c.Run();
+    ASSERT_GT(v.size(), 100u);
+    std::set<int> rows;
+    for (const CStitchPos& p : v) {
+        // The outer outline is inset by 0.5 mm before the rows are cut.
+        EXPECT_TRUE(p.x >= 495 && p.x <= 19505 && p.y >= 495 && p.y <= 9505) << p.x << "," << p.y;
+        if (p.nStitchKind == 1) rows.insert(p.y);
+    }
+    std::vector<int> ys(rows.begin(), rows.end());
+    ASSERT_GT(ys.size(), 10u);
+    for (size_t i = 1; i < ys.size(); ++i) EXPECT_NEAR(ys[i] - ys[i - 1], 500, 2);
+    EXPECT_EQ(v.front().bFirst, 1);
+    EXPECT_EQ(v.back().bLast, 1);
+}
+
+TEST(Toothbrush, EdgeRunComesFirstAndOrdersAboveTwoSewRunsOnly) {
+    for (int order : {0, 5}) {
+        Call c(5);
+        c.lines.Rect(0, 0, 20000, 10000, 0);
+        c.start = CTPoint(5000, -300);
+        Toothbrush(c.fill, order, 1, 0, 0);
+        const std::vector<CStitchPos> v = c.Run();
+        ASSERT_FALSE(v.empty());
+        // The run starts on the outline at the point nearest the start point.
+        EXPECT_EQ(v.front().x, 5000) << order;
+        EXPECT_EQ(v.front().y, 0) << order;
+        EXPECT_EQ(v.front().bFirst, 1);
+        int onOutline = 0;
+        for (const CStitchPos& p : v) onOutline += RectEdgeDist(p, 0, 0, 20000, 10000) < 2 ? 1 : 0;
+        if (order == 5) EXPECT_EQ(onOutline, (int)v.size());
+        else EXPECT_LT(onOutline * 2, (int)v.size());
+    }
+}
+
+TEST(Toothbrush, OrderTwoStartsFromTheLastRow) {
+    std::vector<int> firstY;
+    for (int order : {1, 2}) {
+        Call c(5);
+        c.lines.Rect(0, 0, 20000, 10000, 0);
+        Toothbrush(c.fill, order, 0, 0, 0);
+        const std::vector<CStitchPos> v = c.Run();
+        ASSERT_FALSE(v.empty());
+        firstY.push_back(v.front().y);
+        int lo = v.front().y, hi = v.front().y;
+        for (const CStitchPos& p : v) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+        EXPECT_TRUE(v.front().y == lo || v.front().y == hi) << order;
+    }
+    EXPECT_NE(firstY[0], firstY[1]);
+}
+
+TEST(Toothbrush, HoleRunsUseTheFirstOffsetAndMergeWhereTheyCross) {
+    // Two overlapping square holes; with merging, one run goes round their union.
+    Call c(5);
+    c.lines.Rect(0, 0, 20000, 10000, 0);
+    c.lines.Rect(4000, 3000, 8000, 7000, 1);
+    c.lines.Rect(7000, 4000, 11000, 8000, 1);
+    Toothbrush(c.fill, 0, 0, 100, 1);
+    const std::vector<CStitchPos> v = c.Run();
+    // The holes after the first offset of 1 mm; jump stitches may cross them.
+    int inside = 0, onUnion = 0;
+    for (const CStitchPos& p : v) {
+        if (p.nStitchKind != 1) continue;
+        if (InRect(p, 3000, 2000, 9000, 8000) || InRect(p, 6000, 3000, 12000, 9000)) ++inside;
+        else if (RectEdgeDist(p, 3000, 2000, 9000, 8000) < 3 || RectEdgeDist(p, 6000, 3000, 12000, 9000) < 3) ++onUnion;
+    }
+    EXPECT_EQ(inside, 0);
+    EXPECT_GT(onUnion, 20);
+
+    // Without merging no run is sewn: the rows stop at the hole grown by both offsets.
+    Call plain(5);
+    plain.lines.Rect(0, 0, 20000, 10000, 0);
+    plain.lines.Rect(4000, 3000, 8000, 7000, 1);
+    Toothbrush(plain.fill, 0, 0, 100, 0);
+    double nearest = 1e9;
+    for (const CStitchPos& p : plain.Run())
+        if (p.nStitchKind == 1 && !InRect(p, 2400, 1400, 9600, 8600))
+            nearest = std::min(nearest, RectEdgeDist(p, 4000, 3000, 8000, 7000));
+    EXPECT_GE(nearest, 1480);
+    EXPECT_LT(nearest, 1700);
+}
+
+TEST(Toothbrush, LongGapsBetweenRegionsBecomeJumps) {
+    // A hole splitting the rows into regions; the jump threshold decides how they are joined.
+    struct Case {
+        int jumpLength;
+        bool jumps;
+    } cases[] = {{100000, false}, {1, true}, {0, true}};
+    for (const Case& k : cases) {
+        Call c(5);
+        c.lines.Rect(0, 0, 20000, 10000, 0);
+        c.lines.Rect(6000, 2000, 14000, 8000, 1);
+        Toothbrush(c.fill, 0, 0, 0, 0);
+        c.effect.m_Jump.m_nJumpLength = k.jumpLength;
+        c.connect.m_LinkInside.m_dJumpLength = 100.0;  // no row link is a jump
+        int jumps = 0;
+        for (const CStitchPos& p : c.Run()) jumps += p.nStitchKind == 2 ? 1 : 0;
+        EXPECT_EQ(jumps > 0, k.jumps) << k.jumpLength;
+    }
+}
+
+TEST(Towel, LoopCutsSegmentsIntoPiecesOfAtLeastTheStep) {
+    struct Case {
+        int length;
+        double step;
+        std::vector<int> inner;
+    } cases[] = {
+        {10000, 2000, {2000, 4000, 6000, 8000}},
+        {4000, 2000, {2000}},
+        {3999, 2000, {}},
+        {9000, 2000, {2250, 4500, 6750}},
+        {10000, 0.0, {}},
+    };
+    for (const Case& k : cases) {
+        CList<CTPoint, CTPoint> out;
+        out.AddTail(CTPoint(1, 1));  // emptied first
+        g_AddTowelLoop(CTPoint(0, 0), CTPoint(k.length, 0), out, k.step);
+        std::vector<int> xs;
+        for (POSITION p = out.GetHeadPosition(); p;) xs.push_back(out.GetNext(p).x);
+        EXPECT_EQ(xs, k.inner) << k.length;
+    }
+}
+
+TEST(Towel, FirstLayerWhollyBeforeTheShortenedSecond) {
+    // A strip 1 mm high holds one row of the first layer; the second layer's rows are 1 mm long.
+    struct Case {
+        int shorten;
+        int lowY, highY;  // ends of the second layer's rows; none when lowY < 0
+    } cases[] = {{0, 0, 1000}, {20, 200, 800}, {50, -1, -1}};
+    for (const Case& k : cases) {
+        Call c(13);
+        c.lines.Rect(0, 0, 20000, 1000, 0);
+        c.fill.m_Towel.m_nValue[4] = k.shorten;
+        const std::vector<CStitchPos> v = c.Run();
+        ASSERT_GE(v.size(), 2u);
+        // The first layer: one row from end to end, its inner points in pieces of 2 to 4 mm.
+        size_t i = 1;
+        while (i < v.size() && v[i].y == v[0].y) ++i;
+        ASSERT_GE(i, 6u) << k.shorten;
+        EXPECT_EQ(std::min(v[0].x, v[i - 1].x), 0);
+        EXPECT_EQ(std::max(v[0].x, v[i - 1].x), 20000);
+        for (size_t j = 1; j < i; ++j) {
+            const int d = std::abs(v[j].x - v[j - 1].x);
+            EXPECT_TRUE(d >= 1999 && d < 4000) << d;
+        }
+        // The second layer: rows too short to cut are single stitches between their ends.
+        if (k.lowY < 0) {
+            EXPECT_EQ(i, v.size());
+            continue;
+        }
+        ASSERT_GT(v.size() - i, 10u);
+        for (size_t j = i; j < v.size(); ++j) EXPECT_TRUE(v[j].y == k.lowY || v[j].y == k.highY) << v[j].y;
+        for (size_t j = i; j + 1 < v.size(); j += 2) EXPECT_EQ(v[j].x, v[j + 1].x);
+    }
+}
+
+namespace {
+
+struct Columns {
+    OWNED_POINTS points;
+    LINKLIST lines;
+    ~Columns() { lines.RemoveAllLines(); }
+    plorwin::FILL_LINE* Add(double x, double y0, double y1, int group, int row) {
+        auto* l = new plorwin::FILL_LINE;
+        l->Kind = 0;
+        l->CutLine = group;
+        l->Piece = row;
+        l->First = points.AddTail(new tagSunkenPoint(tagSunkenPoint::At(x, y0)));
+        l->Last = points.AddTail(new tagSunkenPoint(tagSunkenPoint::At(x, y1)));
+        lines.AddTail(l);
+        return l;
+    }
+    struct Pt {
+        double x, y;
+        int attr;
+    };
+    static std::vector<Pt> Of(const plorwin::FILL_LINE* l) {
+        std::vector<Pt> v;
+        for (LINKNODE* n = l->First; n; n = n->Next) {
+            v.push_back({std::round(PointOf(n)->x * 10) / 10, std::round(PointOf(n)->y * 10) / 10,
+                         PointOf(n)->StitchAttr});
+            if (n == l->Last) break;
+        }
+        return v;
+    }
+};
+
+}  // namespace
+
+TEST(SimpleTowel, ColumnsGetUnderlayUpAndDenseStitchesDown) {
+    Columns c;
+    plorwin::FILL_LINE* first = c.Add(0, 0, 100, 1, 0);
+    plorwin::FILL_LINE* inner = c.Add(16, 0, 100, 1, 1);
+    plorwin::FILL_LINE* last = c.Add(32, 0, 100, 1, 2);
+    plorwin::FILL_LINE* shortOne = c.Add(60, 0, 4.5, 2, 0);
+    g_StitchTowelRows(c.points, c.lines, 4, 40, 16);
+
+    // First column: 3 underlay stitches of 33.3, the top turn, 25 stitches of 4.0, the bottom turn.
+    auto v = Columns::Of(first);
+    ASSERT_EQ(v.size(), 4u + 1 + 24 + 2);
+    EXPECT_DOUBLE_EQ(v[1].y, 33.3);
+    EXPECT_DOUBLE_EQ(v[2].y, 66.7);
+    EXPECT_EQ(v[3].attr, 0);
+    EXPECT_EQ(v[4].attr, 28);
+    EXPECT_DOUBLE_EQ(v[5].y, 96.0);
+    EXPECT_DOUBLE_EQ(v[28].y, 4.0);
+    EXPECT_DOUBLE_EQ(v[29].y, 0.0);
+    EXPECT_EQ(v[29].attr, 0);
+    EXPECT_EQ(v[30].attr, 29);
+
+    // Inner column: the underlay runs up the next column's line inset by 16, in two pieces of
+    // 34, then the column comes down its own line; no turn marks.
+    v = Columns::Of(inner);
+    ASSERT_EQ(v.size(), 3u + 1 + 24 + 1);
+    EXPECT_DOUBLE_EQ(v[0].x, 32);
+    EXPECT_DOUBLE_EQ(v[0].y, 16);
+    EXPECT_DOUBLE_EQ(v[1].y, 50);
+    EXPECT_DOUBLE_EQ(v[2].y, 84);
+    EXPECT_DOUBLE_EQ(v[3].x, 16);
+    EXPECT_DOUBLE_EQ(v[3].y, 100);
+    EXPECT_DOUBLE_EQ(v.back().y, 0);
+    for (const auto& p : v) EXPECT_EQ(p.attr, 0);
+
+    EXPECT_EQ(Columns::Of(last)[4].attr, 28);
+    // 4.5 long: the two-piece split would leave 2.25, so it comes down in one stitch.
+    v = Columns::Of(shortOne);
+    ASSERT_EQ(v.size(), 5u);
+    EXPECT_DOUBLE_EQ(v[2].y, 4.5);
+    EXPECT_DOUBLE_EQ(v[3].y, 0);
+}
+
+TEST(SimpleTowel, ColumnsStayVerticalWhateverTheDirection) {
+    for (CTPoint dir : {CTPoint(10000, 0), CTPoint(7000, 7000)}) {
+        Call c(14);
+        c.lines.Rect(0, 0, 20000, 10000, 0);
+        c.dirEnd = dir;
+        const std::vector<CStitchPos> v = c.Run();
+        ASSERT_GT(v.size(), 100u);
+        // The column stitches (travel runs aside) lie on vertical lines.
+        std::set<int> xs;
+        int sewn = 0, vertical = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            EXPECT_TRUE(v[i].x >= -5 && v[i].x <= 20005 && v[i].y >= -5 && v[i].y <= 10005);
+            if (v[i].nStitchKind != 1) continue;
+            xs.insert(v[i].x);
+            ++sewn;
+            if (i > 0 && v[i - 1].nStitchKind == 1 && v[i].x == v[i - 1].x) ++vertical;
+        }
+        EXPECT_GT(vertical * 10, sewn * 9);
+        // Columns 1.6 mm apart.
+        EXPECT_NEAR((double)xs.size(), 20000 / 1600.0, 3);
+    }
+}
