@@ -305,6 +305,8 @@ private:
     int NextObjectId() { return ++m_nLastObjectId; }
     CNrvLink* NewLink(CNrvPrimitive* prev, CNrvPrimitive* next);
     void FreeLink(CNrvLink* link);
+    // Sews the chain from first on after host in host's own chain.
+    void MoveChainAfter(CNrvPrimitive* first, CNrvPrimitive* host);
     void SpliceAtCursor(CNrvPrimitive* obj, RECT& rc, CList<CNrvLink*, CNrvLink*>& links, UNREDO_ATOM*& changed,
                         int recordUndo, int& generated);
     void InsertAfterInChain(CNrvPrimitive* prev, CNrvPrimitive* obj, CList<CNrvLink*, CNrvLink*>& links);

@@ -740,7 +740,7 @@ void CNrvStyle::UnlinkObject(CNrvPrimitive* O, int removal)
         CNrvPrimitive* host = find(O->GetHostNumber());
         POSITION marker = host ? host->FindStitchIndex(O->GetHostStitchIndex() - 1) : nullptr;
         CNrvPrimitive* Y = U ? U->GetNextObject() : nullptr;
-        if (Y) {
+        if (Y && Y->GetNumber() <= MAX_MARKER_ID) {
             FreeLink(U);
             Y->SetHostStitchIndex(O->GetHostStitchIndex());
             Y->SetEmbedAnchor(O->GetEmbedAnchor());
@@ -756,6 +756,7 @@ void CNrvStyle::UnlinkObject(CNrvPrimitive* O, int removal)
         } else {
             FreeLink(I);
             FreeLink(U);
+            if (Y) Y->SetInLink(nullptr);
             if (marker) {
                 CStitchPosList& list = host->GetStitch()->m_listStitch;
                 CStitchPos s = list.GetAt(marker);
@@ -771,10 +772,11 @@ void CNrvStyle::UnlinkObject(CNrvPrimitive* O, int removal)
                     list.GetNext(after);
                     if (removal && after && list.GetAt(after).nFuncCode == 11) list.RemoveAt(after);
                 }
-                if (!removal) host->UpdateEmbedIndices();
                 if (!host->HasMarkerStitches()) host->SetHasEmbeddedObjects(0);
                 host->UpdateEmbedIndices();
             }
+            // A marker word cannot name Y: the rest of the side chain is sewn after the host.
+            if (Y && host) MoveChainAfter(Y, host);
         }
     } else if (O->IsFirstInOrder() && !O->IsEmbedded()) {
         CNrvPrimitive* Y = U ? U->GetNextObject() : nullptr;
@@ -802,6 +804,34 @@ void CNrvStyle::UnlinkObject(CNrvPrimitive* O, int removal)
     O->SetInLink(nullptr);
     O->SetOutLink(nullptr);
     if (!removal) O->SetFirstInOrder(0);
+}
+
+void CNrvStyle::MoveChainAfter(CNrvPrimitive* first, CNrvPrimitive* host)
+{
+    CNrvPrimitive* last = CNrvPrimitive::GetLastOfChain(first);
+    std::unordered_set<const CNrvPrimitive*> seen;
+    for (CNrvPrimitive* o = first; o && seen.insert(o).second;) {
+        if (host->IsEmbedded()) {
+            o->SetEmbedded(1);
+            o->SetHostNumber(host->GetHostNumber());
+            o->SetHostStitchIndex(0);
+        } else {
+            ClearHost(o);
+        }
+        if (o == last) break;
+        o = o->GetOutLink() ? o->GetOutLink()->GetNextObject() : nullptr;
+    }
+    CNrvLink* hostOut = host->GetOutLink();
+    CNrvLink* lastOut = last->GetOutLink();
+    CNrvLink* in = NewLink(host, first);
+    if (hostOut) {
+        Connect(hostOut, last, hostOut->GetNextObject());
+        if (lastOut != hostOut) FreeLink(lastOut);
+    } else if (!lastOut) {
+        NewLink(last, nullptr);
+    }
+    in->Regenerate();
+    if (last->GetOutLink()) last->GetOutLink()->Regenerate();
 }
 
 // ---- Deleting the selection -------------------------------------------------------------------

@@ -407,3 +407,40 @@ TEST(StyleModel, RaiseLastObjectIdComparesSigned)
     s.RaiseLastObjectId(negative);
     EXPECT_EQ(s.m_nLastObjectId, 14);
 }
+
+TEST(StyleChain, IdsBeyondTheMarkerWordAreNeverWrittenIntoAMarker)
+{
+    {
+        Chain d;
+        d.s.m_nLastObjectId = 70000;
+        CursorOnStitch(d.s, d.b, 1);
+        auto* n = new KeptRun(&d.s, Row(3, O + 5000));
+        RECT rc;
+        d.s.InsertObject(&rc, n, 0);
+        EXPECT_EQ(Stitches(d.b).size(), 4u);
+        EXPECT_EQ(d.b->HasEmbeddedObjects(), 0);
+        EXPECT_EQ(n->IsEmbedded(), 0);
+        EXPECT_EQ(StitchOrder(d.s), (std::vector<int>{1, 2, 70001, 3}));
+        EXPECT_TRUE(LinksConsistent(d.s));
+    }
+    {
+        Chain d;
+        RECT rc;
+        CursorOnStitch(d.s, d.b, 1);
+        auto* n = new KeptRun(&d.s, Row(3, O + 5000));
+        d.s.InsertObject(&rc, n, 0);
+        d.s.m_nLastObjectId = 70000;
+        CursorOnLink(d.s, n->GetOutLink());
+        auto* m = new KeptRun(&d.s, Row(2, O + 6000));
+        d.s.InsertObject(&rc, m, 0);
+        ASSERT_EQ(StitchOrder(d.s), (std::vector<int>{1, 2, 4, 70001, 3}));
+        d.s.RemoveObject(n);
+        delete n;
+        EXPECT_EQ(Stitches(d.b).size(), 4u);
+        EXPECT_EQ(d.b->HasEmbeddedObjects(), 0);
+        EXPECT_EQ(m->IsEmbedded(), 0);
+        EXPECT_EQ(StitchOrder(d.s), (std::vector<int>{1, 2, 70001, 3}));
+        EXPECT_EQ(Links(d.s).size(), 5u);
+        EXPECT_TRUE(LinksConsistent(d.s));
+    }
+}
