@@ -1,13 +1,18 @@
 #include "app/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/centric.h"
+#include "primitives/outline_ops.h"
+#include "primitives/run_object.h"
+#include "quorith/quorith.h"
 #include "quorith/polylines.h"
 #include "records/draw_helpers.h"
 #include "records/draw_pens.h"
+#include "records/path_measure.h"
 #include "records/shape_painters.h"
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
 #include "view/draw_para.h"
+#include "zizodiviva/offset.h"
 
 void CNrvPCentric::DrawLine(DRAW_PARA* dp)
 {
@@ -58,4 +63,285 @@ void CNrvPCentric::DrawToDC(CDC* dc, const RECT& rcBox)
     for (POSITION p = m_listCentre.GetHeadPosition(); p;) copy.AddTail(m_listCentre.GetNext(p));
     g_FitCTPointsToBox(rcBox.right - rcBox.left - 5, rcBox.bottom - rcBox.top - 5, m_rcBound, copy);
     g_DrawDevicePath(dc, &copy, m_bClosed);
+}
+
+// ---- The band -----------------------------------------------------------------------------------
+
+void CNrvPCentric::MainBandSides(CList<CTPoint, CTPoint>& line, CList<CTPoint, CTPoint>& sideA,
+                                 CList<CTPoint, CTPoint>& sideB)
+{
+    sideA.RemoveAll();
+    sideB.RemoveAll();
+    const double ratio = m_FillType.m_InputCenterC.m_nOffsetRatio;
+    const double width = m_FillType.m_InputCenterC.m_nWidth;
+    // The ratio puts the line across the band: u of the width on side A, v on side B.
+    const int u = (int)g_FloatToInt(ratio * width / 100.0);
+    const int v = (int)g_FloatToInt((1.0 - ratio / 100.0) * width);
+    CList<CTPoint, CTPoint> flat;
+    g_TBCurveToLine(line, flat, m_bClosed);
+    if (flat.IsEmpty()) return;
+    g_Offsetlist(flat, m_bClosed, -u, sideA);
+    g_Offsetlist(flat, m_bClosed, v, sideB);
+}
+
+void CNrvPCentric::LibraryBandSides(CList<CTPoint, CTPoint>& line, CList<CTPoint, CTPoint>& sideA,
+                                    CList<CTPoint, CTPoint>& sideB)
+{
+    CList<CTPoint, CTPoint> corners;
+    sideA.RemoveAll();
+    sideB.RemoveAll();
+    g_CentricStitchLibrary.GetCentricTwoSidePoint(line, m_FillType, m_bClosed, sideA, sideB, corners);
+}
+
+void CNrvPCentric::DrawBand(DRAW_PARA* dp, CList<CTPoint, CTPoint>& sideA, CList<CTPoint, CTPoint>& sideB)
+{
+    if (!dp || !dp->pDC || sideA.IsEmpty() || sideB.IsEmpty()) return;
+    if (!m_bClosed) {
+        g_DrawInputLine(dp, sideA.GetHead(), sideB.GetHead());
+        g_DrawInputLine(dp, sideA.GetTail(), sideB.GetTail());
+    }
+    g_DrawInputCurve(dp, &sideA, m_bClosed);
+    g_DrawInputCurve(dp, &sideB, m_bClosed);
+}
+
+void CNrvPCentric::DrawLinePreview(DRAW_PARA* dp, CList<CTPoint, CTPoint>& line, int closed)
+{
+    if (!dp || !dp->pDC) return;
+    CDcSelection sel(dp->pDC);
+    sel.Rop(R2_XORPEN);
+    g_DrawInputCurve(dp, &line, closed);
+}
+
+// ---- Node display -------------------------------------------------------------------------------
+
+int CNrvPCentric::DrawNodes(DRAW_PARA* dp)
+{
+    if (!IsHeld()) return 0;
+    if (!dp || !dp->pDC) return 0;
+    // In XOR, so that drawing it again takes it away.
+    CDcSelection sel(dp->pDC);
+    sel.Rop(R2_XORPEN);
+    CList<CTPoint, CTPoint> sideA, sideB;
+    MainBandSides(m_listCentre, sideA, sideB);
+    DrawBand(dp, sideA, sideB);
+    g_DrawOutlineNodes(dp, m_listCentre, m_bClosed);
+    if (g_bShapeShowEEixt) {
+        g_DrawStartPointMark(dp, m_ptStart);
+        g_DrawEndPointMark(dp, m_ptEnd);
+    }
+    return 1;
+}
+
+// ---- Previews -----------------------------------------------------------------------------------
+
+void CNrvPCentric::DrawTransformPreview(DRAW_PARA* dp, int mode, int side, CTPoint centre, const RECT& rc, CTPoint p1,
+                                        CTPoint p2)
+{
+    if (!dp || !dp->pDC) return;
+    CList<CTPoint, CTPoint> copy, sideA, sideB;
+    copy.AddTail(&m_listCentre);
+    g_TransformPreviewOutline(copy, mode, side, centre, rc, p1, p2);
+    LibraryBandSides(copy, sideA, sideB);
+    CDcSelection sel(dp->pDC);
+    sel.Rop(R2_XORPEN);
+    DrawBand(dp, sideA, sideB);
+}
+
+void CNrvPCentric::DrawHandleScalePreview(DRAW_PARA* dp, int handle, const RECT& rcOld, int dx, int dy, int centred)
+{
+    if (!dp || !dp->pDC) return;
+    CList<CTPoint, CTPoint> copy, sideA, sideB;
+    ScalePointsByHandle(m_listCentre, copy, handle, rcOld, dx, dy, centred);
+    LibraryBandSides(copy, sideA, sideB);
+    CDcSelection sel(dp->pDC);
+    sel.Rop(R2_XORPEN);
+    DrawBand(dp, sideA, sideB);
+}
+
+void CNrvPCentric::DrawPlacementPreview(DRAW_PARA* dp, int dx, int dy, int mirror, int angle, CPoint a, CPoint b,
+                                        const RECT& rc)
+{
+    if (!dp || !dp->pDC) return;
+    CList<CTPoint, CTPoint> copy, sideA, sideB;
+    copy.AddTail(&m_listCentre);
+    g_PlacementOutline(copy, dx, dy, mirror, angle, a, b, rc);
+    MainBandSides(copy, sideA, sideB);
+    CDcSelection sel(dp->pDC);
+    sel.Rop(R2_XORPEN);
+    DrawBand(dp, sideA, sideB);
+}
+
+void CNrvPCentric::DrawMirrorPreview(DRAW_PARA* dp, CTPoint p1, CTPoint p2)
+{
+    if (!dp || !dp->pDC) return;
+    CList<CTPoint, CTPoint> copy, sideA, sideB;
+    copy.AddTail(&m_listCentre);
+    g_MirrorOutlineAboutLine(copy, p1.ToCPoint(), p2.ToCPoint());
+    MainBandSides(copy, sideA, sideB);
+    CDcSelection sel(dp->pDC);
+    sel.Rop(R2_XORPEN);
+    DrawBand(dp, sideA, sideB);
+}
+
+void CNrvPCentric::DrawMovePreview(DRAW_PARA* dp, CTPoint from, CTPoint to)
+{
+    CList<CTPoint, CTPoint> copy;
+    copy.AddTail(&m_listCentre);
+    g_MoveOutline(copy, to.x - from.x, to.y - from.y);
+    DrawLinePreview(dp, copy, m_bClosed);
+}
+
+void CNrvPCentric::DrawRotatePreview(DRAW_PARA* dp, CTPoint centre, CTPoint p1, CTPoint p2)
+{
+    CList<CTPoint, CTPoint> copy;
+    copy.AddTail(&m_listCentre);
+    g_RotateOutline(copy, centre, g_Get3PointAngle(centre, p1, p2));
+    DrawLinePreview(dp, copy, m_bClosed);
+}
+
+void CNrvPCentric::DrawScalePreview(DRAW_PARA* dp, const RECT& rc, CTPoint from, CTPoint to)
+{
+    CList<CTPoint, CTPoint> copy;
+    ScalePointsByHandle(m_listCentre, copy, 3, rc, to.x - from.x, to.y - from.y, 0);
+    DrawLinePreview(dp, copy, m_bClosed);
+}
+
+void CNrvPCentric::DrawSlantPreview(DRAW_PARA* dp, const RECT& rc, CTPoint from, CTPoint to)
+{
+    CList<CTPoint, CTPoint> copy;
+    copy.AddTail(&m_listCentre);
+    g_SkewOutline(copy, rc, 1, from, to);
+    DrawLinePreview(dp, copy, m_bClosed);
+}
+
+void CNrvPCentric::DrawOffsetRotatePreview(DRAW_PARA* dp, int dx, int dy, CTPoint centre, double angle, int rotate)
+{
+    CList<CTPoint, CTPoint> copy;
+    copy.AddTail(&m_listCentre);
+    g_MoveOutline(copy, dx, dy);
+    if (rotate) g_RotateOutline(copy, centre, angle);
+    DrawLinePreview(dp, copy, 1);
+}
+
+// ---- Picking ------------------------------------------------------------------------------------
+
+int CNrvPCentric::HitTestOutline(DRAW_PARA* dp) { return g_HitTestOutlineInView(dp, m_listCentre, m_bClosed, m_rcBound); }
+
+int CNrvPCentric::HitTestPolyline(CList<CTPoint, CTPoint>& lasso)
+{
+    CList<CTPoint, CTPoint> flat;
+    g_TBCurveToLine(m_listCentre, flat, m_bClosed);
+    return g_IsTwoPolylineOfInt(lasso, flat) ? 1 : 0;
+}
+
+int CNrvPCentric::HitTestRect(int n, float* xs, float* ys, const RECT& rcLasso)
+{
+    CRect bounds(m_rcBound), lasso(rcLasso);
+    if (!g_IsRectIntersect(&bounds, &lasso, 1)) return 0;
+    if (!g_OutlineInLasso(m_listCentre, m_bClosed, n, xs, ys)) return 0;
+    if (m_bGenerated && !m_Stitch.IsInPolygon(n, xs, ys)) return 0;
+    return 1;
+}
+
+int CNrvPCentric::HitTestPath(DRAW_PARA* dp, CTPoint pt)
+{
+    return g_HitTestPath(m_listCentre, pt, g_CaptureTolerance(dp), m_bClosed);
+}
+
+void CNrvPCentric::SelectNodesInRect(DRAW_PARA*, const RECT& rc)
+{
+    if (IsHeld()) g_SelectOutlineNodesInRect(m_listCentre, rc);
+}
+
+int CNrvPCentric::HasNodeInRect(DRAW_PARA*, const RECT& rc, int& out)
+{
+    if (!IsHeld() || !g_HasOutlineNodeInRect(m_listCentre, rc)) return 0;
+    out = 1;
+    return 1;
+}
+
+int CNrvPCentric::HitTestNodes(DRAW_PARA* dp, CTPoint pt, int& kind)
+{
+    if (!dp || !IsHeld()) return 0;
+    for (POSITION p = m_listCentre.GetHeadPosition(); p;) {
+        const CTPoint& q = m_listCentre.GetNext(p);
+        if (!runbody::InPickSquare(dp, q, pt, g_nPickupShapePoint)) continue;
+        if (q.nType != TPOINT_CONTROL) {
+            kind = 1;
+            return 1;
+        }
+        if (g_bShapeShowCtrlPoint && !g_bShapeOperateMode) {
+            kind = 2;
+            return 1;
+        }
+        // A hidden control point in front hides the nodes behind it.
+        break;
+    }
+    if (g_bShapeShowEEixt && (runbody::InPickSquare(dp, m_ptStart, pt, g_nPickupShapeExit) ||
+                              runbody::InPickSquare(dp, m_ptEnd, pt, g_nPickupShapeExit))) {
+        kind = 4;
+        return 1;
+    }
+    return 0;
+}
+
+int CNrvPCentric::HitTestHandles(DRAW_PARA* dp, CTPoint pt, int mode, int)
+{
+    if (!dp || !IsHeld()) return 0;
+    CList<POSITION, POSITION> anchors, controls;
+    for (POSITION pos = m_listCentre.GetHeadPosition(); pos; m_listCentre.GetNext(pos))
+        (m_listCentre.GetAt(pos).nType == TPOINT_CONTROL ? controls : anchors).AddTail(pos);
+    switch (mode) {
+    case 1:
+        DrawNodeTangents(dp, controls, m_listCentre, m_bClosed);
+        ClearStartEndMarks();
+        return HitTestNodeHandles(dp, pt, anchors, m_listCentre);
+    case 2:
+        if (!g_bShapeShowCtrlPoint || g_bShapeOperateMode) return 0;
+        DrawNodeMarks(dp, anchors, m_listCentre);
+        ClearStartEndMarks();
+        return HitTestControlPoints(dp, pt, controls, m_listCentre, m_bClosed);
+    case 3:
+        return 0;
+    case 4:
+        if (!g_bShapeShowEEixt) return 0;
+        DrawNodeMarks(dp, anchors, m_listCentre);
+        DrawNodeTangents(dp, controls, m_listCentre, m_bClosed);
+        ClearStartEndMarks();
+        return HitTestStartEnd(dp, pt);
+    default:
+        DrawNodeMarks(dp, anchors, m_listCentre);
+        DrawNodeTangents(dp, controls, m_listCentre, m_bClosed);
+        ClearStartEndMarks();
+        return 0;
+    }
+}
+
+int CNrvPCentric::HasSelectedNode() { return runbody::HasSelectedNode(m_listCentre); }
+
+// ---- Outline export -----------------------------------------------------------------------------
+
+void CNrvPCentric::AppendOutlineRecord(CObList& out)
+{
+    auto* split = new CDefinedSplit;
+    split->m_bClosed = m_bClosed;
+    split->m_listPoint.AddTail(&m_listCentre);
+    out.AddTail(split);
+}
+
+void CNrvPCentric::GetOutlinePolylines(CObList& out, int distance, int roundJoins)
+{
+    CList<CTPoint, CTPoint> sideA, sideB;
+    MainBandSides(m_listCentre, sideA, sideB);
+    if (m_bClosed) {
+        if (!sideA.IsEmpty()) sideA.AddTail(CTPoint(sideA.GetHead()));
+        if (!sideB.IsEmpty()) sideB.AddTail(CTPoint(sideB.GetHead()));
+        runbody::AppendOffsetOutline(out, sideA, -distance, roundJoins);
+        runbody::AppendOffsetOutline(out, sideB, distance, roundJoins);
+        return;
+    }
+    // One closed outline round the band: side A out, side B back.
+    g_InvertedOrderPolyline(sideB);
+    sideA.AddTail(&sideB);
+    runbody::AppendOffsetOutline(out, sideA, distance, roundJoins);
 }

@@ -61,14 +61,7 @@ int CNrvPCurve::InsertNode(DRAW_PARA* dp, int smooth)
     return 1;
 }
 
-int CNrvPCurve::DeleteLeavesTooFewNodes()
-{
-    CList<CTPoint, CTPoint> copy, anchors;
-    copy.AddTail(&m_listPoint);
-    g_DeleteSelectedNodes(copy, m_bClosedOutline);
-    g_CopyAnchorPoints(copy, anchors);
-    return anchors.GetCount() < (m_bClosedOutline ? 3 : 2) ? 1 : 0;
-}
+int CNrvPCurve::DeleteLeavesTooFewNodes() { return g_DeleteLeavesTooFewAnchors(m_listPoint, m_bClosedOutline); }
 
 int CNrvPCurve::DeleteSelectedNodes(DRAW_PARA*, int)
 {
@@ -84,17 +77,7 @@ int CNrvPCurve::ChangeNodeSmoothness(DRAW_PARA*, int mode)
     return 1;
 }
 
-int CNrvPCurve::HitTestOutline(DRAW_PARA* dp)
-{
-    if (!dp || !drawgeom::IsRectIntersect(m_rcBound, dp->rcVisibleDesign, 1)) return 0;
-    const double tol = g_CaptureTolerance(dp);
-    const int t = (int)g_FloatToInt(tol);
-    CRect wide = m_rcBound;
-    wide.InflateRect(t, t);
-    const CTPoint& pt = dp->pt;
-    if (pt.x < wide.left || pt.x > wide.right || pt.y < wide.top || pt.y > wide.bottom) return 0;
-    return g_OutlineNear(m_listPoint, m_bClosedOutline, pt, tol);
-}
+int CNrvPCurve::HitTestOutline(DRAW_PARA* dp) { return g_HitTestOutlineInView(dp, m_listPoint, m_bClosedOutline, m_rcBound); }
 
 void CNrvPCurve::SelectNodesInRect(DRAW_PARA*, const RECT& rc)
 {

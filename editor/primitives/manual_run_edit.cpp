@@ -341,23 +341,7 @@ void CNrvPManualRun::DrawMirrorPreview(DRAW_PARA* dp, CTPoint p1, CTPoint p2)
 
 void CNrvPManualRun::RotateAboutPoint(CTPoint centre, double angle)
 {
-    for (POSITION p = m_listPoints.GetHeadPosition(); p;) g_RotationPoint(centre, m_listPoints.GetNext(p), angle);
-    const int c[2] = {centre.x, centre.y};
-    for (POSITION p = m_Stitch.m_listStitch.GetHeadPosition(); p;) {
-        CStitchPos& s = m_Stitch.m_listStitch.GetNext(p);
-        int xy[2] = {s.x, s.y};
-        g_RotatePointAbout(c, xy, &angle);
-        s.x = xy[0];
-        s.y = xy[1];
-    }
-    CTPoint start(m_ptStart), end(m_ptEnd);
-    g_RotationPoint(centre, start, angle);
-    g_RotationPoint(centre, end, angle);
-    SetStartEndPoints(start, end);
-    const CList<CStitchPos, CStitchPos> none;
-    RemapEmbedMarkers(none, 0);
-    UpdateLinks();
-    RecalcBounds();
+    runbody::Rotate(*this, m_listPoints, centre, angle);
 }
 
 void CNrvPManualRun::ScaleByHandle(const RECT& rcOld, int handle, int dx, int dy, int centred, int regenerate)

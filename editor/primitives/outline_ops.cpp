@@ -13,6 +13,7 @@
 #include "quorith/quorith.h"
 #include "records/draw_helpers.h"
 #include "records/draw_pens.h"
+#include "records/node_editing.h"
 #include "records/shape_painters.h"
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
@@ -263,6 +264,18 @@ int g_OutlineNear(CList<CTPoint, CTPoint>& pts, int closed, CTPoint p, double to
     g_FlattenOutline(pts, flat, closed);
     CTPoint out;
     return g_FixPointAtPolyline(flat, tol, p, out) ? 1 : 0;
+}
+
+int g_HitTestOutlineInView(const DRAW_PARA* dp, CList<CTPoint, CTPoint>& pts, int closed, const RECT& rcBound)
+{
+    if (!dp || !drawgeom::IsRectIntersect(rcBound, dp->rcVisibleDesign, 1)) return 0;
+    const double tol = g_CaptureTolerance(dp);
+    const int t = (int)g_FloatToInt(tol);
+    CRect wide = rcBound;
+    wide.InflateRect(t, t);
+    const CTPoint& pt = dp->pt;
+    if (pt.x < wide.left || pt.x > wide.right || pt.y < wide.top || pt.y > wide.bottom) return 0;
+    return g_OutlineNear(pts, closed, pt, tol);
 }
 
 int g_OutlineContains(CList<CTPoint, CTPoint>& pts, CTPoint p)
@@ -540,6 +553,15 @@ int g_HitTestOutlineNodes(const DRAW_PARA* dp, CList<CTPoint, CTPoint>& pts, CTP
         return 1;
     }
     return 0;
+}
+
+int g_DeleteLeavesTooFewAnchors(CList<CTPoint, CTPoint>& pts, int closed)
+{
+    CList<CTPoint, CTPoint> copy, anchors;
+    copy.AddTail(&pts);
+    g_DeleteSelectedNodes(copy, closed);
+    g_CopyAnchorPoints(copy, anchors);
+    return anchors.GetCount() < (closed ? 3 : 2) ? 1 : 0;
 }
 
 namespace {

@@ -44,6 +44,9 @@ void g_PlacementOutline(CList<CTPoint, CTPoint>& pts, int dx, int dy, int mirror
 // ---- Hit tests on the flattened outline --------------------------------------------------------
 // Within tol of the flattened outline.
 int g_OutlineNear(CList<CTPoint, CTPoint>& pts, int closed, CTPoint p, double tol);
+// The view's outline pick: the bounds meet the visible area, the context's point lies in the
+// bounds grown by the tolerance, and the flattened outline passes within the tolerance of it.
+int g_HitTestOutlineInView(const DRAW_PARA* dp, CList<CTPoint, CTPoint>& pts, int closed, const RECT& rcBound);
 // Inside the flattened closed outline by the even-odd rule.
 int g_OutlineContains(CList<CTPoint, CTPoint>& pts, CTPoint p);
 // Every flattened point inside the lasso polygon; an empty outline answers 1.
@@ -84,6 +87,9 @@ int g_HasOutlineNodeInRect(CList<CTPoint, CTPoint>& pts, const RECT& rc);
 // The first node whose 8-pixel square holds pt: kind 1 anchor, 2 control point (only while
 // controls are shown and edited by hand; a hidden one ends the search with 0).
 int g_HitTestOutlineNodes(const DRAW_PARA* dp, CList<CTPoint, CTPoint>& pts, CTPoint pt, int& kind);
+// 1 when deleting the selected nodes would leave fewer than three anchors on a closed outline or
+// two on an open one.
+int g_DeleteLeavesTooFewAnchors(CList<CTPoint, CTPoint>& pts, int closed);
 // Rounds the first selected corner between two corners (of an open outline, with both
 // neighbours) by g_nShapeRoundCorner; 1 when one was rounded.
 int g_RoundOutlineCorner(CList<CTPoint, CTPoint>& pts, int closed);

@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "model/nrvstyle.h"
+#include "primitives/outline_ops.h"
 #include "primitives/run_object.h"
 #include "quorith/angles.h"
 #include "quorith/arrows.h"
@@ -38,9 +39,7 @@ void CNrvPRun::GetControlPoints(CList<CTPoint, CTPoint>& out, int& closed)
     closed = m_bClosed;
 }
 
-namespace {
-
-void AppendOutline(CObList& out, CList<CTPoint, CTPoint>& path, double distance, int roundJoins)
+void runbody::AppendOffsetOutline(CObList& out, CList<CTPoint, CTPoint>& path, double distance, int roundJoins)
 {
     if (path.IsEmpty()) return;
     CList<CTPoint, CTPoint> result;
@@ -53,8 +52,6 @@ void AppendOutline(CObList& out, CList<CTPoint, CTPoint>& path, double distance,
     out.AddTail(line);
 }
 
-}  // namespace
-
 void CNrvPRun::GetOutlinePolylines(CObList& out, int distance, int roundJoins)
 {
     CList<CTPoint, CTPoint> flat, side1, side2;
@@ -66,13 +63,13 @@ void CNrvPRun::GetOutlinePolylines(CObList& out, int distance, int roundJoins)
     if (m_bClosed) {
         if (!side1.IsEmpty()) side1.AddTail(CTPoint(side1.GetHead()));
         if (!side2.IsEmpty()) side2.AddTail(CTPoint(side2.GetHead()));
-        AppendOutline(out, side1, -distance, roundJoins);
-        AppendOutline(out, side2, distance, roundJoins);
+        runbody::AppendOffsetOutline(out, side1, -distance, roundJoins);
+        runbody::AppendOffsetOutline(out, side2, distance, roundJoins);
         return;
     }
     g_InvertedOrderPolyline(side2);
     for (POSITION p = side2.GetHeadPosition(); p;) side1.AddTail(side2.GetNext(p));
-    AppendOutline(out, side1, distance, roundJoins);
+    runbody::AppendOffsetOutline(out, side1, distance, roundJoins);
 }
 
 // ---- Hit tests --------------------------------------------------------------------------------
@@ -278,14 +275,7 @@ int CNrvPRun::InsertNode(DRAW_PARA* dp, int smooth)
     return 1;
 }
 
-int CNrvPRun::DeleteLeavesTooFewNodes()
-{
-    CList<CTPoint, CTPoint> copy, anchors;
-    CopyList(m_listPoints, copy);
-    g_DeleteSelectedNodes(copy, m_bClosed);
-    g_CopyAnchorPoints(copy, anchors);
-    return anchors.GetCount() < (m_bClosed ? 3 : 2) ? 1 : 0;
-}
+int CNrvPRun::DeleteLeavesTooFewNodes() { return g_DeleteLeavesTooFewAnchors(m_listPoints, m_bClosed); }
 
 int CNrvPRun::DeleteSelectedNodes(DRAW_PARA*, int)
 {

@@ -7,6 +7,7 @@
 #include "model/nrvstyle.h"
 #include "primitives/embroidery_shared.h"
 #include "primitives/nrv_link.h"
+#include "quorith/angles.h"
 #include "quorith/arrows.h"
 #include "quorith/bezier.h"
 #include "quorith/numbers.h"
@@ -87,6 +88,29 @@ void Move(CNrvPrimitive& obj, CList<CTPoint, CTPoint>& pts, int dx, int dy)
     start.y += dy;
     end.x += dx;
     end.y += dy;
+    obj.SetStartEndPoints(start, end);
+    const CList<CStitchPos, CStitchPos> none;
+    obj.RemapEmbedMarkers(none, 0);
+    obj.UpdateLinks();
+    obj.RecalcBounds();
+}
+
+void Rotate(CNrvPrimitive& obj, CList<CTPoint, CTPoint>& pts, CTPoint centre, double angle)
+{
+    for (POSITION p = pts.GetHeadPosition(); p;) g_RotationPoint(centre, pts.GetNext(p), angle);
+    const int c[2] = {centre.x, centre.y};
+    CStitchPosList& stitches = obj.GetStitch()->m_listStitch;
+    for (POSITION p = stitches.GetHeadPosition(); p;) {
+        CStitchPos& s = stitches.GetNext(p);
+        int xy[2] = {s.x, s.y};
+        g_RotatePointAbout(c, xy, &angle);
+        s.x = xy[0];
+        s.y = xy[1];
+    }
+    CTPoint start, end;
+    obj.GetStartEndPoints(start, end);
+    g_RotationPoint(centre, start, angle);
+    g_RotationPoint(centre, end, angle);
     obj.SetStartEndPoints(start, end);
     const CList<CStitchPos, CStitchPos> none;
     obj.RemapEmbedMarkers(none, 0);

@@ -44,6 +44,8 @@ namespace runbody {
 void Regenerate(CNrvPrimitive& obj);
 // Nodes, stitches (x and y) and start and end move; the stitches are not regenerated.
 void Move(CNrvPrimitive& obj, CList<CTPoint, CTPoint>& pts, int dx, int dy);
+// Nodes, stitches and start and end turn about centre; the stitches are not regenerated.
+void Rotate(CNrvPrimitive& obj, CList<CTPoint, CTPoint>& pts, CTPoint centre, double angle);
 // kind 1 about the vertical centre line of rc, 2 about the horizontal one; halves truncate.
 void MirrorAboutCentre(CNrvPrimitive& obj, CList<CTPoint, CTPoint>& pts, const RECT& rc, int kind, int regenerate);
 void MirrorAboutLine(CNrvPrimitive& obj, CList<CTPoint, CTPoint>& pts, CPoint a, CPoint b, int regenerate);
@@ -60,6 +62,9 @@ bool InPickSquare(const DRAW_PARA* dp, const CTPoint& centre, const CTPoint& cli
 double PickTolerance(const DRAW_PARA* dp);
 // 1 when the object's owner still holds an object with its number.
 int IsInDesign(const CNrvPrimitive& obj);
+// The closed path offset by distance with g_OffsetPathClipper, appended to out as one closed
+// CComplexline when the offset leaves anything.
+void AppendOffsetOutline(CObList& out, CList<CTPoint, CTPoint>& path, double distance, int roundJoins);
 
 }  // namespace runbody
 

@@ -2,6 +2,11 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "app/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/centric.h"
@@ -25,6 +30,7 @@ struct FakeCentric {
     int result = 1;
     int sideGap = 300;
     bool degenerate = false;
+    std::vector<CTPoint> chosenA, chosenB;  // side lines to give instead of the shifted line
     std::vector<CStitchPos> answer{St(0, 0), St(100, 0)};
 
     static FakeCentric*& Current() { static FakeCentric* f = nullptr; return f; }
@@ -48,6 +54,11 @@ struct FakeCentric {
         b.RemoveAll();
         corners.RemoveAll();
         if (f.degenerate) return;
+        if (!f.chosenA.empty()) {
+            for (const CTPoint& p : f.chosenA) a.AddTail(p);
+            for (const CTPoint& p : f.chosenB) b.AddTail(p);
+            return;
+        }
         for (POSITION p = centre.GetHeadPosition(); p;) {
             const CTPoint c = centre.GetNext(p);
             if (c.nType == 3) continue;
@@ -494,4 +505,383 @@ TEST_F(Centric, PictureWithoutStitchesFitsTheLineInsideTheBox)
     EXPECT_GT(drawn, 20);
     EXPECT_LE(maxX, 40);
     EXPECT_LE(maxY, 40);
+}
+
+// ---- Editing and transforms -------------------------------------------------------------------
+
+namespace {
+
+// Objects in a design (node editing acts only then), with the editing settings put back after.
+class CentricEdit : public Centric {
+protected:
+    int mode = g_bShapeOperateMode, ctrl = g_bShapeShowCtrlPoint, ends = g_bShapeShowEEixt,
+        round = g_nShapeRoundCorner;
+    std::vector<CNrvPCentric*> owned;
+
+    CentricEdit()
+    {
+        g_bShapeOperateMode = 0;
+        g_bShapeShowCtrlPoint = 1;
+        g_bShapeShowEEixt = 1;
+        g_nShapeRoundCorner = 300;
+    }
+    ~CentricEdit() override
+    {
+        g_bShapeOperateMode = mode;
+        g_bShapeShowCtrlPoint = ctrl;
+        g_bShapeShowEEixt = ends;
+        g_nShapeRoundCorner = round;
+        style.m_listObject.RemoveAll();
+        for (CNrvPCentric* c : owned) delete c;
+    }
+
+    CNrvPCentric* Add(const std::vector<CTPoint>& pts, int closed)
+    {
+        CList<CTPoint, CTPoint> list;
+        for (const CTPoint& p : pts) list.AddTail(p);
+        auto* c = new CNrvPCentric(&style, list, closed);
+        c->SetNumber(++style.m_nLastObjectId);
+        style.m_listObject.AddTail(c);
+        owned.push_back(c);
+        c->RecalcBounds();
+        return c;
+    }
+};
+
+CList<CTPoint, CTPoint>& Line(CNrvPCentric* c) { return const_cast<CList<CTPoint, CTPoint>&>(c->GetCentreLine()); }
+CTPoint& At(CNrvPCentric* c, int i) { return Line(c).GetAt(Line(c).FindIndex(i)); }
+
+// A closed line of a corner, a smooth node and a corner; every segment curved, the closing
+// segment's two controls standing last.
+std::vector<CTPoint> ClosedCurvedLine()
+{
+    return {CTPoint(1000, 1000, 0), CTPoint(2000, 0, 3),    CTPoint(4000, 0, 3),    CTPoint(5000, 1000, 2),
+            CTPoint(6000, 2000, 3), CTPoint(6000, 4000, 3), CTPoint(5000, 5000, 0), CTPoint(2000, 6000, 3),
+            CTPoint(0, 3000, 3)};
+}
+
+}  // namespace
+
+TEST_F(CentricEdit, ManualNodeDragTakesTheClosingControlsAlongAndTheStartFollows)
+{
+    CNrvPCentric* c = Add(ClosedCurvedLine(), 1);
+    CTPoint s0, e0;
+    c->GetStartEndPoints(s0, e0);
+    At(c, 0).bSelect = 1;
+    const auto before = Xy(Line(c));
+    lib.calls = 0;
+    c->CommitNodeEdit(nullptr, CTPoint(1000, 1000), CTPoint(1100, 1200), 1);
+    auto want = before;
+    for (int i : {0, 1, 8}) want[i] = {want[i].first + 100, want[i].second + 200};
+    EXPECT_EQ(Xy(Line(c)), want);
+    CTPoint s, e;
+    c->GetStartEndPoints(s, e);
+    EXPECT_EQ(s.x, s0.x + 100);
+    EXPECT_EQ(s.y, s0.y + 200);
+    EXPECT_EQ(e.x, e0.x);
+    EXPECT_EQ(lib.calls, 1);  // regenerated
+}
+
+TEST_F(CentricEdit, ControlDragTurnsTheFarControlOfASmoothNodeButNotOfACorner)
+{
+    CNrvPCentric* c = Add(ClosedCurvedLine(), 1);
+    At(c, 2).bSelect = 1;  // before the smooth node (5000, 1000)
+    At(c, 7).bSelect = 1;  // after the corner (5000, 5000)
+    const auto before = Xy(Line(c));
+    c->CommitNodeEdit(nullptr, CTPoint(0, 0), CTPoint(0, 1000), 2);
+    const auto after = Xy(Line(c));
+    EXPECT_EQ(after[2], std::make_pair(4000, 1000));
+    // Collinear with the dragged control through the node, at its own distance (1414) beyond.
+    EXPECT_EQ(after[4].second, 1000);
+    EXPECT_NEAR(after[4].first, 5000 + 1414, 1);
+    EXPECT_EQ(At(c, 4).nType, 3);
+    EXPECT_EQ(after[7], std::make_pair(2000, 7000));
+    for (int i : {0, 1, 3, 5, 6, 8}) EXPECT_EQ(after[i], before[i]) << i;
+
+    // Hidden control points are not dragged.
+    g_bShapeShowCtrlPoint = 0;
+    c->CommitNodeEdit(nullptr, CTPoint(0, 0), CTPoint(0, 1000), 2);
+    EXPECT_EQ(Xy(Line(c)), after);
+}
+
+TEST_F(CentricEdit, AutomaticModeRebuildsEveryControlPoint)
+{
+    g_bShapeOperateMode = 1;
+    CNrvPCentric* c = Add(ClosedCurvedLine(), 1);
+    At(c, 3).bSelect = 1;
+    std::vector<std::pair<int, int>> handMade;
+    for (int i : {1, 2, 4, 5, 7, 8}) handMade.push_back(Xy(Line(c))[i]);
+    c->CommitNodeEdit(nullptr, CTPoint(0, 0), CTPoint(0, 300), 1);
+    int anchors = 0, controls = 0;
+    for (POSITION p = Line(c).GetHeadPosition(); p;) {
+        const CTPoint& q = Line(c).GetNext(p);
+        if (q.nType != 3) {
+            ++anchors;
+            continue;
+        }
+        ++controls;
+        EXPECT_EQ(std::count(handMade.begin(), handMade.end(), std::make_pair(q.x, q.y)), 0);
+    }
+    EXPECT_EQ(anchors, 3);
+    EXPECT_GT(controls, 0);
+    EXPECT_EQ(Xy(Line(c))[0], std::make_pair(1000, 1000));
+}
+
+TEST_F(CentricEdit, StartAndEndHandlesMoveOnlyWhenShownAndThenStayWhereTheUserPutThem)
+{
+    CNrvPCentric* c = Add({CTPoint(1000, 1000), CTPoint(2000, 2000, 3), CTPoint(3000, 2000, 3), CTPoint(4000, 1000)}, 0);
+    c->SetStartEndPoints(CTPoint(7, 7, 0, 1), CTPoint(9, 9));
+    lib.calls = 0;
+    g_bShapeShowEEixt = 0;
+    c->CommitNodeEdit(nullptr, CTPoint(0, 0), CTPoint(50, 60), 4);
+    CTPoint s, e;
+    c->GetStartEndPoints(s, e);
+    EXPECT_EQ(s.x, 7);
+    EXPECT_EQ(lib.calls, 0);  // not even regenerated
+
+    g_bShapeShowEEixt = 1;
+    c->CommitNodeEdit(nullptr, CTPoint(0, 0), CTPoint(50, 60), 4);
+    c->GetStartEndPoints(s, e);
+    EXPECT_EQ(s.x, 57);
+    EXPECT_EQ(s.y, 67);
+    EXPECT_EQ(e.x, 9);
+    EXPECT_EQ(c->IsStartFixed(), 1);
+    EXPECT_EQ(c->IsEndFixed(), 0);
+
+    // The placed start stays; the free end follows the last node, and a dragged last tangent
+    // puts it back on the end of side A.
+    At(c, 0).bSelect = 1;
+    At(c, 3).bSelect = 1;
+    c->CommitNodeEdit(nullptr, CTPoint(0, 0), CTPoint(100, 0), 1);
+    c->GetStartEndPoints(s, e);
+    EXPECT_EQ(s.x, 57);
+    EXPECT_EQ(e.x, 109);
+    c->BreakApart(nullptr, 1);
+    At(c, 2).bSelect = 1;
+    c->CommitNodeEdit(nullptr, CTPoint(0, 0), CTPoint(0, 500), 2);
+    c->GetStartEndPoints(s, e);
+    EXPECT_EQ(e.x, 4100);  // last point of the stand-in's side A
+    EXPECT_EQ(e.y, 850);
+    EXPECT_EQ(s.x, 57);
+}
+
+TEST_F(CentricEdit, CornerRoundingIsLimitedByTheLegsAndTakesOnlyTheFirstCorner)
+{
+    CNrvPCentric* open = Add({CTPoint(0, 0), CTPoint(1000, 0), CTPoint(1000, 1000)}, 0);
+    At(open, 1).bSelect = 1;
+    EXPECT_EQ(open->CanRoundCorners(), 1);
+    EXPECT_EQ(open->RoundCorners(), 1);
+    ASSERT_EQ(Line(open).GetCount(), 9);
+    EXPECT_EQ(Xy(Line(open))[1], std::make_pair(0, 0));      // p0 on the neighbour itself
+    EXPECT_EQ(Xy(Line(open))[7], std::make_pair(1000, 1000));
+    EXPECT_EQ(At(open, 4).nType, 2);
+
+    CNrvPCentric* square = Add({CTPoint(0, 0), CTPoint(9000, 0), CTPoint(9000, 9000), CTPoint(0, 9000)}, 1);
+    At(square, 1).bSelect = 1;
+    At(square, 2).bSelect = 1;
+    EXPECT_EQ(square->CanRoundCorners(), 0);
+    EXPECT_EQ(square->RoundCorners(), 1);
+    ASSERT_EQ(Line(square).GetCount(), 10);
+    EXPECT_EQ(Xy(Line(square))[8], std::make_pair(9000, 9000));
+    EXPECT_EQ(At(square, 8).bSelect, 1);
+}
+
+TEST_F(CentricEdit, DeletionGuardKeepsTwoNodesOpenAndThreeClosed)
+{
+    struct Case { std::vector<CTPoint> pts; int closed; std::vector<int> selected; int guard; } cases[] = {
+        {{CTPoint(0, 0), CTPoint(900, 0), CTPoint(900, 900), CTPoint(0, 900)}, 1, {0, 1}, 1},
+        {{CTPoint(0, 0), CTPoint(900, 0)}, 0, {0, 1}, 1},
+        {{CTPoint(0, 0), CTPoint(900, 0)}, 0, {1}, 1},
+        {{CTPoint(0, 0), CTPoint(900, 0), CTPoint(900, 900)}, 0, {1}, 0},
+    };
+    for (const Case& k : cases) {
+        CNrvPCentric* c = Add(k.pts, k.closed);
+        for (int i : k.selected) At(c, i).bSelect = 1;
+        EXPECT_EQ(c->DeleteLeavesTooFewNodes(), k.guard) << Line(c).GetCount() << " closed " << k.closed;
+    }
+}
+
+TEST_F(CentricEdit, ReversingTwiceRestoresLineEndsAndStitches)
+{
+    CNrvPCentric* c = Add(ClosedCurvedLine(), 1);
+    c->SetStartEndPoints(CTPoint(1, 2, 0, 1), CTPoint(3, 4));
+    for (int i = 0; i < 3; ++i) c->GetStitch()->m_listStitch.AddTail(St(10 * i, 0, 0, (BYTE)i));
+    const auto line = Xy(Line(c));
+    c->ReverseDirection();
+    EXPECT_EQ(Xy(Line(c))[0], line[0]);
+    EXPECT_EQ(Xy(Line(c))[1], line[8]);  // the closing segment's controls now lead away from it
+    EXPECT_EQ(Xy(Line(c))[8], line[1]);
+    CTPoint s, e;
+    c->GetStartEndPoints(s, e);
+    EXPECT_EQ(s.x, 3);
+    EXPECT_EQ(Stitches(*c)[0].x, 20);
+    c->ReverseDirection();
+    c->GetStartEndPoints(s, e);
+    EXPECT_EQ(Xy(Line(c)), line);
+    EXPECT_EQ(s.x, 1);
+    EXPECT_EQ(s.bSelect, 1);
+    EXPECT_EQ(Stitches(*c)[0].x, 0);
+    EXPECT_EQ(Stitches(*c)[2].nFuncCode, 2);
+}
+
+TEST_F(CentricEdit, HandleScalingMeasuresTheNewWidthAcrossTheScaledSides)
+{
+    CNrvPCentric* c = Add({CTPoint(0, 0), CTPoint(0, 10000)}, 0);
+    lib.chosenA = {CTPoint(-1500, 0), CTPoint(-1500, 10000)};
+    lib.chosenB = {CTPoint(1500, 0), CTPoint(1500, 10000)};
+    RECT r;
+    const CRect old(c->GetBounds(r));
+    ASSERT_EQ(old.Width(), 501);
+    c->ScaleByHandle(old, 4, 501, 0, 0, 0);  // right edge: twice as wide
+    CStitchFillType f;
+    c->GetFillType(f);
+    EXPECT_EQ(f.m_InputCenterC.m_nWidth, 600);
+    EXPECT_EQ(Xy(Line(c))[1], std::make_pair(250, 10000));
+}
+
+TEST_F(CentricEdit, SkewsLeaveAnAxisWithoutExtentAsItIs)
+{
+    const RECT flat = CRect(0, 1000, 4000, 1000);  // no height
+    struct Case { int side; bool slant; std::pair<int, int> end; } cases[] = {
+        {1, false, {4000, 1000}}, {3, false, {4000, 1000}}, {1, true, {4000, 1000}},
+        {2, false, {4000, 1500}},  // the width is there: right edge dragged down 500
+    };
+    for (const Case& k : cases) {
+        CNrvPCentric* c = Add({CTPoint(0, 1000), CTPoint(4000, 1000)}, 0);
+        if (k.slant)
+            c->SlantOutlineByDrag(flat, CTPoint(0, 0), CTPoint(700, 500));
+        else
+            c->SkewByHandle(flat, k.side, CTPoint(0, 0), CTPoint(700, 500), 1);
+        EXPECT_EQ(Xy(Line(c))[1], k.end) << k.side << k.slant;
+        EXPECT_EQ(Xy(Line(c))[0], std::make_pair(0, 1000));
+    }
+}
+
+TEST_F(CentricEdit, MoveAndRotateCarryTheStitchesWithoutRegenerating)
+{
+    CNrvPCentric* c = Add({CTPoint(1000, 0), CTPoint(3000, 0)}, 0);
+    c->GetStitch()->m_listStitch.AddTail(St(1000, 0, 31, 2));
+    lib.calls = 0;
+    c->Move(0, 500);
+    c->RotateAboutPoint(CTPoint(0, 0), std::asin(1.0));  // a quarter turn
+    EXPECT_EQ(lib.calls, 0);
+    const auto st = Stitches(*c);
+    ASSERT_EQ(st.size(), 1u);
+    // The stitch stood on the first node and turns with it.
+    const auto first = Xy(Line(c))[0];
+    EXPECT_NEAR(std::abs(first.first), 500, 1);
+    EXPECT_NEAR(std::abs(first.second), 1000, 1);
+    EXPECT_NEAR(st[0].x, first.first, 1);
+    EXPECT_NEAR(st[0].y, first.second, 1);
+    EXPECT_EQ(st[0].nAttrCode, 31);
+}
+
+// ---- Picking, node display and outline export -------------------------------------------------
+
+TEST_F(CentricEdit, NodePicksSkipHiddenControlsWhichHideTheNodesBehindThem)
+{
+    // The control at (5000, 5000) stands in front of the node at the same place.
+    CNrvPCentric* c = Add({CTPoint(1000, 1000), CTPoint(5000, 5000, 3), CTPoint(6000, 5000, 3), CTPoint(5000, 5000)}, 0);
+    c->SetStartEndPoints(CTPoint(9000, 9000), CTPoint(9000, 1000));
+    DrawSetup d;
+    DRAW_PARA* dp = &d.c.dp;
+    struct Case { int automatic; CTPoint at; int hit, kind; } cases[] = {
+        {0, CTPoint(5000, 5000), 1, 2}, {1, CTPoint(5000, 5000), 0, 0}, {1, CTPoint(1050, 1000), 1, 1},
+        {1, CTPoint(9000, 9100), 1, 4}, {0, CTPoint(3000, 3000), 0, 0},
+    };
+    for (const Case& k : cases) {
+        g_bShapeOperateMode = k.automatic;
+        int kind = 0;
+        EXPECT_EQ(c->HitTestNodes(dp, k.at, kind), k.hit) << k.at.x << "," << k.at.y << " auto " << k.automatic;
+        EXPECT_EQ(kind, k.kind);
+    }
+}
+
+TEST_F(CentricEdit, LassoNeedsTheLineAndEveryStitchInside)
+{
+    CNrvPCentric* c = Add({CTPoint(1000, 1000), CTPoint(3000, 1000)}, 0);
+    float xs[] = {0, 4000, 4000, 0}, ys[] = {0, 0, 2000, 2000};
+    const RECT rc = CRect(0, 0, 4000, 2000);
+    EXPECT_EQ(c->HitTestRect(4, xs, ys, rc), 1);
+    c->GetStitch()->m_listStitch.AddTail(St(2000, 1000));
+    c->GetStitch()->m_listStitch.AddTail(St(5000, 1000));
+    EXPECT_EQ(c->HitTestRect(4, xs, ys, rc), 0);
+    c->SetGenerated(0);
+    EXPECT_EQ(c->HitTestRect(4, xs, ys, rc), 1);
+}
+
+TEST_F(CentricEdit, OffsetOutlineIsOneRecordOpenAndOnePerSideClosed)
+{
+    CNrvPCentric* open = Add({CTPoint(0, 0), CTPoint(10000, 0)}, 0);
+    CNrvPCentric* closed = Add({CTPoint(0, 0), CTPoint(10000, 0), CTPoint(10000, 10000), CTPoint(0, 10000)}, 1);
+    for (auto [obj, want] : {std::pair{open, 1}, std::pair{closed, 2}}) {
+        CObList out;
+        obj->GetOutlinePolylines(out, 200, 0);
+        EXPECT_EQ(out.GetCount(), want);
+        for (POSITION p = out.GetHeadPosition(); p;) {
+            auto* line = dynamic_cast<CComplexline*>(out.GetNext(p));
+            ASSERT_NE(line, nullptr);
+            EXPECT_EQ(line->m_bClosed, 1);
+            EXPECT_FALSE(line->m_listPoint.IsEmpty());
+            delete line;
+        }
+    }
+    // The open band (3 mm wide, line in the middle) grown by 2 mm reaches 3.5 mm off the line.
+    CObList out;
+    open->GetOutlinePolylines(out, 200, 0);
+    auto* band = dynamic_cast<CComplexline*>(out.GetHead());
+    EXPECT_NEAR(band->m_rcBound.top, -3500, 5);
+    EXPECT_NEAR(band->m_rcBound.bottom, 3500, 5);
+    delete band;
+
+    CObList splits;
+    closed->AppendOutlineRecord(splits);
+    auto* split = dynamic_cast<CDefinedSplit*>(splits.GetHead());
+    ASSERT_NE(split, nullptr);
+    EXPECT_EQ(split->m_bClosed, 1);
+    EXPECT_EQ(split->m_listPoint.GetCount(), 4);
+    delete split;
+}
+
+TEST_F(CentricEdit, NodeDisplayDragsAndPreviewsDrawnTwiceLeaveTheImageAsItWas)
+{
+    CNrvPCentric* c = Add(ClosedCurvedLine(), 1);
+    CNrvPCentric* open = Add({CTPoint(1000, 8000), CTPoint(4000, 10000, 3), CTPoint(7000, 10000, 3), CTPoint(10000, 8000, 2),
+                              CTPoint(11000, 11000)}, 0);
+    At(c, 3).bSelect = 1;
+    At(c, 4).bSelect = 1;
+    c->SetStartEndPoints(CTPoint(1000, 1000, 0, 1), CTPoint(5000, 5000));
+    DrawSetup d;
+    DRAW_PARA* dp = &d.c.dp;
+    const QImage before = d.c.image.copy();
+    const RECT rc = CRect(0, 0, 6000, 6000);
+    const CTPoint ctr(3000, 3000), f(5000, 1000), t(5500, 1500);
+    struct Step { const char* name; std::function<void()> draw; } steps[] = {
+        {"centric_nodes", [&] { c->DrawNodes(dp); }},
+        {"centric_open_nodes", [&] { open->DrawNodes(dp); }},
+        {"centric_drag_node", [&] { c->DragNode(dp, f, t, 1); }},
+        {"centric_drag_control", [&] { c->DragNode(dp, f, t, 2); }},
+        {"centric_drag_start", [&] { c->DragNode(dp, f, t, 4); }},
+        {"centric_rotate_preview", [&] { c->DrawTransformPreview(dp, 2, 0, ctr, rc, f, t); }},
+        {"centric_move_preview", [&] { open->DrawTransformPreview(dp, 3, 0, ctr, rc, f, t); }},
+        {"centric_skew_preview", [&] { c->DrawTransformPreview(dp, 4, 2, ctr, rc, f, t); }},
+        {"centric_scale_preview", [&] { c->DrawHandleScalePreview(dp, 5, rc, 300, 200, 0); }},
+        {"centric_placement_preview", [&] { c->DrawPlacementPreview(dp, 100, -500, 3, 30, CPoint(0, 0), CPoint(1, 1), rc); }},
+        {"centric_mirror_preview", [&] { c->DrawMirrorPreview(dp, CTPoint(0, 0), CTPoint(10000, 10000)); }},
+        {"centric_part_previews", [&] {
+             c->DrawMovePreview(dp, f, t);
+             c->DrawRotatePreview(dp, ctr, f, t);
+             c->DrawScalePreview(dp, rc, f, t);
+             c->DrawSlantPreview(dp, rc, f, t);
+             c->DrawOffsetRotatePreview(dp, 100, 0, ctr, 0.3, 1);
+         }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        s.draw();
+        EXPECT_NE(d.c.image, before) << "nothing was drawn";
+        d.c.Save(s.name);
+        s.draw();
+        EXPECT_EQ(d.c.image, before);
+    }
 }

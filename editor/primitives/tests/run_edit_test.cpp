@@ -38,16 +38,6 @@ protected:
     }
 };
 
-std::vector<std::pair<int, int>> Xy(const CList<CTPoint, CTPoint>& l)
-{
-    std::vector<std::pair<int, int>> v;
-    for (POSITION p = l.GetHeadPosition(); p;) {
-        const CTPoint& q = l.GetNext(p);
-        v.push_back({q.x, q.y});
-    }
-    return v;
-}
-
 std::vector<BYTE> Kinds(const CList<CTPoint, CTPoint>& l)
 {
     std::vector<BYTE> v;

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "afx.h"
@@ -53,6 +54,17 @@ inline CList<CTPoint, CTPoint> Points(std::initializer_list<CTPoint> pts)
     CList<CTPoint, CTPoint> l;
     for (const CTPoint& p : pts) l.AddTail(p);
     return l;
+}
+
+// The x and y of every point, in order.
+inline std::vector<std::pair<int, int>> Xy(const CList<CTPoint, CTPoint>& l)
+{
+    std::vector<std::pair<int, int>> v;
+    for (POSITION p = l.GetHeadPosition(); p;) {
+        const CTPoint& q = l.GetNext(p);
+        v.push_back({q.x, q.y});
+    }
+    return v;
 }
 
 inline CStitchPos St(int x, int y, BYTE attr = 0, BYTE func = 0)

@@ -228,4 +228,10 @@ TEST(FillGeometry, SplitLongStitches) {
         g_SplitLongStitches(m, true, 1, bad);
         EXPECT_EQ(m.GetCount(), 5);
     }
+    // A tiny piece length over a long stitch stops at one-unit pieces.
+    CList<STITCH_PT> n;
+    n.AddTail(STITCH_PT(0, 0, 0, 1));
+    n.AddTail(STITCH_PT(1e6, 0, 0, 1));
+    g_SplitLongStitches(n, false, 1, 1e-3);
+    EXPECT_EQ(n.GetCount(), 1000002);
 }

@@ -1,5 +1,6 @@
 #include "common/fillgeom.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -253,7 +254,9 @@ void g_SplitLongStitches(CList<STITCH_PT>& stitches, bool markAll, double t, dou
         const STITCH_PT& b = stitches.GetNext(pos);
         double len = g_DistOfTwoPtCplx(a.x, a.y, b.x, b.y);
         if (len > t) {
-            double k = std::floor(len / l);
+            // Pieces shorter than one unit mean nothing to a machine; the cap also keeps a
+            // tiny length from inserting billions of points.
+            double k = std::min(std::floor(len / l), std::floor(len));
             BYTE mark = (markAll || (a.nMark == 2 && b.nMark == 2)) ? 2 : 1;
             POSITION at = prevPos;
             for (double i = 1; i <= k; i += 1) {
