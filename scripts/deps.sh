@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev libqt6opengl6-dev qt6-svg-dev libgl-dev
+  qt6-base-dev libqt6opengl6-dev qt6-svg-dev qt6-image-formats-plugins libgl-dev
   libpolyclipping-dev libflann-dev liblz4-dev libdxflib-dev libpotrace-dev
   libglew-dev libstb-dev libfreeimage-dev libfreeimageplus-dev
   libopencv-dev zlib1g-dev libminizip-dev

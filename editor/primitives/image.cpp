@@ -463,15 +463,21 @@ void CNrvPImage::Draw(DRAW_PARA* dp)
 {
     if (!dp || !dp->pDC || !m_pBitmap || !m_bVisible || !m_pStyle || !m_pStyle->m_bShowPicture) return;
     const int W = m_pBitmap->width(), H = m_pBitmap->height();
-    // The picture over the work-view background, as it is shown.
-    QImage composed(W, H, QImage::Format_RGB32);
-    if (composed.isNull()) return;
+    // The picture over the work-view background, as it is shown; made again only when the
+    // picture or the background changed.
     const COLORREF bk = (COLORREF)g_clrWorkViewBkColor;
-    composed.fill(QColor(GetRValue(bk), GetGValue(bk), GetBValue(bk)));
-    {
-        QPainter painter(&composed);
-        painter.drawImage(0, 0, *m_pBitmap);
+    if (m_composed.isNull() || m_nComposedKey != m_pBitmap->cacheKey() || m_clrComposedBk != bk) {
+        m_composed = QImage(W, H, QImage::Format_RGB32);
+        if (m_composed.isNull()) return;
+        m_composed.fill(QColor(GetRValue(bk), GetGValue(bk), GetBValue(bk)));
+        {
+            QPainter painter(&m_composed);
+            painter.drawImage(0, 0, *m_pBitmap);
+        }
+        m_nComposedKey = m_pBitmap->cacheKey();
+        m_clrComposedBk = bk;
     }
+    const QImage& composed = m_composed;
     RECT D;
     if (dp->bNoScroll) g_DesignToDeviceRect(*dp, m_rcBound, D);
     else g_DesignToClientRect(*dp, m_rcBound, D);

@@ -5,10 +5,14 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <QImage>
 
 #include "afxgdi.h"
+#include "afxcoll.h"
+#include "common/records.h"
 #include "primitives/nrvprimitive.h"
 
 class CNrvPImage : public CNrvPrimitive {
@@ -70,6 +74,33 @@ public:
     // Null when the data do not decode; n beyond the archive is a format error.
     static std::unique_ptr<QImage> ReadPicture(CArchive& ar);
 
+    // Crops the picture to the part of its bounds inside rc, pixels copied one to one at the
+    // context's zoom; the outline becomes the upright cropped rectangle. A crop without area
+    // leaves the object as it was.
+    void CropToRect(DRAW_PARA* dp, const RECT& rc);
+    // Writes the picture as shown, over white, in the file type of the path's extension.
+    // 1 only when the whole file was written; 0 leaves any old file untouched.
+    int SaveToFile(const CString& path);
+    // One row record per grid row of the bounds, samples at the cells' upper-left corners whose
+    // colour is in the list. The caller owns the records.
+    void SampleColorGrid(CTypedPtrList<CObList, CImagelineData*>& rows, int stepX, int stepY,
+                         CList<COLORREF, COLORREF>& colors);
+
+    // Photo stitch: four new running-stitch paths (CComplexline, yellow, magenta, cyan, black)
+    // appended to out, rows a design units apart; darker ink zigzags more in its cells. The
+    // caller owns the records. A spacing of 0 or less makes nothing.
+    void MakePhotoStitchLines(int a, CObList& out);
+    // The cut outline flattened and intersected with the bounds; empty without a cut.
+    void GetCutRegion(CList<CTPoint, CTPoint>& out);
+    void MakeYellowLines(int a, CList<CTPoint, CTPoint>& region, CList<CTPoint, CTPoint>& out);
+    void MakeMagentaLines(int a, CList<CTPoint, CTPoint>& region, CList<CTPoint, CTPoint>& out);
+    // The region already turned into the ink's frame.
+    void MakeCyanLines(int a, CList<CTPoint, CTPoint>& region, CList<CTPoint, CTPoint>& out);
+    void MakeBlackLines(int a, CList<CTPoint, CTPoint>& region, CList<CTPoint, CTPoint>& out);
+    // Crossings of the row start-end (lengthened 100 units each way) with the region's edges,
+    // ordered along the row; answers their number.
+    int ClipLineToRegion(CTPoint start, CTPoint end, CList<CTPoint, CTPoint>& region, CList<CTPoint, CTPoint>& out);
+
     void SetCutOutline(const CList<CTPoint, CTPoint>& pts);
     void SetCutEnabled(int b) { m_bCutLine = b; }
     void SetPlainLightBlack(int b) { m_bPlainLightBlack = b; }
@@ -88,6 +119,18 @@ protected:
     void PlacePicture(const QImage& loaded);
     // Resolution of a loaded picture and its file (both set on the picture too).
     void TakeResolution(QImage& loaded, const CString& path);
+    enum Ink { INK_CYAN = 0, INK_MAGENTA = 1, INK_YELLOW = 2, INK_BLACK = 3 };
+    // One row's stitches in the ink's frame; a is the spacing, s the last piece's step.
+    void FillRow(Ink ink, int a, int row, CList<CTPoint, CTPoint>& region, CList<CTPoint, CTPoint>& rowPts,
+                 CList<CTPoint, CTPoint>& out, double& s, CTPoint centre, double angle);
+    // Cells along the piece A-B; the row's last point (equal to A) is not repeated.
+    void FillCells(Ink ink, int a, CTPoint A, CTPoint B, CList<CTPoint, CTPoint>& out, double& s, CTPoint centre,
+                   double angle);
+    // Rows in the ink's frame filled and joined into one path.
+    void FillAndJoinRows(Ink ink, int a, std::vector<std::pair<CTPoint, CTPoint>>& rows,
+                         CList<CTPoint, CTPoint>& region, CList<CTPoint, CTPoint>& path, CTPoint centre,
+                         double angle);
+    void MakeTurnedLines(Ink ink, int a, CList<CTPoint, CTPoint>& region, CList<CTPoint, CTPoint>& out);
     // Design point to display-picture pixel.
     QPoint DesignToPixel(int x, int y) const;
 
@@ -99,6 +142,10 @@ protected:
     CList<CTPoint, CTPoint> m_lstCutLine;
     int m_bCutLine = 0;
     int m_bPlainLightBlack = 0;
+    // The display picture over the work-view background, kept between draws.
+    QImage m_composed;
+    qint64 m_nComposedKey = 0;
+    COLORREF m_clrComposedBk = 0;
 
     static constexpr int VERSION = 1;
 };

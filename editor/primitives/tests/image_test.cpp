@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QImageWriter>
 #include <QTemporaryDir>
@@ -171,6 +172,27 @@ TEST(PictureObject, FileResolutionByExtension)
         EXPECT_NEAR(obj->GetDpiY(), c.dpi, 0.5) << c.name;
         const auto pts = ToVec(obj->GetOutline());
         EXPECT_NEAR(pts[1].x - pts[0].x, 60 / c.dpi * 25400, 200) << c.name;
+    }
+    // A JPEG that stores no resolution (density unit 0, aspect ratio 1:1) is placed at 72 dpi.
+    {
+        QByteArray data = Jpeg(img);
+        const int at = (int)data.indexOf(QByteArray("JFIF\0", 5));
+        ASSERT_GT(at, 0);
+        const char noDensity[5] = {0, 0, 1, 0, 1};  // unit, x density, y density
+        data.replace(at + 7, 5, QByteArray(noDensity, 5));
+        const QString path = dir.filePath("g.jpg");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+        f.close();
+        CNrvStyle style;
+        std::unique_ptr<CNrvPImage> obj(CNrvPImage::ConstructFromFile(&style, CString(path.toStdWString().c_str())));
+        ASSERT_TRUE(obj->GetDisplayPicture());
+        // The second reader's default of 2835 dots per metre.
+        EXPECT_NEAR(obj->GetDpiX(), 72.0f, 0.05);
+        EXPECT_NEAR(obj->GetDpiY(), 72.0f, 0.05);
+        const auto pts = ToVec(obj->GetOutline());
+        EXPECT_NEAR(pts[1].x - pts[0].x, 60 / 72.0 * 25400, 10);
     }
     // A file that cannot be read gives an empty object.
     CNrvStyle style;
@@ -357,4 +379,203 @@ TEST(PictureObject, DrawShowsThePictureOnlyWhilePicturesAreShown)
     obj.GetBounds(rc);
     const int left = rc.left / 100 - 60000 + 160, top = rc.top / 100 - 60000 + 160;
     EXPECT_EQ(At(left + 2, top + 2), 0xC0C0C0u);
+
+    // Drawn again after a change, the picture shows as it is now.
+    obj.MirrorAboutCentre(rc, 1, 1);
+    obj.Draw(&canvas.dp);
+    EXPECT_EQ(At(120, 160), RGB(0, 0, 255));
+    EXPECT_EQ(At(200, 160), RGB(255, 0, 0));
+}
+
+namespace {
+
+// Every pixel a colour of its own, so a shifted or scaled copy shows.
+QImage Numbered(int w, int h)
+{
+    QImage img(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb(x * 2, y * 4, 100));
+    return img;
+}
+
+CRect Bounds(CNrvPrimitive& obj)
+{
+    RECT rc;
+    return CRect(obj.GetBounds(rc));
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+TEST(PictureCrop, RightHalfKeepsItsPixelsUnscaled)
+{
+    Pasted p(Numbered(96, 48));  // 25 400 x 12 700 units, 254 device pixels wide at scale 1
+    CNrvPImage& obj = *p.obj;
+    DRAW_PARA dp;
+    dp.dScale = 1.0;
+    const CRect b = Bounds(obj);
+    const CRect half(6000000, b.top - 5000, b.right + 5000, b.bottom + 5000);
+    obj.CropToRect(&dp, half);
+
+    const auto c = ToVec(obj.GetOutline());
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(c[0], CTPoint(6000000, b.top));
+    EXPECT_EQ(c[2], CTPoint(b.right, b.bottom));
+    EXPECT_EQ(Bounds(obj), CRect(6000000, b.top, b.right, b.bottom));
+    const QImage& shown = *obj.GetDisplayPicture();
+    ASSERT_EQ(shown.size(), QSize(48, 48));
+    for (int y : {0, 20, 47})
+        for (int x : {0, 13, 47}) EXPECT_EQ(shown.pixel(x, y), qRgb((x + 48) * 2, y * 4, 100)) << x << "," << y;
+    // The working picture is what is shown now.
+    EXPECT_EQ(*obj.GetWorkingPicture(), shown);
+}
+
+TEST(PictureCrop, CropsWithoutAreaOrCoveringAllLeaveTheOutline)
+{
+    Pasted p(Numbered(96, 48));
+    CNrvPImage& obj = *p.obj;
+    DRAW_PARA dp;
+    dp.dScale = 1.0;
+    const CRect b = Bounds(obj);
+    const auto before = ToVec(obj.GetOutline());
+    const QImage pixels = *obj.GetDisplayPicture();
+    const CRect cases[] = {
+        CRect(b.right, b.top, b.right + 1000, b.bottom),       // touches the right edge only
+        CRect(b.left - 9000, b.top - 9000, b.left - 10, b.top),  // outside
+        CRect(b.left - 10, b.top - 10, b.right + 10, b.bottom + 10),  // contains it all
+    };
+    for (const CRect& rc : cases) {
+        obj.CropToRect(&dp, rc);
+        EXPECT_EQ(ToVec(obj.GetOutline()), before) << rc.left;
+        EXPECT_EQ(obj.GetDisplayPicture()->size(), pixels.size()) << rc.left;
+        EXPECT_EQ(obj.GetDisplayPicture()->pixel(5, 5), pixels.pixel(5, 5)) << rc.left;
+    }
+}
+
+TEST(PictureCrop, TurnedPictureCroppedToItsBoundsBecomesUprightWithWhiteCorners)
+{
+    Pasted p(TwoHalves(96, 48));
+    CNrvPImage& obj = *p.obj;
+    obj.RotateAboutPoint(CTPoint(6000000, 6000000), std::acos(-1.0) / 6);
+    DRAW_PARA dp;
+    dp.dScale = 1.0;
+    const CRect b = Bounds(obj);
+    obj.CropToRect(&dp, b);
+    const auto c = ToVec(obj.GetOutline());
+    ASSERT_EQ(c.size(), 4u);
+    EXPECT_EQ(c[0], CTPoint(b.left, b.top));
+    EXPECT_EQ(c[1], CTPoint(b.right, b.top));
+    EXPECT_EQ(c[2], CTPoint(b.right, b.bottom));
+    EXPECT_EQ(c[3], CTPoint(b.left, b.bottom));
+    const QImage& src = *obj.GetWorkingPicture();
+    EXPECT_EQ(src.pixel(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(src.pixel(src.width() - 1, src.height() - 1), 0xFFFFFFFFu);
+    EXPECT_TRUE(Near(src.pixel(src.width() / 2 - 15, src.height() / 2), qRgb(255, 0, 0)));
+    // A later turn turns the white-cornered picture as a whole.
+    obj.RotateAboutPoint(CTPoint(6000000, 6000000), -std::acos(-1.0) / 6);
+    EXPECT_EQ(obj.GetWorkingPicture()->size(), src.size());
+}
+
+TEST(PictureExport, FileTypeFollowsTheExtension)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Pasted p(TwoHalves(40, 20));
+    struct Case {
+        const char* name;
+        QByteArray magic;  // empty: nothing written
+    };
+    const QByteArray jpeg("\xFF\xD8\xFF", 3), tiffLE("II*\0", 4), tiffBE("MM\0*", 4);
+    const Case cases[] = {
+        {"a.jpg", jpeg},  {"b.JPEG", jpeg}, {"c.tiff", jpeg},          {"d.xyz", jpeg},
+        {"e.png", QByteArray("\x89PNG", 4)}, {"f.bmp", QByteArray("BM")}, {"g.gif", QByteArray("GIF8")},
+        {"h.tga", QByteArray()},             {"i.pcx", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(c.name);
+        // An old file, kept when nothing is written.
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        const int written = p.obj->SaveToFile(CString(path.toStdWString().c_str()));
+        const QByteArray bytes = FileBytes(path);
+        if (c.magic.isEmpty()) {
+            EXPECT_EQ(written, 0) << c.name;
+            EXPECT_EQ(bytes, QByteArray("old")) << c.name;
+            continue;
+        }
+        EXPECT_EQ(written, 1) << c.name;
+        EXPECT_TRUE(bytes.startsWith(c.magic)) << c.name;
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(bytes)) << c.name;
+        EXPECT_EQ(back.size(), QSize(40, 20)) << c.name;
+        EXPECT_TRUE(Near(back.pixel(5, 10), qRgb(255, 0, 0))) << c.name;
+        EXPECT_TRUE(Near(back.pixel(35, 10), qRgb(0, 0, 255))) << c.name;
+    }
+    // TIFF itself.
+    const QString tif = dir.filePath("j.tif");
+    ASSERT_EQ(p.obj->SaveToFile(CString(tif.toStdWString().c_str())), 1);
+    const QByteArray t = FileBytes(tif);
+    EXPECT_TRUE(t.startsWith(tiffLE) || t.startsWith(tiffBE));
+    // A folder that does not exist: nothing written, answered 0.
+    EXPECT_EQ(p.obj->SaveToFile(CString(dir.filePath("none/x.png").toStdWString().c_str())), 0);
+}
+
+TEST(PictureSampling, GridRowsHoldTheSamplesOfListedColours)
+{
+    Pasted p(TwoHalves(40, 20));  // 96 dpi: design x 0..5291 is the red half
+    CNrvPImage& obj = *p.obj;
+    Pts& o = obj.GetOutline();
+    o.RemoveAll();
+    o.AddTail(CTPoint(0, 0));
+    o.AddTail(CTPoint(10500, 0));
+    o.AddTail(CTPoint(10500, 5000));
+    o.AddTail(CTPoint(0, 5000));
+    obj.RecalcBounds();
+
+    auto Sample = [&](std::initializer_list<COLORREF> wanted) {
+        CList<COLORREF, COLORREF> colors;
+        for (COLORREF c : wanted) colors.AddTail(c);
+        CTypedPtrList<CObList, CImagelineData*> rows;
+        obj.SampleColorGrid(rows, 1000, 1000, colors);
+        std::vector<std::vector<CImagePointData*>> out;
+        while (!rows.IsEmpty()) {
+            CImagelineData* row = rows.RemoveHead();
+            out.emplace_back();
+            for (POSITION q = row->m_listPoint.GetHeadPosition(); q;) out.back().push_back(row->m_listPoint.GetNext(q));
+            delete row;
+        }
+        return out;
+    };
+    auto Free = [](std::vector<std::vector<CImagePointData*>>& rows) {
+        for (auto& r : rows)
+            for (CImagePointData* d : r) delete d;
+    };
+
+    auto all = Sample({RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0)});
+    ASSERT_EQ(all.size(), 5u);
+    for (auto& r : all) ASSERT_EQ(r.size(), 10u);
+    EXPECT_EQ(all[0][0]->m_nX, 0);
+    EXPECT_EQ(all[0][0]->m_clrPoint, (int)RGB(0, 255, 0));
+    EXPECT_EQ(all[4][9]->m_nX, 9000);
+    EXPECT_EQ(all[4][9]->m_nY, 4000);
+    EXPECT_EQ(all[4][9]->m_clrPoint, (int)RGB(0, 0, 255));
+    Free(all);
+
+    // Unlisted colours leave gaps; an empty row is still handed back.
+    auto red = Sample({RGB(255, 0, 0)});
+    ASSERT_EQ(red.size(), 5u);
+    EXPECT_EQ(red[0].size(), 5u);  // the green corner pixel is not listed
+    EXPECT_EQ(red[1].size(), 6u);
+    Free(red);
+    auto none = Sample({RGB(1, 2, 3)});
+    ASSERT_EQ(none.size(), 5u);
+    EXPECT_TRUE(none[0].empty());
 }

@@ -1,6 +1,7 @@
-// Operating-system services: the settings store and the program folder.
+// Operating-system services: the settings store, the program folder and message boxes.
 #pragma once
 
 #include "afx.h"
 #include "afxpath.h"
+#include "afxmsgbox.h"
 #include "afxsettings.h"
