@@ -40,3 +40,12 @@ if(TARGET Tessaro)
   nrv_use_common_records(bench_tessaro_rows)
   nrv_use_param_records(bench_tessaro_rows)
 endif()
+
+# Every fill type through the library's two-edge entry point.
+if(TARGET Tessaro)
+  nrv_add_bench(tessaro_handlers SOURCES tessaro_handlers_bench.cpp LIBS Tessaro)
+  target_include_directories(bench_tessaro_handlers PRIVATE ${CMAKE_SOURCE_DIR}/libs/fillstitch/src)
+  nrv_use_stitch_kernel(bench_tessaro_handlers)
+  nrv_use_common_records(bench_tessaro_handlers)
+  nrv_use_param_records(bench_tessaro_handlers)
+endif()

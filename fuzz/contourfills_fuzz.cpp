@@ -8,6 +8,7 @@
 #include "common/stitchrec.h"
 #include "fuzz_support.h"
 #include "grid_fill.h"
+#include "motif_fill.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
@@ -44,15 +45,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fp.bCompensateType = in.ConsumeIntegralInRange<BYTE>(0, 2);
     fp.dCompensateValue = in.ConsumeIntegralInRange<int>(-20, 20) / 10.0;
     STITCH_PARAM sp{};
+    const double extent = hi > lo ? hi - lo : 0;
+    CList<STITCH_PT> out;
+    if (in.ConsumeBool()) {
+        // Motif: every copy is clipped against whole contours, so rows and copies per row stay
+        // at a few dozen over the region's extent.
+        const double least = extent / 400.0;  // millimetres: a fortieth of the extent
+        const int stitches = in.ConsumeIntegralInRange<int>(0, 12);
+        for (int i = 0; i < stitches; ++i) {
+            STITCH_PT st(in.ConsumeIntegralInRange<int>(-50, 50), in.ConsumeIntegralInRange<int>(-50, 50));
+            st.nFuncCode = in.ConsumeIntegral<BYTE>();
+            st.nAttrCode = in.ConsumeIntegral<BYTE>();
+            sp.lstMotifStitches.AddTail(st);
+        }
+        sp.bMotifMode = in.ConsumeIntegralInRange<BYTE>(0, 2);
+        sp.dMotifWidth = in.ConsumeIntegralInRange<int>(-10, 100) / 10.0;
+        sp.dMotifHeight = in.ConsumeIntegralInRange<int>(-10, 100) / 10.0;
+        sp.dMotifSpacingH = in.ConsumeIntegralInRange<int>(-10, 100) / 10.0;
+        sp.dMotifSpacingV = in.ConsumeIntegralInRange<int>(-10, 100) / 10.0;
+        // A step not above 1e-6 lays one copy per row; a pitch that small means 0.5 mm.
+        if (sp.dMotifSpacingH > 1e-7) sp.dMotifSpacingH = std::max(sp.dMotifSpacingH, least);
+        if (extent > 20.0) sp.dMotifSpacingV = std::max(sp.dMotifSpacingV, least);
+        sp.bMotifArrangeH = in.ConsumeIntegralInRange<BYTE>(0, 3);
+        sp.bMotifArrangeV = in.ConsumeIntegralInRange<BYTE>(0, 3);
+        fp.bJumpMaxStitch10 = in.ConsumeIntegral<BYTE>();
+        fp.bJumpLength10 = in.ConsumeIntegral<BYTE>();
+        plorwin::g_CreateMotifStitch(points, region, fp, sp, out);
+        return 0;
+    }
     sp.GridTwoPasses = in.ConsumeIntegralInRange<BYTE>(0, 1);
     sp.bGridPointType = in.ConsumeIntegralInRange<BYTE>(0, 3);
     sp.bGridStitchLen10 = in.ConsumeIntegral<BYTE>();
     sp.dGridAngle2 = in.ConsumeIntegralInRange<int>(-360, 360);
-    // At most a few hundred rows over the region's extent, so that one input stays quick under the
-    // sanitizers (each row is tested against every contour).
-    const double extent = hi > lo ? hi - lo : 0;
-    sp.dGridSpacing = std::max(in.ConsumeIntegralInRange<int>(-5, 100) / 10.0, extent / 5000.0);
-    CList<STITCH_PT> out;
+    // About a hundred rows over the region's extent, so that one input stays quick under the
+    // sanitizers: each row is cut against every contour, which gains a point at every crossing.
+    sp.dGridSpacing = std::max(in.ConsumeIntegralInRange<int>(-5, 100) / 10.0, extent / 1000.0);
     plorwin::g_CreateGridLineFill(points, region, fp, sp, out);
     return 0;
 }

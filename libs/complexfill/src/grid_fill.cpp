@@ -43,6 +43,44 @@ std::vector<tagSunkenPoint*> Divide(const tagSunkenPoint& p, const tagSunkenPoin
 
 LINKNODE* EntryOf(const FILL_LINE& l) { return l.Forward == 1 ? l.First : l.Last; }
 
+// How far a run along a contour may stray from it where it drops contour points.
+constexpr double kRunTolerance = 1.0;
+
+double DistanceToSegment(const tagSunkenPoint& p, const tagSunkenPoint& a, const tagSunkenPoint& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
+    t = t < 0 ? 0 : (t > 1 ? 1 : t);
+    return std::hypot(p.x - a.x - dx * t, p.y - a.y - dy * t);
+}
+
+// Evens out a run along a contour at the stitch length a without leaving the contour: points
+// lying on the straight stretch between their neighbours (the cut points of the rows, repeats)
+// go, the contour's corners stay, and each stretch is divided into equal stitches of at most a.
+// Dropping every point closer than a would sew straight across a hole's corner or a notch.
+void EvenOutContourRun(LINKNODE* first, LINKNODE* last, double a, LINKLIST& points) {
+    LINKNODE* from = first;
+    while (from != last) {
+        // the farthest point reachable in a straight stretch that keeps every point between
+        LINKNODE* to = from->Next;
+        if (!to) return;
+        while (to != last && to->Next) {
+            LINKNODE* cand = to->Next;
+            bool straight = true;
+            for (LINKNODE* k = from->Next; k != cand && straight; k = k->Next)
+                straight = DistanceToSegment(*PointOf(k), *PointOf(from), *PointOf(cand)) <= kRunTolerance;
+            if (!straight) break;
+            to = cand;
+        }
+        while (from->Next != to) points.RemoveNodeAndPoint(from->Next);
+        LINKNODE* at = from;
+        for (tagSunkenPoint* p : Divide(*PointOf(from), *PointOf(to), a)) {
+            p->StitchMark = 0;
+            at = points.InsertAfter(at, p);
+        }
+        from = to;
+    }
+}
+
 void SplitOne(LINKNODE* ln, double a, LINKLIST& points, bool row) {
     FILL_LINE& l = *DataOf<FILL_LINE>(ln);
     if (!l.First || !l.Last) return;
@@ -70,8 +108,7 @@ void SplitOne(LINKNODE* ln, double a, LINKLIST& points, bool row) {
             l.First = at;
         }
     } else if (l.Kind == 2 && row && l.First != l.Last) {
-        double s = a;
-        g_EvenOutRun(s, l.First, l.Last, points);
+        EvenOutContourRun(l.First, l.Last, a, points);
     }
 }
 

@@ -337,8 +337,18 @@ void g_PlaceMotifsOnOrderLines(const MOTIF_PLACEMENT& pl, const LINKLIST& uncutP
     const double cx = (tb.x0 + tb.x1) / 2, cy = (tb.y0 + tb.y1) / 2;
     if (pl.FlipRows == 1) g_MirrorPoints(0, cy, 1, cy, *pl.Template, 0);
     if (pl.FlipColumns == 1) g_MirrorPoints(cx, 0, cx, 1, *pl.Template, 1);
+    // One output line per order line, empty where no copy falls in the piece: the contour runs
+    // pair the two lists line by line.
     for (LINKNODE* ln = orderLines.Head; ln; ln = ln->Next) {
         const FILL_LINE& ol = *DataOf<FILL_LINE>(ln);
+        auto* l = new FILL_LINE;
+        l->Kind = ol.Kind;
+        l->Forward = ol.Forward;
+        l->CutLine = ol.CutLine;
+        l->Piece = ol.Piece;
+        l->RowPiece = ol.RowPiece;
+        l->LeadIn = ol.LeadIn;
+        lines.AddTail(l);
         if (ol.Kind != 0 || !ol.First) continue;
         const int cut = PointOf(ol.First)->CutLine;
         const FILL_SEGMENT* uncut = nullptr;
@@ -359,21 +369,12 @@ void g_PlaceMotifsOnOrderLines(const MOTIF_PLACEMENT& pl, const LINKLIST& uncutP
         }
         OWNED_POINTS collected;
         PlaceCopies(pl, anchors, tb, collected);
-        if (!collected.Head) continue;
-        auto* l = new FILL_LINE;
-        l->Kind = ol.Kind;
-        l->Forward = ol.Forward;
-        l->CutLine = ol.CutLine;
-        l->Piece = ol.Piece;
-        l->RowPiece = ol.RowPiece;
-        l->LeadIn = ol.LeadIn;
         while (collected.Head) {
             LINKNODE* m = points.AddTail(collected.Head->Data);
             if (!l->First) l->First = m;
             l->Last = m;
             collected.RemoveNode(collected.Head);
         }
-        lines.AddTail(l);
     }
 }
 

@@ -262,8 +262,14 @@ void g_AddOuterLeadInOut(const LINKLIST& outer, const LINKLIST* holes, int holeC
         l->LeadIn = 1;
         return l;
     };
-    const FILL_LINE& a = *DataOf<FILL_LINE>(lines.Head);
-    const FILL_LINE& z = *DataOf<FILL_LINE>(lines.Tail);
+    // The first and the last line sewn: lines of rows that got no stitch have no ends.
+    LINKNODE* an = lines.Head;
+    while (an && !(DataOf<FILL_LINE>(an)->First && DataOf<FILL_LINE>(an)->Last)) an = an->Next;
+    if (!an) return;
+    LINKNODE* zn = lines.Tail;
+    while (!(DataOf<FILL_LINE>(zn)->First && DataOf<FILL_LINE>(zn)->Last)) zn = zn->Prev;
+    const FILL_LINE& a = *DataOf<FILL_LINE>(an);
+    const FILL_LINE& z = *DataOf<FILL_LINE>(zn);
     LINKNODE* aStart = a.Forward == 1 ? a.First : a.Last;
     LINKNODE* zFinish = z.Forward == 1 ? z.Last : z.First;
     if (aStart) {

@@ -270,15 +270,13 @@ TEST(ComplexEntry, GridLineAndMotifThroughTheExport) {
         call.fill.m_nStitchType = type;
         ASSERT_EQ(call.Run(), 1) << type;
         EXPECT_GT(call.out.GetCount(), 100) << type;
-        const int tol = 500;  // half a millimetre
-        // The grid's runs round a hole drop contour corners nearer than its 2 mm stitch length.
-        const int holeTol = type == 6 ? tol + 2000 : tol;
+        const int tol = 100;  // a tenth of a millimetre: a run along a contour may round a corner that much
         bool left = false, right = false, below = false, above = false;
         for (POSITION p = call.out.GetHeadPosition(); p;) {
             const CStitchPos& s = call.out.GetNext(p);
             EXPECT_TRUE(s.x >= -tol && s.x <= 60000 + tol && s.y >= -tol && s.y <= 40000 + tol)
                 << type << ": " << s.x << "," << s.y;
-            EXPECT_FALSE(s.x > 20000 + holeTol && s.x < 30000 - holeTol && s.y > 15000 + holeTol && s.y < 25000 - holeTol)
+            EXPECT_FALSE(s.x > 20000 + tol && s.x < 30000 - tol && s.y > 15000 + tol && s.y < 25000 - tol)
                 << type << " in the hole: " << s.x << "," << s.y;
             left |= s.x < 5000;
             right |= s.x > 55000;

@@ -116,11 +116,11 @@ TEST(ContourFillsRandom, ThousandShapesStayInside) {
         } else {
             g_CreateGridLineFill(f.points, f.region, fp, sp, out);
         }
-        // Turns and contour runs are straight stitches of at most the stitch length between points
-        // on the contour, so at a concave corner they may cut off up to that much.
-        // The motif fill's joins from one row line to the next are straight stitches too; on
-        // sharp stars they may cross a notch, so its bound is a flat 10 mm.
-        const double grown = kind == 4 ? 100.0 : 5 + std::max(10.0 * sp.dGridSpacing, double(sp.bGridStitchLen10));
+        // Runs along the contours follow them. A turn from one row to the next is a straight
+        // stitch, and where a group's rows go on past a notch between them it crosses the notch,
+        // by less than one row spacing. The motif's copies are clipped and joined along the
+        // contours, so its points lie on or in the region up to rounding.
+        const double grown = kind == 4 ? 1.0 : 5 + 10.0 * sp.dGridSpacing;
         for (POSITION p = out.GetHeadPosition(); p;) {
             const STITCH_PT st = out.GetNext(p);
             ASSERT_TRUE(InGrownRegion(s, st.x, st.y, grown)) << "round " << round << " at " << st.x << "," << st.y;

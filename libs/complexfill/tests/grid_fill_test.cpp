@@ -77,6 +77,29 @@ TEST(GridFill, SplitGivesExactlyKStitchesAtKLengths) {
     EXPECT_EQ(pts.Count, 2);
 }
 
+TEST(GridFill, ContourRunKeepsTheHoleCorners) {
+    // A run round a hole's corner: from (5,0) on the bottom edge, round the corner (0,0), up the
+    // side past two cut points of rows to the corner (0,50), then to (5,50) on the top edge. The
+    // corners lie nearer than the stitch length to the ends; cutting them would sew over the hole.
+    PointList pts{{5, 0}, {0, 0}, {0, 3}, {0, 6}, {0, 6}, {0, 50}, {5, 50}};
+    Lines lines;
+    auto* l = new FILL_LINE;
+    l->First = pts.Head;
+    l->Last = pts.Tail;
+    l->Kind = 2;
+    lines.AddTail(l);
+    LINKNODE* const last = pts.Tail;
+    g_SplitRowsAndTurns(20, pts, lines);
+    EXPECT_EQ(l->Last, last);
+    const std::vector<std::pair<double, double>> want{{5, 0}, {0, 0}, {0, 50.0 / 3}, {0, 100.0 / 3}, {0, 50}, {5, 50}};
+    const auto got = pts.XY();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i].first, want[i].first, 1e-9) << i;
+        EXPECT_NEAR(got[i].second, want[i].second, 1e-9) << i;
+    }
+}
+
 TEST(GridFill, BackwardRowTakesItsTurnBeforeFirst) {
     // Row 0 sewn backwards (40,0)->(0,0), then the turn to row 1's entry (0,25).
     PointList pts{{0, 0}, {40, 0}, {0, 25}, {40, 25}};

@@ -164,6 +164,80 @@ TEST(MotifFill, CopiesFurtherThan35ApartJoinedAlongTheContour) {
     }
 }
 
+// Three rows; the middle one has no anchor, so no copy falls on it.
+struct ThreeRows {
+    PointList outer{{-100, -100}, {200, -100}, {200, 100}, {-100, 100}, {-100, -100}};
+    PointList templ{{0, 0}, {10, 0}};
+    PointList uncut;
+    Segs segs;
+    PointList orderPts;
+    Lines order;
+    ThreeRows() {
+        for (int r = 0; r < 3; ++r) {
+            const double y = 40.0 * r;
+            LINKNODE* a = uncut.Add(-50, y);
+            PointOf(a)->Type = 11;
+            if (r != 1) PointOf(uncut.Add(0, y))->StitchType = 10;
+            LINKNODE* z = uncut.Add(150, y);
+            PointOf(z)->Type = 11;
+            auto* s = new FILL_SEGMENT;
+            s->First = a;
+            s->Last = z;
+            s->CutLine = r;
+            segs.AddTail(s);
+            auto* l = new FILL_LINE;
+            l->First = orderPts.Add(-50, y);
+            l->Last = orderPts.Add(150, y);
+            PointOf(l->First)->CutLine = r;
+            order.AddTail(l);
+        }
+    }
+};
+
+TEST(MotifFill, RowWithoutCopiesKeepsItsLineSoRowsAreJoinedAlongTheContour) {
+    ThreeRows f;
+    MOTIF_PLACEMENT pl;
+    pl.Template = &f.templ;
+    pl.Outer = &f.outer;
+    PointList pts;
+    Lines lines;
+    g_PlaceMotifsOnOrderLines(pl, f.uncut, f.segs, f.order, pts, lines);
+    // the lines pair with the order's lines one by one, the empty row included
+    ASSERT_EQ(lines.Count, f.order.Count);
+    const FILL_LINE& first = *DataOf<FILL_LINE>(lines.Head);
+    EXPECT_EQ(DataOf<FILL_LINE>(lines.Head->Next)->First, nullptr);
+    ASSERT_NE(DataOf<FILL_LINE>(lines.Tail)->First, nullptr);
+    ASSERT_EQ(PointOf(first.Last)->x, 10);
+    // so the run along the contour from the first row to the third is put in
+    g_AddContourRunsBetweenLines(f.outer, nullptr, 0, f.order, pts, lines);
+    EXPECT_NE(PointOf(first.Last)->x, 10);
+}
+
+TEST(MotifFill, LeadInGoesToTheFirstRowSewn) {
+    PointList outer{{-100, -100}, {200, -100}, {200, 100}, {-100, 100}, {-100, -100}};
+    PointList pts{{-100, 100}, {200, 100}};
+    Lines lines;
+    lines.AddTail(new FILL_LINE);  // a row that got no stitch
+    auto* row = new FILL_LINE;
+    row->First = pts.Head;
+    row->Last = pts.Tail;
+    lines.AddTail(row);
+    LINE_END start, end;
+    start.Point = tagSunkenPoint::At(-100, -100);
+    end.Point = tagSunkenPoint::At(200, -100);
+    g_AddOuterLeadInOut(outer, nullptr, 0, start, end, pts, lines);
+    const FILL_LINE& in = *DataOf<FILL_LINE>(lines.Head);
+    ASSERT_EQ(in.Kind, 2);
+    ASSERT_TRUE(in.First && in.Last);
+    EXPECT_EQ(PointOf(in.First)->y, -100);
+    EXPECT_EQ(PointOf(in.Last)->x, -100);
+    EXPECT_EQ(PointOf(in.Last)->y, 100);
+    const FILL_LINE& out = *DataOf<FILL_LINE>(lines.Tail);
+    ASSERT_EQ(out.Kind, 2);
+    EXPECT_EQ(PointOf(out.Last)->x, 200);
+    EXPECT_EQ(PointOf(out.Last)->y, -100);
+}
+
 TEST(MotifFill, PitchZeroLaysRowsFiveApart) {
     plorwin_test::RegionFixture f;
     f.Rect(0, 0, 600, 400, 0);

@@ -47,6 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     effect.m_DefSplit.m_bUse = r.Byte() & 1;
     effect.m_DefSplit.m_bAlternate = r.Byte() & 1;
     effect.m_nReseed = r.Byte() & 1;
+    // The corner pieces, underlay and repeats of the fill-kind handlers.
+    effect.m_SmartAngle.m_bMitre = r.Byte() & 1;
+    effect.m_SmartAngle.m_bCap = r.Byte() & 1;
+    effect.m_SmartAngle.m_bOverlap = r.Byte() & 1;
+    effect.m_Underlay.m_Layer[0].m_bUse = r.Byte() & 1;
+    effect.m_Underlay.m_Layer[0].m_nType = r.Byte() % 6;
+    effect.m_Compensate.m_bUse = r.Byte() & 1;
+    fill.m_Satin.m_nRepeatCount = r.Byte();
+    fill.m_Satin.m_nSpacing = r.Int();
+    fill.m_Sawtooth.m_bWave = r.Byte() & 1;
 
     CTypedPtrList<CObList, CDefinedSplit*> splits;
     const int lines = r.Byte() % 4;

@@ -47,14 +47,16 @@ void g_RepeatStitchGroups(CList<STITCH_PT>& stitches, const CList<GROUP_INFO>& r
     if (n < 2) return;
     const int pairs = PairCount(n);
     int index = 0, lastRepeated = 0;
-    std::vector<STITCH_PT> copies;
+    // Every row is copied before anything is inserted: rows that share an end stitch would
+    // otherwise copy the repeats of the row before them as well, growing without bound.
+    std::vector<std::pair<POSITION, std::vector<STITCH_PT>>> repeats;
     for (POSITION g = rows.GetHeadPosition(); g; ++index) {
         const GROUP_INFO& row = rows.GetNext(g);
         if (index > 0 && index - lastRepeated <= k) continue;
         if (!row.First || !row.Last) continue;
         lastRepeated = index;
 
-        copies.clear();
+        std::vector<STITCH_PT> copies;
         bool closed = false;
         for (POSITION p = row.First; p;) {
             POSITION at = p;
@@ -65,8 +67,10 @@ void g_RepeatStitchGroups(CList<STITCH_PT>& stitches, const CList<GROUP_INFO>& r
             }
         }
         if (!closed) continue;  // the row's last stitch does not follow its first
-
-        POSITION at = row.Last;
+        repeats.emplace_back(row.Last, std::move(copies));
+    }
+    for (const auto& [last, copies] : repeats) {
+        POSITION at = last;
         const int c = (int)copies.size();
         for (int i = 0; i < pairs; ++i) {
             for (int j = c - 2; j >= 0; --j) at = stitches.InsertAfter(at, copies[j]);

@@ -1,0 +1,396 @@
+// The fill-kind handlers: every fill type through the entry points, and the frame's order of
+// passes on small shapes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "../src/fill_kinds.h"
+#include "../src/fill_passes.h"
+#include "../src/fill_records.h"
+#include "../src/row_groups.h"
+#include "../src/row_pairing.h"
+#include "../src/side_lines.h"
+#include "fill_test_util.h"
+#include "tessaro/fillstitch.h"
+
+using namespace tessaro;
+
+namespace {
+
+typedef CList<CTPoint, CTPoint> PointList;
+typedef CTypedPtrList<CObList, CDefinedSplit*> SplitList;
+
+PointList Design(std::initializer_list<CTPoint> pts) {
+    PointList l;
+    for (const CTPoint& p : pts) l.AddTail(p);
+    return l;
+}
+
+double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / l2 : 0;
+    t = std::max(0.0, std::min(1.0, t));
+    return std::hypot(px - ax - t * dx, py - ay - t * dy);
+}
+
+double PolylineDistance(double x, double y, const std::vector<dPOINT>& line) {
+    double best = 1e300;
+    for (size_t i = 0; i + 1 < line.size(); ++i)
+        best = std::min(best, SegmentDistance(x, y, line[i].x, line[i].y, line[i + 1].x, line[i + 1].y));
+    return best;
+}
+
+std::vector<STITCH_PT> Vec(const CList<STITCH_PT>& l) {
+    std::vector<STITCH_PT> v;
+    for (POSITION p = l.GetHeadPosition(); p;) v.push_back(l.GetNext(p));
+    return v;
+}
+
+// Records at their factory values, the long-stitch split off unless a test wants it.
+struct Records {
+    FILL_PARAM fp;
+    STITCH_PARAM sp;
+    FILL_REGION region;
+    Records() {
+        fp.SetDefaults();
+        sp.SetDefaults();
+        fp.bJumpLength10 = 0;
+        sp.bZigzagWave = 0;
+        region.bRegionType = 3;
+        region.dWidth = 3.0;
+        region.dOffsetRatio = 0.5;
+    }
+};
+
+CList<dPOINT> Centre(const std::vector<dPOINT>& pts) {
+    CList<dPOINT> l;
+    for (const dPOINT& p : pts) l.AddTail(p);
+    return l;
+}
+
+// A column of the two-edge handlers: two edges as contours of one point list.
+void TwoEdges(CList<dPOINT>& points, FILL_REGION& region, const std::vector<dPOINT>& e1,
+              const std::vector<dPOINT>& e2) {
+    region.bRegionType = 5;
+    for (const auto* e : {&e1, &e2}) {
+        GROUP_INFO g;
+        for (const dPOINT& p : *e) {
+            const POSITION pos = points.AddTail(p);
+            if (!g.First) g.First = pos;
+            g.Last = pos;
+        }
+        region.lstContours.AddTail(g);
+    }
+}
+
+}  // namespace
+
+TEST(FillKinds, EveryFillTypeSewsInsideItsShape) {
+    // Fill types: satin, zigzag, tatami, E-stitch, grid, motif, pattern repeat, line, contour.
+    const int types[] = {1, 2, 3, 4, 6, 9, 10, 11, 12};
+    SplitList splits;
+    // A centre line with a bend, 3 mm wide; two parallel edges 8 mm apart.
+    PointList open = Design({{0, 0}, {20000, 0}, {30000, 15000}});
+    PointList ring = Design({{0, 0}, {20000, 0}, {20000, 15000}, {0, 15000}});
+    const std::vector<dPOINT> openLine = {dPOINT(0, 0), dPOINT(20000, 0), dPOINT(30000, 15000)};
+    PointList e1 = Design({{0, 0}, {30000, 0}}), e2 = Design({{0, 8000}, {30000, 8000}}), pairs;
+    for (int type : types) {
+        for (int closed : {0, 1}) {
+            CStitchFillType fill;
+            CStitchEffect effect;
+            fill.m_nStitchType = type;
+            CList<CStitchPos, CStitchPos> out;
+            ASSERT_EQ(g_CreateCentricStitch(closed ? ring : open, splits, CTPoint(0, 0), CTPoint(30000, 15000), fill,
+                                            effect, out, closed),
+                      1);
+            EXPECT_GE(out.GetCount(), 20) << "type " << type << " closed " << closed;
+            for (POSITION p = out.GetHeadPosition(); p;) {
+                const CStitchPos& s = out.GetNext(p);
+                if (closed) {
+                    // Inside the ring's outer edge (mitred corners included) grown by 0.5 mm.
+                    ASSERT_GE(s.x, -2000) << "type " << type;
+                    ASSERT_LE(s.x, 22000) << "type " << type;
+                    ASSERT_GE(s.y, -2000) << "type " << type;
+                    ASSERT_LE(s.y, 17000) << "type " << type;
+                } else {
+                    // Half the width plus 0.5 mm; the bend's mitre stays well inside that.
+                    ASSERT_LE(PolylineDistance(s.x, s.y, openLine), 1500 * 2 + 500) << "type " << type;
+                }
+            }
+        }
+        CStitchFillType fill;
+        CStitchEffect effect;
+        fill.m_nStitchType = type;
+        CList<CStitchPos, CStitchPos> out;
+        ASSERT_EQ(g_CreateTwainStitch(e1, e2, pairs, splits, CTPoint(0, 0), CTPoint(30000, 8000), fill, effect, out),
+                  1);
+        EXPECT_GE(out.GetCount(), 20) << "type " << type;
+        for (POSITION p = out.GetHeadPosition(); p;) {
+            const CStitchPos& s = out.GetNext(p);
+            ASSERT_GE(s.x, -500) << "type " << type;
+            ASSERT_LE(s.x, 30500) << "type " << type;
+            ASSERT_GE(s.y, -500) << "type " << type;
+            ASSERT_LE(s.y, 8500) << "type " << type;
+        }
+    }
+}
+
+TEST(FillKinds, ZeroWidthFillsAsThreeMillimetres) {
+    Records r;
+    r.region.dWidth = 0;
+    r.sp.bKind = 3;
+    CList<dPOINT> centre = Centre({dPOINT(0, 0), dPOINT(300, 0)});
+    CList<STITCH_PT> out;
+    g_DispatchFillRegion(centre, r.region, r.fp, r.sp, out);
+    ASSERT_FALSE(out.IsEmpty());
+    double widest = 0;
+    for (const STITCH_PT& s : Vec(out)) widest = std::max(widest, std::fabs(s.y));
+    EXPECT_NEAR(widest, 15, 0.5);
+}
+
+TEST(FillKinds, AppendingAndReplacingKinds) {
+    // Contour, E-stitch and straight line append in both families, the two-edge zigzag appends;
+    // the others replace what out held.
+    struct Case {
+        int slot;
+        bool centreAppends, twainAppends;
+    } cases[] = {
+        {kFillDefault, false, false}, {kFillZigzag, false, true}, {kFillTatami, false, false},
+        {kFillPattern, false, false}, {kFillContour, true, true}, {kFillEStitch, true, true},
+        {kFillLine, true, true},
+    };
+    const STITCH_PT sentinel(1e6, 1e6, 1, 1);
+    for (const Case& c : cases) {
+        for (bool twain : {false, true}) {
+            Records r;
+            CList<dPOINT> points;
+            if (twain)
+                TwoEdges(points, r.region, {dPOINT(0, 0), dPOINT(300, 0)}, {dPOINT(0, 80), dPOINT(300, 80)});
+            else
+                {
+                CList<dPOINT> c = Centre({dPOINT(0, 0), dPOINT(300, 0)});
+                points.AddTail(&c);
+            }
+            CList<STITCH_PT> out;
+            out.AddTail(sentinel);
+            FillHandler h = (twain ? g_FillRoutines().twain : g_FillRoutines().centric)[c.slot];
+            ASSERT_NE(h, nullptr);
+            h(points, r.region, r.fp, r.sp, out);
+            EXPECT_GT(out.GetCount(), 1) << c.slot << " " << twain;
+            EXPECT_EQ(out.GetHead() == sentinel, twain ? c.twainAppends : c.centreAppends) << c.slot << " " << twain;
+        }
+    }
+}
+
+TEST(FillKinds, StraightColumnWithCornerSwitchesIsOneSection) {
+    for (int slot : {kFillDefault, kFillZigzag, kFillTatami, kFillPattern}) {
+        std::vector<STITCH_PT> plain, cut;
+        for (bool corners : {false, true}) {
+            Records r;
+            r.fp.bMitreCornerOn = corners;
+            r.fp.bCapCornerOn = corners;
+            CList<dPOINT> centre = Centre({dPOINT(0, 0), dPOINT(150, 0), dPOINT(300, 0)});
+            CList<STITCH_PT> out;
+            g_KernelSrand(1);
+            g_FillRoutines().centric[slot](centre, r.region, r.fp, r.sp, out);
+            (corners ? cut : plain) = Vec(out);
+        }
+        EXPECT_FALSE(plain.empty());
+        EXPECT_EQ(plain, cut) << slot;
+    }
+}
+
+TEST(FillKinds, CutColumnSewsUnderlayInPlaceOfTheFirstTravel) {
+    // A sharp turn with mitre corners cuts the satin column into pieces.
+    const std::vector<dPOINT> turn = {dPOINT(0, 0), dPOINT(300, 0), dPOINT(50, 120)};
+    for (bool underlay : {false, true}) {
+        Records r;
+        r.region.ptStart = dPOINT(150, 0);
+        r.region.ptEnd = dPOINT(50, 120);
+        r.fp.bMitreCornerOn = 1;
+        r.fp.stLayer[0].bOn = underlay;
+        r.fp.stLayer[0].nType = 0;
+        r.fp.stLayer[0].dEdgeDist1 = 0.3;
+        r.fp.stLayer[0].dRunStitchLen = 2.0;
+        CList<dPOINT> centre = Centre(turn);
+        CList<STITCH_PT> out;
+        g_FillCentricDefault(centre, r.region, r.fp, r.sp, out);
+
+        // The same column built step by step.
+        CList<dPOINT> A, B, C, D;
+        g_BuildCentricSides(Centre(turn), r.region, g_PairingStep(r.fp, r.sp.dSatinSpacing * 10), A, B, true);
+        g_AppendDPointList(A, C, 1);
+        g_AppendDPointList(B, D, 1);
+        CRegionList regions;
+        g_ApplyCornerCuts(A, B, r.region.bClosed, regions, r.fp);
+        ASSERT_GE(regions.GetCount(), 2);
+        CList<STITCH_PT> T;
+        g_SewColumnUnderlay(C, D, r.fp, r.region, r.sp, T);
+        ColumnStitches col;
+        g_SewRegionColumn(regions, r.region, r.fp, r.sp, r.sp.dSatinSpacing, 0, true, nullptr, nullptr, col);
+        EXPECT_EQ(T.IsEmpty(), !underlay);
+        EXPECT_FALSE(col.K.IsEmpty());
+
+        CList<STITCH_PT> expected;
+        expected.AddTail(underlay ? &T : &col.K);
+        expected.AddTail(&col.M);
+        expected.AddTail(&col.L);
+        expected.AddTail(&col.N);
+        EXPECT_EQ(Vec(out), Vec(expected)) << underlay;
+    }
+}
+
+TEST(FillKinds, WaveZigzagGivesOnlyTheWave) {
+    Records r;
+    r.sp.bKindVariant = 1;
+    r.sp.bZigzagWave = 1;
+    r.sp.nZigzagWaveCount = 2;
+    r.sp.nZigzagInterval = 3;
+    r.fp.bMitreCornerOn = 1;
+    r.fp.stLayer[0].bOn = 1;
+    const std::vector<dPOINT> turn = {dPOINT(0, 0), dPOINT(300, 0), dPOINT(50, 120)};
+    CList<dPOINT> centre = Centre(turn);
+    CList<STITCH_PT> out;
+    out.AddTail(STITCH_PT(1e6, 1e6));
+    g_FillCentricZigzag(centre, r.region, r.fp, r.sp, out);
+
+    const double p = r.sp.dZigzagSpacing * 10;
+    CList<dPOINT> A, B, P, Q;
+    g_BuildCentricSides(Centre(turn), r.region, p, A, B, true);
+    g_PairSideSections(A, B, P, Q, p);
+    CList<STITCH_PT> wave;
+    g_BuildZigzagWavePasses(P, Q, r.sp, wave);
+    ASSERT_FALSE(wave.IsEmpty());
+    EXPECT_EQ(Vec(out), Vec(wave));
+
+    // Without a pair list the two-edge zigzag leaves out alone.
+    CList<dPOINT> none;
+    CList<STITCH_PT> kept;
+    kept.AddTail(STITCH_PT(1, 2));
+    r.sp.bZigzagWave = 0;
+    g_FillTwainZigzag(none, r.region, r.fp, r.sp, kept);
+    ASSERT_EQ(kept.GetCount(), 1);
+    EXPECT_EQ(kept.GetHead().x, 1);
+}
+
+TEST(FillKinds, TatamiSectionEmptiesItsSidesAndKeepsLongStitches) {
+    Records r;
+    r.fp.bJumpMaxStitch10 = 10;
+    r.fp.bJumpLength10 = 10;
+    r.sp.TatamiPattern.bTatamiStitchLen10 = 40;
+    CList<dPOINT> a, b;
+    for (int i = 0; i <= 10; ++i) {
+        a.AddTail(dPOINT(30.0 * i, 0));
+        b.AddTail(dPOINT(30.0 * i, 80));
+    }
+    CList<STITCH_PT> out;
+    g_FillSectionTatami(a, b, r.region, r.fp, r.sp, out);
+    EXPECT_TRUE(a.IsEmpty());
+    EXPECT_TRUE(b.IsEmpty());
+    double longest = 0;
+    const std::vector<STITCH_PT> v = Vec(out);
+    for (size_t i = 1; i < v.size(); ++i) longest = std::max(longest, std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y));
+    EXPECT_GT(longest, 20);
+}
+
+TEST(FillKinds, ContourEndExtension) {
+    // Same output as without the extension, or not, by the mode and the closed flag.
+    struct Case {
+        BYTE closed, mode;
+        bool extended;
+    } cases[] = {{0, 0, true}, {0, 1, true}, {0, 2, true}, {0, 3, false}, {1, 0, false}};
+    for (const Case& c : cases) {
+        std::vector<STITCH_PT> plain, ext;
+        for (bool on : {false, true}) {
+            Records r;
+            r.region.bClosed = c.closed;
+            r.fp.bCompensateOn = on;
+            r.fp.bCompensateType = c.mode;
+            r.fp.dCompensateValue = 1.0;
+            CList<dPOINT> centre =
+                c.closed ? Centre({dPOINT(0, 0), dPOINT(300, 0), dPOINT(300, 300), dPOINT(0, 300)})
+                         : Centre({dPOINT(0, 0), dPOINT(300, 0)});
+            CList<STITCH_PT> out;
+            g_KernelSrand(1);
+            g_FillCentricContour(centre, r.region, r.fp, r.sp, out);
+            (on ? ext : plain) = Vec(out);
+        }
+        ASSERT_FALSE(plain.empty());
+        EXPECT_EQ(plain != ext, c.extended) << int(c.closed) << " " << int(c.mode);
+    }
+    // Mode 1 moves the starts out: the open line now reaches 10 before x = 0.
+    Records r;
+    r.fp.bCompensateOn = 1;
+    r.fp.bCompensateType = 1;
+    r.fp.dCompensateValue = 1.0;
+    CList<dPOINT> centre = Centre({dPOINT(0, 0), dPOINT(300, 0)});
+    CList<STITCH_PT> out;
+    g_FillCentricContour(centre, r.region, r.fp, r.sp, out);
+    double lo = 1e9, hi = -1e9;
+    for (const STITCH_PT& s : Vec(out)) {
+        lo = std::min(lo, s.x);
+        hi = std::max(hi, s.x);
+    }
+    EXPECT_NEAR(lo, -10, 1e-6);
+    EXPECT_LE(hi, 300 + 1e-6);
+}
+
+TEST(FillKinds, ClosedEStitchSewsTheOuterRingFirst) {
+    for (bool clockwise : {false, true}) {
+        Records r;
+        r.region.bClosed = 1;
+        std::vector<dPOINT> ring;
+        for (int i = 0; i < 24; ++i) {
+            const double t = (clockwise ? -1 : 1) * i * 2 * 3.141592653589793 / 24;
+            ring.push_back(dPOINT(200 * std::cos(t), 200 * std::sin(t)));
+        }
+        CList<dPOINT> centre = Centre(ring);
+        CList<STITCH_PT> out;
+        g_FillCentricEStitch(centre, r.region, r.fp, r.sp, out);
+        ASSERT_FALSE(out.IsEmpty());
+        EXPECT_GT(std::hypot(out.GetHead().x, out.GetHead().y), 205) << clockwise;
+    }
+}
+
+TEST(FillKinds, CentreStraightLineKeepsLongStitches) {
+    for (bool twain : {false, true}) {
+        Records r;
+        r.fp.bJumpMaxStitch10 = 20;
+        r.fp.bJumpLength10 = 20;
+        r.sp.bLineStitchLen10 = 60;
+        r.region.dWidth = 8;
+        CList<dPOINT> points;
+        if (twain)
+            TwoEdges(points, r.region, {dPOINT(0, 0), dPOINT(300, 0)}, {dPOINT(0, 80), dPOINT(300, 80)});
+        else
+            {
+                CList<dPOINT> c = Centre({dPOINT(0, 0), dPOINT(300, 0)});
+                points.AddTail(&c);
+            }
+        CList<STITCH_PT> out;
+        (twain ? g_FillTwainLine : g_FillCentricLine)(points, r.region, r.fp, r.sp, out);
+        const std::vector<STITCH_PT> v = Vec(out);
+        ASSERT_GT(v.size(), 2u);
+        double longest = 0;
+        for (size_t i = 1; i < v.size(); ++i)
+            longest = std::max(longest, std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y));
+        if (twain)
+            EXPECT_LE(longest, 20 + 1e-6);
+        else
+            EXPECT_GT(longest, 20);
+    }
+}
+
+TEST(FillKinds, SatinRepeatOfRowsSharingTheirEnds) {
+    // The row marks of a satin share their end stitches; each row is still sewn three times.
+    CList<STITCH_PT> out;
+    for (int i = 0; i < 5; ++i) out.AddTail(STITCH_PT(10.0 * i, i % 2 ? 40 : 0, 0, 1));
+    CList<GROUP_INFO> Q;
+    g_AddPlainRowGroups(out, Q, 0);
+    ASSERT_EQ(Q.GetCount(), 4);
+    g_RepeatStitchGroups(out, Q, 0, 3);
+    std::vector<double> xs;
+    for (const STITCH_PT& s : Vec(out)) xs.push_back(s.x);
+    EXPECT_EQ(xs, (std::vector<double>{0, 10, 0, 10, 20, 10, 20, 30, 20, 30, 40, 30, 40}));
+}
