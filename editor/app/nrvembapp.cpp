@@ -56,6 +56,7 @@ const IntSetting kSettings[] = {
     {L"SYSTEM_PARA", L"g_nPickupShapePoint", &g_nPickupShapePoint, 6},
     {L"SYSTEM_PARA", L"g_nPickupShapeExit", &g_nPickupShapeExit, 21},
     {L"SYSTEM_PARA", L"g_bShowCenterGuideLine", &g_bShowCenterGuideLine, 0},
+    {L"SYSTEM_PARA", L"g_bClosestJoin", &g_bClosestJoin, 0},
     {L"SYSTEM_PARA", L"g_bUseInchSize", &g_bUseInchSize, 0},
 };
 

@@ -38,6 +38,7 @@ int g_nCaptureSensitivity = 6;
 int g_nPickupShapePoint = 6;
 int g_nPickupShapeExit = 21;
 int g_bShowCenterGuideLine = 0;
+int g_bClosestJoin = 0;
 int g_bUseInchSize = 0;
 
 int g_nWorkMode = 100;

@@ -54,6 +54,8 @@ extern int g_nPickupShapePoint;
 extern int g_nPickupShapeExit;
 // The two guide lines through the design origin are shown.
 extern int g_bShowCenterGuideLine;
+// A new object placed after another starts at the point of its outline nearest to that one.
+extern int g_bClosestJoin;
 // Lengths are shown in inches instead of millimetres.
 extern int g_bUseInchSize;
 

@@ -1,17 +1,47 @@
 // The design of one open document. Every object and tool reaches the design through it: the
-// object list, the thread palette, the machine, display and grid settings, the start and end
-// points, the repeat display and the stitch cursor.
+// object list and the stitch chain, the selection, the thread palette, the machine, display, grid
+// and hoop settings, the default parameters of new objects, the start and end points, the repeat
+// display, the stitch cursor and the undo and redo lists.
 #pragma once
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "afx.h"
-#include "model/colorway.h"
 #include "common/params/stitch_params.h"
 #include "common/params/text_vector_image_params.h"
+#include "common/records.h"
+#include "common/tpoint.h"
+#include "model/colorway.h"
 #include "model/stitch_cursor.h"
 
 class CNrvPrimitive;
+typedef CTypedPtrList<CObList, CDefinedSplit*> CDefinedSplitList;
+class CNrvPGroup;
+class CNrvLink;
+class CNrvEmbDoc;
+class CNrvStyleSink;
+struct DRAW_PARA;
+struct UNREDO_ATOM;
+struct UNREDO_ITEM;
 
 constexpr int PALETTE_SIZE = 256;
+// The centre of the design area.
+constexpr int DESIGN_ORIGIN = 6000000;
+// Message box "invalid operation".
+constexpr UINT IDS_INVALID_OPERATION = 50835;
+
+// The position and size fields of the property bar.
+struct SELECTION_SIZE_INFO {
+    int nReserved[4];
+    int nScaleX;
+    int nScaleY;
+    int nWidth;    // hundredths of a millimetre
+    int nHeight;
+    int nCentreX;  // from the design origin, upwards positive
+    int nCentreY;
+    int nStitchCount;
+};
 
 class CNrvStyle : public CObject {
 public:
@@ -20,32 +50,179 @@ public:
     CNrvStyle(const CNrvStyle&) = delete;
     CNrvStyle& operator=(const CNrvStyle&) = delete;
 
-    // Colour of palette entry n, the index wrapped into 0-255.
+    // ---- Design and palette ------------------------------------------------------------------
+    int GetFileVersion() const { return m_nFileVersion; }
+    // Colour of palette entry n, the index wrapped into 0-255 (repeat copies add an offset).
     COLORREF GetPaletteColor(int n) const;
+    // Both record one undo step with the palette as it was.
+    void SetPaletteColor(int index, COLORREF colour);
+    void SetPalette(const COLORWAY_PARA* palette);
+    // The hoop rectangle from the hoop width and height, centred on the design origin.
+    void UpdateHoopRect();
+    // The window services; null puts back the one that does nothing. Not owned.
+    void SetSink(CNrvStyleSink* sink);
+    CNrvStyleSink* GetSink() const { return m_pSink; }
+
+    // ---- Undo recording ----------------------------------------------------------------------
+    // Takes the step; drops the oldest beyond the limit, frees the redo list, marks the document.
+    void PushUndo(int opCode, UNREDO_ITEM* item);
+    void FreeUndoList();
+    void FreeRedoList();
+
+    // ---- Object list and stitch chain --------------------------------------------------------
+    RECT* InsertObject(RECT* rc, CNrvPrimitive* obj, int recordUndo);
+    void InsertObjectAfter(CNrvPrimitive* prev, CNrvPrimitive* obj);
+    void AppendChainedObject(CNrvPrimitive* prev, CNrvPrimitive* obj);
+    POSITION AddCurveFromPoints(CList<CTPoint, CTPoint>& points, int closed);
+    POSITION AddCurveWithVectorPara(CList<CTPoint, CTPoint>& points, int closed, CVectorPara para);
+    void AddShapeObject(CNrvPrimitive* obj, int recordUndo);
+    void RemoveObjectFromList(CNrvPrimitive* obj);
+    void RemoveObject(CNrvPrimitive* obj);
+    void DeleteObject(CNrvPrimitive* obj);
+    void RemoveGroupObject(CNrvPGroup* group);
+    void UnlinkObjectForRemoval(CNrvPrimitive* obj);
+    void UnlinkObjectStitches(CNrvPrimitive* obj);
+    void DeleteSelected();
+    void DeleteObjectRecursive(CNrvPGroup* group, UNREDO_ATOM* atom);
+    void DeleteObjectWithUndo(CNrvPrimitive* obj);
+    void DeleteSelectedGuideLines(DRAW_PARA* dp);
+    void RemoveCentreGuideLines();
+    // Deletes obj and everything after it in its chain, side chains included, with their links.
+    void DeleteObjectChain(CNrvPrimitive* obj);
+    void DeleteAllObjects();
 
     // The first object of the list with this number, or null.
     CNrvPrimitive* FindObject(int number) const;
+    POSITION FindObjectPos(int number) const;
+    static CNrvPrimitive* FindObjectInList(const CObList& list, int number);
     int HasObjectId(int number) const { return FindObject(number) ? 1 : 0; }
     // The first embroidery object of the list flagged as the head of the stitch order, or null.
     CNrvPrimitive* GetChainHead() const;
+    CNrvPrimitive* GetTopGroupOf(CNrvPrimitive* obj) const;
+    void GetObjectsInStitchOrder(CObList& out) const;
+    void GetIdsInStitchOrder(CList<int, int>& out) const;
+    // Only the selected, visible, unlocked objects.
+    void GetSelectedIdsInStitchOrder(CList<int, int>& out) const;
+    CNrvPrimitive* GetLastSelectedInStitchOrder() const;
+    void GetVectorObjectIds(CList<int, int>& out) const;
 
+    // ---- Stitch cursor -----------------------------------------------------------------------
+    void CountAllStitches();
+    void LocateCursorStitch(int n);
+    void SetStitchCursorToPos(POSITION pos);
+    void SetStitchCursorToObjectEnd(CNrvPrimitive* obj);
+    void SetStitchCursorAfterEdit(CObList& objects);
+    void FindCursorRestorePos(POSITION& out);
+    void RestoreCursorAfterEdit(CObList& objects);
+    void SkipCursorPastLink();
+    void SetStitchCursorToJoinPoint(CNrvPrimitive* target, CNrvPrimitive* obj);
+    // Moves the cursor to n and answers the design rectangle to repaint.
+    RECT SetStitchCursor(int n);
+    void GetStitchNumberRangeBounds(int lo, int hi, RECT& rc);
+    static void GetStitchMarkerRect(RECT& rc, CTPoint pt);
+    int GetCursorStitchNumber() const { return m_nCursorStitch; }
+    int GetStitchCount() const { return m_nStitchTotal; }
+    // 0 at the end or without owner, 2 when the owner is editable as a whole, else 1 and its place.
+    int GetCursorEditState(POSITION& out) const;
+    CNrvPrimitive* GetCursorObject() const;
+    RECT GetCursorOwnerRectUnion() const;
+    CTPoint GetCursorPosition();
+    void GetStitchCursor(STITCH_CURSOR& out) const;
+    static void ResetCursorRecord(STITCH_CURSOR& cursor);
+    // The last object in stitch order, or its outermost host; null without a chain.
+    CNrvPrimitive* GetChainTail() const;
+    void GetAllStitches(CList<CStitchPos, CStitchPos>& out) const;
+    int HasStitches() const;
+    int HasImageObject() const;
+    int HasVectorObject() const;
+
+    // ---- Selection sets and bounds -----------------------------------------------------------
+    RECT& GetSelectionBounds(RECT& rc);
+    RECT& GetSelectionExtent(RECT& rc);
+    RECT& GetDesignBounds(RECT& rc);
+    RECT& GetVisibleBounds(RECT& rc);
+    RECT& GetEmbroideryBounds(RECT& rc);
+    RECT& GetAllObjectsBounds(RECT& rc);
+    RECT& GetCursorOwnerRect(RECT& rc) const;
+    void CloneSelectedObjects(CObList& out);
+    void GetObjectsInDrawOrder(CObList& out) const;
+    void CollectStitchedObjectInfo(CObList& out);
+    void CopyDefinedSplits(CObList& out) const;
+    void GetUsedStitchKinds(CList<int, int>& out) const;
+    void GetUsedBeadSignals(CList<int, int>& out) const;
+    void GetUsedSequinSignals(CList<int, int>& out) const;
+    int GetChainHeadColorIndex() const;
+    int FindFirstStitchedStartPoint(CObList& objects, CList<int, int>& ids, CTPoint& out) const;
+    // reorder: 0 as listed, 1 nearest point, 2 bottom up.
+    void GetObjectsOfColor(int colorIndex, CObList& objects, CObList& out, int reorder) const;
+    int GetSelectionSizeInfo(SELECTION_SIZE_INFO& info);
+    int PickObjectAtPoint(DRAW_PARA* dp, CNrvPrimitive** out);
+    void SelectInRect(int left, int top, int right, int bottom);
+    void SelectByPolygon(CList<CTPoint, CTPoint>& lasso);
+    int FindNodeEditObject(DRAW_PARA* dp, CNrvPrimitive** out);
+    CNrvPrimitive* HitGuideLine(DRAW_PARA* dp, int x, int y);
+    // Previews of the drag transforms; the tool records its step when the drag ends.
+    void ScaleSelectionByHandle(DRAW_PARA* dp, int handle, CTPoint from, CTPoint to, int centred, int direct);
+    void MirrorSelection(DRAW_PARA* dp, CTPoint p1, CTPoint p2);
+    void RotateSelectionAboutCentre(DRAW_PARA* dp, int mode, int side, CTPoint p1, CTPoint p2);
+    void TransformSelection(DRAW_PARA* dp, int dx, int dy, int mirror, int angle, CPoint a, CPoint b);
+    RECT SameWidth();
+    RECT SameHeight();
+    RECT SameWidthAndHeight();
+    void ScaleSelectionWithUndo(int handle, CTPoint from, CTPoint to, int centred, int direct);
+
+    // ---- Selection rectangle -----------------------------------------------------------------
+    void UpdateSelectionRect();
+    void RecalcGroupBounds();
+    RECT& GetAlignReferenceBounds(RECT& rc);
+    int SelectObjectsInRegion(int n, float* xs, float* ys, RECT bounds);
+    void DeselectAll();
+    void DeselectVectors();
+    void DeselectImages();
+    void DeselectGuideLines();
+    RECT& GetCursorOwnerBounds(RECT& rc) const;
+    void RaiseLastObjectId(const CList<int, int>& values);
+    void RebuildCurveControlPoints();
+
+    // ---- Members -----------------------------------------------------------------------------
     int m_nLastObjectId = 0;  // a new object gets this plus 1
     CObList m_listObject;     // every object (CNrvPrimitive), in the order added (draw order); owned
+    CDefinedSplitList m_listDefinedSplit;       // copied into each new embroidery object; owned
+    CList<CTPoint, CTPoint> m_listSplitPoint;   // the cutting line of the cut-by-split-line command
+    CNrvEmbDoc* m_pDocument = nullptr;          // not owned
+    int m_nFileVersion = 100;
 
     // Display options the view copies into its drawing context.
+    int m_bShowSequinBack = 0;
     int m_bShowGrid = 1;
+    int m_bShowRuler = 1;
+    int m_bShowTexture = 0;
+    int m_bShowBackground = 0;
     int m_bShowOutline = 1;
     int m_bShowStitchLine = 1;
     int m_bShowStitchPoint = 1;
     int m_bShowLinkLine = 1;
     int m_bShowFunCode = 1;
     int m_bShow3DView = 0;
+    // While 0, pictures are neither drawn nor found.
+    int m_bShowPicture = 0;
     // While 0, vector objects are neither drawn nor found.
     int m_bShowVector = 0;
-    // While 0, pictures are not drawn.
-    int m_bShowPicture = 1;
     // While 1, machine function codes are carried over a regeneration of an object.
     int m_bKeepFunction = 1;
+    int m_nStitchPointMark = 0;  // 0 squares, 1 crosses
+    int m_nSpiralTurns = 8;
+    int m_nPolygonSides = 10;
+    int m_nFabricThickness = 100;
+    int m_nThreadPercent = 100;
+    CString m_strTexturePath;
+    CString m_strBackgroundPath;
+    int m_nBackgroundHeight = 1000;  // hundredths of a millimetre
+    int m_nBackgroundWidth = 500;
+    int m_bRecognizeObjects = 0;
+    int m_nStopAsStop = 0;
+    int m_nReserved1 = 0;
+    int m_nReserved2 = 0;
 
     // Hundredths of the display unit; 50 (half an inch) while inch units are on.
     int m_nGridSpaceX = 1000;
@@ -53,22 +230,30 @@ public:
 
     // Machine settings; lengths in hundredths of a millimetre.
     int m_bMachOutputTrim = 1;
-    int m_nMachJumpTrim = 3;   // consecutive jumps the machine takes as a trim
+    int m_nMachJumpTrim = 3;  // consecutive jumps the machine takes as a trim
     int m_bMachReturnStart = 1;
     int m_nMachMaxStitch = 1210;
     int m_nMachMinStitch = 50;
     int m_nMachMaxJump = 700;
 
-    // The drawing attributes new vector objects take.
-    CVectorPara m_vpCurrent;
+    // The hoop; width and height in millimetres.
+    int m_bShowHoop = 0;
+    int m_nHoopWidth = 150;
+    int m_nHoopHeight = 300;
+    int m_nHoopKind = 0;
+    COLORREF m_clrHoop = 0x008000;
+    CRect m_rcHoop;
 
-    // The stitch parameters and sequin and bead tables new embroidery objects take.
+    // The sequin and bead tables and stitch parameters new objects take.
+    CSequinInfo m_DefSequinInfo[SEQUIN_DEVICE_COUNT];
+    CBeadInfo m_DefBeadInfo[SEQUIN_DEVICE_COUNT];
     CStitchConnectType m_DefConnectType;
     CStitchOutlineType m_DefOutlineType;
     CStitchFillType m_DefFillType;
     CStitchEffect m_DefEffect;
-    CSequinInfo m_DefSequinInfo[SEQUIN_DEVICE_COUNT];
-    CBeadInfo m_DefBeadInfo[SEQUIN_DEVICE_COUNT];
+    CLetterPara m_DefLetterPara;
+    CVectorPara m_vpCurrent;
+    CImagePara m_DefImagePara;
 
     // Stitch repeat display: distances in hundredths of a millimetre, the offset added to palette
     // indexes of the copies.
@@ -79,20 +264,65 @@ public:
     int m_nRepeatSpaceY = 100;
     int m_nRepeatColorOffset = 0;
 
+    int m_nCursorStitch = 0;  // from 1; 0 for none
+    int m_nStitchTotal = 0;   // as last counted
     STITCH_CURSOR m_StitchCursor;
+    CTPoint m_ptCursor;
 
     // Design start and end points, valid while the design has a stitch chain.
     int m_bStartEndActive = 0;
     CPoint m_ptStart{0, 0};
     CPoint m_ptEnd{0, 0};
-    int m_nStartLinkType = 14;      // 15 run stitches, anything else jumps
-    int m_nStartJumpLength = 700;   // hundredths of a millimetre
+    int m_nStartLinkType = 14;     // 15 run stitches, anything else jumps
+    int m_nStartJumpLength = 700;  // hundredths of a millimetre
     int m_nStartRunLength = 300;
+    int m_bStartEndDiffer = 0;
+    int m_nStartMode = 13;
+    int m_nEndMode = 13;
+    CPoint m_ptStartOffset{0, 0};
+    CPoint m_ptEndOffset{0, 0};
+
+    CRect m_rcSelect;                // union of the selected objects' bounds
+    CPoint m_ptRotateCentre{0, 0};
 
     COLORWAY_PARA m_Palette[PALETTE_SIZE];
-    int m_nCurColorIndex = 0;   // palette index new objects receive
+    int m_nCurColorIndex = 0;  // palette index new objects receive
     int m_nUsedColorCount = 64;
+    CObList m_listSelectOrder;  // the selected objects in the order selected; not owned
+
+    double m_dZoom = 1.0;
+    CPoint m_ptScroll{0, 0};
+    CList<CTPoint, CTPoint> m_listPhotoSplit;
+    int m_bUsePhotoSplit = 0;
+
+    CList<UNREDO_ITEM*, UNREDO_ITEM*> m_listUndo;  // newest at the tail; owned
+    CList<UNREDO_ITEM*, UNREDO_ITEM*> m_listRedo;
+
+private:
+    // Object ID to the first object of the list carrying it, built once per call that needs many.
+    typedef std::unordered_map<int, CNrvPrimitive*> IdMap;
+    IdMap BuildIdMap() const;
+    int NextObjectId() { return ++m_nLastObjectId; }
+    CNrvLink* NewLink(CNrvPrimitive* prev, CNrvPrimitive* next);
+    void FreeLink(CNrvLink* link);
+    // Sews the chain from first on after host in host's own chain.
+    void MoveChainAfter(CNrvPrimitive* first, CNrvPrimitive* host);
+    void SpliceAtCursor(CNrvPrimitive* obj, RECT& rc, CList<CNrvLink*, CNrvLink*>& links, UNREDO_ATOM*& changed,
+                        int recordUndo, int& generated);
+    void InsertAfterInChain(CNrvPrimitive* prev, CNrvPrimitive* obj, CList<CNrvLink*, CNrvLink*>& links);
+    void UnlinkObject(CNrvPrimitive* obj, int removal);
+    void DeleteChainWalk(CNrvPrimitive* first, const IdMap& ids, std::unordered_set<CNrvLink*>& freedLinks);
+    void WalkStitchOrder(const IdMap& ids, CObList* objects, CList<int, int>* numbers, int selectedOnly) const;
+    void RemoveForDelete(CNrvPrimitive* obj, UNREDO_ATOM* atom);
+    RECT SameSize(int which);
+    void NearestPointAdjust(CNrvPrimitive* prev, CNrvPrimitive* obj, RECT& rc, UNREDO_ATOM*& changed);
+    void CollectSignals(CList<int, int>& out, int bead) const;
+    bool IsShownKind(const CNrvPrimitive* o) const;
+
+    CNrvStyleSink* m_pSink;
 };
 
 // The built-in colour of palette entry n (0 to 255) of a new design.
 COLORREF g_GetDefaultThreadColor(int n);
+// Entry n of a new design's palette before the stored overlay.
+void g_FillDefaultPaletteEntry(COLORWAY_PARA& e, int n);

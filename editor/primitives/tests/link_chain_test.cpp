@@ -59,8 +59,14 @@ std::vector<CStitchPos> Items(const CStitchPosList& l)
 struct Design {
     CNrvStyle style;
     std::vector<CNrvLink*> links;
+    // The links are the fixture's: the objects let go of them before the design frees its chain.
     ~Design()
     {
+        for (POSITION p = style.m_listObject.GetHeadPosition(); p;) {
+            auto* o = static_cast<CNrvPrimitive*>(style.m_listObject.GetNext(p));
+            o->SetInLink(nullptr);
+            o->SetOutLink(nullptr);
+        }
         for (CNrvLink* l : links) delete l;
     }
     Prim* Add(int number, int type = 10, int kind = PRIM_KIND_EMBROIDERY)

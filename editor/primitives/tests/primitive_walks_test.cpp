@@ -25,6 +25,15 @@ CStitchPos St(int x, int y, BYTE kind = 1, BYTE func = 0, BYTE needle = 0)
 struct Design {
     CNrvStyle style;
     std::vector<std::unique_ptr<CNrvLink>> links;
+    // The links are the fixture's: the objects let go of them before the design frees its chain.
+    ~Design()
+    {
+        for (POSITION p = style.m_listObject.GetHeadPosition(); p;) {
+            auto* o = static_cast<CNrvPrimitive*>(style.m_listObject.GetNext(p));
+            o->SetInLink(nullptr);
+            o->SetOutLink(nullptr);
+        }
+    }
     CNrvPrimitive* Add(int number, std::initializer_list<CStitchPos> stitches)
     {
         auto* o = new CNrvPrimitive(&style, 10, PRIM_KIND_EMBROIDERY);

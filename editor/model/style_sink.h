@@ -1,0 +1,23 @@
+// What the design model asks of the window around it: message boxes, the wait cursor, the keyboard,
+// the document's modified flag and the palette bar. The default answers nothing and does nothing;
+// the document installs the real one.
+#pragma once
+
+#include "afx.h"
+#include "model/colorway.h"
+
+class CNrvStyleSink {
+public:
+    virtual ~CNrvStyleSink() = default;
+    // A message box with the text of string-table entry id.
+    virtual void MessageBox(UINT /*stringId*/) {}
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+    // 1 while the key with this virtual-key code is held down.
+    virtual int IsKeyDown(int /*virtualKey*/) { return 0; }
+    virtual void SetModified(int /*modified*/) {}
+    // The palette bar.
+    virtual void SetColorTable(const COLORWAY_PARA* /*palette*/, int /*count*/) {}
+    virtual void SelectColor(int /*index*/) {}
+    virtual void SetColorCount(int /*count*/) {}
+};
