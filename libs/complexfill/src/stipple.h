@@ -6,7 +6,10 @@
 
 #include <clipper.hpp>
 
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace plorwin::stipple {
@@ -140,5 +143,186 @@ bool g_UsableStep(double step);
 
 // Grid tour of the offset-ring mode.
 void g_BuildGridTour(const std::vector<STIPPLE_POINT>& points, std::vector<STIPPLE_POINT>& out);
+
+}  // namespace plorwin::stipple
+
+namespace plorwin::stipple {
+
+// Point functions of the path generators.
+double g_PointDistance(const STIPPLE_POINT& a, const STIPPLE_POINT& b);
+STIPPLE_POINT g_PointDifference(const STIPPLE_POINT& a, const STIPPLE_POINT& b);
+bool g_IsSamePosition(const STIPPLE_POINT& p, const STIPPLE_POINT& q);
+
+struct STIPPLE_GRAPH_NODE {
+    STIPPLE_POINT point;
+    unsigned char visited = 0;
+};
+
+// One node of the random tree; children fill slots 0 upwards.
+struct STIPPLE_TREE_NODE {
+    STIPPLE_POINT point;
+    STIPPLE_TREE_NODE* child[4] = {nullptr, nullptr, nullptr, nullptr};
+    STIPPLE_TREE_NODE* parent = nullptr;
+};
+
+// One node of the tree rebuilt from a walk. Four slots: only the root can have a fourth child.
+struct STIPPLE_WALK_NODE {
+    STIPPLE_POINT point;
+    STIPPLE_WALK_NODE* child[4] = {nullptr, nullptr, nullptr, nullptr};
+    STIPPLE_WALK_NODE* parent = nullptr;
+};
+
+// Neighbour graph of sampled points: points closer than 1.2 * step are joined. Neighbour sets are
+// found through a cell grid; a random pick takes the first free neighbour in one seeded candidate
+// order, which is what reseeding before every pick amounts to.
+class STIPPLE_GRAPH {
+public:
+    explicit STIPPLE_GRAPH(int capacity);
+
+    void AddNode(const STIPPLE_POINT& point);
+    // Joins every pair of nodes closer than 1.2 * step.
+    void Connect(double step);
+    int NearestNode(double x, double y) const;
+    int PickRandomNeighbour(int i);
+    std::vector<int> FreeNeighbours(int i) const;
+    bool IsNeighbour(int i, int j) const;
+    void WalkFrom(const STIPPLE_POINT& start);
+    void GrowTreeFrom(const STIPPLE_POINT& start);
+
+    int Count() const { return static_cast<int>(m_nodes.size()); }
+    const STIPPLE_GRAPH_NODE& Node(int i) const { return m_nodes[i]; }
+
+private:
+    void DrawCandidateOrder();
+
+    std::vector<STIPPLE_GRAPH_NODE> m_nodes;
+    std::vector<std::vector<int>> m_neighbours;  // ascending indices
+    std::vector<int> m_rank;                     // position of each index in the candidate order
+    int m_rankCount = -1;                        // node count the order was drawn for
+    int m_rankSeed = 0;
+};
+
+}  // namespace plorwin::stipple
+
+namespace plorwin::stipple {
+
+// Path generator of modes 0 and 1: random walk, the tree it came from, its contour, the corner
+// outline clipped to the region; mode 1 smooths the outline.
+std::vector<STIPPLE_POINT> g_MakeStipplePathByWalk(std::vector<STIPPLE_POINT> points, const STIPPLE_POINT& start,
+                                                   double step);
+void g_BuildWalkTree(std::vector<STIPPLE_POINT> walk);
+void g_OrderWalkChildren(const std::vector<STIPPLE_WALK_NODE*>& children, STIPPLE_WALK_NODE* parent,
+                         STIPPLE_WALK_NODE* node);
+// Degrees from 0 up to 360 at centre, from the direction towards a to the direction towards b.
+double g_TurnAngle(const STIPPLE_POINT& a, const STIPPLE_POINT& centre, const STIPPLE_POINT& b);
+void g_TraceWalkTree(STIPPLE_WALK_NODE* root);
+
+// Corner outline of the contour walk.
+STIPPLE_POINT g_CornerAtEnd(const STIPPLE_POINT& a, const STIPPLE_POINT& c);
+STIPPLE_POINT g_CornerAtStart(const STIPPLE_POINT& a, const STIPPLE_POINT& c);
+STIPPLE_POINT g_OuterCornerAtEnd(const STIPPLE_POINT& a, const STIPPLE_POINT& c);
+STIPPLE_POINT g_OuterCornerAtStart(const STIPPLE_POINT& a, const STIPPLE_POINT& c);
+STIPPLE_SEGMENT g_OffsetSegment(const STIPPLE_POINT& a, const STIPPLE_POINT& c);
+STIPPLE_POINT g_OffsetVertex(const STIPPLE_POINT& a, const STIPPLE_POINT& c, const STIPPLE_POINT& e);
+STIPPLE_POINT g_ClipToRegion(STIPPLE_SEGMENT segment, const std::vector<STIPPLE_POLYGON>& polygons,
+                             const STIPPLE_POINT& fallback);
+void g_TraceCornerOutline();
+
+// Path generator of mode 2: random tree, its contour walk offset to one side, smoothed.
+std::vector<STIPPLE_POINT> g_MakeStipplePathByTree(std::vector<STIPPLE_POINT> points, const STIPPLE_POINT& start,
+                                                   double step);
+void g_OrderTreeChildren(const std::vector<STIPPLE_TREE_NODE*>& children, STIPPLE_TREE_NODE* parent,
+                         STIPPLE_TREE_NODE* node);
+void g_OrderAllTreeChildren();
+void g_TraceStippleTree(STIPPLE_TREE_NODE* root);
+std::vector<STIPPLE_POINT> g_OffsetTreeWalk(std::vector<STIPPLE_POINT> walk, double d);
+std::pair<STIPPLE_POINT, STIPPLE_POINT> g_SidePointsAt(const STIPPLE_POINT& a, const STIPPLE_POINT& b, double q,
+                                                       double d);
+std::pair<STIPPLE_POINT, STIPPLE_POINT> g_SidePointsAtMiddle(const STIPPLE_POINT& a, const STIPPLE_POINT& b,
+                                                             double q, double d);
+// Crossing of the lines a-c and e-g; valid 0 when they are parallel.
+STIPPLE_POINT g_LineCrossing(const STIPPLE_POINT& a, const STIPPLE_POINT& c, const STIPPLE_POINT& e,
+                             const STIPPLE_POINT& g);
+
+// Set of node positions, matched within a tolerance; the first-created match wins.
+class STIPPLE_POSITION_INDEX {
+public:
+    explicit STIPPLE_POSITION_INDEX(double tolerance) : m_tolerance(tolerance) {}
+    // Index of the first-added point within the tolerance (distance, or per axis), or -1.
+    int Find(const STIPPLE_POINT& p, bool perAxis) const;
+    void Add(const STIPPLE_POINT& p);
+
+private:
+    long long Cell(double v) const;
+    double m_tolerance;
+    std::vector<STIPPLE_POINT> m_points;
+    std::unordered_map<unsigned long long, std::vector<int>> m_cells;
+};
+
+namespace detail {
+// Orders the children of a node of either tree: with a parent by turning angle from the parent,
+// at the root the first child stays and the others follow by turning angle from it.
+template <class Node>
+void OrderChildren(const std::vector<Node*>& children, Node* parent, Node* node) {
+    std::vector<Node*> order = children;
+    if (order.size() >= 2) {
+        if (parent) {
+            std::stable_sort(order.begin(), order.end(), [&](Node* x, Node* y) {
+                return g_TurnAngle(parent->point, node->point, x->point) <
+                       g_TurnAngle(parent->point, node->point, y->point);
+            });
+        } else if (order.size() >= 3) {
+            Node* first = order[0];
+            std::stable_sort(order.begin() + 1, order.end(), [&](Node* x, Node* y) {
+                return g_TurnAngle(first->point, node->point, x->point) <
+                       g_TurnAngle(first->point, node->point, y->point);
+            });
+        }
+    }
+    for (size_t k = 0; k < 4; ++k)
+        node->child[k] = k < order.size() ? order[k] : nullptr;
+}
+
+// Contour walk over four child slots; a node is listed on arrival and after each child's branch.
+// markLeaves sets tag bit 2 on the leaf copy a node gets at its arrival.
+template <class Node>
+std::vector<STIPPLE_POINT> TraceTree(Node* root, bool markLeaves) {
+    std::vector<STIPPLE_POINT> out;
+    std::vector<Node*> stack;
+    STIPPLE_POSITION_INDEX marks[4] = {STIPPLE_POSITION_INDEX(1e-5), STIPPLE_POSITION_INDEX(1e-5),
+                                       STIPPLE_POSITION_INDEX(1e-5), STIPPLE_POSITION_INDEX(1e-5)};
+    auto in = [&](int k, Node* t) { return marks[k].Find(t->point, true) >= 0; };
+    Node* p = root;
+    for (;;) {
+        if (p) {
+            out.push_back(p->point);
+            stack.push_back(p);
+            if (markLeaves && !p->child[0])
+                p->point.tag |= 2;
+            p = p->child[0];
+            continue;
+        }
+        if (stack.empty())
+            break;
+        Node* t = stack.back();
+        out.push_back(t->point);
+        stack.pop_back();
+        p = nullptr;
+        for (int k = 3; k >= 1; --k) {
+            // The next slot is entered once the one before it has been.
+            const bool previousEntered = k == 1 ? true : in(k - 1, t);
+            if (!t->child[k] || !previousEntered)
+                continue;
+            if (!in(k, t)) {
+                stack.push_back(t);
+                marks[k].Add(t->point);
+                p = t->child[k];
+            }
+            break;
+        }
+    }
+    return out;
+}
+}  // namespace detail
 
 }  // namespace plorwin::stipple
