@@ -90,6 +90,12 @@ public:
     // Deletes obj and everything after it in its chain, side chains included, with their links.
     void DeleteObjectChain(CNrvPrimitive* obj);
     void DeleteAllObjects();
+    // Extends an unstitched copy's stitch-order list by its new ID after a renumbering.
+    void InsertStitchOrderEntry(CNrvPrimitive* copy, int newId, const CList<CPoint, CPoint>& map);
+    // Rebuilds the marker stitches and side chains of the objects embedded in host, nested ones too.
+    void ReembedObjects(CNrvPrimitive* host);
+    // Puts the vector objects at the head of the list in the order of ids, which it empties.
+    void RestoreVectorOrder(CList<int, int>& ids);
 
     // The first object of the list with this number, or null.
     CNrvPrimitive* FindObject(int number) const;
@@ -105,6 +111,24 @@ public:
     void GetSelectedIdsInStitchOrder(CList<int, int>& out) const;
     CNrvPrimitive* GetLastSelectedInStitchOrder() const;
     void GetVectorObjectIds(CList<int, int>& out) const;
+
+    // ---- Selection lists ---------------------------------------------------------------------
+    // Selected, visible, unlocked objects in list order; 1 when something was listed.
+    int GetSelectedObjects(CObList& out);      // groups left out
+    int GetSelectedTopObjects(CObList& out);   // group members left out
+    void GetAllObjects(CObList& out);
+    // The stitches of the selected stitched objects in stitch order; keepCodes 0 clears the
+    // machine codes. Hosts of side chains give none.
+    void CollectSelectionStitches(CList<CStitchPos, CStitchPos>& out, int keepCodes);
+    // Appends the outlines of the selected vector objects, curves flattened on request.
+    void CollectSelectedVectorOutlines(CDefinedSplitList& out, int flatten);
+    // The one selected top-level object when it is a complex fill, else null.
+    CNrvPrimitive* GetSingleSelectedComplex() const;
+    void SetDocument(CNrvEmbDoc* doc);
+    // The two locked guide lines through the design origin, while the setting asks for them.
+    void AddCenterGuideLines();
+    // Rebuilds the links at both chain ends after the start point moved; answers the repaint.
+    RECT* UpdateLinksAtCursor(RECT& out);
 
     // ---- Stitch cursor -----------------------------------------------------------------------
     void CountAllStitches();
@@ -311,6 +335,7 @@ private:
                         int recordUndo, int& generated);
     void InsertAfterInChain(CNrvPrimitive* prev, CNrvPrimitive* obj, CList<CNrvLink*, CNrvLink*>& links);
     void UnlinkObject(CNrvPrimitive* obj, int removal);
+    void ReembedWalk(CNrvPrimitive* host, const IdMap& ids, std::unordered_set<const CNrvPrimitive*>& linked);
     void DeleteChainWalk(CNrvPrimitive* first, const IdMap& ids, std::unordered_set<CNrvLink*>& freedLinks);
     void WalkStitchOrder(const IdMap& ids, CObList* objects, CList<int, int>* numbers, int selectedOnly) const;
     void RemoveForDelete(CNrvPrimitive* obj, UNREDO_ATOM* atom);
