@@ -1,5 +1,5 @@
-// The masked fill setter of the column and ring objects: copies only the fill values whose flag
-// is set.
+// The masked fill setter of the centre-input, column and ellipse objects: copies only the fill
+// values whose flag is set.
 #pragma once
 
 #include "common/params/stitch_params.h"

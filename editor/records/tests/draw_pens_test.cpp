@@ -12,9 +12,24 @@ void UseScheme(int scheme)
     g_RebuildColorPens();
 }
 
+// The pens are process-wide: every test here puts the scheme it found back, so later tests in the
+// same process draw with the pens they expect.
+class DrawPens : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        g_clrStitchlistBk = m_savedBackground;
+        UseScheme(m_savedScheme);
+    }
+
+private:
+    int m_savedBackground = g_clrStitchlistBk;
+    int m_savedScheme = g_nColorSolution;
+};
+
 }  // namespace
 
-TEST(DrawPens, GreySchemeCombinesWithTheBackground)
+TEST_F(DrawPens, GreySchemeCombinesWithTheBackground)
 {
     UseScheme(1);
     EXPECT_EQ(g_brushShapeFill.m_color, 0x2929A0u);  // 0xE9E960 ^ 0xC0C0C0
@@ -31,7 +46,7 @@ TEST(DrawPens, GreySchemeCombinesWithTheBackground)
     EXPECT_NE(g_penWidePath.GetSafeHandle(), nullptr);
 }
 
-TEST(DrawPens, SchemeTables)
+TEST_F(DrawPens, SchemeTables)
 {
     struct {
         int scheme;
@@ -60,7 +75,7 @@ TEST(DrawPens, SchemeTables)
     UseScheme(1);
 }
 
-TEST(DrawPens, WhiteSchemeComplementsAndViewColoursStayWithoutTheFlag)
+TEST_F(DrawPens, WhiteSchemeComplementsAndViewColoursStayWithoutTheFlag)
 {
     UseScheme(2);
     EXPECT_EQ(g_penShapeOutline.m_color, ~0x3F3F3Fu & 0xFFFFFF);
@@ -76,7 +91,7 @@ TEST(DrawPens, WhiteSchemeComplementsAndViewColoursStayWithoutTheFlag)
     UseScheme(1);
 }
 
-TEST(DrawPens, StylePenWidthAndKind)
+TEST_F(DrawPens, StylePenWidthAndKind)
 {
     struct {
         unsigned style;
