@@ -366,15 +366,23 @@ CNrvPrimitive* CNrvPOppoiste::CloneWithStitches(CNrvPrimitive** ppTarget)
 
 void CNrvPOppoiste::Serialize(CArchive& ar)
 {
+    // Version 1 wrote the same fields as version 0.
+    SerializeColumn(ar, 1);
+}
+
+// ---- Column base: record and stitches ---------------------------------------------------------
+
+void CNrvColumnBase::SerializeColumn(CArchive& ar, int maxVersion)
+{
     CNrvPrimitive::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << (int)VERSION;
+        ar << (int)0;
         m_listRail1.Serialize(ar);
         m_listRail2.Serialize(ar);
         m_listDirLines.Serialize(ar);
         m_ptStart.Serialize(ar);
         m_ptEnd.Serialize(ar);
-        ar << (int)LINK_VERSION;
+        ar << (int)0;
         m_ConnectType.m_LinkInside.Serialize(ar);
         m_ConnectType.m_LinkAfter.Serialize(ar);
         m_FillType.Serialize(ar);
@@ -383,9 +391,8 @@ void CNrvPOppoiste::Serialize(CArchive& ar)
     } else {
         int version = 0;
         ar >> version;
-        // Version 1 wrote the same fields. Anything else would leave the rest of the design out of
-        // step, so the file is refused.
-        if (version != 0 && version != 1) AfxThrowArchiveException(CArchiveException::badSchema);
+        // An unknown version would leave the rest of the design out of step, so the file is refused.
+        if (version < 0 || version > maxVersion) AfxThrowArchiveException(CArchiveException::badSchema);
         m_listRail1.RemoveAll();
         m_listRail1.Serialize(ar);
         m_listRail2.RemoveAll();
@@ -397,7 +404,7 @@ void CNrvPOppoiste::Serialize(CArchive& ar)
         m_ptEnd.Serialize(ar);
         int linkVersion = 0;
         ar >> linkVersion;
-        if (linkVersion == LINK_VERSION) {
+        if (linkVersion == 0) {
             if (!m_ConnectType.m_LinkInside.Serialize(ar) || !m_ConnectType.m_LinkAfter.Serialize(ar))
                 AfxThrowArchiveException(CArchiveException::badSchema);
         }
@@ -408,9 +415,14 @@ void CNrvPOppoiste::Serialize(CArchive& ar)
     m_Stitch.SetColorIndex(m_nColorIndex);
 }
 
-// ---- Opposite-side column: stitches -----------------------------------------------------------
+int CNrvPOppoiste::CallColumnLibrary()
+{
+    return g_OppoisteStitchLibrary.CreateOppoisteStitch(m_listRail1, m_listRail2, m_listDirLines, m_listDefinedSplit,
+                                                        m_ptStart, m_ptEnd, m_FillType, m_Effect,
+                                                        m_Stitch.m_listStitch);
+}
 
-bool CNrvPOppoiste::CallLibrary(CNrvStitch& old, int& result)
+bool CNrvColumnBase::CallLibrary(CNrvStitch& old, int& result)
 {
     switch (m_FillType.m_nStitchType) {
     case FILL_TOOTHBRUSH:
@@ -424,20 +436,18 @@ bool CNrvPOppoiste::CallLibrary(CNrvStitch& old, int& result)
     old.CopyFrom(m_Stitch);
     m_Stitch.Reset();
     m_Effect.m_nReseed = 0;
-    result = g_OppoisteStitchLibrary.CreateOppoisteStitch(m_listRail1, m_listRail2, m_listDirLines,
-                                                          m_listDefinedSplit, m_ptStart, m_ptEnd, m_FillType,
-                                                          m_Effect, m_Stitch.m_listStitch);
+    result = CallColumnLibrary();
     return true;
 }
 
-void CNrvPOppoiste::RestoreStitches(const CNrvStitch& old)
+void CNrvColumnBase::RestoreStitches(const CNrvStitch& old)
 {
     // A failed call may have left part of its output behind.
     m_Stitch.Reset();
     m_Stitch.CopyFrom(old);
 }
 
-void CNrvPOppoiste::GenerateStitches()
+void CNrvColumnBase::GenerateStitches()
 {
     CNrvStitch old;
     int result = 0;
@@ -453,7 +463,7 @@ void CNrvPOppoiste::GenerateStitches()
     if (m_pStyle && m_pStyle->m_bKeepFunction) m_Stitch.TransferFunctionCodes(old);
 }
 
-void CNrvPOppoiste::GenerateStitchesForCommand()
+void CNrvColumnBase::GenerateStitchesForCommand()
 {
     CNrvStitch old;
     int result = 0;

@@ -107,11 +107,31 @@ public:
     void RebuildCurveControls() override;
     void MoveStartEndWithNodes(int dx, int dy) override;
 
-    // ---- Drawing -----------------------------------------------------------------------------
+    // ---- Stitches, scaling, drawing -----------------------------------------------------------
+    void GenerateStitches() override;
+    void GenerateStitchesForCommand() override;
+    void ScaleByHandle(const RECT& rcOld, int handle, int dx, int dy, int centred, int regenerate) override;
+    void Draw(DRAW_PARA* dp) override;
     void DrawToDC(CDC* dc, const RECT& rcBox) override;
     void DrawSelected(DRAW_PARA* dp) override;
 
+    // Direction lines rebuilt from scale segments reach this far beyond the rails, whatever the
+    // class's own overhang.
+    static constexpr int SEGMENT_LINE_OVERHANG = 200;
+
 protected:
+    // The class's fill-library call over the rails, lines, splits, ends, fill and effect, appending
+    // to the stitch list; its result.
+    virtual int CallColumnLibrary() = 0;
+    // false when the fill type is not stitched here (nothing changed); else the library's result
+    // with the previous list kept in old.
+    bool CallLibrary(CNrvStitch& old, int& result);
+    // Undoes a failed call: the previous list comes back whole.
+    void RestoreStitches(const CNrvStitch& old);
+    // The record after the common part; on reading, versions 0..maxVersion are accepted (they
+    // wrote the same fields) and any other is refused.
+    void SerializeColumn(CArchive& ar, int maxVersion);
+
     CNrvColumnBase(CNrvStyle* owner, int typeCode, int overhang);
     explicit CNrvColumnBase(int overhang);
 
@@ -166,11 +186,6 @@ public:
     CNrvPrimitive* Clone(CNrvPrimitive** ppTarget) override;
     CNrvPrimitive* CloneWithStitches(CNrvPrimitive** ppTarget) override;
 
-    void GenerateStitches() override;
-    void GenerateStitchesForCommand() override;
-    void Draw(DRAW_PARA* dp) override;
-    void ScaleByHandle(const RECT& rcOld, int handle, int dx, int dy, int centred, int regenerate) override;
-
     // ---- Stroke transforms of a text character -----------------------------------------------
     void DrawMovePreview(DRAW_PARA* dp, CTPoint from, CTPoint to) override;
     void DrawRotatePreview(DRAW_PARA* dp, CTPoint centre, CTPoint p1, CTPoint p2) override;
@@ -182,12 +197,5 @@ public:
     void ScaleByDelta(const RECT& rc, int dw, int dh) override;
 
 protected:
-    // false when the fill type is not stitched here (nothing changed); else the library's result
-    // with the previous list kept in old.
-    bool CallLibrary(CNrvStitch& old, int& result);
-    // Undoes a failed call: the previous list comes back whole.
-    void RestoreStitches(const CNrvStitch& old);
-
-    static constexpr int VERSION = 0;
-    static constexpr int LINK_VERSION = 0;
+    int CallColumnLibrary() override;
 };

@@ -23,9 +23,9 @@ void Positions(CList<CTPoint, CTPoint>& rail, CList<POSITION, POSITION>& control
 
 // ---- Drawing ----------------------------------------------------------------------------------
 
-void CNrvPOppoiste::Draw(DRAW_PARA* dp)
+void CNrvColumnBase::Draw(DRAW_PARA* dp)
 {
-    if (!dp || !dp->pDC || !m_bVisible) return;
+    if (!dp || !dp->pDC || !m_bVisible || m_listRail1.IsEmpty() || m_listRail2.IsEmpty()) return;
     RECT r;
     CRect device;
     g_DesignToDeviceRect(*dp, GetBounds(r), device);
@@ -85,7 +85,7 @@ void CNrvColumnBase::DrawMirrorPreview(DRAW_PARA* dp, CTPoint p1, CTPoint p2)
     DrawRailsPreview(dp, a, b);
 }
 
-void CNrvPOppoiste::ScaleByHandle(const RECT& rcOld, int handle, int dx, int dy, int centred, int regenerate)
+void CNrvColumnBase::ScaleByHandle(const RECT& rcOld, int handle, int dx, int dy, int centred, int regenerate)
 {
     for (CList<CTPoint, CTPoint>* l : {&m_listRail1, &m_listRail2, &m_listDirLines}) {
         if (handle < 1 || handle > 8) break;

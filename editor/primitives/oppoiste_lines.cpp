@@ -271,7 +271,7 @@ void CNrvColumnBase::LinesFromSegments(CList<CTPoint, CTPoint>& out, CList<CTPoi
             }
             continue;
         }
-        g_ExtrendLine(c1, c2, m_nOverhang, m_nOverhang);
+        g_ExtrendLine(c1, c2, SEGMENT_LINE_OVERHANG, SEGMENT_LINE_OVERHANG);
         out.AddTail(c1);
         out.AddTail(c2);
     }

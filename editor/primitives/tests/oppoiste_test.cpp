@@ -7,6 +7,7 @@
 #include "model/nrvstyle.h"
 #include "primitives/oppoiste.h"
 #include "primitives/overlap_para.h"
+#include "primitives/twain.h"
 #include "quorith/quorith.h"
 #include "records/node_editing.h"
 #include "records/path_geometry.h"
@@ -668,4 +669,192 @@ TEST_F(Column, PickingDirectionLineEndsNeedsThemShown)
     CList<CTPoint, CTPoint> a = Points({CTPoint(0, 0), CTPoint(1, 0)}), b = Points({CTPoint(0, 1), CTPoint(1, 1)});
     CNrvPOppoiste loose(&style, a, b, 0);
     EXPECT_EQ(loose.HitTestHandles(&dp, CTPoint(0, 0), 1, 0), 0);
+}
+
+// ---- Two-side column --------------------------------------------------------------------------
+
+class Twain : public Column {
+protected:
+    TWAIN_STITCH_LIBRARY savedTwain = g_TwainStitchLibrary;
+    Twain() { g_TwainStitchLibrary = {FakeColumn::Create}; }
+    ~Twain() override { g_TwainStitchLibrary = savedTwain; }
+
+    // Straight side lines 1000 apart from x 0 to 4000, held by the design.
+    CNrvPTwain* Band()
+    {
+        auto ra = Points({CTPoint(0, 0), CTPoint(2000, 0), CTPoint(4000, 0)});
+        auto rb = Points({CTPoint(0, 1000), CTPoint(2000, 1000), CTPoint(4000, 1000)});
+        auto* c = new CNrvPTwain(&style, ra, rb);
+        c->SetNumber(++style.m_nLastObjectId);
+        style.m_listObject.AddTail(c);
+        c->RecalcBounds();
+        return c;
+    }
+};
+
+TEST_F(Twain, RecordAgainstHandWrittenBytesAndOnlyVersionZero)
+{
+    const std::vector<CTPoint> a = {CTPoint(100, 200, 0, 1), CTPoint(5000, 200, 0)};
+    const std::vector<CTPoint> b = {CTPoint(100, 1200, 2), CTPoint(5000, 1200, 0)};
+    const std::vector<CTPoint> lines = {CTPoint(2500, -200), CTPoint(2500, 1600)};
+    auto ra = Points({a[0], a[1]}), rb = Points({b[0], b[1]});
+    CNrvPTwain c(&style, ra, rb);
+    EXPECT_EQ(c.GetDirLines().GetCount(), 0);
+    CTPoint s, e;
+    c.GetStartPoint(s);
+    c.GetEndPoint(e);
+    ExpectPoint(s, 100, 200);
+    ExpectPoint(e, 5000, 1200);
+    c.SetDirectionLines(Points({lines[0], lines[1]}));
+    c.SetColorIndex(5);
+    c.SetStartEndPoints(CTPoint(1, 2, 0, 1), CTPoint(3, 4, 2, 0));
+    CStitchFillType fill;
+    c.GetFillType(fill);
+    CStitchEffect effect;
+    c.GetEffect(effect);
+    CStitchConnectType links;
+    c.GetConnectType(links);
+    c.GetStitch()->m_listStitch.AddTail(St(7, 8, 31, 8));
+
+    const Bytes all = Stored([&](CArchive& ar) { c.Serialize(ar); });
+    const Bytes base = Stored([&](CArchive& ar) { c.CNrvPrimitive::Serialize(ar); });
+    Bytes expected = base;
+    PutBytes(expected, ColumnClassPart(0, a, b, lines, CTPoint(1, 2, 0, 1), CTPoint(3, 4, 2, 0), 0, links, fill,
+                                       effect, 5, {St(7, 8, 31, 8)}));
+    EXPECT_EQ(all, expected) << "first difference at byte " << FirstDifference(all, expected);
+
+    CNrvPrimitive* made = dynamic_cast<CNrvPrimitive*>(RUNTIME_CLASS(CNrvPTwain)->CreateObject());
+    ASSERT_NE(dynamic_cast<CNrvPTwain*>(made), nullptr);
+    Loaded(all, [&](CArchive& ar) { made->Serialize(ar); });
+    EXPECT_EQ(made->GetStitch()->m_nColorIndex, 5);
+    EXPECT_EQ(Stored([&](CArchive& ar) { made->Serialize(ar); }), all);
+    delete made;
+
+    // The two-rail column's version 1 is not this object's.
+    Bytes v1 = all;
+    v1[base.size()] = 1;
+    CNrvPTwain refused;
+    EXPECT_EQ(record_test::LoadCause(v1, refused), (int)CArchiveException::badSchema);
+
+    CList<CTPoint, CTPoint> empty;
+    EXPECT_ANY_THROW(CNrvPTwain(&style, empty, rb));
+}
+
+// Column objects refuse a motif fill through the setter; a stored design may still carry one.
+struct TwainProbe : CNrvPTwain {
+    using CNrvPTwain::CNrvPTwain;
+    CStitchFillType& Fill() { return m_FillType; }
+};
+
+TEST_F(Twain, GenerationUsesTheTwoSideCallAndKeepsStitchesOnFailure)
+{
+    auto ra = Points({CTPoint(0, 0), CTPoint(2000, 0), CTPoint(4000, 0)});
+    auto rb = Points({CTPoint(0, 1000), CTPoint(2000, 1000), CTPoint(4000, 1000)});
+    TwainProbe probe(&style, ra, rb);
+    TwainProbe* c = &probe;
+    c->SetDirectionLines(Points({CTPoint(1000, -100), CTPoint(1000, 1100)}));
+    c->GenerateStitches();
+    EXPECT_EQ(lib.calls, 1);
+    EXPECT_EQ(lib.rail1.size(), 3u);
+    EXPECT_EQ(lib.lines.size(), 2u);
+    ASSERT_EQ(c->GetStitchCount(), 2);
+
+    c->GetStitch()->m_listStitch.RemoveAll();
+    c->GetStitch()->m_listStitch.AddTail(St(1, 1));
+    c->GetStitch()->m_listStitch.AddTail(St(2, 2));
+    c->GetStitch()->m_listStitch.AddTail(St(3, 3));
+    c->GetStitch()->SetColorIndex(c->GetColorIndex());
+    const auto kept = Stored([&](CArchive& ar) { c->GetStitch()->Serialize(ar); });
+    struct Case {
+        int result;
+        std::vector<CStitchPos> answer;
+        int stitchType;
+    };
+    for (const Case& k : {Case{0, {St(9, 9)}, FILL_TATAMI}, Case{1, {}, FILL_TATAMI}, Case{1, {St(9, 9)}, FILL_MOTIF}}) {
+        lib.result = k.result;
+        lib.answer = k.answer;
+        c->Fill().m_nStitchType = k.stitchType;
+        c->GenerateStitches();
+        c->GenerateStitchesForCommand();
+        EXPECT_EQ(Stored([&](CArchive& ar) { c->GetStitch()->Serialize(ar); }), kept) << k.result << " " << k.stitchType;
+    }
+}
+
+TEST_F(Twain, FittingMovesLinesOntoTheSidesAndOneHundredBeyond)
+{
+    CNrvPTwain* c = Band();
+    // Two lines and a stray point; the second line misses side 1 and starts at its nearest point.
+    c->SetDirectionLines(Points({CTPoint(1000, -50), CTPoint(1000, 1050), CTPoint(4500, 500), CTPoint(2500, 1500),
+                                 CTPoint(9, 9)}));
+    c->FitDirectionLinesToRails();
+    const auto v = Vec(c->GetDirLines());
+    ASSERT_EQ(v.size(), 4u);
+    ExpectPoint(v[0], 1000, -100);
+    ExpectPoint(v[1], 1000, 1100);
+    // (4000, 0) to (3500, 1000), each end pushed out by 100 along the line.
+    ExpectPoint(v[2], 4045, -89, 2);
+    ExpectPoint(v[3], 3455, 1089, 2);
+}
+
+TEST_F(Twain, DeletingRemovesOneDirectionLineOrRefitsAfterANodeGoes)
+{
+    CNrvPTwain* c = Band();
+    DRAW_PARA dp = Context();
+    auto threeLines = [&](std::initializer_list<int> selected) {
+        std::vector<CTPoint> pts = {CTPoint(500, -100),  CTPoint(500, 1100),  CTPoint(1500, -100),
+                                    CTPoint(1500, 1100), CTPoint(3000, -100), CTPoint(3000, 1100)};
+        for (int i : selected) pts[i].bSelect = 1;
+        CList<CTPoint, CTPoint> l;
+        for (const CTPoint& p : pts) l.AddTail(p);
+        c->SetDirectionLines(l);
+    };
+    threeLines({});
+    EXPECT_EQ(c->DeleteSelectedNodes(&dp, 0), 0);
+    EXPECT_EQ(lib.calls, 0);
+
+    threeLines({3});
+    EXPECT_NE(c->DeleteSelectedNodes(&dp, 0), 0);
+    auto v = Vec(c->GetDirLines());
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[1].x, 500);
+    EXPECT_EQ(v[2].x, 3000);
+
+    threeLines({2, 5});
+    c->DeleteSelectedNodes(&dp, 0);
+    v = Vec(c->GetDirLines());
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[0].x, 500);
+    EXPECT_EQ(v[3].x, 3000);
+
+    // A side node goes: every line is refitted 100 beyond the sides.
+    threeLines({});
+    CList<CTPoint, CTPoint>& r1 = c->GetRail1();
+    POSITION mid = r1.FindIndex(1);
+    r1.GetAt(mid).bSelect = 1;
+    EXPECT_NE(c->DeleteSelectedNodes(&dp, 0), 0);
+    EXPECT_EQ(r1.GetCount(), 2);
+    v = Vec(c->GetDirLines());
+    ASSERT_EQ(v.size(), 6u);
+    for (size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i].y, i % 2 ? 1100 : -100, 1) << i;
+}
+
+TEST_F(Twain, HandleScalingWithoutRegenerationLeavesStitchesAndBounds)
+{
+    CNrvPTwain* c = Band();
+    c->SetDirectionLines(Points({CTPoint(1000, -100), CTPoint(1000, 1100)}));
+    c->GetStitch()->m_listStitch.AddTail(St(5, 5));
+    RECT before;
+    c->GetBounds(before);
+    const auto railBefore = Vec(c->GetRail1());
+    const auto linesBefore = Vec(c->GetDirLines());
+    c->ScaleByHandle(RECT{0, 0, 4000, 1000}, 5, 4000, 4000, 0, 0);
+    RECT after;
+    c->GetBounds(after);
+    EXPECT_EQ(after.right, before.right);
+    EXPECT_EQ(lib.calls, 0);
+    ASSERT_EQ(c->GetStitchCount(), 1);
+    const auto railAfter = Vec(c->GetRail1());
+    const auto linesAfter = Vec(c->GetDirLines());
+    EXPECT_TRUE(railAfter[2].x != railBefore[2].x || railAfter[2].y != railBefore[2].y);
+    EXPECT_TRUE(linesAfter[1].x != linesBefore[1].x || linesAfter[1].y != linesBefore[1].y);
 }
