@@ -69,12 +69,7 @@ CNrvPrimitive* CNrvPCentric::Clone(CNrvPrimitive** ppTarget)
     return *ppTarget;
 }
 
-CNrvPrimitive* CNrvPCentric::CloneWithStitches(CNrvPrimitive** ppTarget)
-{
-    Clone(ppTarget);
-    if (*ppTarget) (*ppTarget)->CopyStitches(this);
-    return *ppTarget;
-}
+CNrvPrimitive* CNrvPCentric::CloneWithStitches(CNrvPrimitive** ppTarget) { return CloneStitched(ppTarget); }
 
 // ---- Record -----------------------------------------------------------------------------------
 

@@ -172,12 +172,7 @@ CNrvPrimitive* CNrvPCircle::Clone(CNrvPrimitive** ppTarget)
     return *ppTarget;
 }
 
-CNrvPrimitive* CNrvPCircle::CloneWithStitches(CNrvPrimitive** ppTarget)
-{
-    Clone(ppTarget);
-    if (*ppTarget) (*ppTarget)->CopyStitches(this);
-    return *ppTarget;
-}
+CNrvPrimitive* CNrvPCircle::CloneWithStitches(CNrvPrimitive** ppTarget) { return CloneStitched(ppTarget); }
 
 void CNrvPCircle::SetFillTypeSelected(const CStitchFillType& fill, const CStitchFillData& mask)
 {

@@ -99,12 +99,7 @@ CNrvPrimitive* CNrvPManualRun::Clone(CNrvPrimitive** ppTarget)
     return *ppTarget;
 }
 
-CNrvPrimitive* CNrvPManualRun::CloneWithStitches(CNrvPrimitive** ppTarget)
-{
-    Clone(ppTarget);
-    if (*ppTarget) (*ppTarget)->CopyStitches(this);
-    return *ppTarget;
-}
+CNrvPrimitive* CNrvPManualRun::CloneWithStitches(CNrvPrimitive** ppTarget) { return CloneStitched(ppTarget); }
 
 // ---- Record -----------------------------------------------------------------------------------
 

@@ -98,6 +98,13 @@ CNrvPrimitive* CNrvPrimitive::Clone(CNrvPrimitive** ppTarget) { return ppTarget 
 
 CNrvPrimitive* CNrvPrimitive::CloneWithStitches(CNrvPrimitive** ppTarget) { return ppTarget ? *ppTarget : nullptr; }
 
+CNrvPrimitive* CNrvPrimitive::CloneStitched(CNrvPrimitive** ppTarget)
+{
+    Clone(ppTarget);
+    if (*ppTarget) (*ppTarget)->CopyStitches(this);
+    return *ppTarget;
+}
+
 CNrvPrimitive* CNrvPrimitive::CopyAttributes(CNrvPrimitive* src)
 {
     if (!src || src == this) return this;

@@ -447,6 +447,9 @@ public:
     void DissolveEmbeddedChains();
 
 protected:
+    // Clone (the object's own slot), then its stitches: the body of CloneWithStitches for every object
+    // that keeps stitches.
+    CNrvPrimitive* CloneStitched(CNrvPrimitive** ppTarget);
     // Appends the attribute codes lo to hi not yet listed, in order of first use.
     void CollectCodes(CList<int, int>& out, int lo, int hi) const;
     // Draws the tangent feedback of the node at pos (line to its control point, arrowheads).

@@ -357,12 +357,7 @@ CNrvPrimitive* CNrvPOppoiste::Clone(CNrvPrimitive** ppTarget)
     return *ppTarget;
 }
 
-CNrvPrimitive* CNrvPOppoiste::CloneWithStitches(CNrvPrimitive** ppTarget)
-{
-    Clone(ppTarget);
-    if (*ppTarget) (*ppTarget)->CopyStitches(this);
-    return *ppTarget;
-}
+CNrvPrimitive* CNrvPOppoiste::CloneWithStitches(CNrvPrimitive** ppTarget) { return CloneStitched(ppTarget); }
 
 void CNrvPOppoiste::Serialize(CArchive& ar)
 {

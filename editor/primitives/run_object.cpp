@@ -263,12 +263,7 @@ CNrvPrimitive* CNrvPRun::Clone(CNrvPrimitive** ppTarget)
     return *ppTarget;
 }
 
-CNrvPrimitive* CNrvPRun::CloneWithStitches(CNrvPrimitive** ppTarget)
-{
-    Clone(ppTarget);
-    if (*ppTarget) (*ppTarget)->CopyStitches(this);
-    return *ppTarget;
-}
+CNrvPrimitive* CNrvPRun::CloneWithStitches(CNrvPrimitive** ppTarget) { return CloneStitched(ppTarget); }
 
 // ---- Record -----------------------------------------------------------------------------------
 
