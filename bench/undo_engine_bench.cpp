@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "model/nrvstyle.h"
+#include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
 
 namespace {

@@ -159,6 +159,16 @@ CNrvPrimitive* DesignObject(const std::unordered_map<int, CNrvPrimitive*>& ids, 
     return it == ids.end() ? nullptr : it->second;
 }
 
+// fn(stored, design) for every stored object whose design object is still there.
+template <class Fn>
+void ForEachDesignObject(UNREDO_ATOM* atom, const std::unordered_map<int, CNrvPrimitive*>& ids, Fn fn)
+{
+    for (POSITION p = atom->listObject.GetHeadPosition(); p;) {
+        CNrvPrimitive* stored = Prim(atom->listObject.GetNext(p));
+        if (CNrvPrimitive* d = DesignObject(ids, stored)) fn(stored, d);
+    }
+}
+
 bool RotatesUnderOp(int op) { return op == 4 || op == 11 || op == 12; }
 bool MovesUnderOp(int op) { return op == 5 || (op >= 50 && op <= 56) || op == 63 || op == 64; }
 
@@ -285,16 +295,14 @@ RECT CNrvStyle::MakeInverseChangedAtom(RECT& rc, UNREDO_ATOM* atom, UNREDO_ITEM*
 {
     rc = RECT{0, 0, 0, 0};
     UNREDO_ATOM* a = NewInverse(inverse, atom->nKind);
-    const IdMap ids = BuildIdMap();
-    for (POSITION p = atom->listObject.GetHeadPosition(); p;) {
-        CNrvPrimitive* d = DesignObject(ids, atom->listObject.GetNext(p));
-        if (!d) continue;
+    const bool withStitches = atom->nKind == UNDO_ATOM_CHANGED || atom->nKind == UNDO_ATOM_STITCH_STATE;
+    ForEachDesignObject(atom, BuildIdMap(), [&](CNrvPrimitive*, CNrvPrimitive* d) {
         UniteFullBounds(rc, d);
         CNrvPrimitive* copy = nullptr;
-        if (atom->nKind == UNDO_ATOM_CHANGED || atom->nKind == UNDO_ATOM_STITCH_STATE) d->CloneWithStitches(&copy);
+        if (withStitches) d->CloneWithStitches(&copy);
         else d->Clone(&copy);
         if (copy) a->listObject.AddTail(copy);
-    }
+    });
     return rc;
 }
 
@@ -409,10 +417,7 @@ RECT CNrvStyle::ApplyChangedAtom(RECT& rc, UNREDO_ATOM* atom)
 {
     rc = RECT{0, 0, 0, 0};
     const IdMap ids = BuildIdMap();
-    for (POSITION p = atom->listObject.GetHeadPosition(); p;) {
-        CNrvPrimitive* stored = Prim(atom->listObject.GetNext(p));
-        CNrvPrimitive* d = DesignObject(ids, stored);
-        if (!d) continue;
+    ForEachDesignObject(atom, ids, [&](CNrvPrimitive* stored, CNrvPrimitive* d) {
         stored->CloneWithStitches(&d);
         if (d->HasEmbeddedObjects()) {
             // The embedded objects take their marker's place in the restored stitches.
@@ -429,7 +434,7 @@ RECT CNrvStyle::ApplyChangedAtom(RECT& rc, UNREDO_ATOM* atom)
             }
         }
         RefreshObject(rc, d);
-    }
+    });
     RecalcGroupBounds();
     return rc;
 }
@@ -437,14 +442,11 @@ RECT CNrvStyle::ApplyChangedAtom(RECT& rc, UNREDO_ATOM* atom)
 RECT CNrvStyle::ApplyMovedAtom(RECT& rc, UNREDO_ATOM* atom, int opCode)
 {
     rc = RECT{0, 0, 0, 0};
-    const IdMap ids = BuildIdMap();
-    for (POSITION p = atom->listObject.GetHeadPosition(); p;) {
-        CNrvPrimitive* d = DesignObject(ids, atom->listObject.GetNext(p));
-        if (!d) continue;
+    ForEachDesignObject(atom, BuildIdMap(), [&](CNrvPrimitive*, CNrvPrimitive* d) {
         if (RotatesUnderOp(opCode)) d->RotateAboutPoint(atom->ptCentre, -atom->dAngle);
         else if (MovesUnderOp(opCode)) d->Move(-atom->nDx, -atom->nDy);
         RefreshObject(rc, d);
-    }
+    });
     RecalcGroupBounds();
     return rc;
 }
@@ -452,26 +454,18 @@ RECT CNrvStyle::ApplyMovedAtom(RECT& rc, UNREDO_ATOM* atom, int opCode)
 RECT CNrvStyle::ApplyAttributeAtom(RECT& rc, UNREDO_ATOM* atom)
 {
     rc = RECT{0, 0, 0, 0};
-    const IdMap ids = BuildIdMap();
-    for (POSITION p = atom->listObject.GetHeadPosition(); p;) {
-        CNrvPrimitive* stored = Prim(atom->listObject.GetNext(p));
-        CNrvPrimitive* d = DesignObject(ids, stored);
-        if (!d) continue;
+    ForEachDesignObject(atom, BuildIdMap(), [&](CNrvPrimitive* stored, CNrvPrimitive* d) {
         stored->Clone(&d);
         RefreshObject(rc, d);
-    }
+    });
     return rc;
 }
 
 RECT CNrvStyle::ApplyStitchStateAtom(RECT& rc, UNREDO_ATOM* atom)
 {
     rc = RECT{0, 0, 0, 0};
-    const IdMap ids = BuildIdMap();
     std::vector<CNrvPrimitive*> changed;
-    for (POSITION p = atom->listObject.GetHeadPosition(); p;) {
-        CNrvPrimitive* stored = Prim(atom->listObject.GetNext(p));
-        CNrvPrimitive* d = DesignObject(ids, stored);
-        if (!d) continue;
+    ForEachDesignObject(atom, BuildIdMap(), [&](CNrvPrimitive* stored, CNrvPrimitive* d) {
         d->RemoveAllStitches();
         d->PrependStitches(stored->GetStitch()->m_listStitch);
         d->RemoveEmbedMarkers();
@@ -482,7 +476,7 @@ RECT CNrvStyle::ApplyStitchStateAtom(RECT& rc, UNREDO_ATOM* atom)
             UnlinkObjectStitches(d);
         }
         changed.push_back(d);
-    }
+    });
     // One rebuild serves every object switched back on.
     if (atom->nSubMode == 1) {
         RebuildChainFromRecords(rc, atom->listInfo, nullptr, atom->bVectorRemoved == 1 ? &atom->listVectorIds : nullptr);

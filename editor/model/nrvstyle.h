@@ -444,6 +444,8 @@ private:
     void NearestPointAdjust(CNrvPrimitive* prev, CNrvPrimitive* obj, RECT& rc, UNREDO_ATOM*& changed);
     void CollectSignals(CList<int, int>& out, int bead) const;
     bool IsShownKind(const CNrvPrimitive* o) const;
+    // The polyline crosses the outline of o's bounds and o's own polyline test holds.
+    static bool PolylineCrossesObject(CNrvPrimitive* o, CList<CTPoint, CTPoint>& polyline);
 
     CNrvStyleSink* m_pSink;
 };

@@ -9,9 +9,13 @@
 #include "quorith/polylines.h"
 #include "view/draw_para.h"
 
-namespace {
+namespace
+{
 
-CNrvPrimitive* Prim(CObject* o) { return static_cast<CNrvPrimitive*>(o); }
+CNrvPrimitive* Prim(CObject* o)
+{
+    return static_cast<CNrvPrimitive*>(o);
+}
 
 constexpr int SELECT_MODE = 100;
 constexpr int RESHAPE_MODE = 101;
@@ -33,30 +37,50 @@ enum {
     TYPE_GROUPED_CURVE = 30,
 };
 
-bool InSelectMode() { return g_nWorkMode == SELECT_MODE; }
-bool Editable(const CNrvPrimitive* o) { return o->IsVisible() && !o->IsLocked(); }
-bool SelectedEditable(const CNrvPrimitive* o) { return o->IsSelected() && Editable(o); }
-bool Stitched(const CNrvPrimitive* o) { return o->GetKind() == PRIM_KIND_EMBROIDERY && o->IsGenerated(); }
-bool IsPart(const CNrvPrimitive* o) { return o->GetKind() != PRIM_KIND_GROUP && o->GetKind() != PRIM_KIND_GUIDELINE; }
+bool InSelectMode()
+{
+    return g_nWorkMode == SELECT_MODE;
+}
+bool Editable(const CNrvPrimitive* o)
+{
+    return o->IsVisible() && !o->IsLocked();
+}
+bool SelectedEditable(const CNrvPrimitive* o)
+{
+    return o->IsSelected() && Editable(o);
+}
+bool Stitched(const CNrvPrimitive* o)
+{
+    return o->GetKind() == PRIM_KIND_EMBROIDERY && o->IsGenerated();
+}
+bool IsPart(const CNrvPrimitive* o)
+{
+    return o->GetKind() != PRIM_KIND_GROUP && o->GetKind() != PRIM_KIND_GUIDELINE;
+}
 bool TypeIn(const CNrvPrimitive* o, std::initializer_list<int> types)
 {
     for (int t : types)
         if (o->GetObjectType() == t) return true;
     return false;
 }
-bool TypeBetween(const CNrvPrimitive* o, int lo, int hi) { return o->GetObjectType() >= lo && o->GetObjectType() <= hi; }
+bool TypeBetween(const CNrvPrimitive* o, int lo, int hi)
+{
+    return o->GetObjectType() >= lo && o->GetObjectType() <= hi;
+}
 
 }  // namespace
 
-// Some object of the list meets test.
-#define ANY_OBJECT(test)                                                         \
-    for (POSITION p_ = m_listObject.GetHeadPosition(); p_;) {                   \
-        const CNrvPrimitive* o = Prim(m_listObject.GetNext(p_));                \
-        if (test) return 1;                                                      \
-    }                                                                            \
-    return 0
+namespace
+{
 
-namespace {
+// 1 when some object of the list meets test.
+template <class Test>
+int Any(const CObList& list, Test test)
+{
+    for (POSITION p = list.GetHeadPosition(); p;)
+        if (test(Prim(list.GetNext(p)))) return 1;
+    return 0;
+}
 
 // The one object of the list that meets test; null for none and as soon as a second one is found.
 template <class Test>
@@ -76,13 +100,17 @@ const CNrvPrimitive* TheOnly(const CObList& list, Test test)
 
 int CNrvStyle::CanMakeCustomSplit() const
 {
-    ANY_OBJECT(SelectedEditable(o) && IsPart(o) &&
-               !TypeIn(o, {TYPE_TEXT, TYPE_MANUAL, TYPE_IMAGE, TYPE_GROUP, TYPE_GUIDE_LINE}));
+    return Any(m_listObject, [](const CNrvPrimitive* o) {
+        return SelectedEditable(o) && IsPart(o) &&
+               !TypeIn(o, {TYPE_TEXT, TYPE_MANUAL, TYPE_IMAGE, TYPE_GROUP, TYPE_GUIDE_LINE});
+    });
 }
 
 int CNrvStyle::HasSelectedClosedCurve() const
 {
-    ANY_OBJECT(SelectedEditable(o) && IsPart(o) && o->GetObjectType() == TYPE_CLOSED_CURVE);
+    return Any(m_listObject, [](const CNrvPrimitive* o) {
+        return SelectedEditable(o) && IsPart(o) && o->GetObjectType() == TYPE_CLOSED_CURVE;
+    });
 }
 
 int CNrvStyle::CanMakeMotifPattern() const
@@ -142,7 +170,8 @@ int CNrvStyle::IsGuideLineAt(DRAW_PARA* dp, int x, int y) const
     const double tolerance = g_nCaptureSensitivity * 100.0 / dp->dScale;
     for (POSITION p = m_listObject.GetHeadPosition(); p;) {
         CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
-        if (o->GetKind() == PRIM_KIND_GUIDELINE && static_cast<CNrvPGuideLine*>(o)->HitTest(dp, CPoint(x, y), tolerance))
+        if (o->GetKind() == PRIM_KIND_GUIDELINE &&
+            static_cast<CNrvPGuideLine*>(o)->HitTest(dp, CPoint(x, y), tolerance))
             return 1;
     }
     return 0;
@@ -152,16 +181,7 @@ int CNrvStyle::PolylineTouchesObject(CList<CTPoint, CTPoint>& polyline) const
 {
     for (POSITION p = m_listObject.GetHeadPosition(); p;) {
         CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
-        if (o->IsLocked() || !o->IsVisible() || !IsShownKind(o)) continue;
-        CRect b;
-        o->GetBounds(b);
-        CList<CTPoint, CTPoint> outline;
-        outline.AddTail(CTPoint(b.left, b.top));
-        outline.AddTail(CTPoint(b.right, b.top));
-        outline.AddTail(CTPoint(b.right, b.bottom));
-        outline.AddTail(CTPoint(b.left, b.bottom));
-        outline.AddTail(CTPoint(b.left, b.top));
-        if (g_IsTwoPolylineOfInt(polyline, outline) && o->HitTestPolyline(polyline)) return 1;
+        if (!o->IsLocked() && o->IsVisible() && IsShownKind(o) && PolylineCrossesObject(o, polyline)) return 1;
     }
     return 0;
 }
@@ -179,15 +199,26 @@ int CNrvStyle::CanGroupSelection() const
     return only && only->GetObjectType() != TYPE_GROUP ? 1 : 0;
 }
 
-int CNrvStyle::HasHiddenObject() const { ANY_OBJECT(!o->IsVisible()); }
-int CNrvStyle::HasSelectedVisibleObject() const { ANY_OBJECT(o->IsSelected() && o->IsVisible()); }
+int CNrvStyle::HasHiddenObject() const
+{
+    return Any(m_listObject, [](const CNrvPrimitive* o) { return !o->IsVisible(); });
+}
+int CNrvStyle::HasSelectedVisibleObject() const
+{
+    return Any(m_listObject, [](const CNrvPrimitive* o) { return o->IsSelected() && o->IsVisible(); });
+}
 
 int CNrvStyle::HasUnlockedSelectedGuideLine() const
 {
-    ANY_OBJECT(o->GetKind() == PRIM_KIND_GUIDELINE && o->IsSelected() && !o->IsLocked());
+    return Any(m_listObject, [](const CNrvPrimitive* o) {
+        return o->GetKind() == PRIM_KIND_GUIDELINE && o->IsSelected() && !o->IsLocked();
+    });
 }
 
-int CNrvStyle::HasUnlockedSelection() const { ANY_OBJECT(o->IsSelected() && !o->IsLocked()); }
+int CNrvStyle::HasUnlockedSelection() const
+{
+    return Any(m_listObject, [](const CNrvPrimitive* o) { return o->IsSelected() && !o->IsLocked(); });
+}
 
 int CNrvStyle::HasSingleClosedCurveSelected() const
 {
@@ -211,7 +242,10 @@ int CNrvStyle::IsInsideSelectionRect(const CNrvPrimitive* obj) const
     return g_IsRectInRect(&inner, &outer) ? 1 : 0;
 }
 
-int CNrvStyle::HasObject(const CNrvPrimitive* obj) const { return obj ? HasObjectId(obj->GetNumber()) : 0; }
+int CNrvStyle::HasObject(const CNrvPrimitive* obj) const
+{
+    return obj ? HasObjectId(obj->GetNumber()) : 0;
+}
 
 int CNrvStyle::HasSingleImageSelected() const
 {
@@ -225,14 +259,17 @@ int CNrvStyle::HasSingleImageSelected() const
 int CNrvStyle::HasSelectedFillableCurve() const
 {
     if (!InSelectMode()) return 0;
-    ANY_OBJECT(o->GetKind() == PRIM_KIND_VECTOR && SelectedEditable(o) &&
-               TypeIn(o, {TYPE_CLOSED_CURVE, TYPE_GROUPED_CURVE}));
+    return Any(m_listObject, [](const CNrvPrimitive* o) {
+        return o->GetKind() == PRIM_KIND_VECTOR && SelectedEditable(o) &&
+               TypeIn(o, {TYPE_CLOSED_CURVE, TYPE_GROUPED_CURVE});
+    });
 }
 
 int CNrvStyle::HasSelectedImage() const
 {
     if (!InSelectMode()) return 0;
-    ANY_OBJECT(o->GetKind() == PRIM_KIND_IMAGE && SelectedEditable(o));
+    return Any(m_listObject,
+               [](const CNrvPrimitive* o) { return o->GetKind() == PRIM_KIND_IMAGE && SelectedEditable(o); });
 }
 
 int CNrvStyle::HasSingleCurveSelected() const
@@ -250,13 +287,13 @@ int CNrvStyle::HasSingleCurveSelected() const
 int CNrvStyle::HasEditableSelection() const
 {
     if (!InSelectMode()) return 0;
-    ANY_OBJECT(SelectedEditable(o) && IsPart(o));
+    return Any(m_listObject, [](const CNrvPrimitive* o) { return SelectedEditable(o) && IsPart(o); });
 }
 
 int CNrvStyle::HasSelectedRun() const
 {
     if (!InSelectMode()) return 0;
-    ANY_OBJECT(o->IsSelected() && o->GetObjectType() == TYPE_RUN);
+    return Any(m_listObject, [](const CNrvPrimitive* o) { return o->IsSelected() && o->GetObjectType() == TYPE_RUN; });
 }
 
 int CNrvStyle::HasSelectedSequinRun() const
@@ -283,19 +320,20 @@ int CNrvStyle::HasSingleStitchedSelected() const
 int CNrvStyle::HasEditableStitchedSelection() const
 {
     if (g_nWorkMode != SELECT_MODE && g_nWorkMode != RESHAPE_MODE) return 0;
-    ANY_OBJECT(Stitched(o) && SelectedEditable(o));
+    return Any(m_listObject, [](const CNrvPrimitive* o) { return Stitched(o) && SelectedEditable(o); });
 }
 
 int CNrvStyle::HasSelectedVector() const
 {
     if (!InSelectMode()) return 0;
-    ANY_OBJECT(o->GetKind() == PRIM_KIND_VECTOR && SelectedEditable(o));
+    return Any(m_listObject,
+               [](const CNrvPrimitive* o) { return o->GetKind() == PRIM_KIND_VECTOR && SelectedEditable(o); });
 }
 
 int CNrvStyle::HasSelectedEditableObject() const
 {
     if (!InSelectMode()) return 0;
-    ANY_OBJECT(o->IsSelected() && IsPart(o));
+    return Any(m_listObject, [](const CNrvPrimitive* o) { return o->IsSelected() && IsPart(o); });
 }
 
 int CNrvStyle::GetGenerateState() const
@@ -313,13 +351,15 @@ int CNrvStyle::GetGenerateState() const
 
 int CNrvStyle::HasSelectedEmbroideryObject() const
 {
-    ANY_OBJECT(Stitched(o) && SelectedEditable(o) && o->GetObjectType() != TYPE_TEXT);
+    return Any(m_listObject, [](const CNrvPrimitive* o) {
+        return Stitched(o) && SelectedEditable(o) && o->GetObjectType() != TYPE_TEXT;
+    });
 }
 
 int CNrvStyle::HasStitchedSelection() const
 {
     if (!InSelectMode()) return 0;
-    ANY_OBJECT(o->IsSelected() && Stitched(o));
+    return Any(m_listObject, [](const CNrvPrimitive* o) { return o->IsSelected() && Stitched(o); });
 }
 
 int CNrvStyle::CanSplitAtCursor() const
@@ -337,24 +377,32 @@ int CNrvStyle::ListHasStitchedObject(const CObList& objects)
     return 0;
 }
 
-int CNrvStyle::HasStitchedObject() const { return ListHasStitchedObject(m_listObject); }
+int CNrvStyle::HasStitchedObject() const
+{
+    return ListHasStitchedObject(m_listObject);
+}
 
 int CNrvStyle::CanConvertToCentreInput() const
 {
     if (!InSelectMode()) return 0;
-    ANY_OBJECT(SelectedEditable(o) && TypeIn(o, {TYPE_RUN, TYPE_OPEN_CURVE, TYPE_CLOSED_CURVE}));
+    return Any(m_listObject, [](const CNrvPrimitive* o) {
+        return SelectedEditable(o) && TypeIn(o, {TYPE_RUN, TYPE_OPEN_CURVE, TYPE_CLOSED_CURVE});
+    });
 }
 
 int CNrvStyle::CanConvertToComplexFill() const
 {
     if (!InSelectMode()) return 0;
-    ANY_OBJECT(SelectedEditable(o) && TypeIn(o, {TYPE_CLOSED_CURVE, TYPE_GROUPED_CURVE}));
+    return Any(m_listObject, [](const CNrvPrimitive* o) {
+        return SelectedEditable(o) && TypeIn(o, {TYPE_CLOSED_CURVE, TYPE_GROUPED_CURVE});
+    });
 }
 
 int CNrvStyle::HasSelectedClosedCurveInMode() const
 {
     if (!InSelectMode()) return 0;
-    ANY_OBJECT(SelectedEditable(o) && o->GetObjectType() == TYPE_CLOSED_CURVE);
+    return Any(m_listObject,
+               [](const CNrvPrimitive* o) { return SelectedEditable(o) && o->GetObjectType() == TYPE_CLOSED_CURVE; });
 }
 
 int CNrvStyle::CanConvertToManualStitch() const
@@ -389,34 +437,51 @@ int CNrvStyle::CanConvertSelectionToRun(int runKind) const
         CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
         if (!SelectedEditable(o)) continue;
         if (TypeIn(o, {TYPE_CENTRE_INPUT, TYPE_OPEN_CURVE, TYPE_CLOSED_CURVE})) return 1;
-        if (auto* run = dynamic_cast<CNrvPRun*>(o); run && o->GetObjectType() == TYPE_RUN && run->GetRunKind() != runKind)
+        if (auto* run = dynamic_cast<CNrvPRun*>(o);
+            run && o->GetObjectType() == TYPE_RUN && run->GetRunKind() != runKind)
             return 1;
     }
     // Cloud and toothbrush fills convert too.
-    ANY_OBJECT(SelectedEditable(o) && o->GetObjectType() == TYPE_COMPLEX &&
-               (o->GetStitchTypeIndex() == 8 || o->GetStitchTypeIndex() == 5));
+    return Any(m_listObject, [](const CNrvPrimitive* o) {
+        return SelectedEditable(o) && o->GetObjectType() == TYPE_COMPLEX &&
+               (o->GetStitchTypeIndex() == 8 || o->GetStitchTypeIndex() == 5);
+    });
 }
 
 int CNrvStyle::CanConvertToVector() const
 {
     if (!InSelectMode()) return 0;
-    ANY_OBJECT(SelectedEditable(o) && (TypeBetween(o, TYPE_COLUMN, TYPE_MANUAL) || TypeBetween(o, TYPE_STAR, TYPE_RING) ||
-                                       o->GetObjectType() == TYPE_GROUPED_CURVE));
+    return Any(m_listObject, [](const CNrvPrimitive* o) {
+        return SelectedEditable(o) &&
+               (TypeBetween(o, TYPE_COLUMN, TYPE_MANUAL) || TypeBetween(o, TYPE_STAR, TYPE_RING) ||
+                o->GetObjectType() == TYPE_GROUPED_CURVE);
+    });
 }
 
 int CNrvStyle::HasSelectedGroup() const
 {
-    ANY_OBJECT(o->GetObjectType() == TYPE_GROUP && SelectedEditable(o) && o->IsTopLevel());
+    return Any(m_listObject, [](const CNrvPrimitive* o) {
+        return o->GetObjectType() == TYPE_GROUP && SelectedEditable(o) && o->IsTopLevel();
+    });
 }
 
-int CNrvStyle::HasHiddenSelected() const { ANY_OBJECT(o->IsSelected() && !o->IsVisible()); }
-int CNrvStyle::HasLockedObject() const { ANY_OBJECT(o->IsLocked()); }
+int CNrvStyle::HasHiddenSelected() const
+{
+    return Any(m_listObject, [](const CNrvPrimitive* o) { return o->IsSelected() && !o->IsVisible(); });
+}
+int CNrvStyle::HasLockedObject() const
+{
+    return Any(m_listObject, [](const CNrvPrimitive* o) { return o->IsLocked(); });
+}
 
 int CNrvStyle::HasLockedSelectedGuideLine() const
 {
-    ANY_OBJECT(o->GetKind() == PRIM_KIND_GUIDELINE && o->IsSelected() && o->IsLocked());
+    return Any(m_listObject, [](const CNrvPrimitive* o) {
+        return o->GetKind() == PRIM_KIND_GUIDELINE && o->IsSelected() && o->IsLocked();
+    });
 }
 
-int CNrvStyle::HasLockedSelection() const { ANY_OBJECT(o->IsSelected() && o->IsLocked()); }
-
-#undef ANY_OBJECT
+int CNrvStyle::HasLockedSelection() const
+{
+    return Any(m_listObject, [](const CNrvPrimitive* o) { return o->IsSelected() && o->IsLocked(); });
+}
