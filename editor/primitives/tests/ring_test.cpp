@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 #include <vector>
 
@@ -8,10 +10,12 @@
 #include "primitives/ring.h"
 #include "primitives/twain.h"
 #include "quorith/quorith.h"
+#include "records/draw_pens.h"
 #include "records/path_geometry.h"
 #include "record_test_support.h"
 #include "run_test_support.h"
 #include "view/draw_para.h"
+#include "../../records/tests/painter_test_support.h"
 
 using namespace runtest;
 
@@ -448,4 +452,28 @@ TEST_F(Ring, ALassoMustHoldTheOutlinesAndEveryStitch)
     EXPECT_EQ(r->HitTestPolyline(cut), 0);
     cut = Points({CTPoint(900, -100), CTPoint(1100, -100)});
     EXPECT_NE(r->HitTestPolyline(cut), 0);
+}
+
+// ---- Drawing ----------------------------------------------------------------------------------
+
+TEST_F(Ring, BothOutlinesAreDrawnInTheThreadColour)
+{
+    constexpr COLORREF kGrey = 0xC0C0C0;
+    g_nColorSolution = 1;
+    g_SetColorSolutionDefaults(1);
+    g_RebuildColorPens();
+    style.m_Palette[3].Color = 0x00AA00;
+    CNrvPRing* r = Add(CTPoint(6000, 6000));
+    r->SetColorIndex(3);
+    PainterCanvas canvas{120, 120, kGrey};
+    canvas.dp.rcVisible = CRect(0, 0, 120, 120);
+    canvas.dp.rcClip = CRect(0, 0, 12000, 12000);
+    canvas.dp.rcVisibleDesign = CRect(0, 0, 12000, 12000);
+    canvas.dp.bShowOutline = 1;
+    r->Draw(&canvas.dp);
+    canvas.Save("ring_outlines");
+    EXPECT_EQ(canvas.At(80, 60), (COLORREF)0x00AA00);  // outer, first axis end
+    EXPECT_EQ(canvas.At(70, 60), (COLORREF)0x00AA00);  // inner
+    EXPECT_EQ(canvas.At(75, 60), kGrey);
+    EXPECT_EQ(canvas.At(60, 60), kGrey);
 }
