@@ -1,0 +1,135 @@
+#include "image/stipple_path.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <stb/stb_image.h>
+
+#include "afxrand.h"
+
+int g_nStippleWhiteLevel = 255;
+
+void StippleGrid::AdjustContrast(int contrast, int whiteLevel)
+{
+    if (contrast == 50) return;
+    const float c = (float)contrast / 100.0f * 512.0f - 256.0f;
+    const float f = (c + 255.0f) * 259.0f / ((259.0f - c) * 255.0f);
+    for (unsigned char& v : m_vecValue) {
+        if (v >= whiteLevel) continue;
+        const float n = ((float)v - 128.0f) * f + 128.0f;
+        v = n < 0.0f ? 0 : n > 255.0f ? 255 : (unsigned char)n;
+    }
+}
+
+std::unique_ptr<StippleGrid> SampleStippleGrid(const unsigned char* pixels, int pixelWidth, int pixelHeight, int cols,
+                                               int rows, int radius, int invert)
+{
+    if (!pixels || pixelWidth <= 0 || pixelHeight <= 0 || cols <= 0 || rows <= 0) return nullptr;
+    auto grid = std::make_unique<StippleGrid>();
+    grid->m_nCols = cols;
+    grid->m_nRows = rows;
+    grid->m_vecValue.assign((size_t)cols * (size_t)rows, 255);
+    const double sx = (double)pixelWidth / cols, sy = (double)pixelHeight / rows;
+    const int k = std::max(1, (int)std::trunc(2.0 * radius * sy));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            long long sum = 0, count = 0;
+            bool transparent = false;
+            for (int dy = -k; dy <= k; ++dy) {
+                const int sr = (int)std::trunc((r + dy) * sy);
+                if (sr < 0) continue;
+                if (sr >= pixelHeight) break;
+                const unsigned char* row = pixels + (size_t)sr * (size_t)pixelWidth * 2;
+                for (int dx = -k; dx <= k; ++dx) {
+                    const int sc = (int)std::trunc((c + dx) * sx);
+                    if (sc < 0) continue;
+                    if (sc >= pixelWidth) break;
+                    sum += row[sc * 2];
+                    ++count;
+                    if (row[sc * 2 + 1] == 0) transparent = true;
+                }
+            }
+            const int mean = count ? (int)(sum / count) : 0;
+            grid->m_vecValue[(size_t)r * (size_t)cols + (size_t)c] =
+                (unsigned char)(transparent ? 255 : invert ? 255 - mean : mean);
+        }
+    }
+    return grid;
+}
+
+std::unique_ptr<StippleGrid> LoadStippleGrid(const CString& path, int cols, int rows, int radius, int invert)
+{
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(path.ToUtf8().c_str(), &w, &h, &n, 2);
+    if (!pixels) return nullptr;
+    auto grid = SampleStippleGrid(pixels, w, h, cols, rows, radius, invert);
+    stbi_image_free(pixels);
+    return grid;
+}
+
+StippleSettings MakeStippleSettings(int width, int height)
+{
+    StippleSettings s;
+    s.m_nWidth = width;
+    s.m_nHeight = height;
+    s.m_nWhiteLevel = g_nStippleWhiteLevel;
+    return s;
+}
+
+tour::TOUR_SOLVER MakeStippleTour(const StippleSettings& s)
+{
+    tour::TOUR_PARAMS p;
+    p.neighbourRadius = s.m_nRadiusFactor;
+    p.longEdgeLength = s.m_nLinkDistance;
+    p.minIslandSize = s.m_nMinIslandSize;
+    p.maxDegree = s.m_nMaxNeighbours;
+    p.spurLength = s.m_nWhiskerLength;
+    p.minAngle = s.m_fMinAngle;
+    p.verbose = s.m_bVerbose ? 1 : 0;
+    return tour::TOUR_SOLVER(p, (s.m_nWidth + 24) / 25, (s.m_nHeight + 24) / 25, [] { return AfxRand(); });
+}
+
+bool HasPointWithin(const tour::TOUR_SOLVER& solver, int x, int y, int r)
+{
+    tour::GRID_NEIGHBOURHOOD it = tour::g_BeginGridNeighbourhood(solver, x, y, r);
+    return !it.done;
+}
+
+void PlacePointsUniform(tour::TOUR_SOLVER& solver, const StippleSettings& s, const StippleGrid& grid, int spacing)
+{
+    AfxSrand((unsigned)s.m_nSeed);
+    const int width = std::min(s.m_nWidth, grid.m_nCols), height = std::min(s.m_nHeight, grid.m_nRows);
+    const int minSpacing = s.m_nMinSpacing > 0 ? s.m_nMinSpacing : 1;
+    for (int y = 0; y < height; ++y) {
+        const int d = y < s.m_nHeight / 2 ? (int)std::trunc(spacing / 9.6) : spacing / 10;
+        for (int x = 0; x < width; ++x) {
+            if (grid.At(x, y) > s.m_nWhiteLevel) continue;
+            if (HasPointWithin(solver, x, y, d)) continue;
+            const int i = tour::g_AddTourPoint(solver, x, y);
+            solver.points[(size_t)i].radius = d * s.m_nRadiusFactor / minSpacing;
+            // A spacing below one cell would stand the scan still.
+            x += std::max(d, 1) - 1;
+        }
+    }
+}
+
+void PickEnds(tour::TOUR_SOLVER& solver)
+{
+    solver.startIndex = solver.endIndex = -1;
+    for (size_t i = 0; i < solver.points.size(); ++i) {
+        const tour::TOUR_POINT& p = solver.points[i];
+        if (solver.startIndex < 0 || p.x < solver.points[(size_t)solver.startIndex].x) solver.startIndex = (int)i;
+        if (solver.endIndex < 0 || p.x > solver.points[(size_t)solver.endIndex].x) solver.endIndex = (int)i;
+    }
+}
+
+void ExtractPath(const tour::TOUR_SOLVER& solver, std::vector<tour::TOUR_XY>& out)
+{
+    // At most one visit per point, so that a damaged chain cannot loop.
+    size_t left = solver.points.size();
+    for (int i = solver.startIndex; i >= 0 && (size_t)i < solver.points.size() && left; --left) {
+        const tour::TOUR_POINT& p = solver.points[(size_t)i];
+        out.push_back({p.x, p.y});
+        i = p.next;
+    }
+}
