@@ -13,7 +13,8 @@
 IMPLEMENT_SERIAL(CNrvPComplex, CNrvPrimitive, VERSIONABLE_SCHEMA | 0)
 
 COMPLEX_STITCH_LIBRARY g_ComplexStitchLibrary = {g_CreateComplexStitch, g_GetCreateImageOfComplexline,
-                                                 g_TraceSequinTour, g_CreateSequinRunStitch, nullptr, nullptr};
+                                                 g_TraceSequinTour, g_CreateSequinRunStitch, g_GetPathOfStipple,
+                                                 g_GetPathOfZigzag};
 
 namespace {
 

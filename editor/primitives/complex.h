@@ -13,8 +13,7 @@ constexpr int COMPLEX_OBJECT_TYPE = 13;
 
 // The outside calls of the generation, through this table so that a test can put stand-ins in
 // their place: the fill library, the picture of the filled lines, the tour over that picture (in
-// grid cells), the sequin run along the tour and the fill-path previews (null until the library
-// offers them).
+// grid cells), the sequin run along the tour and the fill-path previews.
 struct COMPLEX_STITCH_LIBRARY {
     int (*CreateComplexStitch)(CComplexlineList& lines, CTPoint dirStart, CTPoint dirEnd, CDefinedSplitList& splits,
                                CTPoint start, CTPoint end, CStitchFillType& fill, CStitchEffect& effect,

@@ -485,8 +485,200 @@ TEST_F(Complex, RealTourOverARectangleWithAHole)
     EXPECT_EQ(tour.back().x, O);
     for (size_t i = 0; i < tour.size(); ++i)
         for (size_t j = i + 1; j < tour.size(); ++j)
-            if (tour[i].y == tour[j].y) EXPECT_GE(std::abs(tour[i].x - tour[j].x), 2200);
+            if (tour[i].y == tour[j].y) {
+                EXPECT_GE(std::abs(tour[i].x - tour[j].x), 2200);
+            }
 
     c->GenerateStitchesForCommand();
     EXPECT_EQ(Stitches(*c), first);
+}
+
+// ---- Node editing -----------------------------------------------------------------------------
+
+namespace {
+
+// A closed line: corner A, a curved segment to the smooth node S and on to corner B, straight
+// back to A. Index: 0 A, 1 control, 2 control, 3 S, 4 control, 5 control, 6 B.
+CComplexline* CurvedLine()
+{
+    return Line({CTPoint(O, O), CTPoint(O + 1000, O - 1000, 3), CTPoint(O + 2000, O - 1000, 3),
+                 CTPoint(O + 3000, O, 2), CTPoint(O + 4000, O + 1000, 3), CTPoint(O + 5000, O + 1000, 3),
+                 CTPoint(O + 6000, O)});
+}
+
+CTPoint& NodeAt(CNrvPComplex* c, int line, int i)
+{
+    CList<CTPoint, CTPoint>& pts = LineAt(*c, line)->m_listPoint;
+    return pts.GetAt(pts.FindIndex(i));
+}
+
+DRAW_PARA Context()
+{
+    DRAW_PARA dp;
+    dp.dScale = 1.0;
+    dp.bNoScroll = 1;
+    dp.rcVisibleDesign = CRect(0, 0, 2 * O, 2 * O);
+    return dp;
+}
+
+}  // namespace
+
+TEST_F(Complex, DraggingASmoothNodeTakesBothControlsAndAControlTurnsTheOtherOne)
+{
+    CNrvPComplex* c = Add({CurvedLine()});
+    NodeAt(c, 0, 3).bSelect = 1;
+    c->CommitNodeEdit(nullptr, CTPoint(0, 0), CTPoint(100, 50), 1);
+    for (int i : {2, 3, 4}) EXPECT_EQ(NodeAt(c, 0, i).y - (i == 3 ? O : i == 2 ? O - 1000 : O + 1000), 50) << i;
+    EXPECT_EQ(NodeAt(c, 0, 1).x, O + 1000);
+    EXPECT_EQ(lib.fillCalls, 1);  // rebuilt
+
+    // Dragging the control before the smooth node: the one after it swings onto the same line
+    // through the node and keeps its length.
+    CNrvPComplex* d = Add({CurvedLine()});
+    const CTPoint s = NodeAt(d, 0, 3), far = NodeAt(d, 0, 4);
+    const double oldLength = std::hypot(far.x - s.x, far.y - s.y);
+    NodeAt(d, 0, 2).bSelect = 1;
+    d->CommitNodeEdit(nullptr, CTPoint(0, 0), CTPoint(0, -1000), 2);
+    const CTPoint c2 = NodeAt(d, 0, 2), c4 = NodeAt(d, 0, 4);
+    EXPECT_EQ(c2.y, O - 2000);
+    EXPECT_NEAR(std::hypot(c4.x - s.x, c4.y - s.y), oldLength, 1.5);
+    const double cross = (double)(s.x - c2.x) * (c4.y - s.y) - (double)(s.y - c2.y) * (c4.x - s.x);
+    EXPECT_NEAR(cross / oldLength, 0.0, 2.0);
+    EXPECT_GT(c4.x, s.x);  // beyond the node
+}
+
+TEST_F(Complex, ADraggedStartStaysWhereTheUserPutIt)
+{
+    CNrvPComplex* c = Add({Box(O, O, O + 3000, O + 2000)});
+    NodeAt(c, 0, 0).bSelect = 1;
+    c->CommitNodeEdit(nullptr, CTPoint(0, 0), CTPoint(10, 20), 1);
+    CTPoint a, b;
+    c->GetStartEndPoints(a, b);
+    EXPECT_EQ(std::make_pair(a.x, a.y), std::make_pair(O + 10, O + 20));
+
+    a.bSelect = 1;
+    c->SetStartPoint(a);
+    c->CommitNodeEdit(nullptr, CTPoint(0, 0), CTPoint(5000, 0), 4);
+    EXPECT_EQ(c->IsStartFixed(), 1);
+    c->CommitNodeEdit(nullptr, CTPoint(0, 0), CTPoint(10, 20), 1);
+    c->GetStartEndPoints(a, b);
+    EXPECT_EQ(std::make_pair(a.x, a.y), std::make_pair(O + 5010, O + 20));
+    EXPECT_EQ(NodeAt(c, 0, 0).x, O + 20);
+
+    // With the start and end handles hidden, they are neither hit nor moved.
+    g_bShapeShowEEixt = 0;
+    DRAW_PARA dp = Context();
+    int kind = 0;
+    EXPECT_EQ(c->HitTestNodes(&dp, a, kind), 0);
+    const int calls = lib.fillCalls;
+    c->CommitNodeEdit(nullptr, CTPoint(0, 0), CTPoint(500, 0), 4);
+    c->GetStartEndPoints(a, b);
+    EXPECT_EQ(a.x, O + 5010);
+    EXPECT_EQ(lib.fillCalls, calls);
+}
+
+TEST_F(Complex, DeletingToTwoAnchorsDropsTheLineAndDeletingEverythingIsRefused)
+{
+    CNrvPComplex* c = Add({Box(O, O, O + 9000, O + 9000), Box(O + 1000, O + 1000, O + 3000, O + 3000),
+                           Box(O + 5000, O + 5000, O + 8000, O + 8000)});
+    NodeAt(c, 0, 0).bSelect = NodeAt(c, 0, 1).bSelect = 1;
+    EXPECT_EQ(c->DeleteLeavesTooFewNodes(), 0);
+    EXPECT_EQ(c->DeleteSelectedNodes(nullptr, 1), 1);
+    ASSERT_EQ(c->GetLines().GetCount(), 2);
+    EXPECT_EQ(HoleFlags(*c), (std::vector<int>{1, 0}));  // the larger hole is the outer line now
+
+    for (int line = 0; line < 2; ++line)
+        for (int i = 0; i < 2; ++i) NodeAt(c, line, i).bSelect = 1;
+    EXPECT_EQ(c->DeleteLeavesTooFewNodes(), 1);
+    EXPECT_EQ(c->DeleteSelectedNodes(nullptr, 1), 0);
+    EXPECT_EQ(c->GetLines().GetCount(), 2);
+    EXPECT_EQ(LineAt(*c, 0)->m_listPoint.GetCount(), 4);
+}
+
+// ---- Transforms and queries -------------------------------------------------------------------
+
+TEST_F(Complex, MoveCarriesStitchesAlongWithoutRegenerating)
+{
+    CNrvPComplex* c = Add({Box(O, O, O + 3000, O + 2000)});
+    c->GetStitch()->m_listStitch.AddTail(St(O + 5, O + 6, 31, 8));
+    CTPoint d0, d1;
+    c->GetDirectionLine(d0, d1);
+    c->Move(100, -50);
+    EXPECT_EQ(lib.fillCalls, 0);
+    ASSERT_EQ(Stitches(*c).size(), 1u);
+    EXPECT_EQ(Stitches(*c)[0], St(O + 105, O - 44, 31, 8));
+    CTPoint e0, e1, s, e;
+    c->GetDirectionLine(e0, e1);
+    EXPECT_EQ(e0.x - d0.x, 100);
+    EXPECT_EQ(e1.y - d1.y, -50);
+    c->GetStartEndPoints(s, e);
+    EXPECT_EQ(std::make_pair(s.x, s.y), std::make_pair(O + 100, O - 50));
+    RECT r;
+    EXPECT_EQ(CRect(c->GetBounds(r)), CRect(O + 100, O - 50, O + 3100, O + 1950));
+}
+
+TEST_F(Complex, SkewWithoutExtentAndUnknownMirrorKindsChangeNothing)
+{
+    CNrvPComplex* c = Add({Box(O, O, O + 3000, O + 2000)});
+    const auto before = Xy(LineAt(*c, 0)->m_listPoint);
+    c->SkewByHandle(CRect(O, O, O + 3000, O), 1, CTPoint(0, 0), CTPoint(500, 0), 0);
+    c->SkewByHandle(CRect(O, O, O, O + 2000), 2, CTPoint(0, 0), CTPoint(0, 500), 0);
+    c->SkewByHandle(CRect(O, O, O + 3000, O + 2000), 7, CTPoint(0, 0), CTPoint(500, 500), 0);
+    c->MirrorAboutCentre(CRect(O, O, O + 3000, O + 2000), 3, 0);
+    EXPECT_EQ(Xy(LineAt(*c, 0)->m_listPoint), before);
+    c->SkewByHandle(CRect(O, O, O + 3000, O + 2000), 1, CTPoint(0, 0), CTPoint(-1000, 0), 0);
+    EXPECT_EQ(NodeAt(c, 0, 0).x, O - 1000);  // the top edge follows the drag
+    EXPECT_EQ(NodeAt(c, 0, 3).x, O);         // the bottom stays
+    EXPECT_EQ(lib.fillCalls, 0);
+}
+
+TEST_F(Complex, FullBoundsOfAGeneratedObjectReachTwentyMillimetresFurther)
+{
+    CNrvPComplex* c = Add({Box(O, O, O + 3000, O + 2000)}, 0);
+    c->SetDirectionLine(CTPoint(O + 10, O + 10), CTPoint(O + 20, O + 20));
+    c->SetStartEndPoints(CTPoint(O + 30, O + 30), CTPoint(O + 40, O + 40));
+    c->SetGenerated(0);
+    RECT r;
+    c->GetFullBounds(r);
+    EXPECT_EQ(std::vector<LONG>({r.left, r.top, r.right, r.bottom}), std::vector<LONG>({O, O, O + 3000, O + 2000}));
+    c->SetGenerated(1);
+    EXPECT_EQ(CRect(c->GetFullBounds(r)), CRect(O - 20000, O - 20000, O + 23000, O + 22000));
+}
+
+TEST_F(Complex, OffsetOutlinesGrowTheOuterShrinkTheHolesAndDropAVanishedHole)
+{
+    CNrvPComplex* c = Add({Box(O, O, O + 9000, O + 9000), Box(O + 1000, O + 1000, O + 2000, O + 2000),
+                           Box(O + 4000, O + 4000, O + 8000, O + 8000)});
+    CObList out;
+    c->GetOffsetPolylines(out, 60, 0);  // hundredths of a millimetre
+    ASSERT_EQ(out.GetCount(), 2);
+    auto* outer = static_cast<CComplexline*>(out.GetHead());
+    auto* hole = static_cast<CComplexline*>(out.GetTail());
+    EXPECT_EQ(outer->m_rcBound, CRect(O - 600, O - 600, O + 9600, O + 9600));
+    EXPECT_EQ(hole->m_rcBound, CRect(O + 4600, O + 4600, O + 7400, O + 7400));
+    EXPECT_EQ(hole->m_bHole, 0);
+    while (!out.IsEmpty()) delete out.RemoveHead();
+}
+
+TEST_F(Complex, TypeFlagTakesTheNewTypesRecordOrForLineAndContourOnlyTheNumber)
+{
+    CNrvPComplex* c = Add({Box(O, O, O + 3000, O + 2000)});
+    CStitchFillType before;
+    c->GetFillType(before);
+    CStitchFillType from;
+    from.m_nStitchType = FILL_LINE;
+    from.m_Line.m_nSpacing = before.m_Line.m_nSpacing + 7;
+    from.m_FillSequin.m_nSequinSpacing = 999;
+    CStitchFillData mask;
+    mask.m_bStitchType = 1;
+    c->SetFillTypeSelected(from, mask);
+    CStitchFillType after;
+    c->GetFillType(after);
+    EXPECT_EQ(after.m_nStitchType, FILL_LINE);
+    EXPECT_EQ(after.m_Line.m_nSpacing, before.m_Line.m_nSpacing);
+
+    from.m_nStitchType = FILL_SEQUIN;
+    c->SetFillTypeSelected(from, mask);
+    c->GetFillType(after);
+    EXPECT_EQ(after.m_FillSequin.m_nSequinSpacing, 999);
 }
