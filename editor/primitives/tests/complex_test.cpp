@@ -682,3 +682,38 @@ TEST_F(Complex, TypeFlagTakesTheNewTypesRecordOrForLineAndContourOnlyTheNumber)
     c->GetFillType(after);
     EXPECT_EQ(after.m_FillSequin.m_nSequinSpacing, 999);
 }
+
+TEST_F(Complex, FillPathIsTheOutlinesOrWhatTheLibraryWouldStitch)
+{
+    static int which = 0;
+    g_ComplexStitchLibrary.GetPathOfStipple = [](CComplexlineList&, CTPoint, CTPoint, CTPoint, CTPoint,
+                                                 CStitchFillType&, CStitchEffect&, CComplexlineList& out) {
+        which = 8;
+        out.AddTail(Box(0, 0, 10, 10));
+        return 1;
+    };
+    g_ComplexStitchLibrary.GetPathOfZigzag = [](CComplexlineList&, CTPoint, CTPoint, CTPoint, CTPoint,
+                                                CStitchFillType&, CStitchEffect&, CComplexlineList& out) {
+        which = 5;
+        out.AddTail(Box(0, 0, 10, 10));
+        return 1;
+    };
+    CNrvPComplex* c = Add({Box(O, O, O + 3000, O + 2000), Box(O + 100, O + 100, O + 200, O + 200)});
+    CObList out;
+    out.AddTail(c);  // not the caller's to delete: emptied, not deleted
+    c->GetFillPath(out, 1);
+    ASSERT_EQ(out.GetCount(), 2);
+    EXPECT_EQ(static_cast<CComplexline*>(out.GetTail())->m_bHole, 1);
+    EXPECT_NE(out.GetHead(), LineAt(*c, 0));
+    while (!out.IsEmpty()) delete out.RemoveHead();
+
+    for (int type : {FILL_STIPPLING, FILL_TOOTHBRUSH, FILL_TATAMI}) {
+        SCOPED_TRACE(type);
+        which = 0;
+        SetFill(c, type);
+        c->GetFillPath(out, 0);
+        EXPECT_EQ(which, type == FILL_TATAMI ? 0 : type);
+        EXPECT_EQ(out.GetCount(), type == FILL_TATAMI ? 0 : 1);
+        while (!out.IsEmpty()) delete out.RemoveHead();
+    }
+}
