@@ -21,6 +21,26 @@ void StippleGrid::AdjustContrast(int contrast, int whiteLevel)
     }
 }
 
+namespace {
+
+// The source indices a window visits along one axis for each cell: trunc((cell + d) * scale) for
+// d = -k .. k, negative ones skipped, stopping at the first one past the picture.
+std::vector<std::vector<int>> WindowIndices(int cells, double scale, int k, int limit)
+{
+    std::vector<std::vector<int>> out((size_t)cells);
+    for (int c = 0; c < cells; ++c) {
+        for (int d = -k; d <= k; ++d) {
+            const int i = (int)std::trunc((c + d) * scale);
+            if (i < 0) continue;
+            if (i >= limit) break;
+            out[(size_t)c].push_back(i);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::unique_ptr<StippleGrid> SampleStippleGrid(const unsigned char* pixels, int pixelWidth, int pixelHeight, int cols,
                                                int rows, int radius, int invert)
 {
@@ -31,24 +51,32 @@ std::unique_ptr<StippleGrid> SampleStippleGrid(const unsigned char* pixels, int 
     grid->m_vecValue.assign((size_t)cols * (size_t)rows, 255);
     const double sx = (double)pixelWidth / cols, sy = (double)pixelHeight / rows;
     const int k = std::max(1, (int)std::trunc(2.0 * radius * sy));
+    const std::vector<std::vector<int>> colIdx = WindowIndices(cols, sx, k, pixelWidth);
+    const std::vector<std::vector<int>> rowIdx = WindowIndices(rows, sy, k, pixelHeight);
+
+    // The window is a product of a row set and a column set: for each cell row the source
+    // columns are summed down its row set once, then every cell adds up its column set.
+    std::vector<long long> columnSum((size_t)pixelWidth);
+    std::vector<unsigned char> columnClear((size_t)pixelWidth);
     for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            long long sum = 0, count = 0;
-            bool transparent = false;
-            for (int dy = -k; dy <= k; ++dy) {
-                const int sr = (int)std::trunc((r + dy) * sy);
-                if (sr < 0) continue;
-                if (sr >= pixelHeight) break;
-                const unsigned char* row = pixels + (size_t)sr * (size_t)pixelWidth * 2;
-                for (int dx = -k; dx <= k; ++dx) {
-                    const int sc = (int)std::trunc((c + dx) * sx);
-                    if (sc < 0) continue;
-                    if (sc >= pixelWidth) break;
-                    sum += row[sc * 2];
-                    ++count;
-                    if (row[sc * 2 + 1] == 0) transparent = true;
-                }
+        const std::vector<int>& set = rowIdx[(size_t)r];
+        std::fill(columnSum.begin(), columnSum.end(), 0);
+        std::fill(columnClear.begin(), columnClear.end(), 0);
+        for (int sr : set) {
+            const unsigned char* row = pixels + (size_t)sr * (size_t)pixelWidth * 2;
+            for (int sc = 0; sc < pixelWidth; ++sc) {
+                columnSum[(size_t)sc] += row[sc * 2];
+                columnClear[(size_t)sc] |= row[sc * 2 + 1] == 0 ? 1 : 0;
             }
+        }
+        for (int c = 0; c < cols; ++c) {
+            long long sum = 0;
+            bool transparent = false;
+            for (int sc : colIdx[(size_t)c]) {
+                sum += columnSum[(size_t)sc];
+                transparent = transparent || columnClear[(size_t)sc];
+            }
+            const long long count = (long long)set.size() * (long long)colIdx[(size_t)c].size();
             const int mean = count ? (int)(sum / count) : 0;
             grid->m_vecValue[(size_t)r * (size_t)cols + (size_t)c] =
                 (unsigned char)(transparent ? 255 : invert ? 255 - mean : mean);
@@ -99,14 +127,36 @@ void PlacePointsUniform(tour::TOUR_SOLVER& solver, const StippleSettings& s, con
 {
     AfxSrand((unsigned)s.m_nSeed);
     const int width = std::min(s.m_nWidth, grid.m_nCols), height = std::min(s.m_nHeight, grid.m_nRows);
+    if (width <= 0 || height <= 0) return;
     const int minSpacing = s.m_nMinSpacing > 0 ? s.m_nMinSpacing : 1;
+    const int half = s.m_nHeight / 2;
+    // A negative spacing keeps no distance, as a zero one.
+    auto spacingOf = [&](int y) { return std::max(0, y < half ? (int)std::trunc(spacing / 9.6) : spacing / 10); };
+    // The spacing depends only on the half of the rows, so instead of a neighbour search per
+    // cell each placed point marks the cells still to come that lie within the spacing of their
+    // own half. Points the solver held before are searched as usual.
+    const bool fresh = solver.points.empty();
+    std::vector<unsigned char> covered(fresh ? (size_t)width * (size_t)height : 0, 0);
+    auto mark = [&](int px, int py) {
+        for (int y = py; y < height; ++y) {
+            // The upper half's spacing is never the smaller, so the reach only shrinks downwards.
+            const long long d = spacingOf(y), dy = y - py;
+            if (dy >= d) break;
+            const long long reach = d * d - dy * dy;  // dx * dx < reach
+            int w = 0;
+            while ((long long)(w + 1) * (w + 1) < reach) ++w;
+            const int from = y == py ? px + 1 : std::max(0, px - w), to = std::min(width - 1, px + w);
+            for (int x = from; x <= to; ++x) covered[(size_t)y * (size_t)width + (size_t)x] = 1;
+        }
+    };
     for (int y = 0; y < height; ++y) {
-        const int d = y < s.m_nHeight / 2 ? (int)std::trunc(spacing / 9.6) : spacing / 10;
+        const int d = spacingOf(y);
         for (int x = 0; x < width; ++x) {
             if (grid.At(x, y) > s.m_nWhiteLevel) continue;
-            if (HasPointWithin(solver, x, y, d)) continue;
+            if (fresh ? covered[(size_t)y * (size_t)width + (size_t)x] != 0 : HasPointWithin(solver, x, y, d)) continue;
             const int i = tour::g_AddTourPoint(solver, x, y);
             solver.points[(size_t)i].radius = d * s.m_nRadiusFactor / minSpacing;
+            if (fresh) mark(x, y);
             // A spacing below one cell would stand the scan still.
             x += std::max(d, 1) - 1;
         }

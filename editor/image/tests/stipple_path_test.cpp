@@ -121,3 +121,33 @@ TEST(StipplePath, EndsAreTheFirstLeftmostAndRightmostPointsAndThePathFollowsTheL
     ExtractPath(solver, path);
     EXPECT_EQ(path.size(), solver.points.size());
 }
+
+TEST(StipplePath, UniformPlacementMatchesTheNeighbourSearchOnRandomGrids)
+{
+    srand(7);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const int cols = 20 + rand() % 60, rows = 10 + rand() % 50, spacing = rand() % 300;
+        StippleGrid g = Grid(cols, rows, 0);
+        for (unsigned char& v : g.m_vecValue) v = (unsigned char)(rand() % 4 ? 0 : 255);
+        StippleSettings s = MakeStippleSettings(cols, rows);
+        s.m_nWhiteLevel = 180;
+        tour::TOUR_SOLVER fast = MakeStippleTour(s);
+        PlacePointsUniform(fast, s, g, spacing);
+        // The placement written out with a neighbour search per cell.
+        tour::TOUR_SOLVER slow = MakeStippleTour(s);
+        for (int y = 0; y < rows; ++y) {
+            const int d = y < rows / 2 ? (int)std::trunc(spacing / 9.6) : spacing / 10;
+            for (int x = 0; x < cols; ++x) {
+                if (g.At(x, y) > 180 || HasPointWithin(slow, x, y, d)) continue;
+                tour::g_AddTourPoint(slow, x, y);
+                x += std::max(d, 1) - 1;
+            }
+        }
+        ASSERT_EQ(fast.points.size(), slow.points.size());
+        for (size_t i = 0; i < fast.points.size(); ++i) {
+            EXPECT_EQ(fast.points[i].x, slow.points[i].x);
+            EXPECT_EQ(fast.points[i].y, slow.points[i].y);
+        }
+    }
+}
