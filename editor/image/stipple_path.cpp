@@ -143,9 +143,12 @@ void PlacePointsUniform(tour::TOUR_SOLVER& solver, const StippleSettings& s, con
             const long long d = spacingOf(y), dy = y - py;
             if (dy >= d) break;
             const long long reach = d * d - dy * dy;  // dx * dx < reach
-            int w = 0;
-            while ((long long)(w + 1) * (w + 1) < reach) ++w;
-            const int from = y == py ? px + 1 : std::max(0, px - w), to = std::min(width - 1, px + w);
+            // The widest dx with dx * dx < reach, no wider than the grid.
+            long long w = std::min<long long>((long long)std::sqrt((double)reach), width);
+            while (w > 0 && w * w >= reach) --w;
+            while (w < width && (w + 1) * (w + 1) < reach) ++w;
+            const int from = y == py ? px + 1 : (int)std::max<long long>(0, px - w);
+            const int to = (int)std::min<long long>(width - 1, px + w);
             for (int x = from; x <= to; ++x) covered[(size_t)y * (size_t)width + (size_t)x] = 1;
         }
     };

@@ -13,8 +13,17 @@ constexpr int kSequinWhiteLevel = 180;
 
 }  // namespace
 
+namespace {
+
+// A grid cell is a tenth of a millimetre square: this is a square metre, far beyond any frame,
+// and keeps a damaged size from asking for more memory than a machine has.
+constexpr long long kMaxGridCells = 100000000;
+
+}  // namespace
+
 void g_TraceSequinTour(const CString& picture, int cols, int rows, int spacing, CList<CPoint, CPoint>& cells)
 {
+    if (cols <= 0 || rows <= 0 || (long long)cols * rows > kMaxGridCells) return;
     std::unique_ptr<StippleGrid> grid = LoadStippleGrid(picture, cols, rows, 1, 0);
     if (!grid) return;
     grid->AdjustContrast(50, kSequinWhiteLevel);

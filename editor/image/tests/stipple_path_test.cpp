@@ -99,6 +99,10 @@ TEST(StipplePath, UniformPlacementUsesTheRowHalfSpacingAndTheWhiteLevel)
     tour::TOUR_SOLVER tight = MakeStippleTour(s);
     PlacePointsUniform(tight, s, g, 5);
     EXPECT_EQ(tight.points.size(), 30u + 20u * 40u);
+    // The widest spacing leaves one point.
+    tour::TOUR_SOLVER wide = MakeStippleTour(s);
+    PlacePointsUniform(wide, s, g, 2147483647);
+    EXPECT_EQ(wide.points.size(), 1u);
 }
 
 TEST(StipplePath, EndsAreTheFirstLeftmostAndRightmostPointsAndThePathFollowsTheLinks)
