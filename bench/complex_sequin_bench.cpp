@@ -40,6 +40,7 @@ std::unique_ptr<CNrvPComplex> MakeShape(int scale)
     CStitchFillType fill;
     fill.m_nStitchType = FILL_SEQUIN;
     CStitchFillData mask;
+    mask.SetAll(0);
     mask.m_bStitchType = 1;
     c->SetFillTypeSelected(fill, mask);
     return c;

@@ -300,12 +300,64 @@ RECT& CNrvPComplex::GetFullBounds(RECT& rc)
 // ---- Fill parameters --------------------------------------------------------------------------
 
 
+#define COPY_IF(block, field, flag) \
+    if (mask.block.flag) to.block.field = fill.block.field
+
 void CNrvPComplex::SetFillTypeSelected(const CStitchFillType& fill, const CStitchFillData& mask)
 {
     CStitchFillType& to = m_FillType;
     if (!mask.m_bStitchType) {
-        // The three common values and the flagged values of the current type.
+        // The three common values and the flagged values of the current type; the shared setter
+        // knows the row fills, the others of this object's types follow here.
         g_SetFillTypeSelected(to, fill, mask, false);
+        switch (to.m_nStitchType) {
+        case FILL_TOOTHBRUSH:
+            COPY_IF(m_Zigzag, m_nSpacing, m_bSpacing);
+            for (int i = 0; i < 9; ++i) COPY_IF(m_Zigzag, m_nValue[i], m_bValue[i]);
+            break;
+        case FILL_GRID:
+            COPY_IF(m_Grid, m_nDropType, m_bDropType);
+            COPY_IF(m_Grid, m_nSpacing, m_bSpacing);
+            COPY_IF(m_Grid, m_nStitchLength, m_bStitchLength);
+            COPY_IF(m_Grid, m_nSecondAngle, m_bSecondAngle);
+            break;
+        case FILL_STIPPLING:
+            COPY_IF(m_Stippling, m_nRingSpacing, m_bRingSpacing);
+            COPY_IF(m_Stippling, m_nCurveType, m_bCurveType);
+            COPY_IF(m_Stippling, m_nRingToOutline, m_bRingToOutline);
+            COPY_IF(m_Stippling, m_bFillOutline, m_bFillOutline);
+            COPY_IF(m_Stippling, m_nStitchLength, m_bStitchLength);
+            COPY_IF(m_Stippling, m_nMinLength, m_bMinLength);
+            COPY_IF(m_Stippling, m_nChordHeight, m_bChordHeight);
+            break;
+        case FILL_MOTIF:
+            COPY_IF(m_Motif, m_nHArrange, m_bHArrange);
+            COPY_IF(m_Motif, m_nVArrange, m_bVArrange);
+            COPY_IF(m_Motif, m_nWidth, m_bWidth);
+            COPY_IF(m_Motif, m_nHeight, m_bHeight);
+            COPY_IF(m_Motif, m_nHSpacing, m_bHSpacing);
+            COPY_IF(m_Motif, m_nVSpacing, m_bVSpacing);
+            COPY_IF(m_Motif, m_strGroup, m_bGroup);
+            COPY_IF(m_Motif, m_strMotif, m_bMotif);
+            break;
+        case FILL_TOWEL:
+            for (int i = 0; i < 5; ++i) COPY_IF(m_Towel, m_nValue[i], m_bValue[i]);
+            break;
+        case FILL_TOWEL2:
+            COPY_IF(m_Towel2, m_nSpacing, m_bSpacing);
+            COPY_IF(m_Towel2, m_nStitchLength, m_bStitchLength);
+            COPY_IF(m_Towel2, m_nUnderlayLength, m_bUnderlayLength);
+            COPY_IF(m_Towel2, m_nEdgeSpacing, m_bEdgeSpacing);
+            break;
+        case FILL_SEQUIN:
+            COPY_IF(m_FillSequin, m_bRandomFill, m_bRandomFill);
+            COPY_IF(m_FillSequin, m_nSequinStyle, m_bSequinStyle);
+            COPY_IF(m_FillSequin, m_nSequinType, m_bSequinType);
+            COPY_IF(m_FillSequin, m_nSequinSpacing, m_bSequinSpacing);
+            COPY_IF(m_FillSequin, m_nOuterDistance, m_bOuterDistance);
+            break;
+        default: break;
+        }
         return;
     }
     if (mask.m_bUnderRunLength) to.m_nUnderRunLength = fill.m_nUnderRunLength;
@@ -329,3 +381,4 @@ void CNrvPComplex::SetFillTypeSelected(const CStitchFillType& fill, const CStitc
     }
 }
 
+#undef COPY_IF

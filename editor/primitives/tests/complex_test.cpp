@@ -145,6 +145,7 @@ protected:
         c->GetFillType(f);
         f.m_nStitchType = type;
         CStitchFillData mask;
+        mask.SetAll(0);
         mask.m_bStitchType = 1;
         c->SetFillTypeSelected(f, mask);
     }
@@ -670,6 +671,7 @@ TEST_F(Complex, TypeFlagTakesTheNewTypesRecordOrForLineAndContourOnlyTheNumber)
     from.m_Line.m_nSpacing = before.m_Line.m_nSpacing + 7;
     from.m_FillSequin.m_nSequinSpacing = 999;
     CStitchFillData mask;
+    mask.SetAll(0);
     mask.m_bStitchType = 1;
     c->SetFillTypeSelected(from, mask);
     CStitchFillType after;
@@ -681,6 +683,20 @@ TEST_F(Complex, TypeFlagTakesTheNewTypesRecordOrForLineAndContourOnlyTheNumber)
     c->SetFillTypeSelected(from, mask);
     c->GetFillType(after);
     EXPECT_EQ(after.m_FillSequin.m_nSequinSpacing, 999);
+
+    // Without the type flag only the flagged values of the current type.
+    from.m_FillSequin.m_nSequinSpacing = 500;
+    from.m_FillSequin.m_nSequinType = 33;
+    from.m_Line.m_nSpacing += 1;
+    CStitchFillData some;
+    some.SetAll(0);
+    some.m_FillSequin.m_bSequinType = 1;
+    some.m_Line.m_bSpacing = 1;
+    c->SetFillTypeSelected(from, some);
+    c->GetFillType(after);
+    EXPECT_EQ(after.m_FillSequin.m_nSequinType, 33);
+    EXPECT_EQ(after.m_FillSequin.m_nSequinSpacing, 999);
+    EXPECT_EQ(after.m_Line.m_nSpacing, before.m_Line.m_nSpacing);
 }
 
 TEST_F(Complex, FillPathIsTheOutlinesOrWhatTheLibraryWouldStitch)
