@@ -24,20 +24,30 @@ void StippleGrid::AdjustContrast(int contrast, int whiteLevel)
 namespace {
 
 // The source indices a window visits along one axis for each cell: trunc((cell + d) * scale) for
-// d = -k .. k, negative ones skipped, stopping at the first one past the picture.
-std::vector<std::vector<int>> WindowIndices(int cells, double scale, int k, int limit)
-{
-    std::vector<std::vector<int>> out((size_t)cells);
-    for (int c = 0; c < cells; ++c) {
-        for (int d = -k; d <= k; ++d) {
-            const int i = (int)std::trunc((c + d) * scale);
-            if (i < 0) continue;
-            if (i >= limit) break;
-            out[(size_t)c].push_back(i);
+// d = -k .. k, negative ones skipped, stopping at the first one past the picture. Cell c's
+// indices are index[first[c]] .. index[first[c + 1] - 1].
+struct WindowIndices {
+    std::vector<int> first;
+    std::vector<int> index;
+
+    WindowIndices(int cells, double scale, int k, int limit)
+    {
+        first.reserve((size_t)cells + 1);
+        for (int c = 0; c < cells; ++c) {
+            first.push_back((int)index.size());
+            for (int d = -k; d <= k; ++d) {
+                const int i = (int)std::trunc((c + d) * scale);
+                if (i < 0) continue;
+                if (i >= limit) break;
+                index.push_back(i);
+            }
         }
+        first.push_back((int)index.size());
     }
-    return out;
-}
+    const int* begin(int c) const { return index.data() + first[(size_t)c]; }
+    const int* end(int c) const { return index.data() + first[(size_t)c + 1]; }
+    long long size(int c) const { return first[(size_t)c + 1] - first[(size_t)c]; }
+};
 
 }  // namespace
 
@@ -51,19 +61,18 @@ std::unique_ptr<StippleGrid> SampleStippleGrid(const unsigned char* pixels, int 
     grid->m_vecValue.assign((size_t)cols * (size_t)rows, 255);
     const double sx = (double)pixelWidth / cols, sy = (double)pixelHeight / rows;
     const int k = std::max(1, (int)std::trunc(2.0 * radius * sy));
-    const std::vector<std::vector<int>> colIdx = WindowIndices(cols, sx, k, pixelWidth);
-    const std::vector<std::vector<int>> rowIdx = WindowIndices(rows, sy, k, pixelHeight);
+    const WindowIndices colIdx(cols, sx, k, pixelWidth);
+    const WindowIndices rowIdx(rows, sy, k, pixelHeight);
 
     // The window is a product of a row set and a column set: for each cell row the source
     // columns are summed down its row set once, then every cell adds up its column set.
     std::vector<long long> columnSum((size_t)pixelWidth);
     std::vector<unsigned char> columnClear((size_t)pixelWidth);
     for (int r = 0; r < rows; ++r) {
-        const std::vector<int>& set = rowIdx[(size_t)r];
         std::fill(columnSum.begin(), columnSum.end(), 0);
         std::fill(columnClear.begin(), columnClear.end(), 0);
-        for (int sr : set) {
-            const unsigned char* row = pixels + (size_t)sr * (size_t)pixelWidth * 2;
+        for (const int* sr = rowIdx.begin(r); sr != rowIdx.end(r); ++sr) {
+            const unsigned char* row = pixels + (size_t)*sr * (size_t)pixelWidth * 2;
             for (int sc = 0; sc < pixelWidth; ++sc) {
                 columnSum[(size_t)sc] += row[sc * 2];
                 columnClear[(size_t)sc] |= row[sc * 2 + 1] == 0 ? 1 : 0;
@@ -72,11 +81,11 @@ std::unique_ptr<StippleGrid> SampleStippleGrid(const unsigned char* pixels, int 
         for (int c = 0; c < cols; ++c) {
             long long sum = 0;
             bool transparent = false;
-            for (int sc : colIdx[(size_t)c]) {
-                sum += columnSum[(size_t)sc];
-                transparent = transparent || columnClear[(size_t)sc];
+            for (const int* sc = colIdx.begin(c); sc != colIdx.end(c); ++sc) {
+                sum += columnSum[(size_t)*sc];
+                transparent = transparent || columnClear[(size_t)*sc];
             }
-            const long long count = (long long)set.size() * (long long)colIdx[(size_t)c].size();
+            const long long count = rowIdx.size(r) * colIdx.size(c);
             const int mean = count ? (int)(sum / count) : 0;
             grid->m_vecValue[(size_t)r * (size_t)cols + (size_t)c] =
                 (unsigned char)(transparent ? 255 : invert ? 255 - mean : mean);
