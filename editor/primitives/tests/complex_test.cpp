@@ -733,3 +733,32 @@ TEST_F(Complex, FillPathIsTheOutlinesOrWhatTheLibraryWouldStitch)
         while (!out.IsEmpty()) delete out.RemoveHead();
     }
 }
+
+TEST_F(Complex, PressOnASelectedNodeKeepsTheSelectionAndDirectionEndsPickOneAtATime)
+{
+    CNrvPComplex* c = Add({Box(O, O, O + 30000, O + 20000)});
+    DRAW_PARA dp = Context();
+    NodeAt(c, 0, 0).bSelect = NodeAt(c, 0, 2).bSelect = 1;
+    EXPECT_EQ(c->HitTestHandles(&dp, CTPoint(O + 100, O), 1, 0), 1);
+    EXPECT_EQ(NodeAt(c, 0, 2).bSelect, 1);
+    // A press on an unselected node without the add flag selects it alone.
+    EXPECT_EQ(c->HitTestHandles(&dp, CTPoint(O + 30000, O), 1, 0), 1);
+    EXPECT_EQ(NodeAt(c, 0, 1).bSelect, 1);
+    EXPECT_EQ(NodeAt(c, 0, 2).bSelect, 0);
+
+    CTPoint a, b;
+    c->GetDirectionLine(a, b);
+    int kind = 0;
+    ASSERT_EQ(c->HitTestNodes(&dp, b, kind), 1);
+    EXPECT_EQ(kind, 3);
+    EXPECT_EQ(c->HitTestHandles(&dp, a, 3, 0), 1);
+    EXPECT_EQ(c->HitTestHandles(&dp, b, 3, 0), 1);
+    c->GetDirectionLine(a, b);
+    EXPECT_EQ(a.bSelect, 0);
+    EXPECT_EQ(b.bSelect, 1);
+    c->CommitNodeEdit(nullptr, CTPoint(0, 0), CTPoint(0, 700), 3);
+    CTPoint a2, b2;
+    c->GetDirectionLine(a2, b2);
+    EXPECT_EQ(a2.y, a.y);
+    EXPECT_EQ(b2.y, b.y + 700);
+}
