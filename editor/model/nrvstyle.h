@@ -162,6 +162,7 @@ public:
     // ---- Command-state queries (1 enables, 0 disables) ---------------------------------------
     int CanMakeCustomSplit() const;
     int HasSelectedClosedCurve() const;
+    int CanFillHoles() const;
     int CanMakeMotifPattern() const;
     int CanOffsetSelection() const;
     int HasSingleImage() const;

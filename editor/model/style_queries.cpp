@@ -2,6 +2,7 @@
 // object list once and changes nothing.
 #include "app/settings.h"
 #include "model/nrvstyle.h"
+#include "primitives/complex.h"
 #include "primitives/guide_line.h"
 #include "primitives/manual_run.h"
 #include "primitives/nrvprimitive.h"
@@ -111,6 +112,16 @@ int CNrvStyle::HasSelectedClosedCurve() const
     return Any(m_listObject, [](const CNrvPrimitive* o) {
         return SelectedEditable(o) && IsPart(o) && o->GetObjectType() == TYPE_CLOSED_CURVE;
     });
+}
+
+int CNrvStyle::CanFillHoles() const
+{
+    const CNrvPrimitive* o = TheOnly(m_listObject, [](const CNrvPrimitive* x) {
+        return x->GetKind() == PRIM_KIND_EMBROIDERY && x->GetObjectType() == TYPE_COMPLEX && SelectedEditable(x) &&
+               x->IsTopLevel();
+    });
+    auto* complex = dynamic_cast<const CNrvPComplex*>(o);
+    return complex && complex->HasHoles() ? 1 : 0;
 }
 
 int CNrvStyle::CanMakeMotifPattern() const

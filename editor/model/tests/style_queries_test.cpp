@@ -4,6 +4,7 @@
 
 #include "app/settings.h"
 #include "model/tests/style_test_support.h"
+#include "primitives/complex.h"
 
 using namespace modeltest;
 
@@ -106,4 +107,37 @@ TEST(StyleQueries, ShapeBooleansNeedExactlyTwoVisibleVectors)
     d.unstitched->SetSelected(1);
     EXPECT_EQ(d.s.CanConvertToManualStitch(), 1);
     EXPECT_EQ(d.s.CanOffsetSelection(), 1);
+}
+
+TEST(StyleQueries, FillHolesNeedsOneSelectedComplexFillWithHoles)
+{
+    CNrvStyle s;
+    auto box = [](int l, int t, int r, int b) {
+        auto* line = new CComplexline;
+        line->m_bClosed = 1;
+        for (CTPoint p : {CTPoint(l, t), CTPoint(r, t), CTPoint(r, b), CTPoint(l, b)}) line->m_listPoint.AddTail(p);
+        line->m_rcBound = CRect(l, t, r, b);
+        return line;
+    };
+    auto add = [&](int holes) {
+        CObList lines;
+        lines.AddTail(box(O, O, O + 1000, O + 1000));
+        for (int i = 0; i < holes; ++i) lines.AddTail(box(O + 100 + 300 * i, O + 100, O + 300 + 300 * i, O + 300));
+        auto* c = new CNrvPComplex(&s, lines, 0);
+        c->SetNumber(++s.m_nLastObjectId);
+        c->SetSelected(1);
+        s.m_listObject.AddTail(c);
+        return c;
+    };
+    CNrvPComplex* holed = add(1);
+    EXPECT_EQ(s.CanFillHoles(), 1);
+    CNrvPComplex* other = add(2);
+    EXPECT_EQ(s.CanFillHoles(), 0);
+    other->SetSelected(0);
+    holed->SetLocked(1);
+    EXPECT_EQ(s.CanFillHoles(), 0);
+    holed->SetLocked(0);
+    holed->SetSelected(0);
+    add(0);
+    EXPECT_EQ(s.CanFillHoles(), 0);
 }
