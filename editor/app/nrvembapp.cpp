@@ -534,6 +534,9 @@ BOOL CNrvEmbApp::InitInstance(const QStringList& args)
 
 int CNrvEmbApp::ExitInstance()
 {
+    // The frame first (as closing it would): its design windows hand their documents back.
+    delete m_pMainFrame;
+    m_pMainFrame = nullptr;
     WriteErrorLog(L"ExitInstance");
     delete m_pInstance;
     m_pInstance = nullptr;
@@ -542,9 +545,6 @@ int CNrvEmbApp::ExitInstance()
         delete m_pSplashDlg;
         m_pSplashDlg = nullptr;
     }
-    // The frame first: its design windows hand their documents back to the template.
-    delete m_pMainFrame;
-    m_pMainFrame = nullptr;
     delete m_pCommands;
     m_pCommands = nullptr;
     delete m_pDocTemplate;

@@ -47,21 +47,20 @@ BOOL CSingleInstance::SendToRunning(const QStringList& requests, int timeoutMs)
 BOOL CSingleInstance::Listen()
 {
     if (m_server) return TRUE;
+    {
+        // Someone answers: that one is the running instance.
+        QLocalSocket probe;
+        probe.connectToServer(m_name);
+        if (probe.waitForConnected(500)) return FALSE;
+    }
+    // Nobody answers: whatever socket file is left there belongs to an instance that ended
+    // without closing it.
+    QLocalServer::removeServer(m_name);
     auto* server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(m_name)) {
-        // A socket left by an instance that ended without closing it: nobody answers there.
-        QLocalSocket probe;
-        probe.connectToServer(m_name);
-        if (probe.waitForConnected(500)) {
-            delete server;
-            return FALSE;
-        }
-        QLocalServer::removeServer(m_name);
-        if (!server->listen(m_name)) {
-            delete server;
-            return FALSE;
-        }
+        delete server;
+        return FALSE;
     }
     m_server = server;
     connect(server, &QLocalServer::newConnection, this, [this] {
