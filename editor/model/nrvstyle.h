@@ -21,7 +21,10 @@ class CNrvPGroup;
 class CNrvLink;
 class CNrvEmbDoc;
 class CNrvStyleSink;
+class CDesignInfo;
+class CDC;
 struct DRAW_PARA;
+enum class ParamFileLoad;
 struct UNREDO_ATOM;
 struct UNREDO_ITEM;
 
@@ -208,6 +211,31 @@ public:
     void RaiseLastObjectId(const CList<int, int>& values);
     void RebuildCurveControlPoints();
 
+    // ---- Design file -------------------------------------------------------------------------
+    // The whole design file. Loading wants a freshly constructed model and throws the archive
+    // exception on anything it cannot take; what was read stays owned by the model.
+    void Serialize(CArchive& ar) override;
+    void SerializeHeader(CArchive& ar);
+    void SerializeSettings(CArchive& ar);
+    void SerializeStitchRepeat(CArchive& ar);
+    // The caller sets the three strings; the thread sequence is appended to colours.
+    void GetDesignStatistics(CDesignInfo& info, CList<int, int>& colours);
+    // The 220 x 220 picture of the design the file header carries, white behind the objects.
+    void DrawThumbnail(CDC* dc, int width, int height);
+
+    // ---- Settings files of the program folder ------------------------------------------------
+    // A file is taken only when all of it was read in a known version; otherwise the members stay.
+    ParamFileLoad LoadDisplaySettings();
+    ParamFileLoad LoadGridSettings();
+    ParamFileLoad LoadMachineSettings();
+    ParamFileLoad LoadSequinTable();
+    ParamFileLoad LoadBeadTable();
+    ParamFileLoad LoadStitchDefaults();
+    // Replaces the file only when all of it was written; false when it could not be.
+    bool SaveDisplaySettings();
+    // Throws badSchema on loading a version it does not know.
+    void SerializeDisplaySettings(CArchive& ar);
+
     // ---- Members -----------------------------------------------------------------------------
     int m_nLastObjectId = 0;  // a new object gets this plus 1
     CObList m_listObject;     // every object (CNrvPrimitive), in the order added (draw order); owned
@@ -343,6 +371,14 @@ private:
     void NearestPointAdjust(CNrvPrimitive* prev, CNrvPrimitive* obj, RECT& rc, UNREDO_ATOM*& changed);
     void CollectSignals(CList<int, int>& out, int bead) const;
     bool IsShownKind(const CNrvPrimitive* o) const;
+
+    // Loading: numbers for objects without, the chain, the groups, the flags and the count.
+    void NumberUnnumberedObjects();
+    void FinishLoad();
+    void RelinkLoadedChain();
+    void BuildLinksFromNumbers(CNrvPrimitive* head);
+    void RebuildLoadedGroups();
+    bool GroupContains(const IdMap& ids, CNrvPrimitive* outer, CNrvPrimitive* inner) const;
 
     CNrvStyleSink* m_pSink;
 };
