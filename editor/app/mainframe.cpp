@@ -153,9 +153,7 @@ BOOL CMainFrame::OnClose()
     theApp.SaveGlobalSettings();
     theApp.WriteProfileString(L"Settings", L"MainFrameGeometry", C(QString::fromLatin1(saveGeometry().toHex())));
     theApp.WriteProfileString(L"Settings", L"MainFrameState", C(QString::fromLatin1(saveState().toHex())));
-#if __has_include("model/design_file.h")
     if (CNrvEmbView* view = GetActiveEmbView()) view->GetDocument()->GetStyle()->SaveDisplaySettings();
-#endif
     if (theApp.m_pDocTemplate && !theApp.m_pDocTemplate->CloseAllDocuments()) return FALSE;
     KillBackupTimer();
     return TRUE;

@@ -12,10 +12,7 @@
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 
-#if __has_include("model/design_file.h")
 #include "model/design_file.h"
-#define NRV_HAVE_DESIGN_FILE 1
-#endif
 
 // The framework's own reports on native files.
 static const wchar_t kFailedToOpen[] = L"Failed to open document.";
@@ -132,7 +129,6 @@ BOOL CNrvEmbDoc::OnOpenDocument(const CString& path)
 
     int ok = 0;
     if (ext == L"NVD" || ext == L"CLE") {
-#ifdef NRV_HAVE_DESIGN_FILE
         auto* style = new CNrvStyle();
         const DesignFileLoad r = g_LoadDesignFile(style, path);
         if (r != DesignFileLoad::Read) {
@@ -142,10 +138,6 @@ BOOL CNrvEmbDoc::OnOpenDocument(const CString& path)
         }
         AdoptStyle(style);
         ok = 1;
-#else
-        AfxMessageBox(kFailedToOpen, MB_ICONEXCLAMATION);
-        return FALSE;
-#endif
         m_nLoadKind = LOAD_NATIVE;
     } else {
         struct Road {
@@ -185,15 +177,10 @@ BOOL CNrvEmbDoc::OnSaveDocument(const CString& path)
 {
     const CString ext = g_GetUpperExtension(path);
     if (ext == L"NVD" || ext == L"CLE") {
-#ifdef NRV_HAVE_DESIGN_FILE
         if (!g_SaveDesignFile(m_pStyle, path)) {
             AfxMessageBox(kFailedToSave, MB_ICONEXCLAMATION);
             return FALSE;
         }
-#else
-        AfxMessageBox(kFailedToSave, MB_ICONEXCLAMATION);
-        return FALSE;
-#endif
         m_bModified = FALSE;
         SetTitleFromPath(path);
         return TRUE;
@@ -210,17 +197,11 @@ BOOL CNrvEmbDoc::OnSaveDocument(const CString& path)
 BOOL CNrvEmbDoc::SaveCopyAs(const CString& path)
 {
     if (m_pStyle->m_listObject.IsEmpty()) return FALSE;
-#ifdef NRV_HAVE_DESIGN_FILE
     return g_SaveDesignFile(m_pStyle, path) ? TRUE : FALSE;
-#else
-    (void)path;
-    return FALSE;
-#endif
 }
 
 void CNrvEmbDoc::ReloadParameterFiles()
 {
-#ifdef NRV_HAVE_DESIGN_FILE
     m_pStyle->LoadDisplaySettings();
     m_pStyle->LoadGridSettings();
     m_pStyle->LoadMachineSettings();
@@ -232,7 +213,6 @@ void CNrvEmbDoc::ReloadParameterFiles()
     m_pStyle->LoadSequinTable();
     m_pStyle->LoadBeadTable();
     m_pStyle->LoadStitchDefaults();
-#endif
     if (m_nLoadKind == LOAD_VECTOR_FILE) m_pStyle->m_bShowVector = 1;
 }
 
