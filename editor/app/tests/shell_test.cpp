@@ -23,6 +23,9 @@
 #include "app/resources.h"
 #include "app/settings.h"
 #include "app/tests/expected_settings.h"
+#include "model/design_file.h"
+#include "model/nrvstyle.h"
+#include "view/nrvembview.h"
 #include "records/file_types.h"
 
 namespace {
@@ -230,6 +233,26 @@ TEST_F(Shell, ASecondStartHandsOverAndEndsAndAKilledFirstLocksNothing)
     EXPECT_EQ(second.exitCode(), 0);
     ProcessEventsFor(200);
     EXPECT_EQ(DocCount(), 1u);  // only brought to the front
+
+    // With a design: it opens in the running editor and becomes the active one.
+    {
+        CNrvStyle s;
+        ASSERT_TRUE(g_SaveDesignFile(&s, C(m_dir.filePath(QStringLiteral("tulip.nvd")))));
+    }
+    QProcess withPath;
+    withPath.setProcessEnvironment(env);
+    withPath.setWorkingDirectory(m_dir.path());
+    withPath.start(QStringLiteral(NRV_EDITOR_BINARY), {QStringLiteral("tulip.nvd")});  // relative to its folder
+    ASSERT_TRUE(withPath.waitForFinished(20000));
+    EXPECT_EQ(withPath.exitCode(), 0);
+    QElapsedTimer wait;
+    wait.start();
+    while (DocCount() < 2 && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(DocCount(), 2u);
+    CNrvEmbView* active = theApp.GetMainFrame()->GetActiveEmbView();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetDocument()->GetTitle(), CString(L"tulip"));
+    EXPECT_EQ(theApp.m_pDocTemplate->GetDocuments()[1], active->GetDocument());
     Stop();
 
     // The real editor as the first one, killed hard: the next start still becomes the first.
