@@ -223,6 +223,21 @@ public:
     // The 220 x 220 picture of the design the file header carries, white behind the objects.
     void DrawThumbnail(CDC* dc, int width, int height);
 
+    // ---- Start and end points and drawing -----------------------------------------------------
+    // Recomputes both points from their modes and offsets; inactive while there are no stitches.
+    void UpdateStartEndPoints();
+    // The view's paint of the design, after the background, the image objects and the grid.
+    void DrawDesign(DRAW_PARA& dp);
+    void DrawImageObjects(DRAW_PARA& dp);
+    void DrawDesignForPrint(DRAW_PARA& dp);
+    void DrawImageObjectsForPrint(DRAW_PARA& dp);
+    void DrawHoop(DRAW_PARA& dp);
+    void DrawStartMarker(DRAW_PARA& dp, int x, int y);
+    void DrawCursorMarker(DRAW_PARA& dp);
+    // The simulation's segments (CSimSegment, owned by out) in stitch order, same-coloured runs
+    // that meet joined, moved so that the design bounds start at (0, 0).
+    void BuildSimulationSegments(DRAW_PARA& dp, CObList& out);
+
     // ---- Settings files of the program folder ------------------------------------------------
     // A file is taken only when all of it was read in a known version; otherwise the members stay.
     ParamFileLoad LoadDisplaySettings();
@@ -372,6 +387,7 @@ private:
     void CollectSignals(CList<int, int>& out, int bead) const;
     bool IsShownKind(const CNrvPrimitive* o) const;
 
+    bool ComputeStartEndPoint(int mode, CPoint offset, int allowOrigin, CPoint& out);
     // Loading: numbers for objects without, the chain, the groups, the flags and the count.
     void NumberUnnumberedObjects();
     void FinishLoad();
