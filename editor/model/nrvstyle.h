@@ -71,6 +71,17 @@ public:
     void PushUndo(int opCode, UNREDO_ITEM* item);
     void FreeUndoList();
     void FreeRedoList();
+    // Rebuilds the stitch chain and every link from the chain head. The old links go first; objects
+    // not yet listed are appended; each chain record (CPrimitiveInfo) is written back into the object
+    // with its ID; the chain is linked along the next numbers with the side chains re-embedded; objects
+    // then take their selected flag and groups free their members; vectorIds, when given and not
+    // empty, restores the vector order. Records and objects naming no listed object are skipped; a
+    // walk that meets an object already linked, or a number naming nothing, ends the chain there.
+    // fromFile: a design just read: without a head flag the stitched embroidery object with the
+    // smallest ID below 10,000,000 becomes the head, and chained objects without stitches are
+    // dropped from the design. Answers the bounds of objects (empty without objects).
+    RECT& RebuildChainFromRecords(RECT& out, const CObList& records, CObList* objects, CList<int, int>* vectorIds,
+                                  int fromFile = 0);
 
     // ---- Object list and stitch chain --------------------------------------------------------
     RECT* InsertObject(RECT* rc, CNrvPrimitive* obj, int recordUndo);
