@@ -402,8 +402,6 @@ private:
     // Loading: numbers for objects without, the chain, the groups, the flags and the count.
     void NumberUnnumberedObjects();
     void FinishLoad();
-    void RelinkLoadedChain();
-    void BuildLinksFromNumbers(CNrvPrimitive* head);
     void RebuildLoadedGroups();
     bool GroupContains(const IdMap& ids, CNrvPrimitive* outer, CNrvPrimitive* inner) const;
 
