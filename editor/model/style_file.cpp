@@ -21,9 +21,12 @@
 #include "primitives/nrvprimitive.h"
 #include "primitives/open_curve.h"
 #include "primitives/oppoiste.h"
+#include "primitives/ring.h"
 #include "primitives/run_object.h"
+#include "primitives/star.h"
 #include "primitives/twain.h"
 #include "primitives/vector_word.h"
+#include "primitives/word.h"
 
 namespace {
 
@@ -92,7 +95,8 @@ CRuntimeClass* const kDesignObjectClasses[] = {
     RUNTIME_CLASS(CNrvPCentric),    RUNTIME_CLASS(CNrvPCircle),    RUNTIME_CLASS(CNrvPCloseCurve),
     RUNTIME_CLASS(CNrvPGroup),      RUNTIME_CLASS(CNrvPGroupCurve), RUNTIME_CLASS(CNrvPGuideLine),
     RUNTIME_CLASS(CNrvPImage),      RUNTIME_CLASS(CNrvPManualRun), RUNTIME_CLASS(CNrvPOpenCurve),
-    RUNTIME_CLASS(CNrvPOppoiste),   RUNTIME_CLASS(CNrvPRun),       RUNTIME_CLASS(CNrvPTwain),
+    RUNTIME_CLASS(CNrvPOppoiste),   RUNTIME_CLASS(CNrvPRing),      RUNTIME_CLASS(CNrvPRun),
+    RUNTIME_CLASS(CNrvPStar),       RUNTIME_CLASS(CNrvPTwain),
 };
 
 // Records that design objects and the settings section carry inside them.
@@ -101,6 +105,7 @@ CRuntimeClass* const kCarriedRecordClasses[] = {
     RUNTIME_CLASS(CComplexline),
     RUNTIME_CLASS(CTwainline),
     RUNTIME_CLASS(CVectorWord),
+    RUNTIME_CLASS(CNrvPWord),  // the characters of text objects
 };
 
 }  // namespace

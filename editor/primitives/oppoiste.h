@@ -157,6 +157,15 @@ protected:
     void LinesFromSegments(CList<CTPoint, CTPoint>& out, CList<CTPoint, CTPoint>& rail1,
                            CList<CTPoint, CTPoint>& rail2);
     void DrawDirectionLine(DRAW_PARA* dp, CTPoint a, CTPoint b, int selA, int selB);
+    // The node-editing bodies, shared by the object's slots and by the slots that edit a text
+    // character's strokes (stroke: no start and end handles, no regeneration, no design check).
+    int DrawRailNodes(DRAW_PARA* dp, bool stroke);
+    void DragRailNode(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode, bool stroke);
+    int HitTestRailNodes(DRAW_PARA* dp, CTPoint pt, int& kind, bool stroke);
+    void CommitRailEdit(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode, bool stroke);
+    int PickRailHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add, bool stroke);
+    // The first direction line with a selected end goes whole; 1 when one went.
+    int DeleteSelectedDirectionLine();
 
     CList<CTPoint, CTPoint> m_listRail1{10};
     CList<CTPoint, CTPoint> m_listRail2{10};
@@ -195,6 +204,28 @@ public:
     void DrawOffsetRotatePreview(DRAW_PARA* dp, int dx, int dy, CTPoint centre, double angle, int rotate) override;
     void SlantOutline(double factor, double y0) override;
     void ScaleByDelta(const RECT& rc, int dw, int dh) override;
+    // Geometry only: the stitches stay where they are until the text stitches again.
+    void MoveOutline(int dx, int dy) override;
+    void RotateOutline(CTPoint centre, double angle) override;
+    // Stretched from the rectangle's bottom-left corner so that its top-right corner follows.
+    void ScaleOutlineByHandle(const RECT& rc, CTPoint from, CTPoint to) override;
+    // Slanted with the bottom edge fixed; the top edge moves by to.x - from.x.
+    void SlantOutlineByDrag(const RECT& rc, CTPoint from, CTPoint to) override;
+
+    // ---- Node editing of a text character's stroke: kinds 10, 11, 12 stand for the node,
+    // control point and direction-line kinds 1, 2, 3 of the object's own node editing; there are
+    // no start and end handles, and nothing but an insertion regenerates.
+    void DragNode2(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode) override;
+    void DrawNodes2(DRAW_PARA* dp) override;
+    void BreakApart2(DRAW_PARA* dp, int mode) override;
+    void CommitNodeEdit2(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode) override;
+    int InsertNode2(DRAW_PARA* dp, int smooth) override;
+    int DeleteSelectedNodes2(DRAW_PARA* dp, int mode) override;
+    int ChangeNodeSmoothness2(DRAW_PARA* dp, int mode) override;
+    int HitTestHandles2(DRAW_PARA* dp, CTPoint pt, int mode, int add) override;
+    int HitTestNodes2(DRAW_PARA* dp, CTPoint pt, int& kind) override;
+    int HitTestPath2(DRAW_PARA* dp, CTPoint pt) override;
+    int HasSelectedNode2() override;
 
 protected:
     int CallColumnLibrary() override;

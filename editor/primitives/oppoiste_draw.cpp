@@ -233,6 +233,16 @@ void CNrvColumnBase::SelectNodesInRect(DRAW_PARA*, const RECT& rc)
 int CNrvColumnBase::HitTestHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add)
 {
     if (!dp || !IsHeld()) return 0;
+    return PickRailHandles(dp, pt, mode, add, false);
+}
+
+int CNrvColumnBase::PickRailHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add, bool stroke)
+{
+    if (!dp) return 0;
+    // A stroke has no start and end handles of its own.
+    auto clearStartEnd = [&]() {
+        if (!stroke) ClearStartEndMarks();
+    };
     CList<POSITION, POSITION> c1, a1, c2, a2;
     Positions(m_listRail1, c1, a1);
     Positions(m_listRail2, c2, a2);
@@ -257,7 +267,7 @@ int CNrvColumnBase::HitTestHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add)
     switch (mode) {
     case 1:
         deselectLines();
-        ClearStartEndMarks();
+        clearStartEnd();
         if (HitTestMarkedNodes(dp, pt, a1, m_listRail1) || HitTestMarkedNodes(dp, pt, a2, m_listRail2)) return 1;
         DrawNodeTangents(dp, c1, m_listRail1, 0);
         DrawNodeTangents(dp, c2, m_listRail2, 0);
@@ -269,7 +279,7 @@ int CNrvColumnBase::HitTestHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add)
     case 2:
         if (!g_bShapeShowCtrlPoint || g_bShapeOperateMode) return 0;
         deselectLines();
-        ClearStartEndMarks();
+        clearStartEnd();
         DrawNodeMarks(dp, a1, m_listRail1);
         DrawNodeMarks(dp, a2, m_listRail2);
         return HitTestControlPoints(dp, pt, c1, m_listRail1, 0) || HitTestControlPoints(dp, pt, c2, m_listRail2, 0)
@@ -278,7 +288,7 @@ int CNrvColumnBase::HitTestHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add)
     case 3:
         if (!g_bShapeShowDirection) return 0;
         clearRails();
-        ClearStartEndMarks();
+        clearStartEnd();
         for (POSITION p = m_listDirLines.GetHeadPosition(); p;) {
             const CTPoint& q = m_listDirLines.GetNext(p);
             if (q.bSelect == 1 && runbody::InPickSquare(dp, q, pt, g_nPickupShapePoint)) return 1;
@@ -298,15 +308,15 @@ int CNrvColumnBase::HitTestHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add)
         }
         return 0;
     case 4:
-        if (!g_bShapeShowEEixt) return 0;
+        if (!g_bShapeShowEEixt || stroke) return 0;
         clearRails();
         deselectLines();
-        ClearStartEndMarks();
+        clearStartEnd();
         return HitTestStartEnd(dp, pt);
     default:
         clearRails();
         deselectLines();
-        ClearStartEndMarks();
+        clearStartEnd();
         return 0;
     }
 }

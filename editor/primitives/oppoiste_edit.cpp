@@ -87,6 +87,11 @@ void CNrvColumnBase::DrawDirectionLine(DRAW_PARA* dp, CTPoint a, CTPoint b, int 
 int CNrvColumnBase::DrawNodes(DRAW_PARA* dp)
 {
     if (!IsHeld()) return 0;
+    return DrawRailNodes(dp, false);
+}
+
+int CNrvColumnBase::DrawRailNodes(DRAW_PARA* dp, bool stroke)
+{
     if (!dp || !dp->pDC) return 1;
     g_DrawOutlineNodes(dp, m_listRail1, 0);
     g_DrawOutlineNodes(dp, m_listRail2, 0);
@@ -98,7 +103,7 @@ int CNrvColumnBase::DrawNodes(DRAW_PARA* dp)
             DrawDirectionLine(dp, a, b, a.bSelect == 1, b.bSelect == 1);
         }
     }
-    if (g_bShapeShowEEixt) {
+    if (g_bShapeShowEEixt && !stroke) {
         g_DrawStartPointMark(dp, m_ptStart);
         g_DrawEndPointMark(dp, m_ptEnd);
     }
@@ -107,7 +112,13 @@ int CNrvColumnBase::DrawNodes(DRAW_PARA* dp)
 
 void CNrvColumnBase::DragNode(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode)
 {
-    if (!IsHeld() || !dp || !dp->pDC) return;
+    if (!IsHeld()) return;
+    DragRailNode(dp, from, to, mode, false);
+}
+
+void CNrvColumnBase::DragRailNode(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode, bool stroke)
+{
+    if (!dp || !dp->pDC) return;
     const int dx = to.x - from.x, dy = to.y - from.y;
     if (mode == 1 || mode == 2) {
         BuildScaleSegments();
@@ -130,7 +141,7 @@ void CNrvColumnBase::DragNode(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode)
         lines.AddTail(&m_listDirLines);
         CTPoint a, b;
         if (MoveFirstPickedLine(lines, dx, dy, a, b)) DrawDirectionLine(dp, a, b, a.bSelect == 1, b.bSelect == 1);
-    } else if (mode == 4 && g_bShapeShowEEixt) {
+    } else if (mode == 4 && g_bShapeShowEEixt && !stroke) {
         if (m_ptStart.bSelect == 1) g_DrawStartPointMark(dp, CTPoint(m_ptStart.x + dx, m_ptStart.y + dy));
         if (m_ptEnd.bSelect == 1) g_DrawEndPointMark(dp, CTPoint(m_ptEnd.x + dx, m_ptEnd.y + dy));
     }
@@ -167,7 +178,13 @@ int CNrvColumnBase::HasNodeInRect(DRAW_PARA*, const RECT& rc, int& out)
 
 int CNrvColumnBase::HitTestNodes(DRAW_PARA* dp, CTPoint pt, int& kind)
 {
-    if (!IsHeld() || !dp) return 0;
+    if (!IsHeld()) return 0;
+    return HitTestRailNodes(dp, pt, kind, false);
+}
+
+int CNrvColumnBase::HitTestRailNodes(DRAW_PARA* dp, CTPoint pt, int& kind, bool stroke)
+{
+    if (!dp) return 0;
     bool railsDone = false;
     for (CList<CTPoint, CTPoint>* rail : {&m_listRail1, &m_listRail2}) {
         for (POSITION p = rail->GetHeadPosition(); p && !railsDone;) {
@@ -194,7 +211,7 @@ int CNrvColumnBase::HitTestNodes(DRAW_PARA* dp, CTPoint pt, int& kind)
             }
         }
     }
-    if (g_bShapeShowEEixt &&
+    if (g_bShapeShowEEixt && !stroke &&
         (runbody::InPickSquare(dp, m_ptStart, pt, g_nPickupShapeExit) || runbody::InPickSquare(dp, m_ptEnd, pt, g_nPickupShapeExit))) {
         kind = 4;
         return 1;
@@ -221,6 +238,11 @@ int CNrvColumnBase::HasSelectedNode()
 void CNrvColumnBase::CommitNodeEdit(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode)
 {
     if (!IsHeld()) return;
+    CommitRailEdit(dp, from, to, mode, false);
+}
+
+void CNrvColumnBase::CommitRailEdit(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode, bool stroke)
+{
     const int dx = to.x - from.x, dy = to.y - from.y;
     switch (mode) {
     case 1:
@@ -236,7 +258,7 @@ void CNrvColumnBase::CommitNodeEdit(DRAW_PARA* dp, CTPoint from, CTPoint to, int
         break;
     case 2:
         if (!ControlsEditable()) {
-            if (g_bShapeOperateMode) Regenerate();
+            if (g_bShapeOperateMode && !stroke) Regenerate();
             return;
         }
         BuildScaleSegments();
@@ -270,7 +292,7 @@ void CNrvColumnBase::CommitNodeEdit(DRAW_PARA* dp, CTPoint from, CTPoint to, int
         break;
     }
     case 4:
-        if (!g_bShapeShowEEixt) return;
+        if (!g_bShapeShowEEixt || stroke) return;
         if (m_ptStart.bSelect == 1) {
             m_ptStart.x += dx;
             m_ptStart.y += dy;
@@ -284,7 +306,8 @@ void CNrvColumnBase::CommitNodeEdit(DRAW_PARA* dp, CTPoint from, CTPoint to, int
         break;
     default: break;
     }
-    Regenerate();
+    // A stroke of a text character is stitched by its text.
+    if (!stroke) Regenerate();
 }
 
 // ---- Inserting --------------------------------------------------------------------------------
@@ -373,7 +396,14 @@ int CNrvColumnBase::DeleteSelectedNodes(DRAW_PARA*, int)
     const int r1 = g_DeleteSelectedNodes(m_listRail1, 0);
     const int r2 = g_DeleteSelectedNodes(m_listRail2, 0);
     if (r1 || r2) FitDirectionLinesToRails();
-    int lines = 0;
+    const int lines = DeleteSelectedDirectionLine();
+    if (!r1 && !r2 && !lines) return 0;
+    Regenerate();
+    return 1;
+}
+
+int CNrvColumnBase::DeleteSelectedDirectionLine()
+{
     int index = 0;
     for (POSITION p = m_listDirLines.GetHeadPosition(); p; ++index) {
         const POSITION at = p;
@@ -386,12 +416,9 @@ int CNrvColumnBase::DeleteSelectedNodes(DRAW_PARA*, int)
             m_listDirLines.GetPrev(partner);
         if (partner) m_listDirLines.RemoveAt(partner);
         m_listDirLines.RemoveAt(at);
-        lines = 1;
-        break;
+        return 1;
     }
-    if (!r1 && !r2 && !lines) return 0;
-    Regenerate();
-    return 1;
+    return 0;
 }
 
 int CNrvColumnBase::ChangeNodeSmoothness(DRAW_PARA*, int mode)

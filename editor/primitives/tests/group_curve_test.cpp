@@ -11,6 +11,7 @@
 
 #include "app/settings.h"
 #include "model/nrvstyle.h"
+#include "records/draw_pens.h"
 #include "primitives/tests/record_test_support.h"
 #include "primitives/group_curve.h"
 #include "view/draw_para.h"
@@ -342,20 +343,30 @@ TEST(NrvPGroupCurve, TransformsMoveEveryContour)
 
 TEST(NrvPGroupCurve, PlacementPreviewMirrorKindsDrawDifferentOutlines)
 {
+    // The preview pens are process-wide: build them for the grey scheme and draw on its background,
+    // whatever an earlier test in this process left behind.
+    const int savedScheme = g_nColorSolution;
+    g_nColorSolution = 1;
+    g_SetColorSolutionDefaults(1);
+    g_RebuildColorPens();
+    constexpr COLORREF kGrey = 0xC0C0C0;
     CNrvStyle style;
     CComplexlineList l = List({Line({{1000, 1000}, {5000, 1000}, {1000, 3000}})});
     CNrvPGroupCurve g(&style, l);
     QImage images[4];
     for (int kind = 0; kind <= 3; ++kind) {
-        PainterCanvas canvas(120, 120);
+        PainterCanvas canvas(120, 120, kGrey);
         g.DrawPlacementPreview(&canvas.dp, 0, 0, kind, 0, CPoint(0, 0), CPoint(0, 0), CRect(0, 0, 10000, 10000));
         images[kind] = canvas.image.copy();
     }
-    PainterCanvas blank(120, 120);
+    PainterCanvas blank(120, 120, kGrey);
     for (int a = 0; a <= 3; ++a) {
         EXPECT_NE(images[a], blank.image) << a;
         for (int b = a + 1; b <= 3; ++b) EXPECT_NE(images[a], images[b]) << a << " " << b;
     }
+    g_nColorSolution = savedScheme;
+    g_SetColorSolutionDefaults(1);
+    g_RebuildColorPens();
 }
 
 TEST(NrvPGroupCurve, NodeEditingActsContourByContour)

@@ -27,3 +27,7 @@ struct GLYPH_OUTLINE {
 GDI_API BOOL GetGlyphOutlineContours(const LOGFONT& font, UINT ch, GLYPH_OUTLINE& out);
 // The same for the font selected into the DC (the DC's default font when none is).
 GDI_API BOOL GetGlyphOutlineContours(CDC* dc, UINT ch, GLYPH_OUTLINE& out);
+// The height of the glyph's ink box in whole logical units (the pixel rows it covers); 0 for a
+// glyph without contours. FALSE, with height 0, when no font can be opened.
+GDI_API BOOL GetGlyphBlackBoxHeight(const LOGFONT& font, UINT ch, int& height);
+GDI_API BOOL GetGlyphBlackBoxHeight(CDC* dc, UINT ch, int& height);

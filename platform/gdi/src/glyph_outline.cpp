@@ -132,12 +132,14 @@ void WalkOutline(const FT_Outline& outline, GLYPH_OUTLINE& out)
 
 }  // namespace
 
-BOOL GetGlyphOutlineContours(const LOGFONT& font, UINT ch, GLYPH_OUTLINE& out)
+namespace {
+
+// Loads the glyph of ch in the LOGFONT's face at the LOGFONT's size and hands it to use.
+template <class F>
+BOOL WithGlyph(const LOGFONT& font, UINT ch, int& fallback, F use)
 {
-    out.contours.clear();
-    out.bFallback = 0;
     std::string file;
-    int index = 0, fallback = 0;
+    int index = 0;
     if (!MatchFace(font, file, index, fallback)) return FALSE;
     FT_Library lib = nullptr;
     if (FT_Init_FreeType(&lib) != 0) return FALSE;
@@ -151,8 +153,7 @@ BOOL GetGlyphOutlineContours(const LOGFONT& font, UINT ch, GLYPH_OUTLINE& out)
         if (FT_Set_Char_Size(face, w, h, 72, 72) == 0) {
             const FT_UInt glyph = FT_Get_Char_Index(face, ch);
             if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0) {
-                if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) WalkOutline(face->glyph->outline, out);
-                out.bFallback = fallback;
+                use(face->glyph);
                 ok = TRUE;
             }
         }
@@ -160,6 +161,41 @@ BOOL GetGlyphOutlineContours(const LOGFONT& font, UINT ch, GLYPH_OUTLINE& out)
     }
     FT_Done_FreeType(lib);
     return ok;
+}
+
+}  // namespace
+
+BOOL GetGlyphOutlineContours(const LOGFONT& font, UINT ch, GLYPH_OUTLINE& out)
+{
+    out.contours.clear();
+    out.bFallback = 0;
+    int fallback = 0;
+    return WithGlyph(font, ch, fallback, [&](FT_GlyphSlot slot) {
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE) WalkOutline(slot->outline, out);
+        out.bFallback = fallback;
+    });
+}
+
+BOOL GetGlyphBlackBoxHeight(const LOGFONT& font, UINT ch, int& height)
+{
+    height = 0;
+    int fallback = 0;
+    return WithGlyph(font, ch, fallback, [&](FT_GlyphSlot slot) {
+        if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return;
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        // The box of whole pixels that covers the ink.
+        const double top = std::ceil(box.yMax / 64.0), bottom = std::floor(box.yMin / 64.0);
+        height = (int)std::max(0.0, top - bottom);
+    });
+}
+
+BOOL GetGlyphBlackBoxHeight(CDC* dc, UINT ch, int& height)
+{
+    height = 0;
+    const CFont* font = dc ? dc->GetCurrentFont() : nullptr;
+    if (!font) return FALSE;
+    return GetGlyphBlackBoxHeight(font->m_logFont, ch, height);
 }
 
 BOOL GetGlyphOutlineContours(CDC* dc, UINT ch, GLYPH_OUTLINE& out)
