@@ -71,6 +71,17 @@ public:
     void PushUndo(int opCode, UNREDO_ITEM* item);
     void FreeUndoList();
     void FreeRedoList();
+    // Rebuilds the stitch chain and every link from the chain head. The old links go first; objects
+    // not yet listed are appended; each chain record (CPrimitiveInfo) is written back into the object
+    // with its ID; the chain is linked along the next numbers with the side chains re-embedded; objects
+    // then take their selected flag and groups free their members; vectorIds, when given and not
+    // empty, restores the vector order. Records and objects naming no listed object are skipped; a
+    // walk that meets an object already linked, or a number naming nothing, ends the chain there.
+    // fromFile: a design just read: without a head flag the stitched embroidery object with the
+    // smallest ID below 10,000,000 becomes the head, and chained objects without stitches are
+    // dropped from the design. Answers the bounds of objects (empty without objects).
+    RECT& RebuildChainFromRecords(RECT& out, const CObList& records, CObList* objects, CList<int, int>* vectorIds,
+                                  int fromFile = 0);
 
     // ---- Object list and stitch chain --------------------------------------------------------
     RECT* InsertObject(RECT* rc, CNrvPrimitive* obj, int recordUndo);
@@ -223,6 +234,21 @@ public:
     // The 220 x 220 picture of the design the file header carries, white behind the objects.
     void DrawThumbnail(CDC* dc, int width, int height);
 
+    // ---- Start and end points and drawing -----------------------------------------------------
+    // Recomputes both points from their modes and offsets; inactive while there are no stitches.
+    void UpdateStartEndPoints();
+    // The view's paint of the design, after the background, the image objects and the grid.
+    void DrawDesign(DRAW_PARA& dp);
+    void DrawImageObjects(DRAW_PARA& dp);
+    void DrawDesignForPrint(DRAW_PARA& dp);
+    void DrawImageObjectsForPrint(DRAW_PARA& dp);
+    void DrawHoop(DRAW_PARA& dp);
+    void DrawStartMarker(DRAW_PARA& dp, int x, int y);
+    void DrawCursorMarker(DRAW_PARA& dp);
+    // The simulation's segments (CSimSegment, owned by out) in stitch order, same-coloured runs
+    // that meet joined, moved so that the design bounds start at (0, 0).
+    void BuildSimulationSegments(DRAW_PARA& dp, CObList& out);
+
     // ---- Settings files of the program folder ------------------------------------------------
     // A file is taken only when all of it was read in a known version; otherwise the members stay.
     ParamFileLoad LoadDisplaySettings();
@@ -372,11 +398,10 @@ private:
     void CollectSignals(CList<int, int>& out, int bead) const;
     bool IsShownKind(const CNrvPrimitive* o) const;
 
+    bool ComputeStartEndPoint(int mode, CPoint offset, int allowOrigin, CPoint& out);
     // Loading: numbers for objects without, the chain, the groups, the flags and the count.
     void NumberUnnumberedObjects();
     void FinishLoad();
-    void RelinkLoadedChain();
-    void BuildLinksFromNumbers(CNrvPrimitive* head);
     void RebuildLoadedGroups();
     bool GroupContains(const IdMap& ids, CNrvPrimitive* outer, CNrvPrimitive* inner) const;
 

@@ -21,9 +21,12 @@
 #include "primitives/nrvprimitive.h"
 #include "primitives/open_curve.h"
 #include "primitives/oppoiste.h"
+#include "primitives/ring.h"
 #include "primitives/run_object.h"
+#include "primitives/star.h"
 #include "primitives/twain.h"
 #include "primitives/vector_word.h"
+#include "primitives/word.h"
 
 namespace {
 
@@ -33,8 +36,6 @@ constexpr int SETTINGS_VERSION = 6;
 constexpr int THUMB_SIZE = 220;
 // Settings sections before this version carry exactly this many palette entries.
 constexpr int OLD_PALETTE_ENTRIES = 100;
-// Objects numbered from here on are never taken as the head of a chain without one.
-constexpr int HEAD_ID_LIMIT = 10000000;
 
 void ThrowBadSchema() { AfxThrowArchiveException(CArchiveException::badSchema); }
 void ThrowEnd() { AfxThrowArchiveException(CArchiveException::endOfFile); }
@@ -94,7 +95,8 @@ CRuntimeClass* const kDesignObjectClasses[] = {
     RUNTIME_CLASS(CNrvPCentric),    RUNTIME_CLASS(CNrvPCircle),    RUNTIME_CLASS(CNrvPCloseCurve),
     RUNTIME_CLASS(CNrvPGroup),      RUNTIME_CLASS(CNrvPGroupCurve), RUNTIME_CLASS(CNrvPGuideLine),
     RUNTIME_CLASS(CNrvPImage),      RUNTIME_CLASS(CNrvPManualRun), RUNTIME_CLASS(CNrvPOpenCurve),
-    RUNTIME_CLASS(CNrvPOppoiste),   RUNTIME_CLASS(CNrvPRun),       RUNTIME_CLASS(CNrvPTwain),
+    RUNTIME_CLASS(CNrvPOppoiste),   RUNTIME_CLASS(CNrvPRing),      RUNTIME_CLASS(CNrvPRun),
+    RUNTIME_CLASS(CNrvPStar),       RUNTIME_CLASS(CNrvPTwain),
 };
 
 // Records that design objects and the settings section carry inside them.
@@ -103,6 +105,7 @@ CRuntimeClass* const kCarriedRecordClasses[] = {
     RUNTIME_CLASS(CComplexline),
     RUNTIME_CLASS(CTwainline),
     RUNTIME_CLASS(CVectorWord),
+    RUNTIME_CLASS(CNrvPWord),  // the characters of text objects
 };
 
 }  // namespace
@@ -354,7 +357,12 @@ void CNrvStyle::FinishLoad()
         if (o->GetKind() == PRIM_KIND_EMBROIDERY && o->IsGenerated()) chained = true;
         if (o->GetKind() == PRIM_KIND_GROUP && static_cast<CNrvPGroup*>(o)->HasEmbroideryMember()) chained = true;
     }
-    if (chained) RelinkLoadedChain();
+    if (chained) {
+        // Links from the next numbers; chained objects that came without stitches leave the design.
+        CObList none;
+        RECT rc;
+        RebuildChainFromRecords(rc, none, nullptr, nullptr, 1);
+    }
 
     RebuildLoadedGroups();
 
@@ -365,57 +373,6 @@ void CNrvStyle::FinishLoad()
         o->SetVisible(o->IsVisible());
     }
     CountAllStitches();
-}
-
-void CNrvStyle::RelinkLoadedChain()
-{
-    CNrvPrimitive* head = GetChainHead();
-    if (!head) {
-        for (POSITION p = m_listObject.GetHeadPosition(); p;) {
-            CNrvPrimitive* o = static_cast<CNrvPrimitive*>(m_listObject.GetNext(p));
-            if (o->GetKind() != PRIM_KIND_EMBROIDERY || !o->IsGenerated()) continue;
-            if (o->GetNumber() >= HEAD_ID_LIMIT) continue;
-            if (!head || o->GetNumber() < head->GetNumber()) head = o;
-        }
-        if (!head) return;
-        head->SetFirstInOrder(1);
-    }
-
-    // Objects of the chain that came without stitches leave the design, their neighbours joined;
-    // a next number that leads back into the chain ends it there.
-    IdMap ids = BuildIdMap();
-    std::unordered_set<CNrvPrimitive*> walked{head};
-    for (CNrvPrimitive* cur = head;;) {
-        int next = cur->GetNextNumber();
-        CNrvPrimitive* n = nullptr;
-        while (next > 0) {
-            auto it = ids.find(next);
-            if (it == ids.end()) break;
-            if (walked.count(it->second)) {
-                next = 0;
-                break;
-            }
-            if (it->second->GetStitchCount() > 0) {
-                n = it->second;
-                break;
-            }
-            // Its number leaves the map, so a later number naming it ends the chain.
-            CNrvPrimitive* dropped = it->second;
-            next = dropped->GetNextNumber();
-            ids.erase(it);
-            if (POSITION pos = m_listObject.Find(dropped)) m_listObject.RemoveAt(pos);
-            delete dropped;
-        }
-        if (!n) {
-            cur->SetNextNumber(next > 0 && ids.count(next) ? next : 0);
-            break;
-        }
-        cur->SetNextNumber(n->GetNumber());
-        n->SetPrevNumber(cur->GetNumber());
-        walked.insert(n);
-        cur = n;
-    }
-    BuildLinksFromNumbers(head);
 }
 
 void CNrvStyle::RebuildLoadedGroups()
@@ -468,7 +425,3 @@ bool CNrvStyle::GroupContains(const IdMap& ids, CNrvPrimitive* outer, CNrvPrimit
     return false;
 }
 
-void CNrvStyle::BuildLinksFromNumbers(CNrvPrimitive* head)
-{
-    (void)head;
-}

@@ -11,7 +11,11 @@
 #include "afxsettings.h"
 #include "model/design_file.h"
 #include "model/nrvstyle.h"
-#include "primitives/nrvprimitive.h"
+#include "model/tests/style_test_support.h"
+#include "primitives/group.h"
+#include "primitives/guide_line.h"
+#include "primitives/manual_run.h"
+#include "primitives/open_curve.h"
 
 // An object that cannot be written.
 class FailingObject : public CNrvPrimitive {
@@ -73,6 +77,14 @@ Bytes Stored(F write)
         ar.Close();
     }
     return f.Data();
+}
+
+// Where two files first differ; the length of the shorter when one is the other's prefix.
+size_t FirstDiff(const Bytes& a, const Bytes& b)
+{
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    return i;
 }
 
 Bytes Save(CNrvStyle& s)
@@ -328,6 +340,135 @@ TEST_F(DesignFile, AFailedSaveLeavesTheOldFile)
 
     CNrvStyle none;
     EXPECT_EQ(g_LoadDesignFile(&none, Path("absent.nvd")), DesignFileLoad::Unreadable);
+}
+
+using namespace modeltest;
+
+// A stitched run added at the end of the chain, as the user would add it.
+CNrvPrimitive* AddRun(CNrvStyle& s, int y, int n = 4, int colour = 1)
+{
+    CList<CStitchPos, CStitchPos> st;
+    for (int i = 0; i < n; ++i) st.AddTail(CStitchPos(O + 200 * i, O + y));
+    CNrvPrimitive* o = CNrvPManualRun::ConstructFromStitches(&s, st, colour);
+    if (CNrvPrimitive* head = s.GetChainHead())
+        CursorOnLink(s, CNrvPrimitive::GetLastOfChain(head)->GetOutLink());
+    RECT rc;
+    s.InsertObject(&rc, o, 0);
+    o->SetSelected(0);
+    return o;
+}
+
+CNrvPrimitive* AddCurve(CNrvStyle& s, int x)
+{
+    CList<CTPoint, CTPoint> pts;
+    pts.AddTail(CTPoint(O + x, O));
+    pts.AddTail(CTPoint(O + x + 500, O + 700));
+    auto* c = new CNrvPOpenCurve(&s, pts, 55);
+    c->RecalcBounds();
+    c->SetNumber(++s.m_nLastObjectId);
+    s.m_listObject.AddTail(c);
+    return c;
+}
+
+TEST_F(DesignFile, ADesignComesBackWithItsChainGroupsAndIds)
+{
+    CNrvStyle s;
+    CNrvPrimitive* a = AddRun(s, 0);
+    CNrvPrimitive* b = AddRun(s, 500, 5, 2);
+    CNrvPrimitive* c = AddRun(s, 900);
+    CNrvPrimitive* v = AddCurve(s, 100);
+    CObList members;
+    members.AddTail(c);
+    members.AddTail(v);
+    auto* g = new CNrvPGroup(&s, members);
+    g->SetNumber(++s.m_nLastObjectId);
+    s.m_listObject.AddTail(g);
+    g->SetMembersTopLevel(0);  // as grouping leaves them
+    g->SetSelected(0);         // loading deselects everything
+    g->RecalcBounds();
+    s.m_nUsedColorCount = 3;
+    s.m_bShowHoop = 1;
+    s.m_nHoopKind = 2;
+    s.m_dZoom = 0.75;
+    s.CountAllStitches();
+    const std::vector<int> order = StitchOrder(s);
+    ASSERT_EQ(order, (std::vector<int>{a->GetNumber(), b->GetNumber(), c->GetNumber()}));
+
+    const Bytes saved = Save(s);
+    CNrvStyle back;
+    ASSERT_EQ(Load(back, saved), DesignFileLoad::Read);
+    EXPECT_EQ(StitchOrder(back), order);
+    EXPECT_TRUE(LinksConsistent(back));
+    EXPECT_EQ(back.GetStitchCount(), s.GetStitchCount());
+    EXPECT_EQ(back.m_nLastObjectId, s.m_nLastObjectId);
+    auto* g2 = dynamic_cast<CNrvPGroup*>(back.FindObject(g->GetNumber()));
+    ASSERT_NE(g2, nullptr);
+    EXPECT_EQ(g2->GetMemberCount(), 2);
+    EXPECT_FALSE(back.FindObject(v->GetNumber())->IsTopLevel());
+    EXPECT_EQ(back.m_dZoom, 0.75);
+    const Bytes again = Save(back);
+    EXPECT_EQ(again.size(), saved.size());
+    EXPECT_EQ(FirstDiff(again, saved), saved.size());
+}
+
+TEST_F(DesignFile, ChainedObjectsWithoutStitchesAndEmptyGroupsAreDroppedOnLoad)
+{
+    CNrvStyle s;
+    CNrvPrimitive* a = AddRun(s, 0);
+    CNrvPrimitive* b = AddRun(s, 500);
+    CNrvPrimitive* c = AddRun(s, 900);
+    CNrvPrimitive* v = AddCurve(s, 0);
+    CObList members;
+    members.AddTail(v);
+    auto* g = new CNrvPGroup(&s, members);
+    g->SetNumber(++s.m_nLastObjectId);
+    s.m_listObject.AddTail(g);
+    g->GetMemberNumbers().RemoveAll();
+    g->GetMemberNumbers().AddTail(999);            // names nothing
+    g->GetMemberNumbers().AddTail(g->GetNumber());  // names itself
+    b->RemoveAllStitches();
+    const Bytes saved = Save(s);
+
+    CNrvStyle back;
+    ASSERT_EQ(Load(back, saved), DesignFileLoad::Read);
+    EXPECT_EQ(back.FindObject(b->GetNumber()), nullptr);
+    EXPECT_EQ(back.FindObject(g->GetNumber()), nullptr);
+    EXPECT_EQ(StitchOrder(back), (std::vector<int>{a->GetNumber(), c->GetNumber()}));
+    EXPECT_TRUE(LinksConsistent(back));
+    EXPECT_EQ(back.m_listObject.GetCount(), 3);
+}
+
+TEST_F(DesignFile, ManyObjectsUseTheLongObjectTagsAndComeBackEqual)
+{
+    CNrvStyle s;
+    for (int i = 0; i < 40000; ++i) {
+        auto* l = new CNrvPGuideLine(&s, i % 2, O + i, O - i);
+        l->SetNumber(++s.m_nLastObjectId);
+        s.m_listObject.AddTail(l);
+    }
+    const Bytes saved = Save(s);
+    CNrvStyle back;
+    ASSERT_EQ(Load(back, saved), DesignFileLoad::Read);
+    ASSERT_EQ(back.m_listObject.GetCount(), 40000);
+    EXPECT_EQ(Obj(back.m_listObject.GetTail())->GetNumber(), 40000);
+    EXPECT_EQ(Save(back), saved);
+}
+
+TEST_F(DesignFile, ObjectsWithoutIdsAreNumberedAfterTheLastId)
+{
+    CNrvStyle s;
+    s.m_nLastObjectId = 7;
+    for (int n : {3, 0, 0}) {
+        auto* l = new CNrvPGuideLine(&s, 0, O, O);
+        l->SetNumber(n);
+        s.m_listObject.AddTail(l);
+    }
+    const Bytes saved = Save(s);
+    CNrvStyle back;
+    ASSERT_EQ(Load(back, saved), DesignFileLoad::Read);
+    std::vector<int> ids;
+    for (POSITION p = back.m_listObject.GetHeadPosition(); p;) ids.push_back(Obj(back.m_listObject.GetNext(p))->GetNumber());
+    EXPECT_EQ(ids, (std::vector<int>{3, 8, 9}));
 }
 
 }  // namespace
