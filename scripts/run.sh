@@ -6,8 +6,8 @@ scripts/deps.sh
 BUILD_DIR="${BUILD_DIR:-build}"
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD_DIR" -j "$(nproc)"
-if [ -x "$BUILD_DIR/bin/NorvaneDraw" ]; then
-  exec "$BUILD_DIR/bin/NorvaneDraw" "$@"
+if [ ! -x "$BUILD_DIR/bin/NorvaneDraw" ]; then
+  echo "The editor NorvaneDraw was not built (see the build output above)." >&2
+  exit 1
 fi
-echo "The editor NorvaneDraw is not built yet: only its libraries exist so far (see README.md)."
-exit 0
+exec "$BUILD_DIR/bin/NorvaneDraw" "$@"

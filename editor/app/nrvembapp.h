@@ -1,11 +1,54 @@
-// The application object: for now its settings reading and writing, which the rest of the
-// application shell joins later.
+// The application object: start-up and shut-down, the logs, the one running editor, the
+// global settings, the document template and the application's own commands.
 #pragma once
+
+#include <QStringList>
 
 #include "afx.h"
 
+class CMainFrame;
+class CNrvDocTemplate;
+class CNrvEmbDoc;
+class CCommandRegistry;
+class CSingleInstance;
+class QDialog;
+class QWidget;
+
 class CNrvEmbApp {
 public:
+    CNrvEmbApp();
+    ~CNrvEmbApp();
+    CNrvEmbApp(const CNrvEmbApp&) = delete;
+    CNrvEmbApp& operator=(const CNrvEmbApp&) = delete;
+
+    // ---- Start-up and shut-down (a QApplication must exist) -----------------------------------
+    // args without the program name. FALSE ends the process with m_nExitCode.
+    BOOL InitInstance(const QStringList& args);
+    int ExitInstance();
+
+    // ---- Services ----------------------------------------------------------------------------
+    // Each line is preceded by a line break; a missing log stays missing.
+    void WriteLog(const CString& text);
+    void WriteErrorLog(const CString& text);
+    CString GetModuleFilePath() const;
+    CString GetProgramFolder() const;
+    // Bytes, or -1 when the file cannot be opened.
+    long long QueryFileSize(const CString& path) const;
+    // 1 when the folder exists or (with create) was made.
+    int EnsureFolder(const CString& path, int create) const;
+    int ActivateMainWindow(QWidget* window = nullptr);
+    // Opens a design (or brings it to the front) and titles it by its file name.
+    CNrvEmbDoc* OpenDocumentFile(const CString& path);
+
+    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    void DetachMainFrame() { m_pMainFrame = nullptr; }
+    CCommandRegistry* GetCommands() const { return m_pCommands; }
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileOpenBackup();
+
+    // ---- Settings ----------------------------------------------------------------------------
     // Settings are written only once start-up has finished, so nothing seen half-loaded is
     // stored back.
     BOOL m_bStartupComplete = FALSE;
@@ -16,14 +59,37 @@ public:
 
     // A missing value gives the default; text that is no number gives 0.
     int ReadSettingInt(LPCTSTR section, LPCTSTR entry, int defaultValue) const;
+    double ReadSettingDouble(LPCTSTR section, LPCTSTR entry, double defaultValue, int decimals) const;
     // 0 and nothing written until start-up has finished.
     BOOL WriteSettingInt(LPCTSTR section, LPCTSTR entry, int value);
+    BOOL WriteSettingDouble(LPCTSTR section, LPCTSTR entry, double value);
 
-    // The colour scheme, its colours and the shape handle settings: built-in values, loading
-    // (which ends by applying the scheme and rebuilding the shared pens) and saving.
+    // Every stored setting: built-in values, loading (which ends by applying the colour scheme
+    // and rebuilding the shared pens) and saving, all in one order.
     void SetSettingDefaults();
     void LoadGlobalSettings();
     void SaveGlobalSettings();
+
+    // ---- Members -----------------------------------------------------------------------------
+    CNrvDocTemplate* m_pDocTemplate = nullptr;
+    QDialog* m_pSplashDlg = nullptr;
+    BOOL m_bSemaphoreReleased = FALSE;  // this process is the running editor
+    CString m_strLogPath;
+    CString m_strErrorLogPath;
+    int m_nOpenFilterIndex = 1;
+    int m_bRightToLeft = 0;
+    int m_nExitCode = 0;
+
+private:
+    void ApplyLanguage();
+    void RegisterCommands();
+    void OnInstanceRequests(const QStringList& requests);
+    void CreateLog(const CString& path, const CString& firstLine);
+    static void AppendLine(const CString& path, const CString& text);
+
+    CMainFrame* m_pMainFrame = nullptr;
+    CCommandRegistry* m_pCommands = nullptr;
+    CSingleInstance* m_pInstance = nullptr;
 };
 
 extern CNrvEmbApp theApp;

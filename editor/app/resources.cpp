@@ -198,6 +198,7 @@ const NRV_STRING_ENTRY kBuiltin[] = {
     {50103, "\nHusqvarna/Viking/Pfaff"},
     {50104, "\nHappy"},
     {50105, "\nToyota"},
+    {50834, "非法格式,不能打开!"},
     {50200, "(无效)"},
     {50201, "送金片A"},
     {50202, "送金片B"},

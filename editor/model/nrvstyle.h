@@ -21,7 +21,10 @@ class CNrvPGroup;
 class CNrvLink;
 class CNrvEmbDoc;
 class CNrvStyleSink;
+class CDesignInfo;
+class CDC;
 struct DRAW_PARA;
+enum class ParamFileLoad;
 struct UNREDO_ATOM;
 struct UNREDO_ITEM;
 
@@ -291,6 +294,46 @@ public:
     void RaiseLastObjectId(const CList<int, int>& values);
     void RebuildCurveControlPoints();
 
+    // ---- Design file -------------------------------------------------------------------------
+    // The whole design file. Loading wants a freshly constructed model and throws the archive
+    // exception on anything it cannot take; what was read stays owned by the model.
+    void Serialize(CArchive& ar) override;
+    void SerializeHeader(CArchive& ar);
+    void SerializeSettings(CArchive& ar);
+    void SerializeStitchRepeat(CArchive& ar);
+    // The caller sets the three strings; the thread sequence is appended to colours.
+    void GetDesignStatistics(CDesignInfo& info, CList<int, int>& colours);
+    // The 220 x 220 picture of the design the file header carries, white behind the objects.
+    void DrawThumbnail(CDC* dc, int width, int height);
+
+    // ---- Start and end points and drawing -----------------------------------------------------
+    // Recomputes both points from their modes and offsets; inactive while there are no stitches.
+    void UpdateStartEndPoints();
+    // The view's paint of the design, after the background, the image objects and the grid.
+    void DrawDesign(DRAW_PARA& dp);
+    void DrawImageObjects(DRAW_PARA& dp);
+    void DrawDesignForPrint(DRAW_PARA& dp);
+    void DrawImageObjectsForPrint(DRAW_PARA& dp);
+    void DrawHoop(DRAW_PARA& dp);
+    void DrawStartMarker(DRAW_PARA& dp, int x, int y);
+    void DrawCursorMarker(DRAW_PARA& dp);
+    // The simulation's segments (CSimSegment, owned by out) in stitch order, same-coloured runs
+    // that meet joined, moved so that the design bounds start at (0, 0).
+    void BuildSimulationSegments(DRAW_PARA& dp, CObList& out);
+
+    // ---- Settings files of the program folder ------------------------------------------------
+    // A file is taken only when all of it was read in a known version; otherwise the members stay.
+    ParamFileLoad LoadDisplaySettings();
+    ParamFileLoad LoadGridSettings();
+    ParamFileLoad LoadMachineSettings();
+    ParamFileLoad LoadSequinTable();
+    ParamFileLoad LoadBeadTable();
+    ParamFileLoad LoadStitchDefaults();
+    // Replaces the file only when all of it was written; false when it could not be.
+    bool SaveDisplaySettings();
+    // Throws badSchema on loading a version it does not know.
+    void SerializeDisplaySettings(CArchive& ar);
+
     // ---- Members -----------------------------------------------------------------------------
     int m_nLastObjectId = 0;  // a new object gets this plus 1
     CObList m_listObject;     // every object (CNrvPrimitive), in the order added (draw order); owned
@@ -447,6 +490,13 @@ private:
     bool IsShownKind(const CNrvPrimitive* o) const;
     // The polyline crosses the outline of o's bounds and o's own polyline test holds.
     static bool PolylineCrossesObject(CNrvPrimitive* o, CList<CTPoint, CTPoint>& polyline);
+
+    bool ComputeStartEndPoint(int mode, CPoint offset, int allowOrigin, CPoint& out);
+    // Loading: numbers for objects without, the chain, the groups, the flags and the count.
+    void NumberUnnumberedObjects();
+    void FinishLoad();
+    void RebuildLoadedGroups();
+    bool GroupContains(const IdMap& ids, CNrvPrimitive* outer, CNrvPrimitive* inner) const;
 
     CNrvStyleSink* m_pSink;
 };

@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include "afxsettings.h"
 #include "app/nrvembapp.h"
 #include "app/settings.h"
+#include "app/tests/expected_settings.h"
 #include "records/draw_pens.h"
 
 namespace {
@@ -115,4 +118,43 @@ TEST_F(AppSettings, SaveAndLoadRoundTrip)
     EXPECT_EQ(g_clrCrossCursor, 0x123456);
     EXPECT_EQ(g_bShapeOperateMode, 1);
     EXPECT_EQ(g_bUseInchSize, 1);
+}
+
+
+TEST_F(AppSettings, EverySettingIsStoredInItsSectionWithItsDefault)
+{
+    m_app.m_bStartupComplete = TRUE;
+    m_app.SaveGlobalSettings();
+    for (const expected::StoredValue& e : expected::ExpectedDefaults())
+        EXPECT_EQ(m_app.GetProfileString(e.section, e.name, L"<missing>"), e.text)
+            << e.name.ToUtf8() << " in " << CString(e.section).ToUtf8();
+}
+
+TEST_F(AppSettings, BeforeStartUpEndsOnlyTextsAreWritten)
+{
+    g_nAutoSaveTime = 700;
+    g_dTrueScale = 1.5;
+    g_strIPAddress = L"10.0.0.2";
+    m_app.SaveGlobalSettings();
+    EXPECT_EQ(m_app.GetProfileString(L"SYSTEM_PARA", L"g_nAutoSaveTime", L"none"), CString(L"none"));
+    EXPECT_EQ(m_app.GetProfileString(L"OTHER_PARA", L"g_dTrueScale", L"none"), CString(L"none"));
+    EXPECT_EQ(m_app.GetProfileString(L"OTHER_PARA", L"g_strIPAddress", L"none"), CString(L"10.0.0.2"));
+}
+
+TEST_F(AppSettings, EachLineTypeAndDoubleComesBackIntoItsOwnVariable)
+{
+    m_app.m_bStartupComplete = TRUE;
+    m_app.WriteSettingInt(L"OTHER_PARA", L"g_nLineTypeOf250", 80);
+    m_app.WriteProfileString(L"OTHER_PARA", L"g_dTrueScale", L"0.987654");
+    m_app.WriteProfileString(L"PRINT_PARA", L"g_PrintPara.m_strMarkPath", L"/tmp/mark.png");
+    m_app.WriteSettingInt(L"OFFSET_PARA", L"g_OffsetPara.m_nOffet[7]", 55);
+    m_app.LoadGlobalSettings();
+    EXPECT_EQ(g_nLineTypeOf250, 80);
+    EXPECT_EQ(g_nLineTypeOf300, 110);
+    EXPECT_EQ(g_nLineTypeOf120, 42);
+    EXPECT_EQ(g_nScreenAdjustWidth, 4200);
+    EXPECT_DOUBLE_EQ(g_dTrueScale, 0.987654);
+    EXPECT_EQ(g_PrintPara.m_strMarkPath, CString(L"/tmp/mark.png"));
+    EXPECT_EQ(g_OffsetPara.m_nOffet[7], 55);
+    EXPECT_EQ(g_OffsetPara.m_nOffet[6], 100);
 }

@@ -1,0 +1,142 @@
+#include "app/dialog_seam.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include "afxmsgbox.h"
+
+namespace {
+
+QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
+CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+}  // namespace
+
+CDialogSeam& g_DialogSeam()
+{
+    static CDialogSeam seam;
+    static const bool installed = [] {
+        // Message boxes of the whole program come through the seam.
+        AfxSetMessageBoxHandler([](const CString& text, UINT type) { return g_DialogSeam().MessageBox(text, type); });
+        return true;
+    }();
+    (void)installed;
+    return seam;
+}
+
+void CDialogSeam::SetScripted(bool scripted)
+{
+    m_bScripted = scripted;
+    m_answers.clear();
+    m_fileAnswers.clear();
+    m_shownTexts.clear();
+    m_fileRequests.clear();
+}
+
+int CDialogSeam::NextAnswer(int fallback)
+{
+    if (m_answers.empty()) return fallback;
+    const int a = m_answers.front();
+    m_answers.pop_front();
+    return a;
+}
+
+int CDialogSeam::MessageBox(const CString& text, UINT type)
+{
+    const UINT buttons = type & 0x0F;
+    const int fallback = buttons == MB_YESNO ? IDNO : (buttons == MB_OKCANCEL ? IDCANCEL : IDOK);
+    if (m_bScripted) {
+        m_shownTexts.push_back(text);
+        return NextAnswer(fallback);
+    }
+    QMessageBox box(m_pParent);
+    box.setWindowTitle(QStringLiteral("NorvaneDraw"));
+    box.setText(Q(text));
+    switch (type & 0xF0) {
+    case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    if (buttons == MB_YESNO) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        return box.exec() == QMessageBox::Yes ? IDYES : IDNO;
+    }
+    if (buttons == MB_OKCANCEL) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        return box.exec() == QMessageBox::Ok ? IDOK : IDCANCEL;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return IDOK;
+}
+
+std::vector<CString> g_FilterToNameFilters(const CString& filter)
+{
+    std::vector<CString> out;
+    const QStringList parts = Q(filter).split(QLatin1Char('|'));
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString text = parts[i];
+        const QString mask = parts[i + 1];
+        if (text.isEmpty() && mask.isEmpty()) break;
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        QStringList masks;
+        for (const QString& m : mask.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            masks << m;
+            if (m != QLatin1String("*.*") && m.toLower() != m) masks << m.toLower();
+        }
+        out.push_back(C(text.simplified() + QStringLiteral(" (") + masks.join(QLatin1Char(' ')) + QLatin1Char(')')));
+    }
+    return out;
+}
+
+BOOL CDialogSeam::FileDialog(const NRV_FILE_DIALOG& request, CString& path, int& filterIndex)
+{
+    if (m_bScripted) {
+        m_fileRequests.push_back(request);
+        if (m_fileAnswers.empty()) return FALSE;
+        const FileAnswer a = m_fileAnswers.front();
+        m_fileAnswers.pop_front();
+        if (!a.bOk) return FALSE;
+        path = a.strPath;
+        filterIndex = a.nFilterIndex;
+        return TRUE;
+    }
+    QFileDialog dialog(m_pParent, Q(request.strTitle), Q(request.strFolder));
+    dialog.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(Q(request.strDefExt));
+    QStringList filters;
+    for (const CString& f : g_FilterToNameFilters(request.strFilter)) filters << Q(f);
+    dialog.setNameFilters(filters);
+    if (request.nFilterIndex >= 1 && request.nFilterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.nFilterIndex - 1]);
+    if (!request.strFileName.IsEmpty()) dialog.selectFile(Q(request.strFileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
+    path = C(dialog.selectedFiles().first());
+    filterIndex = (int)filters.indexOf(dialog.selectedNameFilter()) + 1;
+    if (filterIndex < 1) filterIndex = 1;
+    return TRUE;
+}
+
+int CDialogSeam::DoModal(QDialog* dialog)
+{
+    if (m_bScripted) return NextAnswer(IDCANCEL);
+    return dialog->exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+int CDialogSeam::SaveChangesPrompt(const CString& title)
+{
+    const CString text = CString(L"Save changes to ") + title + L"?";
+    if (m_bScripted) {
+        m_shownTexts.push_back(text);
+        return NextAnswer(IDCANCEL);
+    }
+    const auto b = QMessageBox::question(m_pParent, QStringLiteral("NorvaneDraw"), Q(text),
+                                         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    return b == QMessageBox::Yes ? IDYES : (b == QMessageBox::No ? IDNO : IDCANCEL);
+}

@@ -1,0 +1,63 @@
+// Every modal dialog, file dialog, message box and save-changes prompt of the shell goes
+// through here. In normal use it shows the real thing; a test switches it to scripted mode,
+// preloads the answers and reads back the texts that would have been shown.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "afx.h"
+
+class QDialog;
+class QWidget;
+
+struct NRV_FILE_DIALOG {
+    BOOL bOpen = TRUE;
+    CString strTitle;
+    CString strDefExt;   // without the dot
+    CString strFilter;   // "text|mask|text|mask||"
+    int nFilterIndex = 1;  // from 1
+    CString strFolder;
+    CString strFileName;   // the proposed name (save)
+};
+
+class CDialogSeam {
+public:
+    // Scripted mode: nothing is shown; answers come from the queues below.
+    void SetScripted(bool scripted);
+    bool IsScripted() const { return m_bScripted; }
+
+    int MessageBox(const CString& text, UINT type);
+    // TRUE when the user chose a file: path and the chosen filter index (from 1) are set.
+    BOOL FileDialog(const NRV_FILE_DIALOG& request, CString& path, int& filterIndex);
+    int DoModal(QDialog* dialog);
+    // The save-changes prompt for a closing design: IDYES, IDNO or IDCANCEL.
+    int SaveChangesPrompt(const CString& title);
+
+    // The parent of the dialogs shown for real.
+    void SetParentWidget(QWidget* parent) { m_pParent = parent; }
+
+    // ---- scripted mode -----------------------------------------------------------------------
+    std::deque<int> m_answers;                       // message boxes, prompts, modal dialogs
+    struct FileAnswer {
+        BOOL bOk;
+        CString strPath;
+        int nFilterIndex;
+    };
+    std::deque<FileAnswer> m_fileAnswers;
+    std::vector<CString> m_shownTexts;               // message and prompt texts, in order
+    std::vector<NRV_FILE_DIALOG> m_fileRequests;     // the file dialogs asked for
+
+private:
+    int NextAnswer(int fallback);
+
+    bool m_bScripted = false;
+    QWidget* m_pParent = nullptr;
+};
+
+CDialogSeam& g_DialogSeam();
+
+// Qt name filters from a filter text of the "text|mask|...||" form. Masks match either case,
+// as they did on a file system that ignores case.
+std::vector<CString> g_FilterToNameFilters(const CString& filter);

@@ -1,0 +1,242 @@
+#include "app/nrvembdoc.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+
+#include "afxmsgbox.h"
+#include "app/doc_template.h"
+#include "app/mainframe.h"
+#include "app/nrvembapp.h"
+#include "app/resources.h"
+#include "model/nrvstyle.h"
+#include "model/style_sink.h"
+
+#include "model/design_file.h"
+
+// The framework's own reports on native files.
+static const wchar_t kFailedToOpen[] = L"Failed to open document.";
+static const wchar_t kUnexpectedFormat[] = L"Unexpected file format.";
+static const wchar_t kFailedToSave[] = L"Failed to save document.";
+
+// What the design model asks of the window around it.
+class CNrvEmbDocSink : public CNrvStyleSink {
+public:
+    explicit CNrvEmbDocSink(CNrvEmbDoc* doc) : m_pDoc(doc) {}
+    void MessageBox(UINT stringId) override { AfxMessageBox(g_LoadResString((int)stringId)); }
+    void BeginWaitCursor() override
+    {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+            QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    void EndWaitCursor() override
+    {
+        if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::restoreOverrideCursor();
+    }
+    void SetModified(int modified) override { m_pDoc->SetModifiedFlag(modified != 0); }
+
+private:
+    CNrvEmbDoc* m_pDoc;
+};
+
+namespace {
+
+// Keeps the wait cursor up for the length of a scope.
+class WaitCursor {
+public:
+    explicit WaitCursor(CNrvStyleSink* sink) : m_sink(sink) { m_sink->BeginWaitCursor(); }
+    ~WaitCursor() { m_sink->EndWaitCursor(); }
+
+private:
+    CNrvStyleSink* m_sink;
+};
+
+}  // namespace
+
+CString g_GetUpperExtension(const CString& path)
+{
+    const QFileInfo info(QString::fromStdString(path.ToUtf8()));
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return CString();
+    return CString::FromUtf8(name.mid(dot + 1).toUpper().toStdString());
+}
+
+CNrvEmbDoc::CNrvEmbDoc()
+{
+    m_pSink = new CNrvEmbDocSink(this);
+    m_pStyle = new CNrvStyle();
+    m_pStyle->SetDocument(this);
+    m_pStyle->SetSink(m_pSink);
+}
+
+CNrvEmbDoc::~CNrvEmbDoc()
+{
+    delete m_pStyle;
+    m_pStyle = nullptr;
+    delete m_pSink;
+}
+
+void CNrvEmbDoc::AdoptStyle(CNrvStyle* style)
+{
+    delete m_pStyle;
+    m_pStyle = style;
+    m_pStyle->SetDocument(this);
+    m_pStyle->SetSink(m_pSink);
+}
+
+void CNrvEmbDoc::SetTitle(const CString& title)
+{
+    m_strTitle = title;
+    if (m_pDocTemplate) m_pDocTemplate->UpdateFrameTitles(this);
+}
+
+void CNrvEmbDoc::SetModifiedFlag(BOOL modified)
+{
+    m_bModified = modified ? TRUE : FALSE;
+}
+
+void CNrvEmbDoc::SetTitleFromPath(const CString& path)
+{
+    const QFileInfo info(QString::fromStdString(path.ToUtf8()));
+    SetTitle(CString::FromUtf8(info.completeBaseName().toStdString()));
+}
+
+BOOL CNrvEmbDoc::OnNewDocument()
+{
+    m_bModified = FALSE;
+    m_nLoadKind = LOAD_NEW;
+    ReloadParameterFiles();
+    return TRUE;
+}
+
+void CNrvEmbDoc::Serialize(CArchive& ar)
+{
+    m_pStyle->Serialize(ar);
+}
+
+BOOL CNrvEmbDoc::OnOpenDocument(const CString& path)
+{
+    m_strPathName = path;
+    if (CMainFrame* frame = theApp.GetMainFrame()) {
+        m_pStyle->m_bRecognizeObjects = frame->m_nRecognizeA;
+        m_pStyle->m_nStopAsStop = frame->m_nRecognizeB;
+        m_pStyle->m_nMachJumpTrim = frame->m_nRecognizeC;
+    }
+    WaitCursor wait(m_pSink);
+    m_strFilePath = path;
+    const CString ext = g_GetUpperExtension(path);
+
+    int ok = 0;
+    if (ext == L"NVD" || ext == L"CLE") {
+        auto* style = new CNrvStyle();
+        const DesignFileLoad r = g_LoadDesignFile(style, path);
+        if (r != DesignFileLoad::Read) {
+            delete style;
+            AfxMessageBox(r == DesignFileLoad::Damaged ? kUnexpectedFormat : kFailedToOpen, MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        AdoptStyle(style);
+        ok = 1;
+        m_nLoadKind = LOAD_NATIVE;
+    } else {
+        struct Road {
+            const wchar_t* ext;
+            int (CNrvEmbDoc::*import)(const CString&);
+            bool stitchFile;
+        };
+        static const Road kRoads[] = {
+            {L"DST", &CNrvEmbDoc::ImportDst, true},      {L"TBF", &CNrvEmbDoc::ImportTbf, true},
+            {L"DSB", &CNrvEmbDoc::ImportDsb, true},      {L"DSZ", &CNrvEmbDoc::ImportDsz, true},
+            {L"PES", &CNrvEmbDoc::ImportPes, true},      {L"EXP", &CNrvEmbDoc::ImportExp, true},
+            {L"PCS", &CNrvEmbDoc::ImportPcs, true},      {L"SEW", &CNrvEmbDoc::ImportSew, true},
+            {L"JEF", &CNrvEmbDoc::ImportJef, true},      {L"XXX", &CNrvEmbDoc::ImportXxx, true},
+            {L"HUS", &CNrvEmbDoc::ImportHus, true},      {L"PEC", &CNrvEmbDoc::ImportPec, true},
+            {L"VIP", &CNrvEmbDoc::ImportVip, true},      {L"TAP", &CNrvEmbDoc::ImportTap, true},
+            {L"10O", &CNrvEmbDoc::Import10o, true},      {L"DXF", &CNrvEmbDoc::ImportDxf, false},
+            {L"PLT", &CNrvEmbDoc::ImportPlt, false},     {L"SVG", &CNrvEmbDoc::ImportSvg, false},
+            {L"WMF", &CNrvEmbDoc::ImportMetafile, false}, {L"EMF", &CNrvEmbDoc::ImportMetafile, false},
+        };
+        const Road* road = nullptr;
+        for (const Road& r : kRoads)
+            if (ext == r.ext) road = &r;
+        if (!road) {
+            // EPS has no reader; any other extension is no design this program knows.
+            if (ext != L"EPS") AfxMessageBox(g_LoadResString(50834), MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        if (road->stitchFile) m_nLoadKind = LOAD_STITCH_FILE;
+        ok = (this->*road->import)(path);
+    }
+    if (!ok) return FALSE;
+    ReloadParameterFiles();
+    return TRUE;
+}
+
+BOOL CNrvEmbDoc::OnSaveDocument(const CString& path)
+{
+    const CString ext = g_GetUpperExtension(path);
+    if (ext == L"NVD" || ext == L"CLE") {
+        if (!g_SaveDesignFile(m_pStyle, path)) {
+            AfxMessageBox(kFailedToSave, MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        m_bModified = FALSE;
+        SetTitleFromPath(path);
+        return TRUE;
+    }
+    if (ext == L"DST") return ExportDst(path) ? TRUE : FALSE;
+    if (ext == L"DSB") return ExportDsb(path) ? TRUE : FALSE;
+    if (ext == L"DSZ") return ExportDsz(path) ? TRUE : FALSE;
+    if (ext == L"DXF") return ExportDxf(path) ? TRUE : FALSE;
+    // No writer for this extension: nothing was saved, so say so.
+    AfxMessageBox(kFailedToSave, MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
+BOOL CNrvEmbDoc::SaveCopyAs(const CString& path)
+{
+    if (m_pStyle->m_listObject.IsEmpty()) return FALSE;
+    return g_SaveDesignFile(m_pStyle, path) ? TRUE : FALSE;
+}
+
+void CNrvEmbDoc::ReloadParameterFiles()
+{
+    m_pStyle->LoadDisplaySettings();
+    m_pStyle->LoadGridSettings();
+    m_pStyle->LoadMachineSettings();
+    if (m_nLoadKind == LOAD_NATIVE) {
+        if (m_pStyle->HasVectorObject()) m_pStyle->m_bShowVector = 1;
+        if (m_pStyle->HasImageObject()) m_pStyle->m_bShowPicture = 1;
+        return;
+    }
+    m_pStyle->LoadSequinTable();
+    m_pStyle->LoadBeadTable();
+    m_pStyle->LoadStitchDefaults();
+    if (m_nLoadKind == LOAD_VECTOR_FILE) m_pStyle->m_bShowVector = 1;
+}
+
+// The foreign formats arrive with their own readers and writers.
+int CNrvEmbDoc::ImportDst(const CString&) { return 0; }
+int CNrvEmbDoc::ImportTbf(const CString&) { return 0; }
+int CNrvEmbDoc::ImportDsb(const CString&) { return 0; }
+int CNrvEmbDoc::ImportDsz(const CString&) { return 0; }
+int CNrvEmbDoc::ImportPes(const CString&) { return 0; }
+int CNrvEmbDoc::ImportExp(const CString&) { return 0; }
+int CNrvEmbDoc::ImportPcs(const CString&) { return 0; }
+int CNrvEmbDoc::ImportSew(const CString&) { return 0; }
+int CNrvEmbDoc::ImportJef(const CString&) { return 0; }
+int CNrvEmbDoc::ImportXxx(const CString&) { return 0; }
+int CNrvEmbDoc::ImportHus(const CString&) { return 0; }
+int CNrvEmbDoc::ImportPec(const CString&) { return 0; }
+int CNrvEmbDoc::ImportVip(const CString&) { return 0; }
+int CNrvEmbDoc::ImportTap(const CString&) { return 0; }
+int CNrvEmbDoc::Import10o(const CString&) { return 0; }
+int CNrvEmbDoc::ImportDxf(const CString&) { return 0; }
+int CNrvEmbDoc::ImportPlt(const CString&) { return 0; }
+int CNrvEmbDoc::ImportSvg(const CString&) { return 0; }
+int CNrvEmbDoc::ImportMetafile(const CString&) { return 0; }
+int CNrvEmbDoc::ExportDst(const CString&) { return 0; }
+int CNrvEmbDoc::ExportDsb(const CString&) { return 0; }
+int CNrvEmbDoc::ExportDsz(const CString&) { return 0; }
+int CNrvEmbDoc::ExportDxf(const CString&) { return 0; }

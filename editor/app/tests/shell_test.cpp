@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <unistd.h>
+
+#include "afxinstance.h"
+#include "afxmsgbox.h"
+#include "afxpath.h"
+#include "afxsettings.h"
+#include "app/command_registry.h"
+#include "app/dialog_seam.h"
+#include "app/doc_template.h"
+#include "app/mainframe.h"
+#include "app/nrvembapp.h"
+#include "app/nrvembdoc.h"
+#include "app/resources.h"
+#include "app/settings.h"
+#include "app/tests/expected_settings.h"
+#include "model/design_file.h"
+#include "model/nrvstyle.h"
+#include "view/nrvembview.h"
+#include "records/file_types.h"
+
+namespace {
+
+QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
+CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+void EnsureApp()
+{
+    static int argc = 1;
+    static char name[] = "editor_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void ProcessEventsFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A fresh program folder, settings file and instance name for each test; the dialog seam
+// scripted.
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        ASSERT_TRUE(m_dir.isValid());
+        m_folder = m_dir.path() + QStringLiteral("/program/");
+        QDir().mkpath(m_folder);
+        AfxSetProgramFolderOverride(C(m_folder));
+        AfxSetSettingsFileOverride(C(m_dir.filePath(QStringLiteral("settings.ini"))));
+        m_instance = QStringLiteral("nrv_shell_test_%1_%2").arg(getpid()).arg(++s_count);
+        qputenv("NRV_INSTANCE_NAME", m_instance.toUtf8());
+        g_DialogSeam().SetScripted(true);
+    }
+    void TearDown() override
+    {
+        if (m_started) Stop();
+        g_DialogSeam().SetScripted(false);
+        qunsetenv("NRV_INSTANCE_NAME");
+        AfxSetSettingsFileOverride(CString());
+        AfxSetProgramFolderOverride(CString());
+        theApp.SetSettingDefaults();
+        CMainFrame::SetClock(nullptr);
+    }
+
+    BOOL Start(const QStringList& args = {})
+    {
+        m_started = true;
+        return theApp.InitInstance(args);
+    }
+    void Stop()
+    {
+        if (CMainFrame* f = theApp.GetMainFrame()) f->OnClose();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        theApp.ExitInstance();
+        theApp.m_bStartupComplete = FALSE;
+        m_started = false;
+    }
+    size_t DocCount() const { return theApp.m_pDocTemplate->GetDocuments().size(); }
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QString m_instance;
+    bool m_started = false;
+    static int s_count;
+};
+
+int Shell::s_count = 0;
+
+}  // namespace
+
+TEST_F(Shell, FreshStartGivesOneEmptyDesignNewLogsAndStoresEverySettingAtClose)
+{
+    QFile old(m_folder + QStringLiteral("log.txt"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("left from the last run");
+    old.close();
+
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(DocCount(), 1u);
+    EXPECT_EQ(theApp.m_pDocTemplate->GetDocuments()[0]->GetTitle(), CString(L"Design1"));
+    EXPECT_TRUE(theApp.m_bStartupComplete);
+    EXPECT_TRUE(theApp.GetMainFrame()->IsBackupTimerActive());
+    EXPECT_EQ(CMainFrame::BackupPeriodMs(), 300000u);
+
+    const QByteArray log = ReadAll(m_folder + QStringLiteral("log.txt"));
+    EXPECT_TRUE(log.startsWith("\nLog Created successfully\n")) << log.constData();
+    EXPECT_FALSE(log.contains("left from the last run"));
+    EXPECT_TRUE(log.endsWith("\nCCommandLineInfo Create successfully\nMainFrame Create successfully"));
+    EXPECT_EQ(ReadAll(m_folder + QStringLiteral("Errorlog.txt")), QByteArray("\nErrorLog Created successfully"));
+
+    g_strIPAddress = L"192.168.1.9";
+    Stop();
+    const QByteArray errors = ReadAll(m_folder + QStringLiteral("Errorlog.txt"));
+    EXPECT_TRUE(errors.contains("\nMainFrame")) << errors.constData();
+    EXPECT_TRUE(errors.endsWith("\nExitInstance"));
+    CSettingsStore& store = AfxGetSettingsStore();
+    for (const expected::StoredValue& e : expected::ExpectedDefaults()) {
+        const CString want = e.name == L"g_strIPAddress" ? CString(L"192.168.1.9") : e.text;
+        EXPECT_EQ(store.GetProfileString(e.section, e.name, L"<missing>"), want) << e.name.ToUtf8();
+    }
+}
+
+TEST_F(Shell, LanguageSettingChoosesTheTextsAndTheLayout)
+{
+    struct Case {
+        int stored;
+        int after;
+        int rightToLeft;
+    };
+    const Case cases[] = {{3, 3, 0}, {15, 0, 0}, {-1, 0, 0}, {9, 9, 1}, {2, 2, 0}};
+    for (const Case& c : cases) {
+        AfxGetSettingsStore().WriteProfileInt(L"LANGUAGE", L"g_nLanguange", c.stored);
+        theApp.m_bRightToLeft = 0;
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(g_nLanguange, c.after) << c.stored;
+        EXPECT_EQ(theApp.m_bRightToLeft, c.rightToLeft) << c.stored;
+        EXPECT_EQ(g_GetStringTableLanguage(), NRV_LANG_BUILTIN);  // no other table registered
+        Stop();
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    theApp.m_bRightToLeft = 0;
+    g_bLayoutRTL = 0;
+}
+
+TEST_F(Shell, CommandRoutesAndFileOpenChecks)
+{
+    ASSERT_TRUE(Start());
+    CCommandRegistry* reg = theApp.GetCommands();
+    EXPECT_FALSE(reg->GetAction(57664)->isEnabled());  // About: its dialog is still to come
+    EXPECT_FALSE(reg->TriggerCommand(57606));
+    EXPECT_EQ(reg->GetAction(57601)->text(), QStringLiteral("打开(&O)..."));
+    EXPECT_EQ(reg->GetAction(57601)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+
+    EXPECT_TRUE(reg->TriggerCommand(57600));
+    ASSERT_EQ(DocCount(), 2u);
+    EXPECT_EQ(theApp.m_pDocTemplate->GetDocuments()[1]->GetTitle(), CString(L"Design2"));
+
+    CDialogSeam& seam = g_DialogSeam();
+    seam.m_fileAnswers.push_back({TRUE, C(m_dir.filePath(QStringLiteral("x.cle"))), 3});
+    EXPECT_TRUE(reg->TriggerCommand(57601));
+    ASSERT_EQ(seam.m_fileRequests.size(), 1u);
+    const NRV_FILE_DIALOG& open = seam.m_fileRequests[0];
+    EXPECT_TRUE(open.strFilter.Find(L"(*.NVD)") == 0);
+    EXPECT_TRUE(open.strFilter.Find(L"|*.DST|(*.TBF)") > 0);
+    EXPECT_TRUE(open.strFilter.Right(15) == CString(L"All Files|*.*||"));
+    EXPECT_EQ(open.nFilterIndex, 1);
+    EXPECT_EQ(open.strDefExt, CString(L"NVD"));
+    ASSERT_EQ(seam.m_shownTexts.size(), 1u);
+    EXPECT_EQ(seam.m_shownTexts[0], g_LoadResString(50834));
+    EXPECT_EQ(DocCount(), 2u);
+    EXPECT_EQ(g_strOpenFileNvdPath, C(m_dir.filePath(QStringLiteral("x.cle"))));
+    EXPECT_EQ(theApp.m_nOpenFilterIndex, 1);  // kept only when something was opened
+
+    // The next dialog starts in the folder of the last pick; the backup one in the backup folder.
+    seam.m_fileAnswers.push_back({FALSE, CString(), 1});
+    reg->TriggerCommand(57601);
+    EXPECT_EQ(Q(seam.m_fileRequests.back().strFolder), m_dir.path());
+    seam.m_fileAnswers.push_back({TRUE, C(m_dir.filePath(QStringLiteral("y.dst"))), 1});
+    reg->TriggerCommand(32842);
+    EXPECT_EQ(Q(seam.m_fileRequests.back().strFolder), m_folder + QStringLiteral("backup/"));
+    EXPECT_EQ(seam.m_fileRequests.back().strFilter, g_GetFileTypeFilter(0, 0) + L"|(*.*) All Files|*.*||");
+    EXPECT_EQ(seam.m_shownTexts.back(), g_LoadResString(50834));
+}
+
+TEST_F(Shell, BackupTimerPeriodFollowsTheSettingAndStopsWhenSwitchedOff)
+{
+    ASSERT_TRUE(Start());
+    CMainFrame* frame = theApp.GetMainFrame();
+    g_nAutoSaveTime = 150;  // a minute and a half
+    EXPECT_EQ(CMainFrame::BackupPeriodMs(), 90000u);
+    g_nAutoSaveTime = 0;  // never a timer that fires without pause
+    EXPECT_EQ(CMainFrame::BackupPeriodMs(), 1000u);
+    g_nAutoSaveTime = 500;
+    g_bAutoSave = 0;
+    frame->OnTimer(CMainFrame::ID_TIMER_BACKUP);
+    EXPECT_FALSE(frame->IsBackupTimerActive());
+    g_bAutoSave = 1;
+}
+
+#ifdef NRV_EDITOR_BINARY
+TEST_F(Shell, ASecondStartHandsOverAndEndsAndAKilledFirstLocksNothing)
+{
+    ASSERT_TRUE(Start());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("NRV_INSTANCE_NAME"), m_instance);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_dir.filePath(QStringLiteral("config")));
+
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(NRV_EDITOR_BINARY), {});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    ProcessEventsFor(200);
+    EXPECT_EQ(DocCount(), 1u);  // only brought to the front
+
+    // With a design: it opens in the running editor and becomes the active one.
+    {
+        CNrvStyle s;
+        ASSERT_TRUE(g_SaveDesignFile(&s, C(m_dir.filePath(QStringLiteral("tulip.nvd")))));
+    }
+    QProcess withPath;
+    withPath.setProcessEnvironment(env);
+    withPath.setWorkingDirectory(m_dir.path());
+    withPath.start(QStringLiteral(NRV_EDITOR_BINARY), {QStringLiteral("tulip.nvd")});  // relative to its folder
+    ASSERT_TRUE(withPath.waitForFinished(20000));
+    EXPECT_EQ(withPath.exitCode(), 0);
+    QElapsedTimer wait;
+    wait.start();
+    while (DocCount() < 2 && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(DocCount(), 2u);
+    CNrvEmbView* active = theApp.GetMainFrame()->GetActiveEmbView();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->GetDocument()->GetTitle(), CString(L"tulip"));
+    EXPECT_EQ(theApp.m_pDocTemplate->GetDocuments()[1], active->GetDocument());
+    Stop();
+
+    // The real editor as the first one, killed hard: the next start still becomes the first.
+    QProcess first;
+    first.setProcessEnvironment(env);
+    first.start(QStringLiteral(NRV_EDITOR_BINARY), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    CSingleInstance probe(QStringLiteral("unused"));
+    QElapsedTimer t;
+    t.start();
+    bool up = false;
+    while (!up && t.elapsed() < 20000) {
+        up = probe.SendToRunning({QStringLiteral("activate")}, 200);
+        if (!up) QThread::msleep(100);
+    }
+    ASSERT_TRUE(up);
+    first.kill();
+    first.waitForFinished(5000);
+    EXPECT_FALSE(probe.SendToRunning({QStringLiteral("activate")}, 300));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(DocCount(), 1u);
+}
+#endif
