@@ -216,6 +216,30 @@ public:
     int HasLockedSelectedGuideLine() const;
     int HasLockedSelection() const;
 
+    // ---- Vector edit mode ---------------------------------------------------------------------
+    // 1 while vectors are shown and some top-level vector object is unlocked.
+    int HasEditableVectorObject() const;
+    // Each takes the tool's picked curves, records one undo step and answers the rectangle to
+    // repaint (also written to out). Curves no longer in the design are passed over.
+    RECT BreakCurvesAtCorners(RECT& out, CObList& picked);
+    RECT ReverseCurves(RECT& out, CObList& picked);
+    // Joins into one open curve; needs two curves still in the design.
+    RECT JoinCurves(RECT& out, CObList& picked);
+    // Puts a node on the first segment that passes within tolerance of point, with point's
+    // selection byte (and kind on a cubic); 1 when one was inserted.
+    static int InsertPathNodeAt(CList<CTPoint, CTPoint>& path, CTPoint point, double tolerance, int closed);
+
+    // ---- Shape booleans of two selected vector objects -----------------------------------------
+    // Each answers the rectangle to repaint, empty when nothing changed.
+    RECT ShapeWeldCommand();
+    RECT ShapeIntersectCommand();
+    RECT ShapeExcludeCommand();
+    RECT ShapeFrontBackCommand();
+    RECT ShapeBackFrontCommand();
+    RECT ShapeFlattenCommand();
+    RECT ShapeDivideCommand();
+    RECT ShapeCombineCommand();
+
     // ---- Stitch cursor -----------------------------------------------------------------------
     void CountAllStitches();
     void LocateCursorStitch(int n);
@@ -453,6 +477,12 @@ private:
     typedef std::unordered_map<int, CNrvPrimitive*> IdMap;
     IdMap BuildIdMap() const;
     int NextObjectId() { return ++m_nLastObjectId; }
+    typedef void (*ShapeBooleanFn)(CList<CTPoint, CTPoint>&, int, CList<CTPoint, CTPoint>&, int,
+                                   CTypedPtrList<CObList, CComplexline*>&);
+    // weld: two open curves are joined end to end instead.
+    RECT RunShapeBoolean(ShapeBooleanFn fn, int opCode, bool weld = false);
+    // A new deselected polyline curve at the end of the list, with the next ID.
+    CNrvPrimitive* AddPlainOpenCurve(const CList<CTPoint, CTPoint>& points);
     CNrvLink* NewLink(CNrvPrimitive* prev, CNrvPrimitive* next);
     void FreeLink(CNrvLink* link);
     // Sews the chain from first on after host in host's own chain.
