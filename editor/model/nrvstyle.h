@@ -240,6 +240,10 @@ public:
     RECT ShapeDivideCommand();
     RECT ShapeCombineCommand();
 
+    // ---- Offset of the selected object ---------------------------------------------------------
+    // New objects along the first selected object's outline by the offset settings; one undo step.
+    RECT OffsetSelectedObject(RECT& out);
+
     // ---- Stitch cursor -----------------------------------------------------------------------
     void CountAllStitches();
     void LocateCursorStitch(int n);

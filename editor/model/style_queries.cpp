@@ -140,7 +140,13 @@ int CNrvStyle::CanOffsetSelection() const
 {
     const CNrvPrimitive* o =
         TheOnly(m_listObject, [](const CNrvPrimitive* x) { return SelectedEditable(x) && x->IsTopLevel(); });
-    return o && !TypeIn(o, {TYPE_MANUAL, TYPE_TEXT, TYPE_IMAGE, TYPE_GROUP, TYPE_GUIDE_LINE}) ? 1 : 0;
+    if (!o || TypeIn(o, {TYPE_MANUAL, TYPE_TEXT, TYPE_IMAGE, TYPE_GROUP, TYPE_GUIDE_LINE})) return 0;
+    // The offset dialog shows the choices of a closed or an open outline.
+    CList<CTPoint, CTPoint> pts;
+    int closed = 0;
+    const_cast<CNrvPrimitive*>(o)->GetControlPoints(pts, closed);
+    g_OffsetPara.m_bClose = closed;
+    return 1;
 }
 
 int CNrvStyle::HasSingleImage() const
