@@ -82,6 +82,6 @@ void BM_JoinLinkCollect(benchmark::State& state)
 BENCHMARK(BM_BuildText)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GenerateText)->Arg(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GeneratePartsAlone)->Arg(200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JoinLinkCollect)->RangeMultiplier(2)->Range(50, 400)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_JoinLinkCollect)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 
 #include "afxkeystate.h"
 #include "primitives/tests/letter_test_support.h"
+#include "../../records/tests/painter_test_support.h"
 
 using namespace lettertest;
 
@@ -116,4 +117,52 @@ TEST_F(LetterEdit, ACentreDragShiftsTurnsOrSlidesByTheKeysHeld)
         EXPECT_EQ(std::make_pair(pivot.x, pivot.y), std::make_pair(10000, 4000));
         EXPECT_NEAR(std::min(angle, 2 * M_PI - angle), M_PI / 2, 1e-6);
     }
+}
+
+namespace {
+
+// One character of one running stroke from (2000, 4000) to (4000, 4000), handles on its box.
+CNrvPWord* Picked(CNrvStyle* style)
+{
+    CNrvPWord* c = Strokes(style, {{CTPoint(2000, 4000), CTPoint(4000, 4000)}});
+    c->m_ptCentreHandle = CTPoint(3000, 4000);
+    c->m_ptTopRightHandle = CTPoint(4000, 3000);
+    c->m_ptBottomRightHandle = CTPoint(4000, 5000);
+    c->m_ptTopLeftHandle = CTPoint(2000, 3000);
+    c->SetPlacementPoints(CTPoint(2000, 4000), CTPoint(4000, 4000));
+    return c;
+}
+
+}  // namespace
+
+TEST_F(LetterEdit, PickingACentreTwiceDrawsItOnce)
+{
+    CNrvPLetter* l = Add(Make(&style, Points({CTPoint(0, 4000), CTPoint(10000, 4000)}), Para(LETTER_BASELINE_SHAPE),
+                              {Picked(&style)}));
+    PainterCanvas canvas;
+    const QImage before = canvas.image.copy();
+    ASSERT_EQ(l->HitTestHandles(&canvas.dp, CTPoint(3000, 4000), 7, 0), 1);
+    const QImage once = canvas.image.copy();
+    EXPECT_NE(once, before);
+    EXPECT_EQ(l->GetCharacters().GetHead()->m_ptCentreHandle.bSelect, 1);
+    // Drawn again in XOR the handles would vanish; the second pick draws nothing.
+    EXPECT_NE(l->HitTestHandles(&canvas.dp, CTPoint(3000, 4000), 7, 0), 0);
+    EXPECT_EQ(canvas.image, once);
+    EXPECT_EQ(l->HasSelectedNode(), 1);
+}
+
+TEST_F(LetterEdit, ACtrlDragOfACentreMovesTheStrokesByTheDragAlone)
+{
+    CNrvPLetter* l = Add(Make(&style, Points({CTPoint(0, 4000), CTPoint(10000, 4000)}), Para(LETTER_BASELINE_SHAPE),
+                              {Picked(&style)}));
+    CNrvPWord* c = l->GetCharacters().GetHead();
+    c->m_ptCentreHandle.bSelect = 1;
+    CKeyStateOverride keys({VK_CONTROL});
+    l->CommitNodeEdit(nullptr, CTPoint(3000, 4000), CTPoint(3300, 4200), 7);
+    auto* run = dynamic_cast<CNrvPRun*>(c->GetParts().GetHead());
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(Xy(run->GetPoints()), (std::vector<std::pair<int, int>>{{2300, 4200}, {4300, 4200}}));
+    EXPECT_EQ(std::make_pair(c->m_ptCentreHandle.x, c->m_ptCentreHandle.y), std::make_pair(3300, 4200));
+    // The object's stitches follow the moved stroke.
+    EXPECT_GT(l->GetStitchCount(), 0);
 }
