@@ -160,6 +160,21 @@ TEST(LetterRecord, AnotherVersionIsRefusedAndAMissingConnectionPairIsSkipped)
     }
 }
 
+TEST(LetterRecord, AStrokeWhereACharacterBelongsIsRefused)
+{
+    // A damaged file: a running-stitch object in the place of a character.
+    Sample s;
+    auto pts = Points({CTPoint(0, 0), CTPoint(100, 0)});
+    CNrvPRun run(&s.style, pts, RUN_KIND_RUN, 0);
+    s.letter->GetCharacters().AddTail(reinterpret_cast<CNrvPWord*>(static_cast<CObject*>(&run)));
+    const Bytes bytes = record_test::Store(*s.letter);
+    s.letter->GetCharacters().RemoveAll();
+
+    CNrvPLetter refused;
+    EXPECT_EQ(record_test::LoadCause(bytes, refused), CArchiveException::badClass);
+    EXPECT_EQ(refused.GetCharacters().GetCount(), 0);
+}
+
 TEST(LetterRecord, AnArcBaselineSurvivesSavingLoadingAndCloningUntouched)
 {
     Sample s;
