@@ -1,5 +1,7 @@
 #include "primitives/circle.h"
 
+#include <algorithm>
+
 #include "model/nrvstyle.h"
 #include "primitives/embroidery_shared.h"
 #include "primitives/fill_type_selected.h"
@@ -34,9 +36,8 @@ void CNrvEllipseBase::CopyEllipse(const CNrvEllipseBase& src)
 {
     if (&src == this) return;
     CopyAttributes(const_cast<CNrvEllipseBase*>(&src));
-    m_ptCenter = src.m_ptCenter;
-    m_ptAxis1 = src.m_ptAxis1;
-    m_ptAxis2 = src.m_ptAxis2;
+    const int n = std::min(NodeCount(), src.NodeCount());
+    for (int i = 0; i < n; ++i) NodeAt(i) = src.NodeAt(i);
 }
 
 void CNrvEllipseBase::SetNodes(CTPoint center, CTPoint axis1, CTPoint axis2)
@@ -50,10 +51,21 @@ int CNrvEllipseBase::IsHeld() const { return runbody::IsInDesign(*this); }
 
 void CNrvEllipseBase::Regenerate() { runbody::Regenerate(*this); }
 
-void CNrvEllipseBase::GetOutline(CList<CTPoint, CTPoint>& out) const
+CTPoint& CNrvEllipseBase::NodeAt(int i)
+{
+    switch (i) {
+    case 0: return m_ptCenter;
+    case 1: return m_ptAxis1;
+    default: return m_ptAxis2;
+    }
+}
+
+void CNrvEllipseBase::GetOutline(CList<CTPoint, CTPoint>& out) const { GetEllipseOutline(0, out); }
+
+void CNrvEllipseBase::GetEllipseOutline(int k, CList<CTPoint, CTPoint>& out) const
 {
     out.RemoveAll();
-    g_MakeEllipsePath(m_ptCenter, m_ptAxis1, m_ptAxis2, out);
+    g_MakeEllipsePath(NodeAt(3 * k), NodeAt(3 * k + 1), NodeAt(3 * k + 2), out);
 }
 
 void CNrvEllipseBase::Serialize(CArchive& ar)
@@ -61,7 +73,9 @@ void CNrvEllipseBase::Serialize(CArchive& ar)
     CNrvPrimitive::Serialize(ar);
     if (ar.IsStoring()) {
         ar << (int)VERSION;
-        for (CTPoint* p : {&m_ptCenter, &m_ptAxis1, &m_ptAxis2, &m_ptStart, &m_ptEnd}) p->Serialize(ar);
+        ForEachNode([&](CTPoint& q) { q.Serialize(ar); });
+        m_ptStart.Serialize(ar);
+        m_ptEnd.Serialize(ar);
         ar << (int)LINK_VERSION;
         m_ConnectType.m_LinkInside.Serialize(ar);
         m_ConnectType.m_LinkAfter.Serialize(ar);
@@ -73,7 +87,9 @@ void CNrvEllipseBase::Serialize(CArchive& ar)
         ar >> version;
         // A later record's fields are unknown: the rest of the design could not be found again.
         if (version != VERSION) AfxThrowArchiveException(CArchiveException::badSchema);
-        for (CTPoint* p : {&m_ptCenter, &m_ptAxis1, &m_ptAxis2, &m_ptStart, &m_ptEnd}) p->Serialize(ar);
+        ForEachNode([&](CTPoint& q) { q.Serialize(ar); });
+        m_ptStart.Serialize(ar);
+        m_ptEnd.Serialize(ar);
         int linkVersion = 0;
         ar >> linkVersion;
         if (linkVersion == LINK_VERSION) {
@@ -91,10 +107,12 @@ void CNrvEllipseBase::Serialize(CArchive& ar)
 
 void CNrvEllipseBase::AppendOutlineRecord(CObList& out)
 {
-    auto* split = new CDefinedSplit;
-    GetOutline(split->m_listPoint);
-    split->m_bClosed = 1;
-    out.AddTail(split);
+    for (int k = 0; k < EllipseCount(); ++k) {
+        auto* split = new CDefinedSplit;
+        GetEllipseOutline(k, split->m_listPoint);
+        split->m_bClosed = 1;
+        out.AddTail(split);
+    }
 }
 
 void CNrvEllipseBase::GetControlPoints(CList<CTPoint, CTPoint>& out, int& closed)
@@ -113,11 +131,20 @@ void CNrvEllipseBase::GetOutlinePolylines(CObList& out, int distance, int roundJ
 
 void CNrvEllipseBase::RecalcBounds()
 {
-    CList<CTPoint, CTPoint> outline, flat;
-    GetOutline(outline);
-    g_TBCurveToLine(outline, flat, 1);
-    CRect rc = flat.IsEmpty() ? CRect(m_ptCenter.x, m_ptCenter.y, m_ptCenter.x, m_ptCenter.y)
-                              : g_GetListBoundRect(flat);
+    CRect rc(m_ptCenter.x, m_ptCenter.y, m_ptCenter.x, m_ptCenter.y);
+    bool any = false;
+    for (int k = 0; k < EllipseCount(); ++k) {
+        CList<CTPoint, CTPoint> outline, flat;
+        GetEllipseOutline(k, outline);
+        g_TBCurveToLine(outline, flat, 1);
+        if (flat.IsEmpty()) continue;
+        const CRect one = g_GetListBoundRect(flat);
+        if (any)
+            g_GrowRect(rc, one);
+        else
+            rc = one;
+        any = true;
+    }
     g_WidenToMinimumSize(rc);
     m_rcBound = rc;
 }

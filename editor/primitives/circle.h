@@ -2,8 +2,11 @@
 // semi-axes; its outline, bounds and rails are derived from those three points when needed. It
 // is stitched as an opposite-edge column between the two half-ellipses that run from the axis end
 // nearest the start point to the opposite one. The three points, the record and the operations
-// the star and the ring share sit in CNrvEllipseBase.
+// the star and the ring share sit in CNrvEllipseBase; the ring adds a second ellipse, three more
+// nodes, which the shared node, outline, transform and drawing bodies walk as well.
 #pragma once
+
+#include <vector>
 
 #include "primitives/nrvprimitive.h"
 
@@ -17,10 +20,13 @@ public:
     CTPoint GetAxis1() const { return m_ptAxis1; }
     CTPoint GetAxis2() const { return m_ptAxis2; }
     void SetNodes(CTPoint center, CTPoint axis1, CTPoint axis2);
-    // The closed 12-point outline of four cubic quarter arcs.
+    // The closed 12-point outline of four cubic quarter arcs (of the first ellipse).
     void GetOutline(CList<CTPoint, CTPoint>& out) const;
+    // The outline of ellipse k (0 or, on a ring, 1).
+    void GetEllipseOutline(int k, CList<CTPoint, CTPoint>& out) const;
+    int EllipseCount() const { return NodeCount() / 3; }
 
-    // Base record, version, the three points, start, end, links, fill, effect, stitches.
+    // Base record, version, the nodes, start, end, links, fill, effect, stitches.
     void Serialize(CArchive& ar) override;
     void AppendOutlineRecord(CObList& out) override;
     void GetControlPoints(CList<CTPoint, CTPoint>& out, int& closed) override;
@@ -33,6 +39,8 @@ public:
     void DrawTransformPreview(DRAW_PARA* dp, int mode, int side, CTPoint centre, const RECT& rc, CTPoint p1,
                               CTPoint p2) override;
     void DrawHandleScalePreview(DRAW_PARA* dp, int handle, const RECT& rcOld, int dx, int dy, int centred) override;
+    void DrawPlacementPreview(DRAW_PARA* dp, int dx, int dy, int mirror, int angle, CPoint a, CPoint b,
+                              const RECT& rc) override;
     void DrawMirrorPreview(DRAW_PARA* dp, CTPoint p1, CTPoint p2) override;
     void Move(int dx, int dy) override;
     void RotateAboutPoint(CTPoint centre, double angle) override;
@@ -51,6 +59,9 @@ public:
     int HasNodeInRect(DRAW_PARA* dp, const RECT& rc, int& out) override;
     int HitTestNodes(DRAW_PARA* dp, CTPoint pt, int& kind) override;
     int HasSelectedNode() override;
+    // The per-ellipse drag rule on every ellipse, then the start point.
+    void DragNode(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode) override;
+    void CommitNodeEdit(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode) override;
     int SwapStartEnd() override;
     int CanSwapStartEnd() override;
     void MoveStartEndWithNodes(int dx, int dy) override;
@@ -59,8 +70,9 @@ public:
     void DrawToDC(CDC* dc, const RECT& rcBox) override;
     void DrawSelected(DRAW_PARA* dp) override;
 
-    // Unmarks the three points and the start point.
-    virtual void ClearNodeMarks();
+    // Unmarks every node and the start point; 0 when the design no longer holds the object. The
+    // argument is not used.
+    virtual int ClearNodeMarks(int unused = 0);
 
 protected:
     CNrvEllipseBase(CNrvStyle* owner, int typeCode);
@@ -73,12 +85,22 @@ protected:
     // A node drag by (dx, dy) applied to the three points given.
     static void ApplyNodeDrag(CTPoint& c, CTPoint& a1, CTPoint& a2, int dx, int dy);
     void DrawOutlineWithPen(DRAW_PARA* dp);
+    // Copies of the nodes moved by a handle scale of the nodes themselves (not of the outline),
+    // each ellipse drawn from them.
+    void DrawNodeScalePreview(DRAW_PARA* dp, int handle, const RECT& rcOld, int dx, int dy, int centred);
+
+    // The nodes in member order, three per ellipse.
+    virtual int NodeCount() const { return 3; }
+    virtual CTPoint& NodeAt(int i);
+    const CTPoint& NodeAt(int i) const { return const_cast<CNrvEllipseBase*>(this)->NodeAt(i); }
+    std::vector<CTPoint*> Own();
+    std::vector<CTPoint> Copies() const;
+    // The ellipses of node copies, drawn as closed input curves.
+    static void DrawCopies(DRAW_PARA* dp, const std::vector<CTPoint>& nodes);
     template <class F>
     void ForEachNode(F f)
     {
-        f(m_ptCenter);
-        f(m_ptAxis1);
-        f(m_ptAxis2);
+        for (int i = 0, n = NodeCount(); i < n; ++i) f(NodeAt(i));
     }
 
     CTPoint m_ptCenter;
@@ -99,10 +121,6 @@ public:
     CNrvPrimitive* Clone(CNrvPrimitive** ppTarget) override;
     CNrvPrimitive* CloneWithStitches(CNrvPrimitive** ppTarget) override;
     void SetFillTypeSelected(const CStitchFillType& fill, const CStitchFillData& mask) override;
-    void DrawPlacementPreview(DRAW_PARA* dp, int dx, int dy, int mirror, int angle, CPoint a, CPoint b,
-                              const RECT& rc) override;
-    void DragNode(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode) override;
-    void CommitNodeEdit(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode) override;
     void GenerateStitches() override;
     void GenerateStitchesForCommand() override;
 

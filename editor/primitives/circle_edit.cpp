@@ -1,5 +1,6 @@
 // Editing, transforms, drawing and hit tests of the ellipse objects.
 #include <cmath>
+#include <vector>
 
 #include "afxgdi.h"
 #include "app/settings.h"
@@ -79,12 +80,13 @@ void CNrvEllipseBase::MoveStartEndWithNodes(int, int)
     if (m_ptCenter.bSelect == 1 || m_ptAxis1.bSelect == 1 || m_ptAxis2.bSelect == 1) m_ptStart = m_ptAxis2;
 }
 
-void CNrvPCircle::CommitNodeEdit(DRAW_PARA*, CTPoint from, CTPoint to, int mode)
+void CNrvEllipseBase::CommitNodeEdit(DRAW_PARA*, CTPoint from, CTPoint to, int mode)
 {
     if (!IsHeld()) return;
     const int dx = to.x - from.x, dy = to.y - from.y;
     if (mode == 1) {
-        ApplyNodeDrag(m_ptCenter, m_ptAxis1, m_ptAxis2, dx, dy);
+        for (int k = 0; k < EllipseCount(); ++k)
+            ApplyNodeDrag(NodeAt(3 * k), NodeAt(3 * k + 1), NodeAt(3 * k + 2), dx, dy);
         MoveStartEndWithNodes(dx, dy);
     } else if (mode == 4) {
         if (!g_bShapeShowEEixt) return;
@@ -97,17 +99,19 @@ void CNrvPCircle::CommitNodeEdit(DRAW_PARA*, CTPoint from, CTPoint to, int mode)
     Regenerate();
 }
 
-void CNrvPCircle::DragNode(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode)
+void CNrvEllipseBase::DragNode(DRAW_PARA* dp, CTPoint from, CTPoint to, int mode)
 {
     if (!IsHeld() || !dp || !dp->pDC) return;
     const int dx = to.x - from.x, dy = to.y - from.y;
     if (mode == 1) {
-        CTPoint c = m_ptCenter, a1 = m_ptAxis1, a2 = m_ptAxis2;
-        ApplyNodeDrag(c, a1, a2, dx, dy);
-        for (const CTPoint& q : {c, a1, a2}) g_DrawCtrlNodeSquare(dp, q, q.bSelect == 1);
-        CList<CTPoint, CTPoint> outline;
-        OutlineOf(c, a1, a2, outline);
-        g_DrawOutlinePath(dp, &outline, 1);
+        for (int k = 0; k < EllipseCount(); ++k) {
+            CTPoint c = NodeAt(3 * k), a1 = NodeAt(3 * k + 1), a2 = NodeAt(3 * k + 2);
+            ApplyNodeDrag(c, a1, a2, dx, dy);
+            for (const CTPoint& q : {c, a1, a2}) g_DrawCtrlNodeSquare(dp, q, q.bSelect == 1);
+            CList<CTPoint, CTPoint> outline;
+            OutlineOf(c, a1, a2, outline);
+            g_DrawOutlinePath(dp, &outline, 1);
+        }
     } else if (mode == 4 && g_bShapeShowEEixt && m_ptStart.bSelect == 1) {
         g_DrawStartPointMark(dp, CTPoint(m_ptStart.x + dx, m_ptStart.y + dy));
     }
@@ -117,10 +121,12 @@ int CNrvEllipseBase::DrawNodes(DRAW_PARA* dp)
 {
     if (!IsHeld()) return 0;
     if (!dp || !dp->pDC) return 1;
-    CList<CTPoint, CTPoint> outline;
-    GetOutline(outline);
-    g_DrawOutlinePath(dp, &outline, 1);
-    ForEachNode([&](CTPoint& q) { g_DrawCtrlNodeSquare(dp, q, q.bSelect == 1); });
+    for (int k = 0; k < EllipseCount(); ++k) {
+        CList<CTPoint, CTPoint> outline;
+        GetEllipseOutline(k, outline);
+        g_DrawOutlinePath(dp, &outline, 1);
+        for (int i = 3 * k; i < 3 * k + 3; ++i) g_DrawCtrlNodeSquare(dp, NodeAt(i), NodeAt(i).bSelect == 1);
+    }
     if (g_bShapeShowEEixt) g_DrawStartPointMark(dp, m_ptStart);
     return 1;
 }
@@ -140,15 +146,17 @@ int CNrvEllipseBase::HitTestHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add
     switch (mode) {
     case 1: {
         if (!add) deselectAll();
-        CTPoint* nodes[3] = {&m_ptCenter, &m_ptAxis1, &m_ptAxis2};
-        for (int i = 0; i < 3; ++i) {
-            if (!runbody::InPickSquare(dp, *nodes[i], pt, g_nPickupShapePoint)) continue;
-            for (int j = 0; j < i; ++j) nodes[j]->bSelect = 0;
-            nodes[i]->bSelect = 1;
-            RedrawSquare(dp, *nodes[i], 0, 1);
+        // Nodes tested before the hit lose their marks, those after it keep them.
+        for (int i = 0, n = NodeCount(); i < n; ++i) {
+            CTPoint& q = NodeAt(i);
+            if (!runbody::InPickSquare(dp, q, pt, g_nPickupShapePoint)) {
+                q.bSelect = 0;
+                continue;
+            }
+            q.bSelect = 1;
+            RedrawSquare(dp, q, 0, 1);
             return 1;
         }
-        for (CTPoint* q : nodes) q->bSelect = 0;
         return 0;
     }
     case 2:
@@ -169,8 +177,8 @@ int CNrvEllipseBase::HitTestHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add
 int CNrvEllipseBase::HitTestNodes(DRAW_PARA* dp, CTPoint pt, int& kind)
 {
     if (!dp || !IsHeld()) return 0;
-    for (const CTPoint* q : {&m_ptCenter, &m_ptAxis1, &m_ptAxis2}) {
-        if (runbody::InPickSquare(dp, *q, pt, g_nPickupShapePoint)) {
+    for (int i = 0, n = NodeCount(); i < n; ++i) {
+        if (runbody::InPickSquare(dp, NodeAt(i), pt, g_nPickupShapePoint)) {
             kind = 1;
             return 1;
         }
@@ -193,8 +201,8 @@ int CNrvEllipseBase::HasNodeInRect(DRAW_PARA*, const RECT& rc, int& out)
 {
     if (!IsHeld()) return 0;
     const CRect r(rc);
-    for (const CTPoint* q : {&m_ptCenter, &m_ptAxis1, &m_ptAxis2}) {
-        if (r.PtInRect(CPoint(q->x, q->y))) {
+    for (int i = 0, n = NodeCount(); i < n; ++i) {
+        if (r.PtInRect(CPoint(NodeAt(i).x, NodeAt(i).y))) {
             out = 1;
             return 1;
         }
@@ -204,14 +212,19 @@ int CNrvEllipseBase::HasNodeInRect(DRAW_PARA*, const RECT& rc, int& out)
 
 int CNrvEllipseBase::HasSelectedNode()
 {
-    return m_ptCenter.bSelect == 1 || m_ptAxis1.bSelect == 1 || m_ptAxis2.bSelect == 1 ? 1 : 0;
+    for (int i = 0, n = NodeCount(); i < n; ++i)
+        if (NodeAt(i).bSelect == 1) return 1;
+    return 0;
 }
 
-void CNrvEllipseBase::ClearNodeMarks()
+int CNrvEllipseBase::ClearNodeMarks(int)
 {
-    if (!IsHeld()) return;
-    ForEachNode([](CTPoint& q) { q.bSelect = 0; });
-    m_ptStart.bSelect = 0;
+    if (!IsHeld()) return 0;
+    ForEachNode([](CTPoint& q) {
+        if (q.bSelect == 1) q.bSelect = 0;
+    });
+    if (m_ptStart.bSelect == 1) m_ptStart.bSelect = 0;
+    return 1;
 }
 
 // ---- Transforms -------------------------------------------------------------------------------
@@ -237,30 +250,61 @@ void CNrvEllipseBase::RotateAboutPoint(CTPoint centre, double angle)
 
 namespace {
 
-// The three points as a list for the outline transforms, and back.
+// The nodes as a list for the outline transforms, and back.
 struct Nodes {
     CList<CTPoint, CTPoint> list;
-    CTPoint* pts[3];
-    Nodes(CTPoint& c, CTPoint& a, CTPoint& b) : pts{&c, &a, &b}
+    std::vector<CTPoint*> pts;
+    explicit Nodes(std::vector<CTPoint*> p) : pts(std::move(p))
     {
-        for (CTPoint* p : pts) list.AddTail(*p);
+        for (CTPoint* q : pts) list.AddTail(*q);
     }
     void Store()
     {
-        if (list.GetCount() != 3) return;
+        if (list.GetCount() != (INT_PTR)pts.size()) return;
         POSITION p = list.GetHeadPosition();
         for (CTPoint* q : pts) *q = list.GetNext(p);
     }
 };
 
+// Pointers to the object's own nodes, or to the copies given.
+std::vector<CTPoint*> Pointers(std::vector<CTPoint>& copies)
+{
+    std::vector<CTPoint*> out;
+    for (CTPoint& q : copies) out.push_back(&q);
+    return out;
+}
+
 }  // namespace
+
+std::vector<CTPoint*> CNrvEllipseBase::Own()
+{
+    std::vector<CTPoint*> out;
+    ForEachNode([&](CTPoint& q) { out.push_back(&q); });
+    return out;
+}
+
+std::vector<CTPoint> CNrvEllipseBase::Copies() const
+{
+    std::vector<CTPoint> out;
+    for (int i = 0, n = NodeCount(); i < n; ++i) out.push_back(NodeAt(i));
+    return out;
+}
+
+void CNrvEllipseBase::DrawCopies(DRAW_PARA* dp, const std::vector<CTPoint>& q)
+{
+    for (size_t k = 0; k + 2 < q.size(); k += 3) {
+        CList<CTPoint, CTPoint> outline;
+        OutlineOf(q[k], q[k + 1], q[k + 2], outline);
+        g_DrawInputCurve(dp, &outline, 1);
+    }
+}
 
 void CNrvEllipseBase::ScaleByHandle(const RECT& rcOld, int handle, int dx, int dy, int centred, int regenerate)
 {
-    Nodes n(m_ptCenter, m_ptAxis1, m_ptAxis2);
+    Nodes n(Own());
     CList<CTPoint, CTPoint> scaled;
     ScalePointsByHandle(n.list, scaled, handle, rcOld, dx, dy, centred);
-    if (scaled.GetCount() == 3) {
+    if (scaled.GetCount() == n.list.GetCount()) {
         n.list.RemoveAll();
         n.list.AddTail(&scaled);
         n.Store();
@@ -271,7 +315,7 @@ void CNrvEllipseBase::ScaleByHandle(const RECT& rcOld, int handle, int dx, int d
 
 void CNrvEllipseBase::SkewByHandle(const RECT& rc, int side, CTPoint from, CTPoint to, int regenerate)
 {
-    Nodes n(m_ptCenter, m_ptAxis1, m_ptAxis2);
+    Nodes n(Own());
     g_SkewOutline(n.list, rc, side, from, to);
     n.Store();
     if (regenerate) Regenerate();
@@ -280,7 +324,7 @@ void CNrvEllipseBase::SkewByHandle(const RECT& rc, int side, CTPoint from, CTPoi
 void CNrvEllipseBase::MirrorAboutCentre(const RECT& rc, int kind, int regenerate)
 {
     if (kind != 1 && kind != 2) return;
-    Nodes n(m_ptCenter, m_ptAxis1, m_ptAxis2);
+    Nodes n(Own());
     g_MirrorOutlineAboutCentre(n.list, rc, kind);
     n.Store();
     CList<CTPoint, CTPoint> none;
@@ -289,7 +333,7 @@ void CNrvEllipseBase::MirrorAboutCentre(const RECT& rc, int kind, int regenerate
 
 void CNrvEllipseBase::MirrorAboutLine(CPoint a, CPoint b, int regenerate)
 {
-    Nodes n(m_ptCenter, m_ptAxis1, m_ptAxis2);
+    Nodes n(Own());
     g_MirrorOutlineAboutLine(n.list, a, b);
     n.Store();
     CList<CTPoint, CTPoint> none;
@@ -311,13 +355,11 @@ void CNrvEllipseBase::DrawTransformPreview(DRAW_PARA* dp, int mode, int side, CT
                                            CTPoint p1, CTPoint p2)
 {
     if (!dp || !dp->pDC) return;
-    CTPoint c = m_ptCenter, a = m_ptAxis1, b = m_ptAxis2;
-    Nodes n(c, a, b);
+    std::vector<CTPoint> q = Copies();
+    Nodes n(Pointers(q));
     g_TransformPreviewOutline(n.list, mode, side, centre, rc, p1, p2);
     n.Store();
-    CList<CTPoint, CTPoint> outline;
-    OutlineOf(c, a, b, outline);
-    g_DrawInputCurve(dp, &outline, 1);
+    DrawCopies(dp, q);
 }
 
 void CNrvEllipseBase::DrawHandleScalePreview(DRAW_PARA* dp, int handle, const RECT& rcOld, int dx, int dy,
@@ -330,29 +372,41 @@ void CNrvEllipseBase::DrawHandleScalePreview(DRAW_PARA* dp, int handle, const RE
     g_DrawInputCurve(dp, scaled.IsEmpty() ? &outline : &scaled, 1);
 }
 
-void CNrvPCircle::DrawPlacementPreview(DRAW_PARA* dp, int dx, int dy, int mirror, int angle, CPoint pa, CPoint pb,
-                                       const RECT& rc)
+void CNrvEllipseBase::DrawNodeScalePreview(DRAW_PARA* dp, int handle, const RECT& rcOld, int dx, int dy,
+                                           int centred)
 {
     if (!dp || !dp->pDC) return;
-    CTPoint c = m_ptCenter, a = m_ptAxis1, b = m_ptAxis2;
-    Nodes n(c, a, b);
+    std::vector<CTPoint> q = Copies();
+    Nodes n(Pointers(q));
+    CList<CTPoint, CTPoint> scaled;
+    ScalePointsByHandle(n.list, scaled, handle, rcOld, dx, dy, centred);
+    if (scaled.GetCount() == n.list.GetCount()) {
+        n.list.RemoveAll();
+        n.list.AddTail(&scaled);
+        n.Store();
+    }
+    DrawCopies(dp, q);
+}
+
+void CNrvEllipseBase::DrawPlacementPreview(DRAW_PARA* dp, int dx, int dy, int mirror, int angle, CPoint pa,
+                                           CPoint pb, const RECT& rc)
+{
+    if (!dp || !dp->pDC) return;
+    std::vector<CTPoint> q = Copies();
+    Nodes n(Pointers(q));
     g_PlacementOutline(n.list, dx, dy, mirror, angle, pa, pb, rc);
     n.Store();
-    CList<CTPoint, CTPoint> outline;
-    OutlineOf(c, a, b, outline);
-    g_DrawInputCurve(dp, &outline, 1);
+    DrawCopies(dp, q);
 }
 
 void CNrvEllipseBase::DrawMirrorPreview(DRAW_PARA* dp, CTPoint p1, CTPoint p2)
 {
     if (!dp || !dp->pDC) return;
-    CTPoint c = m_ptCenter, a = m_ptAxis1, b = m_ptAxis2;
-    Nodes n(c, a, b);
+    std::vector<CTPoint> q = Copies();
+    Nodes n(Pointers(q));
     g_MirrorOutlineAboutLine(n.list, CPoint(p1.x, p1.y), CPoint(p2.x, p2.y));
     n.Store();
-    CList<CTPoint, CTPoint> outline;
-    OutlineOf(c, a, b, outline);
-    g_DrawInputCurve(dp, &outline, 1);
+    DrawCopies(dp, q);
 }
 
 // ---- Drawing ----------------------------------------------------------------------------------
@@ -362,9 +416,11 @@ void CNrvEllipseBase::DrawOutlineWithPen(DRAW_PARA* dp)
     CPen threadPen;
     CDcSelection sel(dp->pDC);
     g_SelectOutlinePen(sel, threadPen, *this, dp);
-    CList<CTPoint, CTPoint> outline;
-    GetOutline(outline);
-    g_DrawPath(dp, &outline, 1);
+    for (int k = 0; k < EllipseCount(); ++k) {
+        CList<CTPoint, CTPoint> outline;
+        GetEllipseOutline(k, outline);
+        g_DrawPath(dp, &outline, 1);
+    }
 }
 
 void CNrvEllipseBase::Draw(DRAW_PARA* dp)
@@ -396,10 +452,12 @@ void CNrvEllipseBase::DrawToDC(CDC* dc, const RECT& rcBox)
     }
     CDcSelection sel(dc);
     sel.Pen(&g_penOutline);
-    CList<CTPoint, CTPoint> outline;
-    GetOutline(outline);
-    g_FitCTPointsToBox(rcBox.right - rcBox.left - 5, rcBox.bottom - rcBox.top - 5, m_rcBound, outline);
-    g_DrawDevicePath(dc, &outline, 1);
+    for (int k = 0; k < EllipseCount(); ++k) {
+        CList<CTPoint, CTPoint> outline;
+        GetEllipseOutline(k, outline);
+        g_FitCTPointsToBox(rcBox.right - rcBox.left - 5, rcBox.bottom - rcBox.top - 5, m_rcBound, outline);
+        g_DrawDevicePath(dc, &outline, 1);
+    }
 }
 
 // ---- Hit tests --------------------------------------------------------------------------------
@@ -409,27 +467,35 @@ int CNrvEllipseBase::HitTestOutline(DRAW_PARA* dp)
     const double tol = g_CaptureTolerance(dp);
     if (!g_PointNearBounds(dp, m_rcBound, tol)) return 0;
     const CTPoint& pt = dp->pt;
-    CList<CTPoint, CTPoint> outline, flat;
-    GetOutline(outline);
-    g_TBCurveToLine(outline, flat, 1);
-    CTPoint near;
-    return !flat.IsEmpty() && g_FixPointAtPolyline(flat, tol, pt, near) ? 1 : 0;
+    for (int k = 0; k < EllipseCount(); ++k) {
+        CList<CTPoint, CTPoint> outline, flat;
+        GetEllipseOutline(k, outline);
+        g_TBCurveToLine(outline, flat, 1);
+        CTPoint near;
+        if (!flat.IsEmpty() && g_FixPointAtPolyline(flat, tol, pt, near)) return 1;
+    }
+    return 0;
 }
 
 int CNrvEllipseBase::HitTestPolyline(CList<CTPoint, CTPoint>& lasso)
 {
-    CList<CTPoint, CTPoint> outline, flat;
-    GetOutline(outline);
-    g_TBCurveToLine(outline, flat, 1);
-    return g_IsTwoPolylineOfInt(flat, lasso);
+    for (int k = 0; k < EllipseCount(); ++k) {
+        CList<CTPoint, CTPoint> outline, flat;
+        GetEllipseOutline(k, outline);
+        g_TBCurveToLine(outline, flat, 1);
+        if (g_IsTwoPolylineOfInt(flat, lasso)) return 1;
+    }
+    return 0;
 }
 
 int CNrvEllipseBase::HitTestRect(int n, float* xs, float* ys, const RECT& rcLasso)
 {
     if (!drawgeom::IsRectIntersect(m_rcBound, rcLasso, 1)) return 0;
-    CList<CTPoint, CTPoint> outline;
-    GetOutline(outline);
-    if (!g_OutlineInLasso(outline, 1, n, xs, ys)) return 0;
+    for (int k = 0; k < EllipseCount(); ++k) {
+        CList<CTPoint, CTPoint> outline;
+        GetEllipseOutline(k, outline);
+        if (!g_OutlineInLasso(outline, 1, n, xs, ys)) return 0;
+    }
     if (m_bGenerated && !m_Stitch.m_listStitch.IsEmpty() && !m_Stitch.IsInPolygon(n, xs, ys)) return 0;
     return 1;
 }

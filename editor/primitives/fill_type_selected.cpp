@@ -133,4 +133,19 @@ void g_SetFillTypeSelected(CStitchFillType& to, const CStitchFillType& from, con
     }
 }
 
+void g_SetFillTypeSelectedOfType(CStitchFillType& to, const CStitchFillType& from, const CStitchFillData& mask,
+                                 int onlyType)
+{
+    if (mask.m_bUnderRunLength) to.m_nUnderRunLength = from.m_nUnderRunLength;
+    if (mask.m_bUnderEdgeDist) to.m_nUnderEdgeDist = from.m_nUnderEdgeDist;
+    if (mask.m_bUnderAlongEdge) to.m_bUnderAlongEdge = from.m_bUnderAlongEdge;
+    COPY_IF(m_Stippling, m_nRingToOutline, m_bRingToOutline);
+    if (mask.m_bStitchType) {
+        to.m_nStitchType = from.m_nStitchType;
+        if (from.m_nStitchType == onlyType) CopyBlock(to, from, onlyType);
+    } else if (to.m_nStitchType == onlyType) {
+        CopyFlaggedBlock(to, from, mask, onlyType);
+    }
+}
+
 #undef COPY_IF

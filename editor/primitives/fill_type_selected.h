@@ -9,3 +9,9 @@
 // values of the current type's block.
 void g_SetFillTypeSelected(CStitchFillType& to, const CStitchFillType& from, const CStitchFillData& mask,
                            bool withCloud);
+
+// The column form (with the cloud's outline distance) for an object that stitches only with one
+// fill type: of the type blocks only that type's is copied, whole when the type is set to it,
+// else its flagged values while the object has it.
+void g_SetFillTypeSelectedOfType(CStitchFillType& to, const CStitchFillType& from, const CStitchFillData& mask,
+                                 int onlyType);

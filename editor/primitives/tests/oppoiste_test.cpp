@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 #include <vector>
 
@@ -10,10 +12,12 @@
 #include "primitives/twain.h"
 #include "quorith/quorith.h"
 #include "records/node_editing.h"
+#include "records/draw_pens.h"
 #include "records/path_geometry.h"
 #include "record_test_support.h"
 #include "run_test_support.h"
 #include "view/draw_para.h"
+#include "../../records/tests/painter_test_support.h"
 
 using namespace runtest;
 
@@ -857,4 +861,44 @@ TEST_F(Twain, HandleScalingWithoutRegenerationLeavesStitchesAndBounds)
     const auto linesAfter = Vec(c->GetDirLines());
     EXPECT_TRUE(railAfter[2].x != railBefore[2].x || railAfter[2].y != railBefore[2].y);
     EXPECT_TRUE(linesAfter[1].x != linesBefore[1].x || linesAfter[1].y != linesBefore[1].y);
+}
+
+TEST_F(Twain, ASelectedSideLinePairDrawsInTheSelectedColourInTheSelectMode)
+{
+    constexpr COLORREF kGrey = 0xC0C0C0;
+    const int savedMode = g_nWorkMode;
+    g_nColorSolution = 1;
+    g_SetColorSolutionDefaults(1);
+    g_RebuildColorPens();
+    style.m_Palette[3].Color = 0x00AA00;
+    auto ra = Points({CTPoint(1000, 3000), CTPoint(10000, 3000)});
+    auto rb = Points({CTPoint(1000, 8000), CTPoint(10000, 8000)});
+    CNrvPTwain c(&style, ra, rb);
+    c.SetColorIndex(3);
+    c.SetSelected(1);
+    c.RecalcBounds();
+    // The stitch-line option would give the outline pen; selection in the select mode wins.
+    struct Case {
+        int mode, locked;
+        COLORREF want;
+        const char* png;
+    } cases[] = {{100, 0, (COLORREF)g_clrSelected, "twain_selected"},
+                 {100, 1, (COLORREF)g_clrOutline, "twain_locked"},
+                 {101, 0, (COLORREF)g_clrOutline, "twain_other_mode"}};
+    for (const Case& k : cases) {
+        g_nWorkMode = k.mode;
+        c.SetLocked(k.locked);
+        PainterCanvas canvas{120, 120, kGrey};
+        canvas.dp.rcVisible = CRect(0, 0, 120, 120);
+        canvas.dp.rcClip = CRect(0, 0, 12000, 12000);
+        canvas.dp.rcVisibleDesign = CRect(0, 0, 12000, 12000);
+        canvas.dp.bShowOutline = 1;
+        canvas.dp.bShowStitchLines = 1;
+        c.Draw(&canvas.dp);
+        canvas.Save(k.png);
+        EXPECT_EQ(canvas.At(50, 30), k.want) << k.png;
+        EXPECT_EQ(canvas.At(50, 80), k.want) << k.png;
+        EXPECT_EQ(canvas.At(50, 55), kGrey) << k.png;
+    }
+    g_nWorkMode = savedMode;
 }

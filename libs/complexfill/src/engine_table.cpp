@@ -1,5 +1,6 @@
 #include "engine_table.h"
 
+#include "cloud.h"
 #include "estitch.h"
 #include "grid_fill.h"
 #include "motif_fill.h"
@@ -44,6 +45,11 @@ int ToothbrushFrontEnd(const FRONT_END_CALL& c, CList<CStitchPos, CStitchPos>& o
     return 1;
 }
 
+int CloudFrontEnd(const FRONT_END_CALL& c, CList<CStitchPos, CStitchPos>& out) {
+    g_CreateStippleStitch(c.Lines, c.Fill, c.Start, c.End, c.Effect, out);
+    return 1;
+}
+
 int TowelFrontEnd(const FRONT_END_CALL& c, CList<CStitchPos, CStitchPos>& out) {
     g_CreateTowelStitch(c.Lines, c.Fill, c.DirStart, c.DirEnd, c.Start, c.End, out);
     return 1;
@@ -64,7 +70,7 @@ const FILL_ENGINE_ROW kEngines[] = {
 
 const FRONT_END_ROW kFrontEnds[] = {
     {5, ToothbrushFrontEnd},  // toothbrush
-    {8, g_EmptyFrontEnd},   // cloud
+    {8, CloudFrontEnd},       // cloud
     {13, TowelFrontEnd},     // towel
 };
 

@@ -6,6 +6,8 @@
 
 #include <clipper.hpp>
 
+#include "common/tpoint.h"
+
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
@@ -152,6 +154,11 @@ namespace plorwin::stipple {
 double g_PointDistance(const STIPPLE_POINT& a, const STIPPLE_POINT& b);
 STIPPLE_POINT g_PointDifference(const STIPPLE_POINT& a, const STIPPLE_POINT& b);
 bool g_IsSamePosition(const STIPPLE_POINT& p, const STIPPLE_POINT& q);
+
+// Design points to stipple units (divided by coordScale) and back (multiplied, truncated toward
+// zero). Attribute bytes are dropped on the way in and 0 on the way out.
+std::vector<STIPPLE_POINT> g_DesignToStipplePoints(std::vector<CTPoint> points);
+std::vector<CTPoint> g_StippleToDesignPoints(std::vector<STIPPLE_POINT> points);
 
 struct STIPPLE_GRAPH_NODE {
     STIPPLE_POINT point;

@@ -10,6 +10,17 @@
 
 namespace plorwin::stipple {
 
+namespace {
+// Truncation toward zero, kept within the int range (a value outside it is no design point).
+int ToDesignUnit(double v) {
+    if (!(v == v)) return 0;
+    v = std::trunc(v);
+    if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(v);
+}
+}  // namespace
+
 double g_PointDistance(const STIPPLE_POINT& a, const STIPPLE_POINT& b) {
     return std::hypot(a.x - b.x, a.y - b.y);
 }
@@ -23,6 +34,24 @@ STIPPLE_POINT g_PointDifference(const STIPPLE_POINT& a, const STIPPLE_POINT& b) 
 
 bool g_IsSamePosition(const STIPPLE_POINT& p, const STIPPLE_POINT& q) {
     return std::fabs(p.x - q.x) < 1e-5 && std::fabs(p.y - q.y) < 1e-5;
+}
+
+std::vector<STIPPLE_POINT> g_DesignToStipplePoints(std::vector<CTPoint> points) {
+    const double scale = g_GetStippleSettings().coordScale;
+    std::vector<STIPPLE_POINT> out;
+    out.reserve(points.size());
+    for (const CTPoint& p : points)
+        out.push_back({p.x / scale, p.y / scale, 1, 0});
+    return out;
+}
+
+std::vector<CTPoint> g_StippleToDesignPoints(std::vector<STIPPLE_POINT> points) {
+    const double scale = g_GetStippleSettings().coordScale;
+    std::vector<CTPoint> out;
+    out.reserve(points.size());
+    for (const STIPPLE_POINT& p : points)
+        out.emplace_back(ToDesignUnit(scale * p.x), ToDesignUnit(scale * p.y));
+    return out;
 }
 
 STIPPLE_GRAPH::STIPPLE_GRAPH(int capacity) {

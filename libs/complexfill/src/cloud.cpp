@@ -1,0 +1,317 @@
+#include "cloud.h"
+
+#include <cmath>
+#include <vector>
+
+#include "complex_region.h"
+#include "outline_services.h"
+#include "plorwin/complexfill.h"
+#include "quorith/arrows.h"
+#include "quorith/bezier.h"
+#include "quorith/pointlists.h"
+#include "quorith/polylines.h"
+#include "region_info.h"
+#include "stipple.h"
+#include "toothbrush.h"
+
+namespace plorwin {
+
+namespace {
+
+// Lengths at or below this step nothing.
+double Step(double v) { return v > 1e-6 && std::isfinite(v) ? v : 0.0; }
+
+// The line's points with the first repeated at the end, as the stipple region wants them.
+std::vector<CTPoint> ClosedPoints(const CList<CTPoint, CTPoint>& points) {
+    std::vector<CTPoint> v;
+    for (POSITION p = points.GetHeadPosition(); p;) v.push_back(points.GetNext(p));
+    if (!v.empty()) v.push_back(v.front());
+    return v;
+}
+
+void AppendDesignPoints(const std::vector<stipple::STIPPLE_POINT>& points, CList<CTPoint, CTPoint>& path) {
+    for (const CTPoint& p : stipple::g_StippleToDesignPoints(points)) path.AddTail(p);
+}
+
+// A flattened copy of the line's points, hole byte and closed flag.
+CComplexline* FlatCopy(CComplexline& line) {
+    auto* copy = new CComplexline;
+    copy->m_bHole = line.m_bHole;
+    copy->m_bClosed = line.m_bClosed;
+    g_TBCurveToLine(line.m_listPoint, copy->m_listPoint, 1);
+    if (!copy->m_listPoint.IsEmpty()) copy->m_rcBound = g_GetListBoundRect(copy->m_listPoint);
+    return copy;
+}
+
+// The path line the previews hand out: open, marked as a hole so it is never filled.
+CComplexline* PathLine(CList<CTPoint, CTPoint>& points) {
+    auto* line = new CComplexline;
+    line->m_bHole = 1;
+    line->m_bClosed = 0;
+    line->m_rcBound = CRect(0, 0, 0, 0);
+    line->m_listPoint.AddTail(&points);
+    return line;
+}
+
+void HandOver(OWNED_COMPLEX_LINES& made, CTypedPtrList<CObList, CComplexline*>& out) {
+    while (!made.IsEmpty()) out.AddTail(made.RemoveHead());
+}
+
+// Runs round every hole of lines and inserts each run after the stitch of made nearest to the
+// hole, with that stitch's flags; with no stitch to attach to, the run goes at the end.
+void InsertHoleRuns(CTypedPtrList<CObList, CComplexline*>& lines, double step, CList<CStitchPos, CStitchPos>& made) {
+    for (POSITION p = lines.GetHeadPosition(); p;) {
+        CComplexline* line = lines.GetNext(p);
+        if (line->m_bHole == 0) continue;
+        CList<CTPoint, CTPoint> hole;
+        g_TBCurveToLine(line->m_listPoint, hole, 1);
+        if (hole.IsEmpty()) continue;
+        POSITION nearest = nullptr;
+        double best = 999999999999999.9;
+        for (POSITION q = made.GetHeadPosition(); q;) {
+            const POSITION here = q;
+            const CStitchPos& s = made.GetNext(q);
+            CTPoint onHole;
+            const double d = g_GetPointToPolylineOfDis(hole, CTPoint(s.x, s.y), onHole);
+            if (d < best) {
+                best = d;
+                nearest = here;
+            }
+        }
+        g_CounterClockWiseOflist(hole);
+        CList<CTPoint, CTPoint> restarted, run;
+        const CTPoint from = nearest ? CTPoint(made.GetAt(nearest).x, made.GetAt(nearest).y) : hole.GetHead();
+        g_RestartOutlineAtPoint(from, hole, restarted);
+        g_ResamplePathWithCorners(restarted, 1, step, run);
+        if (run.GetCount() > 2) {
+            run.RemoveHead();
+            run.RemoveTail();
+        }
+        if (!nearest) {
+            g_AppendPointsAsStitches(run, made);
+            continue;
+        }
+        const CStitchPos flags = made.GetAt(nearest);
+        POSITION after = nearest;
+        for (POSITION q = run.GetHeadPosition(); q;) {
+            const CTPoint& t = run.GetNext(q);
+            CStitchPos s = flags;
+            s.x = t.x;
+            s.y = t.y;
+            after = made.InsertAfter(after, s);
+        }
+    }
+}
+
+}  // namespace
+
+void g_BuildStippleInsetLines(CTypedPtrList<CObList, CComplexline*>& lines, int inset,
+                              CTypedPtrList<CObList, CComplexline*>& out) {
+    for (POSITION p = lines.GetHeadPosition(); p;) {
+        CComplexline* line = lines.GetNext(p);
+        if (!line) continue;
+        const bool outer = line->m_bHole == 0;
+        CList<CTPoint, CTPoint> flat, moved;
+        g_TBCurveToLine(line->m_listPoint, flat, 1);
+        if (inset != 0 && !flat.IsEmpty()) {
+            g_OffsetOutline(flat, moved, outer ? -10.0 * inset : 10.0 * inset);
+            if (outer && !moved.IsEmpty()) g_CounterClockWiseOflist(moved);
+        } else {
+            moved.AddTail(&flat);
+        }
+        auto* made = new CComplexline;
+        out.AddTail(made);
+        made->m_bHole = line->m_bHole;
+        made->m_bClosed = line->m_bClosed;
+        made->m_listPoint.AddTail(&moved);
+        if (!moved.IsEmpty()) made->m_rcBound = g_GetListBoundRect(moved);
+    }
+}
+
+void g_BuildStipplePath(CTypedPtrList<CObList, CComplexline*>& insetLines, int style, double spacing, CTPoint start,
+                        CTPoint /*end*/, CList<CTPoint, CTPoint>& path) {
+    using namespace stipple;
+    path.RemoveAll();
+    // Every path starts from fresh settings, and leaves none behind however it ends.
+    g_ReleaseStippleSettings();
+    STIPPLE_SETTINGS_SCOPE scope;
+    STIPPLE_SETTINGS& s = g_GetStippleSettings();
+    s.mode = (style == 0 || style == 1 || style == 3) ? style : 2;
+    s.width = 0.0;
+    s.spacing = 20.0 * spacing / s.coordScale;
+    if (!g_UsableStep(s.spacing)) return;
+
+    bool outer = false;
+    for (POSITION p = insetLines.GetHeadPosition(); p;) {
+        CComplexline* line = insetLines.GetNext(p);
+        if (!line) continue;
+        CList<CTPoint, CTPoint> flat;
+        g_TBCurveToLine(line->m_listPoint, flat, 1);
+        if (flat.IsEmpty()) continue;  // an inset that vanished
+        STIPPLE_POLYGON polygon;
+        polygon.points = g_DesignToStipplePoints(ClosedPoints(flat));
+        polygon.hole = line->m_bHole != 0 ? 1 : 0;
+        if (!polygon.hole) outer = true;
+        s.region.polygons.push_back(std::move(polygon));
+    }
+    if (!outer) return;
+
+    std::vector<STIPPLE_POINT> points;
+    switch (s.mode) {
+    case 2: points = g_MakeSquareTilingPoints(s.region, s.spacing); break;
+    case 3: points = g_MakeOffsetRingPoints(s.region, s.spacing); break;
+    default: points = g_MakeLatticePoints(s.region, s.spacing); break;
+    }
+    if (points.empty()) return;
+
+    if (s.mode == 3) {
+        std::vector<STIPPLE_POINT> tour;
+        g_BuildGridTour(g_ThinPoints(points, 0.5 * s.spacing), tour);
+        AppendDesignPoints(tour, path);
+        return;
+    }
+    const STIPPLE_POINT from{start.x / s.coordScale, start.y / s.coordScale, 1, 0};
+    const double step = s.spacing;
+    AppendDesignPoints(s.mode == 2 ? g_MakeStipplePathByTree(points, from, step)
+                                   : g_MakeStipplePathByWalk(points, from, step),
+                       path);
+}
+
+void g_BuildPolygonStipplePath(CList<CTPoint, CTPoint>& polygon, double spacing, double width, double step,
+                               CList<CTPoint, CTPoint>& path) {
+    using namespace stipple;
+    path.RemoveAll();
+    g_ReleaseStippleSettings();
+    STIPPLE_SETTINGS_SCOPE scope;
+    STIPPLE_SETTINGS& s = g_GetStippleSettings();
+    s.mode = 2;
+    s.spacing = spacing;
+    s.width = width;
+    s.coordScale = 1000.0;
+    if (polygon.IsEmpty() || !g_UsableStep(spacing) || !g_UsableStep(step)) return;
+    STIPPLE_POLYGON outline;
+    outline.points = g_DesignToStipplePoints(ClosedPoints(polygon));
+    s.region.polygons.push_back(outline);
+    const std::vector<STIPPLE_POINT> points = g_MakeSquareTilingPoints(s.region, spacing);
+    if (points.empty()) return;
+    AppendDesignPoints(g_MakeStipplePathByTree(points, outline.points.front(), step), path);
+}
+
+void g_CreateStippleStitch(CTypedPtrList<CObList, CComplexline*>& lines, CStitchFillType& fill, CTPoint start,
+                           CTPoint end, CStitchEffect& effect, CList<CStitchPos, CStitchPos>& out) {
+    if (lines.IsEmpty()) return;
+    const CStitchStippling& st = fill.m_Stippling;
+    OWNED_COMPLEX_LINES copies, inset;
+    g_CopyComplexLines(lines, copies);
+    g_BuildStippleInsetLines(copies, st.m_nRingToOutline, inset);
+    const double step = Step(10.0 * st.m_nStitchLength);
+    const bool edgeRun = st.m_bFillOutline != 0;
+
+    CList<CStitchPos, CStitchPos> made;
+    if (edgeRun) {
+        for (POSITION p = copies.GetHeadPosition(); p;) {
+            CComplexline* line = copies.GetNext(p);
+            if (line->m_bHole != 0) continue;
+            CList<CTPoint, CTPoint> flat, restarted, run;
+            g_TBCurveToLine(line->m_listPoint, flat, 1);
+            if (!flat.IsEmpty()) {
+                g_CounterClockWiseOflist(flat);
+                g_RestartOutlineAtPoint(start, flat, restarted);
+                g_ResamplePathWithCorners(restarted, 1, step, run);
+                g_AppendPointsAsStitches(run, made);
+            }
+            break;
+        }
+    }
+
+    CList<CTPoint, CTPoint> path;
+    g_BuildStipplePath(inset, st.m_nCurveType, st.m_nRingSpacing, start, end, path);
+    if (st.m_nCurveType == 3) {
+        g_AppendPointsAsStitches(path, made);
+    } else {
+        CList<CTPoint, CTPoint> run;
+        g_ResamplePathWithCorners(path, 0, step, run);
+        if (edgeRun && !made.IsEmpty() && !run.IsEmpty()) {
+            const CStitchPos& last = made.GetTail();
+            CList<CStitchPos, CStitchPos> move;
+            g_SplitMoveIntoStitches(CTPoint(last.x, last.y), run.GetHead(), move, step,
+                                    10.0 * effect.m_Jump.m_nJumpLength);
+            made.AddTail(&move);
+        }
+        g_AppendPointsAsStitches(run, made);
+    }
+
+    if (edgeRun) InsertHoleRuns(copies, step, made);
+    if (!made.IsEmpty()) made.GetHead().bFirst = 1;
+    out.AddTail(&made);
+}
+
+}  // namespace plorwin
+
+int g_GetPathOfStipple(CTypedPtrList<CObList, CComplexline*>& lines, CTPoint /*dirStart*/, CTPoint /*dirEnd*/,
+                       CTPoint start, CTPoint end, CStitchFillType& fill, CStitchEffect& /*effect*/,
+                       CTypedPtrList<CObList, CComplexline*>& out) {
+    return g_KernelCall(0, [&] {
+        if (lines.IsEmpty()) return 0;
+        const CStitchStippling& st = fill.m_Stippling;
+        plorwin::OWNED_COMPLEX_LINES inset, made;
+        plorwin::g_BuildStippleInsetLines(lines, st.m_nRingToOutline, inset);
+        if (st.m_bFillOutline != 0) plorwin::g_CopyComplexLines(inset, made);
+        CList<CTPoint, CTPoint> path;
+        plorwin::g_BuildStipplePath(inset, st.m_nCurveType, st.m_nRingSpacing, start, end, path);
+        made.AddTail(plorwin::PathLine(path));
+        plorwin::HandOver(made, out);
+        return 1;
+    });
+}
+
+int g_GetPathOfStipple(CList<CTPoint, CTPoint>& polygon, CTPoint density, CTPoint /*ignored*/,
+                       CList<CTPoint, CTPoint>& out) {
+    return g_KernelCall(0, [&] {
+        if (polygon.IsEmpty() || density.x <= 0) return 0;
+        CList<CTPoint, CTPoint> path;
+        plorwin::g_BuildPolygonStipplePath(polygon, density.x / 1000.0, density.y / 1000.0, 20.0, path);
+        out.AddTail(&path);
+        return 1;
+    });
+}
+
+int g_GetPathOfZigzag(CTypedPtrList<CObList, CComplexline*>& lines, CTPoint dirStart, CTPoint dirEnd, CTPoint start,
+                      CTPoint end, CStitchFillType& fill, CStitchEffect& /*effect*/,
+                      CTypedPtrList<CObList, CComplexline*>& out) {
+    return g_KernelCall(0, [&] {
+        if (lines.IsEmpty()) return 0;
+        const CStitchZigzag& z = fill.m_Zigzag;
+        const int order = z.m_nValue[2];
+        plorwin::OWNED_COMPLEX_LINES copies, prepared, made;
+        plorwin::g_CopyComplexLines(lines, copies);
+        plorwin::g_PrepareToothbrushOutlines(copies, z.m_nValue[4], z.m_nValue[3], z.m_nValue[7], z.m_nValue[6],
+                                             prepared);
+        if (z.m_nValue[5] != 0) {
+            for (POSITION p = copies.GetHeadPosition(); p;) {
+                CComplexline* line = copies.GetNext(p);
+                if (line->m_bHole != 0) continue;
+                made.AddTail(plorwin::FlatCopy(*line));
+                break;
+            }
+        }
+        if (z.m_nValue[8] != 0) {
+            for (POSITION p = copies.GetHeadPosition(); p;) {
+                CComplexline* line = copies.GetNext(p);
+                if (line->m_bHole != 0) made.AddTail(plorwin::FlatCopy(*line));
+            }
+        }
+        plorwin::OWNED_REGION_INFOS regions;
+        plorwin::g_RegionInfoFromOutlines(dirStart, dirEnd, start, end, z.m_nSpacing / 10.0, prepared, regions);
+        if (order == 2) plorwin::g_ReverseRegionLines(regions);
+        plorwin::g_OrderRegionInfoList(order, regions, start);
+        for (POSITION p = regions.GetHeadPosition(); p;) {
+            plorwin::CRegionInfoData* region = regions.GetNext(p);
+            CList<CTPoint, CTPoint> points;
+            points.AddTail(&region->Path);
+            made.AddTail(plorwin::PathLine(points));
+        }
+        plorwin::HandOver(made, out);
+        return 1;
+    });
+}
