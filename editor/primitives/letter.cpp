@@ -280,7 +280,8 @@ void CNrvPLetter::ApplyLetterPara(DRAW_PARA* dp, CLetterPara para, CLetterParaDa
 
     for (POSITION p = m_listCharacters.GetHeadPosition(); p;) m_listCharacters.GetNext(p)->SetLetterPara(lp);
     if (rebuild) {
-        if (m_listCharacters.IsEmpty()) return;
+        // A text left without characters (an unusable font) is built again too: the new
+        // settings may be the ones that work.
         UnlinkParts();
         DeleteCharacters();
         m_bPartsLinked = 0;

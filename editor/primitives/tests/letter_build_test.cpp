@@ -72,6 +72,14 @@ TEST(LetterBuild, AnUnknownFontSourceOrAMissingDeviceBuildsNoCharacters)
     EXPECT_EQ(other->GetCharacters().GetCount(), 0);
     other->GenerateStitches();
     EXPECT_EQ(other->GetStitchCount(), 0);
+    // Choosing a usable font source builds them.
+    CLetterPara lp;
+    CLetterParaData flags;
+    flags.SetAll(0);
+    lp.m_nFontType = 1;
+    flags.m_bFontType = 1;
+    other->ApplyLetterPara(&t.dp, lp, flags);
+    EXPECT_EQ(other->GetCharacters().GetCount(), 2);
 
     t.style.m_DefLetterPara.m_nFontType = 1;
     t.dp.pDC = nullptr;
