@@ -11,20 +11,13 @@
 #include "primitives/word.h"
 #include "view/draw_para.h"
 #include "../../records/tests/painter_test_support.h"
+#include "word_test_support.h"
+
+using wordtest::Column;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-CNrvPOppoiste* Column(CNrvStyle* style, int x0, int y0, int w, int h)
-{
-    CList<CTPoint, CTPoint> r1, r2;
-    r1.AddTail(CTPoint(x0, y0));
-    r1.AddTail(CTPoint(x0, y0 + h));
-    r2.AddTail(CTPoint(x0 + w, y0));
-    r2.AddTail(CTPoint(x0 + w, y0 + h));
-    return new CNrvPOppoiste(style, r1, r2, 0);
-}
 
 // A character of one 2000 x 4000 column on a 120-pixel canvas (100 design units a pixel): the
 // rectangle (2000, 2000, 4000, 6000) with its handles on it.

@@ -15,6 +15,9 @@
 #include "primitives/run_object.h"
 #include "primitives/word.h"
 #include "view/draw_para.h"
+#include "word_test_support.h"
+
+using wordtest::FontDC;
 
 namespace {
 
@@ -216,24 +219,6 @@ TEST(WordLetterFont, ToneMarkAfterUpperVowelBorrowsItsStrokesAndIsLifted)
 // ---- System fonts -----------------------------------------------------------------------------
 
 namespace {
-
-struct FontDC {
-    QImage image{8, 8, QImage::Format_RGB32};
-    CDC dc;
-    CFont font;
-    DRAW_PARA dp;
-    explicit FontDC(int height)
-    {
-        dc.AttachImage(&image);
-        LOGFONT lf{};
-        lf.lfHeight = height;
-        lf.lfWeight = 400;
-        std::wcsncpy(lf.lfFaceName, L"DejaVu Sans", LF_FACESIZE - 1);
-        font.CreateFontIndirect(&lf);
-        dc.SelectObject(&font);
-        dp.pDC = &dc;
-    }
-};
 
 // Records the groups the column split is handed: per group, the outlines' rectangle areas.
 struct SplitRecorder {

@@ -9,20 +9,14 @@
 #include "primitives/oppoiste.h"
 #include "primitives/word.h"
 #include "view/draw_para.h"
+#include "word_test_support.h"
+
+using wordtest::Column;
+using wordtest::FontDC;
 
 namespace {
 
 constexpr int O = 6000000;
-
-CNrvPOppoiste* Column(CNrvStyle* style, int x0, int y0, int w, int h)
-{
-    CList<CTPoint, CTPoint> r1, r2;
-    r1.AddTail(CTPoint(x0, y0));
-    r1.AddTail(CTPoint(x0, y0 + h));
-    r2.AddTail(CTPoint(x0 + w, y0));
-    r2.AddTail(CTPoint(x0 + w, y0 + h));
-    return new CNrvPOppoiste(style, r1, r2, 0);
-}
 
 // A glyph standing on the design origin's baseline: one column 500 wide and 1000 high, its
 // baseline from (O, O) to (O + 1000, O), sized at reference height 10000.
@@ -75,24 +69,6 @@ TEST(WordPlace, LetterSizeScalesFromTheLeftBottomAndIsRepeatable)
 }
 
 namespace {
-
-struct FontDC {
-    QImage image{8, 8, QImage::Format_RGB32};
-    CDC dc;
-    CFont font;
-    DRAW_PARA dp;
-    FontDC()
-    {
-        dc.AttachImage(&image);
-        LOGFONT lf{};
-        lf.lfHeight = -100;
-        lf.lfWeight = 400;
-        std::wcsncpy(lf.lfFaceName, L"DejaVu Sans", LF_FACESIZE - 1);
-        font.CreateFontIndirect(&lf);
-        dc.SelectObject(&font);
-        dp.pDC = &dc;
-    }
-};
 
 int SizedHeight(DRAW_PARA* dp, int mode, int letterHeight)
 {

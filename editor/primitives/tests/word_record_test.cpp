@@ -8,6 +8,9 @@
 #include "primitives/run_object.h"
 #include "primitives/word.h"
 #include "run_test_support.h"
+#include "word_test_support.h"
+
+using wordtest::Column;
 
 using namespace runtest;
 
@@ -34,13 +37,6 @@ void PutName(Bytes& b, const char* name)
     PutW(b, 0);
     PutW(b, (WORD)std::strlen(name));
     for (const char* s = name; *s; ++s) b.push_back((BYTE)*s);
-}
-
-CNrvPOppoiste* Column(CNrvStyle* style, int x0, int y0, int w = 500, int h = 1000)
-{
-    auto r1 = Points({CTPoint(x0, y0), CTPoint(x0, y0 + h)});
-    auto r2 = Points({CTPoint(x0 + w, y0), CTPoint(x0 + w, y0 + h)});
-    return new CNrvPOppoiste(style, r1, r2, 0);
 }
 
 // The records every character stores after its strokes, at their defaults.
