@@ -68,6 +68,27 @@ public:
     void PushUndo(int opCode, UNREDO_ITEM* item);
     void FreeUndoList();
     void FreeRedoList();
+    // Rebuilds the stitch chain and every link from the chain head. The old links go first; objects
+    // not yet listed are appended; each chain record (CPrimitiveInfo) is written back into the object
+    // with its ID; the chain is linked along the next numbers with the side chains re-embedded; objects
+    // then take their selected flag and groups free their members; vectorIds, when given and not
+    // empty, restores the vector order. Records and objects naming no listed object are skipped; a
+    // walk that meets an object already linked, or a number naming nothing, ends the chain there.
+    // fromFile: a design just read: without a head flag the stitched embroidery object with the
+    // smallest ID below 10,000,000 becomes the head, and chained objects without stitches are
+    // dropped from the design. Answers the bounds of objects (empty without objects).
+    RECT& RebuildChainFromRecords(RECT& out, const CObList& records, CObList* objects, CList<int, int>* vectorIds,
+                                  int fromFile = 0);
+    // Undo or redo one step; both answer the design rectangle to repaint, also written to out.
+    RECT Undo(RECT& out);
+    RECT Redo(RECT& out);
+    int CanUndo() const { return m_listUndo.IsEmpty() ? 0 : 1; }
+    int CanRedo() const { return m_listRedo.IsEmpty() ? 0 : 1; }
+    // One text per step that has one, the step the next undo (redo) handles first.
+    void GetUndoDescriptions(CStringList& out) const;
+    void GetRedoDescriptions(CStringList& out) const;
+    // The string-table id of a step's text, 0 when it has none.
+    static int GetStepTextId(const UNREDO_ITEM& item);
 
     // ---- Object list and stitch chain --------------------------------------------------------
     RECT* InsertObject(RECT* rc, CNrvPrimitive* obj, int recordUndo);
@@ -129,6 +150,68 @@ public:
     void AddCenterGuideLines();
     // Rebuilds the links at both chain ends after the start point moved; answers the repaint.
     RECT* UpdateLinksAtCursor(RECT& out);
+
+    // ---- Stitch generation over the selection -------------------------------------------------
+    // Switches the stitches of the selected embroidery objects on (when one is off) or off, as one
+    // undo step; rc receives the affected objects' bounds.
+    RECT* GenerateStitchesForSelection(RECT* rc);
+    // Puts an object whose stitches were just switched on back after the nearest object that
+    // preceded it when they were switched off and is still stitched; the chain head without one.
+    void RelinkGeneratedObject(CNrvPrimitive* obj);
+
+    // ---- Command-state queries (1 enables, 0 disables) ---------------------------------------
+    int CanMakeCustomSplit() const;
+    int HasSelectedClosedCurve() const;
+    int CanFillHoles() const;
+    int CanMakeMotifPattern() const;
+    int CanOffsetSelection() const;
+    int HasSingleImage() const;
+    int HasTwoVectorsSelected() const;
+    int HasTwoStitchedSelected() const;
+    static int NeitherIsLetter(const CNrvPrimitive* a, const CNrvPrimitive* b);
+    int IsGuideLineAt(DRAW_PARA* dp, int x, int y) const;
+    int PolylineTouchesObject(CList<CTPoint, CTPoint>& polyline) const;
+    int CanGroupSelection() const;
+    int HasHiddenObject() const;
+    int HasObjects() const { return m_listObject.IsEmpty() ? 0 : 1; }
+    int HasSelectedVisibleObject() const;
+    int HasUnlockedSelectedGuideLine() const;
+    int HasUnlockedSelection() const;
+    int HasSingleClosedCurveSelected() const;
+    int IsInsideSelectionRect(const CNrvPrimitive* obj) const;
+    int HasObject(const CNrvPrimitive* obj) const;
+    int HasSingleImageSelected() const;
+    int HasSelectedFillableCurve() const;
+    int HasSelectedImage() const;
+    int HasSingleCurveSelected() const;
+    int HasEditableSelection() const;
+    int HasSelectedRun() const;
+    int HasSelectedSequinRun() const;
+    int HasSingleStitchedSelected() const;
+    int HasEditableStitchedSelection() const;
+    int HasSelectedVector() const;
+    int HasSelectedEditableObject() const;
+    // 2 when a selected embroidery object has its stitches off, 1 when all have them on, 0 for none.
+    int GetGenerateState() const;
+    int HasSelectedEmbroideryObject() const;
+    int HasStitchedSelection() const;
+    int CanSplitAtCursor() const;
+    static int ListHasStitchedObject(const CObList& objects);
+    int HasStitchedObject() const;
+    int CanConvertToCentreInput() const;
+    int CanConvertToComplexFill() const;
+    int HasSelectedClosedCurveInMode() const;
+    int CanConvertToManualStitch() const;
+    // A count, not a flag.
+    int CountSelectedVectorCurves() const;
+    int CanConvertToOppositeEdge() const;
+    int CanConvertSelectionToRun(int runKind) const;
+    int CanConvertToVector() const;
+    int HasSelectedGroup() const;
+    int HasHiddenSelected() const;
+    int HasLockedObject() const;
+    int HasLockedSelectedGuideLine() const;
+    int HasLockedSelection() const;
 
     // ---- Stitch cursor -----------------------------------------------------------------------
     void CountAllStitches();
@@ -335,6 +418,25 @@ private:
                         int recordUndo, int& generated);
     void InsertAfterInChain(CNrvPrimitive* prev, CNrvPrimitive* obj, CList<CNrvLink*, CNrvLink*>& links);
     void UnlinkObject(CNrvPrimitive* obj, int removal);
+    // The inverse builders and appliers of the undo atoms; each answers the rectangle it touched.
+    RECT MakeInverseRemovedAtom(RECT& rc, UNREDO_ATOM* atom, UNREDO_ITEM* inverse);
+    RECT MakeInverseAddedAtom(RECT& rc, UNREDO_ATOM* atom, UNREDO_ITEM* inverse);
+    RECT MakeInverseChangedAtom(RECT& rc, UNREDO_ATOM* atom, UNREDO_ITEM* inverse);
+    RECT MakeInverseMovedAtom(RECT& rc, UNREDO_ATOM* atom, UNREDO_ITEM* inverse);
+    RECT MakeInverseAttributeAtom(RECT& rc, UNREDO_ATOM* atom, UNREDO_ITEM* inverse);
+    RECT MakeInverseStitchStateAtom(RECT& rc, UNREDO_ATOM* atom, UNREDO_ITEM* inverse);
+    RECT MakeInversePaletteAtom(RECT& rc, UNREDO_ATOM* atom, UNREDO_ITEM* inverse);
+    RECT ApplyRemovedAtom(RECT& rc, UNREDO_ATOM* atom);
+    RECT ApplyAddedAtom(RECT& rc, UNREDO_ATOM* atom);
+    RECT ApplyChangedAtom(RECT& rc, UNREDO_ATOM* atom);
+    RECT ApplyMovedAtom(RECT& rc, UNREDO_ATOM* atom, int opCode);
+    RECT ApplyAttributeAtom(RECT& rc, UNREDO_ATOM* atom);
+    RECT ApplyStitchStateAtom(RECT& rc, UNREDO_ATOM* atom);
+    RECT ApplyPaletteAtom(RECT& rc, UNREDO_ATOM* atom);
+    void ReleaseAtomContents(UNREDO_ATOM* atom);
+    // Undo moves a step from the undo list to the redo list, redo the other way.
+    RECT ApplyStep(RECT& out, CList<UNREDO_ITEM*, UNREDO_ITEM*>& from, CList<UNREDO_ITEM*, UNREDO_ITEM*>& to);
+    static void GetStepTexts(const CList<UNREDO_ITEM*, UNREDO_ITEM*>& steps, CStringList& out);
     void ReembedWalk(CNrvPrimitive* host, const IdMap& ids, std::unordered_set<const CNrvPrimitive*>& linked);
     void DeleteChainWalk(CNrvPrimitive* first, const IdMap& ids, std::unordered_set<CNrvLink*>& freedLinks);
     void WalkStitchOrder(const IdMap& ids, CObList* objects, CList<int, int>* numbers, int selectedOnly) const;
@@ -343,6 +445,8 @@ private:
     void NearestPointAdjust(CNrvPrimitive* prev, CNrvPrimitive* obj, RECT& rc, UNREDO_ATOM*& changed);
     void CollectSignals(CList<int, int>& out, int bead) const;
     bool IsShownKind(const CNrvPrimitive* o) const;
+    // The polyline crosses the outline of o's bounds and o's own polyline test holds.
+    static bool PolylineCrossesObject(CNrvPrimitive* o, CList<CTPoint, CTPoint>& polyline);
 
     CNrvStyleSink* m_pSink;
 };

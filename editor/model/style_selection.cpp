@@ -367,21 +367,25 @@ void CNrvStyle::SelectInRect(int left, int top, int right, int bottom)
     UpdateSelectionRect();
 }
 
+bool CNrvStyle::PolylineCrossesObject(CNrvPrimitive* o, CList<CTPoint, CTPoint>& polyline)
+{
+    CRect b;
+    o->GetBounds(b);
+    CList<CTPoint, CTPoint> outline;
+    outline.AddTail(CTPoint(b.left, b.top));
+    outline.AddTail(CTPoint(b.right, b.top));
+    outline.AddTail(CTPoint(b.right, b.bottom));
+    outline.AddTail(CTPoint(b.left, b.bottom));
+    outline.AddTail(CTPoint(b.left, b.top));
+    return g_IsTwoPolylineOfInt(polyline, outline) && o->HitTestPolyline(polyline);
+}
+
 void CNrvStyle::SelectByPolygon(CList<CTPoint, CTPoint>& lasso)
 {
     CRect running;
     for (POSITION p = m_listObject.GetHeadPosition(); p;) {
         CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
-        if (o->IsLocked() || !o->IsVisible() || !IsShownKind(o)) continue;
-        CRect b;
-        o->GetBounds(b);
-        CList<CTPoint, CTPoint> outline;
-        outline.AddTail(CTPoint(b.left, b.top));
-        outline.AddTail(CTPoint(b.right, b.top));
-        outline.AddTail(CTPoint(b.right, b.bottom));
-        outline.AddTail(CTPoint(b.left, b.bottom));
-        outline.AddTail(CTPoint(b.left, b.top));
-        if (!g_IsTwoPolylineOfInt(lasso, outline) || !o->HitTestPolyline(lasso)) continue;
+        if (o->IsLocked() || !o->IsVisible() || !IsShownKind(o) || !PolylineCrossesObject(o, lasso)) continue;
         CNrvPrimitive* target = o->IsTopLevel() ? o : GetTopGroupOf(o);
         target->SetSelected(1);
         CRect r;
