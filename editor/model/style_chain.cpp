@@ -1,5 +1,6 @@
 // The object list and the stitch chain: object IDs, insertion at the stitch cursor, unlinking with
 // side chains, removal and deletion, stitch-order walks and look-ups.
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -649,10 +650,13 @@ void CNrvStyle::UnlinkObject(CNrvPrimitive* O, int removal)
     CNrvLink* I = O->GetInLink();
     CNrvLink* U = O->GetOutLink();
     if (!removal && (!I || !U)) return;
-    const IdMap ids = BuildIdMap();
+    // Only side chains need the lookup by ID: a plain object leaves without it, so taking many
+    // objects out one by one stays linear.
+    std::optional<IdMap> ids;
     auto find = [&](int n) -> CNrvPrimitive* {
-        auto it = ids.find(n);
-        return it == ids.end() ? nullptr : it->second;
+        if (!ids) ids = BuildIdMap();
+        auto it = ids->find(n);
+        return it == ids->end() ? nullptr : it->second;
     };
     CNrvPrimitive* first = CNrvPrimitive::GetFirstOfChain(O);
 
