@@ -12,10 +12,12 @@
 #include "primitives/centric.h"
 #include "primitives/circle.h"
 #include "primitives/close_curve.h"
+#include "primitives/complex.h"
 #include "primitives/group.h"
 #include "primitives/group_curve.h"
 #include "primitives/guide_line.h"
 #include "primitives/image.h"
+#include "primitives/letter.h"
 #include "primitives/manual_run.h"
 #include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
@@ -93,10 +95,10 @@ namespace {
 
 CRuntimeClass* const kDesignObjectClasses[] = {
     RUNTIME_CLASS(CNrvPCentric),    RUNTIME_CLASS(CNrvPCircle),    RUNTIME_CLASS(CNrvPCloseCurve),
-    RUNTIME_CLASS(CNrvPGroup),      RUNTIME_CLASS(CNrvPGroupCurve), RUNTIME_CLASS(CNrvPGuideLine),
+    RUNTIME_CLASS(CNrvPComplex),    RUNTIME_CLASS(CNrvPGroup),      RUNTIME_CLASS(CNrvPGroupCurve), RUNTIME_CLASS(CNrvPGuideLine),
     RUNTIME_CLASS(CNrvPImage),      RUNTIME_CLASS(CNrvPManualRun), RUNTIME_CLASS(CNrvPOpenCurve),
     RUNTIME_CLASS(CNrvPOppoiste),   RUNTIME_CLASS(CNrvPRing),      RUNTIME_CLASS(CNrvPRun),
-    RUNTIME_CLASS(CNrvPStar),       RUNTIME_CLASS(CNrvPTwain),
+    RUNTIME_CLASS(CNrvPStar),       RUNTIME_CLASS(CNrvPTwain),     RUNTIME_CLASS(CNrvPLetter),
 };
 
 // Records that design objects and the settings section carry inside them.

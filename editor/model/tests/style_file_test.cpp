@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,8 +14,11 @@
 #include "model/design_file.h"
 #include "model/nrvstyle.h"
 #include "model/tests/style_test_support.h"
+#include "primitives/tests/letter_test_support.h"
 #include "primitives/group.h"
+#include "afxgdi.h"
 #include "primitives/guide_line.h"
+#include "primitives/image.h"
 #include "primitives/manual_run.h"
 #include "primitives/open_curve.h"
 
@@ -377,6 +382,15 @@ TEST_F(DesignFile, ADesignComesBackWithItsChainGroupsAndIds)
     CNrvPrimitive* b = AddRun(s, 500, 5, 2);
     CNrvPrimitive* c = AddRun(s, 900);
     CNrvPrimitive* v = AddCurve(s, 100);
+    QImage picture(40, 30, QImage::Format_ARGB32);
+    picture.fill(qRgb(200, 30, 60));
+    CBitmap bitmap;
+    bitmap.CreateFromImage(picture);
+    auto* image = new CNrvPImage(&s, (HBITMAP)bitmap);
+    image->RecalcBounds();
+    image->SetNumber(++s.m_nLastObjectId);
+    s.m_listObject.AddTail(image);
+    image->SetSelected(0);
     CObList members;
     members.AddTail(c);
     members.AddTail(v);
@@ -406,9 +420,19 @@ TEST_F(DesignFile, ADesignComesBackWithItsChainGroupsAndIds)
     EXPECT_EQ(g2->GetMemberCount(), 2);
     EXPECT_FALSE(back.FindObject(v->GetNumber())->IsTopLevel());
     EXPECT_EQ(back.m_dZoom, 0.75);
+    EXPECT_EQ(back.HasImageObject(), 1);
+    // The picture draws from its stored JPEG once loaded, so only the thumbnail may differ from the
+    // first save; from then on the file is stable byte for byte.
     const Bytes again = Save(back);
-    EXPECT_EQ(again.size(), saved.size());
-    EXPECT_EQ(FirstDiff(again, saved), saved.size());
+    ASSERT_EQ(again.size(), saved.size());
+    Bytes x = again, y = saved;
+    std::fill(x.begin() + (long)(kSettings - kThumbBytes), x.begin() + (long)kSettings, 0);
+    std::fill(y.begin() + (long)(kSettings - kThumbBytes), y.begin() + (long)kSettings, 0);
+    EXPECT_EQ(FirstDiff(x, y), y.size());
+    CNrvStyle third;
+    ASSERT_EQ(Load(third, again), DesignFileLoad::Read);
+    const Bytes last = Save(third);
+    EXPECT_EQ(FirstDiff(last, again), again.size());
 }
 
 TEST_F(DesignFile, ChainedObjectsWithoutStitchesAndEmptyGroupsAreDroppedOnLoad)
@@ -472,3 +496,41 @@ TEST_F(DesignFile, ObjectsWithoutIdsAreNumberedAfterTheLastId)
 }
 
 }  // namespace
+
+TEST_F(DesignFile, ATextObjectComesBackWithItsCharactersInTheChain)
+{
+    using namespace lettertest;
+    CNrvStyle s;
+    CNrvPrimitive* a = AddRun(s, 0);
+    auto baseline = Points({CTPoint(O, O + 3000, 0), CTPoint(O + 5000, O + 3000, 2, 1)});
+    auto text = std::make_unique<CNrvPLetter>(&s, L"H ", baseline,
+                                              Strokes(&s,
+                                                      {{CTPoint(O, O + 2000), CTPoint(O + 1000, O + 2000)},
+                                                       {CTPoint(O, O + 2500), CTPoint(O + 1000, O + 2900)}},
+                                                      'H'));
+    text->GetCharacters().AddTail(Blank());
+    text->GenerateStitches();
+    ASSERT_GT(text->GetStitchCount(), 0);
+    CursorOnLink(s, CNrvPrimitive::GetLastOfChain(s.GetChainHead())->GetOutLink());
+    RECT rc;
+    CNrvPLetter* t = text.release();
+    s.InsertObject(&rc, t, 0);
+    t->SetSelected(0);
+    s.CountAllStitches();
+    const std::vector<int> order = StitchOrder(s);
+    ASSERT_EQ(order, (std::vector<int>{a->GetNumber(), t->GetNumber()}));
+
+    const Bytes saved = Save(s);
+    CNrvStyle back;
+    ASSERT_EQ(Load(back, saved), DesignFileLoad::Read);
+    EXPECT_EQ(StitchOrder(back), order);
+    EXPECT_TRUE(LinksConsistent(back));
+    EXPECT_EQ(back.GetStitchCount(), s.GetStitchCount());
+    auto* t2 = dynamic_cast<CNrvPLetter*>(back.FindObject(t->GetNumber()));
+    ASSERT_NE(t2, nullptr);
+    ASSERT_EQ(t2->GetCharacters().GetCount(), 2);
+    EXPECT_EQ(t2->GetCharacters().GetHead()->GetCharCode(), 'H');
+    EXPECT_EQ(t2->GetCharacters().GetHead()->GetPartCount(), 2);
+    EXPECT_EQ(Xy(t2->GetBaseline()), Xy(t->GetBaseline()));
+    EXPECT_EQ(FirstDiff(Save(back), saved), saved.size());
+}
