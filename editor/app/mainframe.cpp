@@ -46,6 +46,7 @@
 #include "app/childfrm.h"
 #include "app/command_registry.h"
 #include "app/doc_template.h"
+#include "app/menu_records.h"
 #include "app/nrvembapp.h"
 #include "app/nrvembdoc.h"
 #include "app/settings.h"
@@ -189,28 +190,38 @@ void CMainFrame::BuildMenus()
     CCommandRegistry* reg = theApp.GetCommands();
     if (!reg) return;
     menuBar()->setObjectName(IdName(59398));
-    // The fourteen top-level menus, one per shortcut group, in the groups' order.
-    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    file->addAction(reg->GetAction(57600));
-    file->addAction(reg->GetAction(57601));
-    file->addAction(reg->GetAction(32842));
-    file->addSeparator();
-    file->addAction(reg->GetAction(57606));
-    menuBar()->addMenu(QStringLiteral("&Edit"));
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    for (const BarCommand& b : kBarCommands) view->addAction(reg->GetAction(b.id));
+    // The fourteen top-level menus, each listing its default records' commands.
+    QMenu* menus[14] = {};
+    for (int sort = 0; sort < 14; ++sort) {
+        const QString name = QString::fromLatin1(g_GetMenuGroupName(sort));
+        menus[sort] = menuBar()->addMenu(QLatin1Char('&') + name);
+        menus[sort]->setObjectName(name);
+    }
+    int count = 0;
+    const MENU_RECORD* records = g_GetMenuRecords(count);
+    for (int i = 0; i < count; ++i) {
+        const MENU_RECORD& r = records[i];
+        QAction* a = reg->AddCommand(r.nCmdID, CString::FromUtf8(r.text));
+        // Commands whose text comes with their own issue show their number until then.
+        if (a->text().isEmpty()) a->setText(QString::number(r.nCmdID));
+        menus[r.nSort]->addAction(a);
+    }
+    // The frame's own items where the records leave them out.
+    auto addOnce = [reg](QMenu* menu, UINT id) {
+        QAction* a = reg->GetAction(id);
+        if (a && !menu->actions().contains(a)) menu->addAction(a);
+    };
+    menus[0]->addSeparator();
+    addOnce(menus[0], 32842);
+    QMenu* view = menus[2];
     view->addSeparator();
-    view->addAction(reg->GetAction(32006));
+    for (const BarCommand& b : kBarCommands) addOnce(view, b.id);
+    addOnce(view, 32006);
     QMenu* looks = view->addMenu(QStringLiteral("界面风格"));
     for (const Look& l : kLooks)
         if (*l.text) looks->addAction(reg->GetAction(l.id));
-    for (const char* name : {"&Tool", "&Sequin", "S&how", "S&titch", "&Array", "&Image", "V&ector", "&Machine",
-                             "&Other"})
-        menuBar()->addMenu(QString::fromUtf8(name));
-    QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
-    window->addAction(reg->GetAction(32825));
-    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    help->addAction(reg->GetAction(57664));
+    menus[12]->addSeparator();
+    addOnce(menus[12], 32825);
     theApp.WriteLog(L"m_wndMenuBar Create successfully");
 }
 

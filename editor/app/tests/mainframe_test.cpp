@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -137,6 +139,13 @@ TEST_F(Frame, FreshStartLaysOutToolbarsPanesAndStatusBar)
         if (r.area == Qt::TopToolBarArea) EXPECT_EQ(f->toolBarBreak(bar), r.startsRow) << r.id;
     }
     EXPECT_EQ(f->GetToolBar(33531)->windowTitle(), QStringLiteral("编辑工具栏"));
+    // Fourteen menus; View holds the bar switches (once each) and the look submenu.
+    const QList<QAction*> menus = f->menuBar()->actions();
+    ASSERT_EQ(menus.size(), 14);
+    QMenu* viewMenu = menus[2]->menu();
+    EXPECT_EQ(viewMenu->actions().count(R()->GetAction(33005)), 1);
+    EXPECT_NE(viewMenu->findChild<QMenu*>(), nullptr);
+    EXPECT_TRUE(menus[0]->menu()->actions().contains(R()->GetAction(57603)));
     EXPECT_EQ(f->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly).size(), 15);
 
     // Custom buttons of the reset: 27 sequin shapes, zoom at 100, the mirror bar's boxes.
