@@ -361,6 +361,8 @@ void CMainFrame::CreateBars()
     addDockWidget(side, m_wndPropertyBar);
     theApp.WriteLog(L"DockControlBar Create successfully");
     splitDockWidget(m_wndColorBar, m_wndCommonBar, Qt::Horizontal);
+    // The side panes start at their designed width rather than their (empty) contents'.
+    resizeDocks({m_wndStitchlistBar, m_wndPropertyBar}, {270, 270}, Qt::Horizontal);
     tabifyDockWidget(m_wndStitchlistBar, m_wndPrimitivelistBar);
     m_wndPrimitivelistBar->raise();
 
