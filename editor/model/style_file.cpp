@@ -12,6 +12,7 @@
 #include "primitives/centric.h"
 #include "primitives/circle.h"
 #include "primitives/close_curve.h"
+#include "primitives/complex.h"
 #include "primitives/group.h"
 #include "primitives/group_curve.h"
 #include "primitives/guide_line.h"
@@ -93,7 +94,7 @@ namespace {
 
 CRuntimeClass* const kDesignObjectClasses[] = {
     RUNTIME_CLASS(CNrvPCentric),    RUNTIME_CLASS(CNrvPCircle),    RUNTIME_CLASS(CNrvPCloseCurve),
-    RUNTIME_CLASS(CNrvPGroup),      RUNTIME_CLASS(CNrvPGroupCurve), RUNTIME_CLASS(CNrvPGuideLine),
+    RUNTIME_CLASS(CNrvPComplex),    RUNTIME_CLASS(CNrvPGroup),      RUNTIME_CLASS(CNrvPGroupCurve), RUNTIME_CLASS(CNrvPGuideLine),
     RUNTIME_CLASS(CNrvPImage),      RUNTIME_CLASS(CNrvPManualRun), RUNTIME_CLASS(CNrvPOpenCurve),
     RUNTIME_CLASS(CNrvPOppoiste),   RUNTIME_CLASS(CNrvPRing),      RUNTIME_CLASS(CNrvPRun),
     RUNTIME_CLASS(CNrvPStar),       RUNTIME_CLASS(CNrvPTwain),

@@ -2,8 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,7 +15,9 @@
 #include "model/nrvstyle.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/group.h"
+#include "afxgdi.h"
 #include "primitives/guide_line.h"
+#include "primitives/image.h"
 #include "primitives/manual_run.h"
 #include "primitives/open_curve.h"
 
@@ -377,6 +381,15 @@ TEST_F(DesignFile, ADesignComesBackWithItsChainGroupsAndIds)
     CNrvPrimitive* b = AddRun(s, 500, 5, 2);
     CNrvPrimitive* c = AddRun(s, 900);
     CNrvPrimitive* v = AddCurve(s, 100);
+    QImage picture(40, 30, QImage::Format_ARGB32);
+    picture.fill(qRgb(200, 30, 60));
+    CBitmap bitmap;
+    bitmap.CreateFromImage(picture);
+    auto* image = new CNrvPImage(&s, (HBITMAP)bitmap);
+    image->RecalcBounds();
+    image->SetNumber(++s.m_nLastObjectId);
+    s.m_listObject.AddTail(image);
+    image->SetSelected(0);
     CObList members;
     members.AddTail(c);
     members.AddTail(v);
@@ -406,9 +419,19 @@ TEST_F(DesignFile, ADesignComesBackWithItsChainGroupsAndIds)
     EXPECT_EQ(g2->GetMemberCount(), 2);
     EXPECT_FALSE(back.FindObject(v->GetNumber())->IsTopLevel());
     EXPECT_EQ(back.m_dZoom, 0.75);
+    EXPECT_EQ(back.HasImageObject(), 1);
+    // The picture draws from its stored JPEG once loaded, so only the thumbnail may differ from the
+    // first save; from then on the file is stable byte for byte.
     const Bytes again = Save(back);
-    EXPECT_EQ(again.size(), saved.size());
-    EXPECT_EQ(FirstDiff(again, saved), saved.size());
+    ASSERT_EQ(again.size(), saved.size());
+    Bytes x = again, y = saved;
+    std::fill(x.begin() + (long)(kSettings - kThumbBytes), x.begin() + (long)kSettings, 0);
+    std::fill(y.begin() + (long)(kSettings - kThumbBytes), y.begin() + (long)kSettings, 0);
+    EXPECT_EQ(FirstDiff(x, y), y.size());
+    CNrvStyle third;
+    ASSERT_EQ(Load(third, again), DesignFileLoad::Read);
+    const Bytes last = Save(third);
+    EXPECT_EQ(FirstDiff(last, again), again.size());
 }
 
 TEST_F(DesignFile, ChainedObjectsWithoutStitchesAndEmptyGroupsAreDroppedOnLoad)
