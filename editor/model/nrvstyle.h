@@ -321,6 +321,24 @@ public:
     // their bounds before the change.
     void InsertFunctionsInSelection(RECT& out, int code, int parameter);
 
+    // ---- New objects -------------------------------------------------------------------------
+    // Appends with the next ID and nothing else.
+    void AddObject(CNrvPrimitive* obj);
+    // Also selects it and recomputes its bounds.
+    void AddImportedObject(CNrvPrimitive* obj);
+    // The picture becomes the only selected object, pictures are shown, one undo step; out gets its
+    // bounds. InsertImageFile reads the picture first.
+    RECT& AddImageObject(RECT& out, CNrvPrimitive* image);
+    RECT& InsertImageFile(RECT& out, const CString& path);
+    // Closed curves from CComplexline outline records, which are deleted and the list emptied;
+    // one undo step; out gets the curves' bounds.
+    RECT& AddOutlineCurves(RECT& out, CObList& records);
+    // The records grouped into curves with holes, largest outline first; the records taken move
+    // into the curves, records never taken stay on the list.
+    RECT& AddGroupCurves(RECT& out, CObList& records);
+    // One more palette entry in use, made current; nothing when all 256 are in use.
+    void AddPaletteEntry();
+
     // ---- Used colours and the thread table ---------------------------------------------------
     // Palette indices in stitch order (embedded objects left out), each once.
     void GetUsedColours(CList<int, int>& out) const;
