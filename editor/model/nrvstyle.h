@@ -27,6 +27,7 @@ struct DRAW_PARA;
 enum class ParamFileLoad;
 struct UNREDO_ATOM;
 struct UNREDO_ITEM;
+struct CWreath;
 
 constexpr int PALETTE_SIZE = 256;
 // The centre of the design area.
@@ -321,6 +322,10 @@ public:
     // their bounds before the change.
     void InsertFunctionsInSelection(RECT& out, int code, int parameter);
 
+    // One full copy of the selection per placement, chained after the selection in placement
+    // order, as one undo step; out gets the copies' bounds. selection is the reference rectangle.
+    RECT& PlaceCopies(RECT& out, CList<CWreath, CWreath>& placements, int opCode, RECT selection);
+
     // ---- New objects -------------------------------------------------------------------------
     // Appends with the next ID and nothing else.
     void AddObject(CNrvPrimitive* obj);
@@ -561,7 +566,7 @@ private:
     // spliced into the chain.
     CNrvPrimitive* InsertCopyBatch(CObList& copies, CList<int, int>& ids, CList<CPoint, CPoint>& numberMap,
                                    CNrvPrimitive* firstPredecessor, UNREDO_ATOM* atom,
-                                   const STITCH_CURSOR* cursor = nullptr);
+                                   const STITCH_CURSOR* cursor = nullptr, int anchoredOnly = 0);
     void DuplicateAndMove(int dx, int dy, int stepSelect);
     void MakeSewnAgainCopies(int reversed);
     void InsertAnchoredCopies(CNrvPrimitive* anchor, CObList& copies, CList<int, int>& ids, int opCode);

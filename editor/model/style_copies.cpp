@@ -182,7 +182,7 @@ void CNrvStyle::AdoptEmbeddedCopies(CObList& copies, CNrvPrimitive* host)
 
 CNrvPrimitive* CNrvStyle::InsertCopyBatch(CObList& copies, CList<int, int>& ids, CList<CPoint, CPoint>& numberMap,
                                           CNrvPrimitive* firstPredecessor, UNREDO_ATOM* atom,
-                                          const STITCH_CURSOR* cursor)
+                                          const STITCH_CURSOR* cursor, int anchoredOnly)
 {
     WaitingCopies waiting;
     for (POSITION p = copies.GetHeadPosition(); p;) {
@@ -205,11 +205,13 @@ CNrvPrimitive* CNrvStyle::InsertCopyBatch(CObList& copies, CList<int, int>& ids,
             if (CNrvPrimitive* m = firstWithId(g->GetMemberNumbers().GetNext(q)); m && m != g) g->AddMember(m);
     }
 
+    // The placed copies chain only behind an anchor; without one they are appended unchained.
+    const bool splice = !anchoredOnly || (firstPredecessor && !ids.IsEmpty());
     m_pWaiting = &waiting;
     CNrvPrimitive* prev = firstPredecessor;
     CNrvPrimitive* lastSpliced = nullptr;
     bool first = true;
-    for (POSITION p = ids.GetHeadPosition(); p;) {
+    for (POSITION p = splice ? ids.GetHeadPosition() : nullptr; p;) {
         CNrvPrimitive* c = TakeWaitingCopy(copies, ids.GetNext(p));
         if (!c || !IsStitched(c)) continue;
         if (c->IsEmbedded()) {
@@ -224,7 +226,7 @@ CNrvPrimitive* CNrvStyle::InsertCopyBatch(CObList& copies, CList<int, int>& ids,
     }
     // Stitched copies that neither the walk nor a host took in (a host copy whose markers miss
     // them, copies missing from the ID list) join the chain at the top level after the last one.
-    for (POSITION p = copies.GetHeadPosition(); p;) {
+    for (POSITION p = splice ? copies.GetHeadPosition() : nullptr; p;) {
         CNrvPrimitive* c = Prim(copies.GetNext(p));
         if (!IsStitched(c) || waiting.placed.count(c)) continue;
         c->SetEmbedded(0);
