@@ -167,6 +167,7 @@ public:
     int CanMakeCustomSplit() const;
     int HasSelectedClosedCurve() const;
     int CanFillHoles() const;
+    int CanSplitSelectedText() const;
     int CanMakeMotifPattern() const;
     int CanOffsetSelection() const;
     int HasSingleImage() const;

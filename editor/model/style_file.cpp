@@ -17,6 +17,7 @@
 #include "primitives/group_curve.h"
 #include "primitives/guide_line.h"
 #include "primitives/image.h"
+#include "primitives/letter.h"
 #include "primitives/manual_run.h"
 #include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
@@ -97,7 +98,7 @@ CRuntimeClass* const kDesignObjectClasses[] = {
     RUNTIME_CLASS(CNrvPComplex),    RUNTIME_CLASS(CNrvPGroup),      RUNTIME_CLASS(CNrvPGroupCurve), RUNTIME_CLASS(CNrvPGuideLine),
     RUNTIME_CLASS(CNrvPImage),      RUNTIME_CLASS(CNrvPManualRun), RUNTIME_CLASS(CNrvPOpenCurve),
     RUNTIME_CLASS(CNrvPOppoiste),   RUNTIME_CLASS(CNrvPRing),      RUNTIME_CLASS(CNrvPRun),
-    RUNTIME_CLASS(CNrvPStar),       RUNTIME_CLASS(CNrvPTwain),
+    RUNTIME_CLASS(CNrvPStar),       RUNTIME_CLASS(CNrvPTwain),     RUNTIME_CLASS(CNrvPLetter),
 };
 
 // Records that design objects and the settings section carry inside them.

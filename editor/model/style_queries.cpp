@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/complex.h"
+#include "primitives/letter.h"
 #include "primitives/guide_line.h"
 #include "primitives/manual_run.h"
 #include "primitives/nrvprimitive.h"
@@ -122,6 +123,20 @@ int CNrvStyle::CanFillHoles() const
     });
     auto* complex = dynamic_cast<const CNrvPComplex*>(o);
     return complex && complex->HasHoles() ? 1 : 0;
+}
+
+int CNrvStyle::CanSplitSelectedText() const
+{
+    return TheOnly(m_listObject,
+                   [](const CNrvPrimitive* x) {
+                       if (x->GetKind() != PRIM_KIND_EMBROIDERY || x->GetObjectType() != TYPE_TEXT ||
+                           !SelectedEditable(x))
+                           return false;
+                       auto* text = dynamic_cast<const CNrvPLetter*>(x);
+                       return text && text->GetText().GetLength() > 1;
+                   })
+               ? 1
+               : 0;
 }
 
 int CNrvStyle::CanMakeMotifPattern() const

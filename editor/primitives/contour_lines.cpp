@@ -158,6 +158,49 @@ int g_LinesHitTestPath(CComplexlineList& lines, CTPoint pt, double tol)
 
 // ---- Node editing ----------------------------------------------------------------------------
 
+int g_LinesInsertNode(CComplexlineList& lines, const DRAW_PARA* dp, int smooth)
+{
+    if (!dp) return 0;
+    CTPoint at = dp->pt;
+    if (smooth) at.nType = TPOINT_SMOOTH;
+    const double tol = g_CaptureTolerance(dp);
+    for (POSITION p = lines.GetHeadPosition(); p;)
+        if (g_InsertNodeOnPath(lines.GetNext(p)->m_listPoint, at, tol, kClosed)) return 1;
+    return 0;
+}
+
+int g_LinesDeleteSelectedNodes(CComplexlineList& lines)
+{
+    int changed = 0;
+    for (POSITION p = lines.GetHeadPosition(); p;) {
+        const POSITION at = p;
+        CComplexline* line = lines.GetNext(p);
+        CList<CTPoint, CTPoint> copy, anchors;
+        copy.AddTail(&line->m_listPoint);
+        if (!g_DeleteSelectedNodes(copy, kClosed)) continue;
+        changed = 1;
+        g_CopyAnchorPoints(copy, anchors);
+        if (anchors.GetCount() >= 3) {
+            line->m_listPoint.RemoveAll();
+            line->m_listPoint.AddTail(&copy);
+        } else {
+            lines.RemoveAt(at);
+            delete line;
+        }
+    }
+    // From the rectangles the lines carry now.
+    g_ChooseOuterLine(lines);
+    return changed;
+}
+
+int g_LinesSmoothSelectedNodes(CComplexlineList& lines)
+{
+    int changed = 0;
+    for (POSITION p = lines.GetHeadPosition(); p;)
+        changed |= g_SmoothSelectedNodes(lines.GetNext(p)->m_listPoint, kClosed) ? 1 : 0;
+    return changed;
+}
+
 int g_LinesDeleteLeavesTooFewNodes(CComplexlineList& lines)
 {
     return AnyLine(lines, [](CComplexline& l) {

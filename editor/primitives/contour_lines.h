@@ -52,6 +52,14 @@ int g_LinesHitTestPath(CComplexlineList& lines, CTPoint pt, double tol);
 // ---- Node editing ----------------------------------------------------------------------------
 // 1 when deleting the selected nodes would leave every contour with fewer than 3 anchors.
 int g_LinesDeleteLeavesTooFewNodes(CComplexlineList& lines);
+// The context's point, as a smooth node when asked, inserted on the first contour that passes within
+// the capture tolerance; 1 when one took it.
+int g_LinesInsertNode(CComplexlineList& lines, const DRAW_PARA* dp, int smooth);
+// The selected nodes deleted contour by contour; a contour left with fewer than 3 anchors goes, and a
+// vanished outer hands its place to the largest. 1 when anything changed.
+int g_LinesDeleteSelectedNodes(CComplexlineList& lines);
+// The selected nodes of every contour made smooth; 1 when any changed.
+int g_LinesSmoothSelectedNodes(CComplexlineList& lines);
 // Anchors inside rc (left and top in, right and bottom out) become selected, every other point not.
 void g_LinesSelectNodesInRect(CComplexlineList& lines, const RECT& rc);
 int g_LinesHasNodeInRect(CComplexlineList& lines, const RECT& rc);

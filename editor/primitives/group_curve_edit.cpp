@@ -152,41 +152,16 @@ void CNrvPGroupCurve::CommitNodeEdit(DRAW_PARA*, CTPoint from, CTPoint to, int m
 
 int CNrvPGroupCurve::InsertNode(DRAW_PARA* dp, int smooth)
 {
-    if (!dp) return 0;
-    CTPoint at = dp->pt;
-    if (smooth) at.nType = TPOINT_SMOOTH;
-    const double tol = g_CaptureTolerance(dp);
-    for (POSITION p = m_listLine.GetHeadPosition(); p;) {
-        if (!g_InsertNodeOnPath(m_listLine.GetNext(p)->m_listPoint, at, tol, kClosed)) continue;
-        RecalcBounds();
-        return 1;
-    }
-    return 0;
+    if (!g_LinesInsertNode(m_listLine, dp, smooth)) return 0;
+    RecalcBounds();
+    return 1;
 }
 
 int CNrvPGroupCurve::DeleteLeavesTooFewNodes() { return g_LinesDeleteLeavesTooFewNodes(m_listLine); }
 
 int CNrvPGroupCurve::DeleteSelectedNodes(DRAW_PARA*, int)
 {
-    int changed = 0;
-    for (POSITION p = m_listLine.GetHeadPosition(); p;) {
-        const POSITION at = p;
-        CComplexline* line = m_listLine.GetNext(p);
-        CList<CTPoint, CTPoint> copy, anchors;
-        copy.AddTail(&line->m_listPoint);
-        if (!g_DeleteSelectedNodes(copy, kClosed)) continue;
-        changed = 1;
-        g_CopyAnchorPoints(copy, anchors);
-        if (anchors.GetCount() >= 3) {
-            line->m_listPoint.RemoveAll();
-            line->m_listPoint.AddTail(&copy);
-        } else {
-            m_listLine.RemoveAt(at);
-            delete line;
-        }
-    }
-    // From the rectangles the lines carry now: a vanished outer hands its place to the largest.
-    g_ChooseOuterLine(m_listLine);
+    const int changed = g_LinesDeleteSelectedNodes(m_listLine);
     if (changed) RecalcBounds();
     return changed;
 }
@@ -194,9 +169,7 @@ int CNrvPGroupCurve::DeleteSelectedNodes(DRAW_PARA*, int)
 int CNrvPGroupCurve::ChangeNodeSmoothness(DRAW_PARA*, int mode)
 {
     if (mode != 1) return 0;
-    int changed = 0;
-    for (POSITION p = m_listLine.GetHeadPosition(); p;)
-        changed |= g_SmoothSelectedNodes(m_listLine.GetNext(p)->m_listPoint, kClosed) ? 1 : 0;
+    const int changed = g_LinesSmoothSelectedNodes(m_listLine);
     if (changed) RecalcBounds();
     return changed;
 }

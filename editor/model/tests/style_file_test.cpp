@@ -14,6 +14,7 @@
 #include "model/design_file.h"
 #include "model/nrvstyle.h"
 #include "model/tests/style_test_support.h"
+#include "primitives/tests/letter_test_support.h"
 #include "primitives/group.h"
 #include "afxgdi.h"
 #include "primitives/guide_line.h"
@@ -495,3 +496,41 @@ TEST_F(DesignFile, ObjectsWithoutIdsAreNumberedAfterTheLastId)
 }
 
 }  // namespace
+
+TEST_F(DesignFile, ATextObjectComesBackWithItsCharactersInTheChain)
+{
+    using namespace lettertest;
+    CNrvStyle s;
+    CNrvPrimitive* a = AddRun(s, 0);
+    auto baseline = Points({CTPoint(O, O + 3000, 0), CTPoint(O + 5000, O + 3000, 2, 1)});
+    auto text = std::make_unique<CNrvPLetter>(&s, L"H ", baseline,
+                                              Strokes(&s,
+                                                      {{CTPoint(O, O + 2000), CTPoint(O + 1000, O + 2000)},
+                                                       {CTPoint(O, O + 2500), CTPoint(O + 1000, O + 2900)}},
+                                                      'H'));
+    text->GetCharacters().AddTail(Blank());
+    text->GenerateStitches();
+    ASSERT_GT(text->GetStitchCount(), 0);
+    CursorOnLink(s, CNrvPrimitive::GetLastOfChain(s.GetChainHead())->GetOutLink());
+    RECT rc;
+    CNrvPLetter* t = text.release();
+    s.InsertObject(&rc, t, 0);
+    t->SetSelected(0);
+    s.CountAllStitches();
+    const std::vector<int> order = StitchOrder(s);
+    ASSERT_EQ(order, (std::vector<int>{a->GetNumber(), t->GetNumber()}));
+
+    const Bytes saved = Save(s);
+    CNrvStyle back;
+    ASSERT_EQ(Load(back, saved), DesignFileLoad::Read);
+    EXPECT_EQ(StitchOrder(back), order);
+    EXPECT_TRUE(LinksConsistent(back));
+    EXPECT_EQ(back.GetStitchCount(), s.GetStitchCount());
+    auto* t2 = dynamic_cast<CNrvPLetter*>(back.FindObject(t->GetNumber()));
+    ASSERT_NE(t2, nullptr);
+    ASSERT_EQ(t2->GetCharacters().GetCount(), 2);
+    EXPECT_EQ(t2->GetCharacters().GetHead()->GetCharCode(), 'H');
+    EXPECT_EQ(t2->GetCharacters().GetHead()->GetPartCount(), 2);
+    EXPECT_EQ(Xy(t2->GetBaseline()), Xy(t->GetBaseline()));
+    EXPECT_EQ(FirstDiff(Save(back), saved), saved.size());
+}

@@ -5,6 +5,7 @@
 #include "app/settings.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/complex.h"
+#include "primitives/tests/letter_test_support.h"
 
 using namespace modeltest;
 
@@ -140,4 +141,30 @@ TEST(StyleQueries, FillHolesNeedsOneSelectedComplexFillWithHoles)
     holed->SetSelected(0);
     add(0);
     EXPECT_EQ(s.CanFillHoles(), 0);
+}
+
+TEST(StyleQueries, SplitTextNeedsOneSelectedEditableTextOfTwoCharactersOrMore)
+{
+    using namespace lettertest;
+    CNrvStyle s;
+    EXPECT_EQ(s.CanSplitSelectedText(), 0);
+    auto add = [&](const wchar_t* text) {
+        auto baseline = Points({CTPoint(O, O), CTPoint(O + 5000, O)});
+        auto* t = new CNrvPLetter(&s, text, baseline, nullptr);
+        t->SetNumber(++s.m_nLastObjectId);
+        t->SetSelected(1);
+        s.m_listObject.AddTail(t);
+        return t;
+    };
+    CNrvPLetter* one = add(L"A");
+    EXPECT_EQ(s.CanSplitSelectedText(), 0);  // a single character has nothing to split
+    CNrvPLetter* two = add(L"AB");
+    EXPECT_EQ(s.CanSplitSelectedText(), 1);
+    CNrvPLetter* other = add(L"CD");
+    EXPECT_EQ(s.CanSplitSelectedText(), 0);  // two candidates
+    other->SetLocked(1);
+    EXPECT_EQ(s.CanSplitSelectedText(), 1);
+    two->SetVisible(0);
+    EXPECT_EQ(s.CanSplitSelectedText(), 0);
+    (void)one;
 }
