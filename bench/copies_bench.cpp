@@ -81,3 +81,4 @@ void BM_CloneSelectedObjects(benchmark::State& state)
 
 BENCHMARK(BM_DuplicateSelection)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_CloneSelectedObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK_MAIN();

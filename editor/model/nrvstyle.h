@@ -342,6 +342,10 @@ public:
     // The records grouped into curves with holes, largest outline first; the records taken move
     // into the curves, records never taken stay on the list.
     RECT& AddGroupCurves(RECT& out, CObList& records);
+    // A text object into the stitch chain at the cursor, never embedded: after the outermost host
+    // of an embedded neighbour, after the chain's end when the cursor cannot place it. One undo
+    // step; out covers the hosts met and the text.
+    RECT& InsertTextObject(RECT& out, CNrvPrimitive* text);
     // One more palette entry in use, made current; nothing when all 256 are in use.
     void AddPaletteEntry();
 

@@ -166,3 +166,100 @@ void CNrvStyle::AddPaletteEntry()
     item->listAtom.AddHead(atom);
     PushUndo(123, item);
 }
+
+RECT& CNrvStyle::InsertTextObject(RECT& out, CNrvPrimitive* text)
+{
+    out = RECT{0, 0, 0, 0};
+    if (!text) return out;
+    auto* item = new UNREDO_ITEM(m_nCursorStitch, m_nStitchTotal);
+    auto* atom = new UNREDO_ATOM;
+    CNrvPrimitive* head = GetChainHead();
+    text->SetOwner(this);
+    AddObject(text);
+
+    // The outermost host of x, each host met united into out.
+    auto outermost = [&](CNrvPrimitive* x) {
+        std::unordered_set<const CNrvPrimitive*> seen{x};
+        while (x->IsEmbedded()) {
+            CNrvPrimitive* h = FindObject(x->GetHostNumber());
+            if (!h || !seen.insert(h).second) break;
+            UniteFullBounds(out, h);
+            x = h;
+        }
+        return x;
+    };
+    CList<CNrvLink*, CNrvLink*> links;
+    auto after = [&](CNrvPrimitive* h) {
+        CNrvLink* T = h->GetOutLink();
+        CNrvLink* N = NewLink(h, text);
+        if (T) T->SetPrevObject(text), text->SetOutLink(T);
+        else T = NewLink(text, nullptr);
+        links.AddTail(N);
+        links.AddTail(T);
+    };
+    if (!head) {
+        text->SetFirstInOrder(1);
+        links.AddTail(NewLink(nullptr, text));
+        links.AddTail(NewLink(text, nullptr));
+    } else {
+        const STITCH_CURSOR& c = m_StitchCursor;
+        bool placed = false;
+        if (c.pOwner && c.bOwnerIsLink > 0) {
+            auto* K = static_cast<CNrvLink*>(c.pOwner);
+            CNrvPrimitive* F = K->GetPrevObject();
+            CNrvPrimitive* E = K->GetNextObject();
+            if (F && E && !F->IsEmbedded() && !E->IsEmbedded()) {
+                K->SetNextObject(text);
+                text->SetInLink(K);
+                links.AddTail(K);
+                links.AddTail(NewLink(text, E));
+                placed = true;
+            } else if (F && E && F->IsEmbedded() && E->IsEmbedded()) {
+                after(outermost(F));
+                placed = true;
+            } else if (F && !E) {
+                if (F->IsEmbedded()) {
+                    after(outermost(F));
+                } else {
+                    K->SetPrevObject(text);
+                    text->SetOutLink(K);
+                    links.AddTail(NewLink(F, text));
+                    links.AddTail(K);
+                }
+                placed = true;
+            } else if (!F && E) {
+                if (E->IsEmbedded()) {
+                    after(outermost(E));
+                } else {
+                    E->SetFirstInOrder(0);
+                    text->SetFirstInOrder(1);
+                    K->SetNextObject(text);
+                    text->SetInLink(K);
+                    links.AddTail(K);
+                    links.AddTail(NewLink(text, E));
+                }
+                placed = true;
+            }
+        } else if (c.pOwner) {
+            auto* owner = static_cast<CNrvPrimitive*>(c.pOwner);
+            UniteFullBounds(out, owner);
+            after(owner->IsEmbedded() ? outermost(owner) : owner);
+            placed = true;
+        }
+        // No owner, or a link the rules above cannot place the text on: after the chain's end,
+        // never left outside the chain.
+        if (!placed) after(CNrvPrimitive::GetLastOfChain(head));
+    }
+    text->GenerateStitches();
+    for (POSITION p = links.GetHeadPosition(); p;) links.GetNext(p)->Regenerate();
+    text->RecalcBounds();
+    text->SetSelected(1);
+    CountAllStitches();
+    SetStitchCursorToObjectEnd(text);
+    atom->nKind = UNDO_ATOM_ADDED;
+    atom->listObject.AddTail(text);
+    item->listAtom.AddHead(atom);
+    PushUndo(0, item);
+    UniteFullBounds(out, text);
+    return out;
+}

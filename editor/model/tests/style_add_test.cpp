@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "common/records.h"
 #include "primitives/group_curve.h"
 #include "model/tests/style_test_support.h"
@@ -110,4 +112,48 @@ TEST(StyleAdd, PaletteEntryIsOneStepAndStopsAtTheLast)
     EXPECT_EQ(s.m_nUsedColorCount, 256);
     EXPECT_EQ(s.m_nCurColorIndex, 5);
     EXPECT_FALSE(s.CanUndo());
+}
+
+TEST(StyleAdd, TextGoesAfterTheOutermostHostNeverInside)
+{
+    struct Case {
+        std::string name;
+        int where;  // 0 inside the embedded object, 1 no cursor owner, 2 the tail link
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {"inside an embedded object", 0, {1, 2, 4, 5, 3}},
+        {"no cursor owner", 1, {1, 2, 4, 3, 5}},
+        {"tail link", 2, {1, 2, 4, 3, 5}},
+    };
+    for (const Case& k : cases) {
+        CNrvStyle s;
+        KeptRun* a = Append(s, Row(4, O));
+        KeptRun* b = Append(s, Row(4, O + 1000));
+        KeptRun* c = Append(s, Row(4, O + 2000));
+        CursorOnStitch(s, b, 1);
+        auto* e = new KeptRun(&s, Row(3, O + 7000));
+        RECT rc;
+        s.InsertObject(&rc, e, 0);
+        ASSERT_TRUE(e->IsEmbedded());
+        (void)a;
+        if (k.where == 0) CursorOnStitch(s, e, 1);
+        else if (k.where == 1) CNrvStyle::ResetCursorRecord(s.m_StitchCursor);
+        else CursorOnLink(s, c->GetOutLink());
+        auto* text = new KeptRun(&s, Row(2, O + 9000), 24);
+        RECT out;
+        s.InsertTextObject(out, text);
+        EXPECT_FALSE(text->IsEmbedded()) << k.name;
+        if (k.where == 0) {
+            // b's host; then the cursor owner e is united too, and the text.
+            EXPECT_EQ(StitchOrder(s), (std::vector<int>{1, 2, 4, 5, 3})) << k.name;
+            EXPECT_LE(out.left, O + 1000) << k.name;
+            EXPECT_GE(out.right, O + 9100) << k.name;
+        } else {
+            EXPECT_EQ(StitchOrder(s), k.order) << k.name;
+        }
+        EXPECT_TRUE(LinksConsistent(s)) << k.name;
+        s.Undo(out);
+        EXPECT_FALSE(s.FindObject(5)) << k.name;
+    }
 }
