@@ -1,19 +1,78 @@
 #include "app/childfrm.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
 
 #include "app/doc_template.h"
+#include "app/mainframe.h"
+#include "app/nrvembapp.h"
+#include "app/nrvembdoc.h"
+#include "panes/ruler_bar.h"
 #include "view/nrvembview.h"
 
 CChildFrame::CChildFrame(CNrvDocTemplate* docTemplate, CNrvEmbDoc* doc, QWidget* parent)
     : QMdiSubWindow(parent), m_pTemplate(docTemplate), m_pDoc(doc)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    m_pView = new CNrvEmbView(doc, this);
-    setWidget(m_pView);
+    auto* body = new QWidget(this);
+    auto* grid = new QGridLayout(body);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    m_pCorner = new QWidget(body);
+    m_pCorner->setFixedSize(CHyRulerBar::RULER_SIZE, CHyRulerBar::RULER_SIZE);
+    m_pVertRuler = new CHyRulerBar(false, body);
+    m_pHorzRuler = new CHyRulerBar(true, body);
+    m_pView = new CNrvEmbView(doc, body);
+    grid->addWidget(m_pCorner, 0, 0);
+    grid->addWidget(m_pHorzRuler, 0, 1);
+    grid->addWidget(m_pVertRuler, 1, 0);
+    grid->addWidget(m_pView, 1, 1);
+    setWidget(body);
+    ShowRulers(m_bShowRulers);
+    connect(this, &QMdiSubWindow::aboutToActivate, this, &CChildFrame::OnActivated);
 }
 
-CChildFrame::~CChildFrame() = default;
+CChildFrame::~CChildFrame()
+{
+    theApp.WriteErrorLog(L"ChildFrame");
+}
+
+void CChildFrame::SetHorzRulerPos(int pos) { m_pHorzRuler->SetPos(pos); }
+
+void CChildFrame::SetVertRulerPos(int pos) { m_pVertRuler->SetPos(pos); }
+
+void CChildFrame::SetRulerScale(double scale)
+{
+    m_pHorzRuler->SetScale(scale);
+    m_pVertRuler->SetScale(scale);
+    update();
+}
+
+void CChildFrame::SetRulerMousePos(int x, int y)
+{
+    m_pHorzRuler->SetMousePos(x);
+    m_pVertRuler->SetMousePos(y);
+}
+
+void CChildFrame::ShowRulers(int show)
+{
+    m_bShowRulers = show;
+    m_pHorzRuler->setVisible(show != 0);
+    m_pVertRuler->setVisible(show != 0);
+    m_pCorner->setVisible(show != 0);
+}
+
+void CChildFrame::OnUpdateFrameTitle()
+{
+    if (!theApp.GetMainFrame() || !m_pDoc || !m_pView) return;
+    setWindowTitle(QString::fromStdString(m_pDoc->GetTitle().ToUtf8()));
+}
+
+void CChildFrame::OnActivated()
+{
+    if (CMainFrame* frame = theApp.GetMainFrame())
+        if (CNrvEmbView* view = frame->GetActiveEmbView()) view->RefreshStatusAndPanes();
+}
 
 void CChildFrame::closeEvent(QCloseEvent* event)
 {

@@ -1,4 +1,5 @@
-// The window of one open design inside the main frame's document area.
+// The window of one open design inside the main frame's document area: the view with a ruler
+// along its top and one along its left edge.
 #pragma once
 
 #include <QMdiSubWindow>
@@ -6,6 +7,7 @@
 class CNrvEmbDoc;
 class CNrvEmbView;
 class CNrvDocTemplate;
+class CHyRulerBar;
 
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
@@ -16,11 +18,30 @@ public:
     CNrvEmbDoc* GetDocument() const { return m_pDoc; }
     CNrvEmbView* GetActiveView() const { return m_pView; }
 
+    // The view keeps the rulers in step with its scrolling, zoom and mouse.
+    void SetHorzRulerPos(int pos);
+    void SetVertRulerPos(int pos);
+    void SetRulerScale(double scale);
+    void SetRulerMousePos(int x, int y);
+    void ShowRulers(int show);
+    int AreRulersShown() const { return m_bShowRulers; }
+    CHyRulerBar* GetHorzRuler() const { return m_pHorzRuler; }
+    CHyRulerBar* GetVertRuler() const { return m_pVertRuler; }
+
+    // The caption is the document's title alone.
+    void OnUpdateFrameTitle();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void OnActivated();
+
     CNrvDocTemplate* m_pTemplate;
     CNrvEmbDoc* m_pDoc;
     CNrvEmbView* m_pView;
+    CHyRulerBar* m_pVertRuler;
+    CHyRulerBar* m_pHorzRuler;
+    QWidget* m_pCorner;
+    int m_bShowRulers = 1;
 };

@@ -1,23 +1,52 @@
 #include "app/mainframe.h"
 
+#include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QTimer>
 #include <QTimerEvent>
+#include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <set>
 
+#include "afxmsgbox.h"
 #include "afxpath.h"
+#include "afxsettings.h"
+#include "app/dialog_seam.h"
+#include "dialogs/scan_dlg.h"
+#include "panes/color_palette_bar.h"
+#include "panes/common_dialog_bar.h"
+#include "panes/primitivelist_bar.h"
+#include "panes/property_dialog_bar.h"
+#include "panes/stitchlist_bar.h"
 #include "app/childfrm.h"
 #include "app/command_registry.h"
 #include "app/doc_template.h"
+#include "app/menu_records.h"
 #include "app/nrvembapp.h"
 #include "app/nrvembdoc.h"
 #include "app/settings.h"
@@ -35,6 +64,87 @@ std::function<QDateTime()>& Clock()
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
 
+QString IdName(int id) { return QString::number(id); }
+
+bool LessNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
+
+// The bars that a View-menu command switches, with the menu text.
+struct BarCommand {
+    UINT id;
+    const char* text;
+};
+const BarCommand kBarCommands[] = {
+    {33004, "针迹清单"},      {33005, "对象清单"},      {33560, "对象属性清单"}, {33532, "输入法工具栏"},
+    {33534, "针迹运行工具栏"}, {33536, "颜色工具栏"},    {33537, "通用工具栏"},   {33531, "编辑工具栏"},
+    {33541, "标准工具栏"},    {33542, "金片工具栏"},    {33543, "针迹工具栏"},   {33545, "成型工具栏"},
+    {33546, "样式工具栏"},    {33548, "矢量工具栏"},    {33549, "镜像工具栏"},   {33550, "缩放工具栏"},
+    {33552, "变换工具栏"},    {33553, "自动化工具栏"},  {33660, "线号类型"},     {33652, "特殊工具栏"},
+};
+
+// Commands that stay enabled without doing anything here: the palette pane's buttons,
+// customisation and a few bar entries of the View menu.
+const UINT kNoOpCommands[] = {33596, 33593, 33594, 33592, 33591, 33595, 33597,
+                              32770, 33535, 33544, 33547, 33551, 33554, 33343};
+
+// The looks: command, menu text (empty: no menu item) and the palette's base colours.
+struct Look {
+    UINT id;
+    const char* text;
+    QRgb window;
+    QRgb button;
+    QRgb highlight;
+};
+const Look kLooks[] = {
+    {32087, "Office 2007 (&blue)", 0xffdfe9f5, 0xffc4d8f0, 0xff3d6fb6},
+    {32088, "", 0xff4a4a4a, 0xff5c5c5c, 0xffe0a030},
+    {32089, "Office 2007 (&silver)", 0xffe8eaee, 0xffd4d8de, 0xff6a7a90},
+    {32090, "", 0xffe4ecd8, 0xffcddcb8, 0xff5a8a3a},
+    {32091, "", 0xfff0f0f0, 0xffe1e1e1, 0xff3399ff},
+    {32092, "Office 20&10 (blue)", 0xffcfddee, 0xffb9cde5, 0xff2a5a9a},
+    {32093, "Office 2010 (silv&er)", 0xffe9edf1, 0xffd8dde3, 0xff4a6a8a},
+    {32094, "", 0xff6a6a6a, 0xff7a7a7a, 0xfff0b040},
+};
+
+const Look* FindLook(UINT id)
+{
+    for (const Look& l : kLooks)
+        if (l.id == id) return &l;
+    return nullptr;
+}
+
+// Right-click meanings by button position (separators counted).
+const UINT kRunTwins[10] = {32887, 32889, 32891, 32893, 32895, 32909, 32897, 32899, 32901, 32903};
+const std::pair<int, UINT> kStitchCompanions[] = {
+    {0, 32919},  {1, 32921},  {2, 32923},  {3, 32927},  {4, 32925},  {5, 32931},  {6, 32933},
+    {7, 32929},  {8, 32935},  {10, 32937}, {11, 32939}, {12, 32941}, {13, 32943}, {14, 32947},
+    {15, 32949}, {16, 32951}, {17, 32953}, {18, 32957}, {19, 32957}, {20, 32957}};
+
+// Button texts of the toolbars whose buttons are laid down by position; "" is a separator.
+const char* const kEditButtons[] = {"Select", "Polygon select", "Line select", "", "Reshape", "Stitch edit", "",
+                                    "Split knife", "", "Move window", "Measure", "", "Insert image",
+                                    "Pick colour", "", "Simulation", "Stitch lines", "Stitch points",
+                                    "Function codes", "Grid", "Bitmap", "Vector", "", "Repeat", "Show hoop"};
+const char* const kStitchButtons[] = {"Satin", "Tatami", "Zigzag", "Contour", "E-stitch", "Pattern repeat split",
+                                      "Straight line", "Motif fill", "Grid", "", "Auto jump", "Short stitch",
+                                      "Pull compensation", "Auto underlay", "Sawtooth edge", "Gradient fill",
+                                      "Flexible split", "Custom split", "Mitre corner", "Cap corner",
+                                      "Overlap corner"};
+const char* const kRunButtons[] = {"Design start", "By object", "By section", "By colour", "By function code",
+                                   "By trim", "1000", "100", "10", "1"};
+
+template <size_t N>
+void AddButtons(QToolBar* bar, const char* const (&names)[N])
+{
+    for (const char* name : names) {
+        if (!*name) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* a = bar->addAction(QString::fromUtf8(name));
+        a->setObjectName(QString::fromUtf8(name));
+    }
+}
+
 }  // namespace
 
 CMainFrame::CMainFrame()
@@ -48,7 +158,21 @@ CMainFrame::CMainFrame()
     setCentralWidget(m_pMdiArea);
     setAcceptDrops(true);
     resize(1200, 800);
+    std::fill(std::begin(m_bSavedVisible), std::end(m_bSavedVisible), 1);
+    InitFrameData();
+    if (theApp.m_bRightToLeft) {
+        // Document tabs are left out in the mirrored layout.
+        m_pMdiArea->setViewMode(QMdiArea::SubWindowView);
+    }
+    RegisterCommands();
     BuildMenus();
+    CreateBars();
+    CreateStatusBar();
+    theApp.WriteLog(L"Status Create successfully");
+    m_nAppLook = AfxGetSettingsStore().GetProfileInt(L"Workspace", L"ApplicationLook", g_nAppLookStyle);
+    OnAppLook((UINT)m_nAppLook);
+    theApp.WriteLog(L"OnAppLook Create successfully");
+    theApp.WriteLog(L"CMainFrame Create successfully");
 }
 
 CMainFrame::~CMainFrame()
@@ -56,20 +180,659 @@ CMainFrame::~CMainFrame()
     // The design windows go after this body: their views must no longer find this frame.
     if (theApp.GetMainFrame() == this) theApp.DetachMainFrame();
     theApp.WriteErrorLog(L"MainFrame");
+    // The panes go after this body; their hiding must not reach the flags any more.
+    for (QDockWidget* d : findChildren<QDockWidget*>()) disconnect(d, nullptr, this, nullptr);
+    if (CCommandRegistry* reg = theApp.GetCommands()) reg->RemoveHandlers(CCommandRegistry::Frame);
 }
 
 void CMainFrame::BuildMenus()
 {
     CCommandRegistry* reg = theApp.GetCommands();
     if (!reg) return;
-    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
-    file->addAction(reg->GetAction(57600));
-    file->addAction(reg->GetAction(57601));
-    file->addAction(reg->GetAction(32842));
-    file->addSeparator();
-    file->addAction(reg->GetAction(57606));
-    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-    help->addAction(reg->GetAction(57664));
+    menuBar()->setObjectName(IdName(59398));
+    // The fourteen top-level menus, each listing its default records' commands.
+    QMenu* menus[14] = {};
+    for (int sort = 0; sort < 14; ++sort) {
+        const QString name = QString::fromLatin1(g_GetMenuGroupName(sort));
+        menus[sort] = menuBar()->addMenu(QLatin1Char('&') + name);
+        menus[sort]->setObjectName(name);
+    }
+    int count = 0;
+    const MENU_RECORD* records = g_GetMenuRecords(count);
+    for (int i = 0; i < count; ++i) {
+        const MENU_RECORD& r = records[i];
+        QAction* a = reg->AddCommand(r.nCmdID, CString::FromUtf8(r.text));
+        // Commands whose text comes with their own issue show their number until then.
+        if (a->text().isEmpty()) a->setText(QString::number(r.nCmdID));
+        menus[r.nSort]->addAction(a);
+    }
+    // The frame's own items where the records leave them out.
+    auto addOnce = [reg](QMenu* menu, UINT id) {
+        QAction* a = reg->GetAction(id);
+        if (a && !menu->actions().contains(a)) menu->addAction(a);
+    };
+    menus[0]->addSeparator();
+    addOnce(menus[0], 32842);
+    QMenu* view = menus[2];
+    view->addSeparator();
+    for (const BarCommand& b : kBarCommands) addOnce(view, b.id);
+    addOnce(view, 32006);
+    QMenu* looks = view->addMenu(QStringLiteral("界面风格"));
+    for (const Look& l : kLooks)
+        if (*l.text) looks->addAction(reg->GetAction(l.id));
+    menus[12]->addSeparator();
+    addOnce(menus[12], 32825);
+    theApp.WriteLog(L"m_wndMenuBar Create successfully");
+}
+
+void CMainFrame::RegisterCommands()
+{
+    CCommandRegistry* reg = theApp.GetCommands();
+    if (!reg) return;
+    for (const BarCommand& b : kBarCommands) {
+        reg->AddCommand(b.id, CString::FromUtf8(b.text))->setCheckable(true);
+        const UINT id = b.id;
+        reg->SetHandler(
+            CCommandRegistry::Frame, id, [this, id] { OnToggleBar(id); },
+            [this, id](CCmdUI& ui) { ui.SetCheck(IsBarVisible(GetBarOfCommand(id))); });
+    }
+    reg->AddCommand(32006, L"全屏显示")->setCheckable(true);
+    reg->SetHandler(
+        CCommandRegistry::Frame, 32006, [this] { ToggleFullScreen(); },
+        [this](CCmdUI& ui) { ui.SetCheck(m_bFullScreen); });
+    auto* group = new QActionGroup(this);
+    for (const Look& l : kLooks) {
+        QAction* a = reg->AddCommand(l.id, CString::FromUtf8(*l.text ? l.text : "Look"));
+        a->setCheckable(true);
+        group->addAction(a);
+        const UINT id = l.id;
+        reg->SetHandler(
+            CCommandRegistry::Frame, id, [this, id] { OnAppLook(id); },
+            [this, id](CCmdUI& ui) { ui.SetCheck((int)id == m_nAppLook); });
+    }
+    reg->AddCommand(32825, L"窗口(&W)...");
+    reg->SetHandler(CCommandRegistry::Frame, 32825, [this] { OnWindowsDialog(); });
+    reg->AddCommand(33342, L"扫描...");
+    reg->SetHandler(CCommandRegistry::Frame, 33342, [this] { OnScan(); });
+    for (UINT id : kNoOpCommands) {
+        reg->AddCommand(id, CString());
+        reg->SetHandler(CCommandRegistry::Frame, id, [] {});
+    }
+}
+
+QToolBar* CMainFrame::MakeToolBar(int controlId, const QString& title, int resourceId)
+{
+    auto* bar = new QToolBar(title, this);
+    bar->setObjectName(IdName(controlId));
+    bar->setProperty("resourceId", resourceId);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->installEventFilter(this);
+    return bar;
+}
+
+void CMainFrame::CreateBars()
+{
+    struct Spec {
+        QToolBar** member;
+        int id;
+        int resource;
+        const char* title;
+        const char* log;
+    };
+    const Spec specs[] = {
+        {&m_wndEditBar2, 33531, 801, "编辑工具栏", "m_wndEditBar2"},
+        {&m_wndOtherBar2, 816, 816, "特殊工具栏", "m_wndOtherBar2"},
+        {&m_wndToolBar2, 33541, 802, "\n标准", "m_wndToolBar2"},
+        {&m_wndFillStitchBar2, 33532, 803, "输入法工具栏", "m_wndFillStitchBar2"},
+        {&m_wndStitchBar, 33551, 804, "针迹工具栏", "m_wndStitchBar"},
+        {&m_wndTransformBar2, 805, 805, "变换工具栏", "m_wndTransformBar2"},
+        {&m_wndMagicBar2, 806, 806, "自动化工具栏", "m_wndMagicBar2"},
+        {&m_wndSRunBar2, 33534, 807, "针迹运行工具栏", "m_wndSRunBar2"},
+        {&m_wndMirrorBar2, 808, 808, "镜像组合工具栏", "m_wndMirrorBar2"},
+        {&m_wndShapeBar2, 815, 815, "成形工具栏", "m_wndShapeBar2"},
+        {&m_wndSequinBar2, 809, 809, "金片工具栏", "m_wndSequinBar2"},
+        {&m_wndStyleBar2, 810, 810, "样式工具栏", "m_wndStyleBar2"},
+        {&m_wndZoomBar2, 811, 811, "缩放工具栏", "m_wndZoomBar2"},
+        {&m_wndVectorBar2, 812, 812, "矢量工具栏", "m_wndVectorBar2"},
+        {&m_wndLineTypeBar2, 814, 814, "绣线类型工具栏", "m_wndLineTypeBar2"},
+    };
+    for (const Spec& sp : specs) {
+        *sp.member = MakeToolBar(sp.id, QString::fromUtf8(sp.title), sp.resource);
+        OnResetToolbar(sp.resource);
+        theApp.WriteLog(CString::FromUtf8(sp.log) + L" Create successfully");
+    }
+    // Right clicks on the buttons of these bars have meanings of their own.
+    for (QToolBar* bar : {m_wndSRunBar2, m_wndEditBar2, m_wndStitchBar})
+        for (QAction* a : bar->actions())
+            if (QWidget* w = bar->widgetForAction(a)) w->installEventFilter(this);
+
+    const bool rtl = theApp.m_bRightToLeft != 0;
+    const Qt::DockWidgetArea side = rtl ? Qt::LeftDockWidgetArea : Qt::RightDockWidgetArea;
+    const Qt::DockWidgetAreas sides = Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea;
+    auto setupPane = [](QDockWidget* d, int id, Qt::DockWidgetAreas allowed) {
+        d->setObjectName(IdName(id));
+        d->setAllowedAreas(allowed);
+        d->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                       QDockWidget::DockWidgetFloatable);
+    };
+    m_wndColorBar = new CColorPaletteBar(QStringLiteral("颜色工具栏"), this);
+    setupPane(m_wndColorBar, 33536, Qt::BottomDockWidgetArea);
+    theApp.WriteLog(L"m_wndColorBar Create successfully");
+    m_wndCommonBar = new CCommonDialogBar(QStringLiteral("common"), this);
+    setupPane(m_wndCommonBar, 447, Qt::BottomDockWidgetArea);
+    theApp.WriteLog(L"m_wndCommonBar Create successfully");
+    m_wndStitchlistBar = new CStitchlistBar(QStringLiteral("针迹清单"), this);
+    setupPane(m_wndStitchlistBar, 33004, sides);
+    theApp.WriteLog(L"m_wndStitchlistBar Create successfully");
+    m_wndPrimitivelistBar = new CPrimitivelistBar(QStringLiteral("对象清单"), this);
+    setupPane(m_wndPrimitivelistBar, 33005, sides);
+    theApp.WriteLog(L"m_wndPrimitivelistBar Create successfully");
+    m_wndPropertyBar = new CPropertyDialogBar(QStringLiteral("对象属性"), this);
+    setupPane(m_wndPropertyBar, 523, sides);
+
+    // Docking sides: the three vertical toolbars on the left (right when mirrored), every
+    // other toolbar at the top.
+    const Qt::ToolBarArea vertical = rtl ? Qt::RightToolBarArea : Qt::LeftToolBarArea;
+    for (QToolBar* b : {m_wndEditBar2, m_wndFillStitchBar2, m_wndOtherBar2}) b->setAllowedAreas(vertical);
+    for (QToolBar* b : {m_wndToolBar2, m_wndMirrorBar2, m_wndVectorBar2, m_wndMagicBar2, m_wndSequinBar2,
+                        m_wndTransformBar2, m_wndShapeBar2, m_wndSRunBar2, m_wndStitchBar, m_wndZoomBar2,
+                        m_wndStyleBar2, m_wndLineTypeBar2})
+        b->setAllowedAreas(Qt::TopToolBarArea);
+    theApp.WriteLog(L"DockControlBarLeftOf Create successfully");
+
+    // Rows of the top area: standard, mirror, vector; automation, sequin, transform, shaping;
+    // run, stitch, zoom, style, thread type.
+    for (QToolBar* b : {m_wndToolBar2, m_wndMirrorBar2, m_wndVectorBar2}) addToolBar(Qt::TopToolBarArea, b);
+    addToolBarBreak(Qt::TopToolBarArea);
+    for (QToolBar* b : {m_wndMagicBar2, m_wndSequinBar2, m_wndTransformBar2, m_wndShapeBar2})
+        addToolBar(Qt::TopToolBarArea, b);
+    addToolBarBreak(Qt::TopToolBarArea);
+    for (QToolBar* b : {m_wndSRunBar2, m_wndStitchBar, m_wndZoomBar2, m_wndStyleBar2, m_wndLineTypeBar2})
+        addToolBar(Qt::TopToolBarArea, b);
+    if (rtl) {
+        for (QToolBar* b : {m_wndOtherBar2, m_wndFillStitchBar2, m_wndEditBar2}) addToolBar(vertical, b);
+    } else {
+        for (QToolBar* b : {m_wndEditBar2, m_wndFillStitchBar2, m_wndOtherBar2}) addToolBar(vertical, b);
+    }
+
+    addDockWidget(Qt::BottomDockWidgetArea, m_wndColorBar);
+    addDockWidget(side, m_wndPrimitivelistBar);
+    addDockWidget(side, m_wndStitchlistBar);
+    addDockWidget(side, m_wndPropertyBar);
+    theApp.WriteLog(L"DockControlBar Create successfully");
+    splitDockWidget(m_wndColorBar, m_wndCommonBar, Qt::Horizontal);
+    // The side panes start at their designed width rather than their (empty) contents'.
+    resizeDocks({m_wndStitchlistBar, m_wndPropertyBar}, {270, 270}, Qt::Horizontal);
+    tabifyDockWidget(m_wndStitchlistBar, m_wndPrimitivelistBar);
+    m_wndPrimitivelistBar->raise();
+
+    m_wndStitchlistBar->setVisible(g_bShowStitchlist != 0);
+    m_wndPrimitivelistBar->setVisible(g_bShowPrimitivelist != 0);
+    m_wndPropertyBar->setVisible(g_bShowPropertieslist != 0);
+    for (QDockWidget* d : {static_cast<QDockWidget*>(m_wndStitchlistBar), static_cast<QDockWidget*>(m_wndPrimitivelistBar),
+                           static_cast<QDockWidget*>(m_wndPropertyBar)})
+        connect(d, &QDockWidget::visibilityChanged, this, [this] { SyncPaneFlags(); });
+    theApp.WriteLog(L"ShowControlBar Create successfully");
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(IdName(59393));
+    const int ids[6] = {33130, 33131, 33133, 33132, 33134, 33135};
+    const int letters[6] = {15, 60, 36, 15, 46, 21};
+    for (int i = 0; i < 6; ++i) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(IdName(ids[i]));
+        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QString(letters[i], QLatin1Char('a'))));
+        bar->addWidget(label);
+        m_statusPanes[i] = label;
+    }
+}
+
+void CMainFrame::SetStatusText(int element, const CString& text)
+{
+    if (QLabel* pane = GetStatusPane(element)) pane->setText(Q(text));
+}
+
+QLabel* CMainFrame::GetStatusPane(int element) const
+{
+    if (element < 0 || element > 10 || element % 2) return nullptr;
+    return m_statusPanes[element / 2];
+}
+
+CString CMainFrame::GetStatusText(int element) const
+{
+    QLabel* pane = GetStatusPane(element);
+    return pane ? C(pane->text()) : CString();
+}
+
+void CMainFrame::BuildAcceleratorTable()
+{
+    // The shortcut table has no keys yet: the menu actions carry none beyond their texts.
+}
+
+void CMainFrame::InitFrameData()
+{
+    m_nRecognizeA = 0;
+    m_nRecognizeB = 0;
+    m_nRecognizeC = 3;
+    m_readBuffer.assign(READ_BUFFER_SIZE, 0);
+    m_pReadBuffer = m_readBuffer.data();
+    m_nReadBufferSize = READ_BUFFER_SIZE;
+    m_nReadBufferSize2 = READ_BUFFER_SIZE;
+    m_bOwnReadBuffer = 1;
+
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        if (!m_bBackBufferOk) RebuildBackBuffer(screen->geometry().width(), screen->geometry().height());
+        connect(screen, &QScreen::geometryChanged, this,
+                [this](const QRect& r) { OnDisplayChange(r.width(), r.height()); });
+    }
+
+    m_arrFontNames.RemoveAll();
+    QStringList fonts;
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isScalable(family) && !QFontDatabase::isPrivateFamily(family)) fonts << family;
+    std::sort(fonts.begin(), fonts.end(), LessNoCase);
+    for (const QString& f : fonts) m_arrFontNames.Add(C(f));
+
+    m_arrLetterNames.RemoveAll();
+    QStringList letters;
+    const QDir folder(Q(AfxGetProgramFolder()) + QStringLiteral("letter"));
+    for (const QFileInfo& fi : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+        letters << fi.completeBaseName();
+    std::sort(letters.begin(), letters.end(), LessNoCase);
+    for (const QString& l : letters) m_arrLetterNames.Add(C(l));
+
+    m_bFullScreen = FALSE;
+    m_rcFullScreen = QRect();
+}
+
+void CMainFrame::RebuildBackBuffer(int width, int height)
+{
+    m_backBuffer = QImage();
+    m_bBackBufferOk = 0;
+    if (width <= 0 || height <= 0) return;
+    m_backBuffer = QImage(width, height, QImage::Format_RGB32);
+    m_bBackBufferOk = m_backBuffer.isNull() ? 0 : 1;
+}
+
+void CMainFrame::OnDisplayChange(int width, int height)
+{
+    RebuildBackBuffer(width, height);
+    if (m_bBackBufferOk && isMaximized()) showNormal();
+}
+
+// ---- the view's private messages ---------------------------------------------------------
+
+LRESULT CMainFrame::SendViewMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    CNrvEmbView* view = GetActiveEmbView();
+    return view ? view->OnViewMessage(msg, wParam, lParam) : 0;
+}
+
+void CMainFrame::PostViewMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    CNrvEmbView* view = GetActiveEmbView();
+    if (!view) return;
+    QPointer<CNrvEmbView> target(view);
+    QTimer::singleShot(0, view, [target, msg, wParam, lParam] {
+        if (target) target->OnViewMessage(msg, wParam, lParam);
+    });
+}
+
+LRESULT CMainFrame::SendFrameMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case 0x465:
+    case 0x466:
+    case 0x468:
+    case 0x46D:
+        return RelayToActiveView(msg, wParam, lParam);
+    case 0x471:
+        return SaveStateAndClose();
+    default:
+        return 0;
+    }
+}
+
+LRESULT CMainFrame::RelayToActiveView(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    SendViewMessage(msg, wParam, lParam);
+    return 0;
+}
+
+LRESULT CMainFrame::SaveStateAndClose()
+{
+    theApp.SaveGlobalSettings();
+    theApp.WriteProfileString(L"Settings", L"MainFrameGeometry", C(QString::fromLatin1(saveGeometry().toHex())));
+    theApp.WriteProfileString(L"Settings", L"MainFrameState", C(QString::fromLatin1(saveState().toHex())));
+    if (CNrvEmbView* view = GetActiveEmbView()) view->GetDocument()->GetStyle()->SaveDisplaySettings();
+    if (theApp.m_pDocTemplate && theApp.m_pDocTemplate->CloseAllDocuments()) {
+        KillBackupTimer();
+        // The close is already done: the window goes without asking again.
+        QTimer::singleShot(0, this, [this] {
+            m_bClosing = true;
+            close();
+        });
+    }
+    return 0;
+}
+
+// ---- bars --------------------------------------------------------------------------------
+
+QToolBar* CMainFrame::GetToolBar(int controlId) const
+{
+    return findChild<QToolBar*>(IdName(controlId), Qt::FindDirectChildrenOnly);
+}
+
+QDockWidget* CMainFrame::GetPane(int id) const
+{
+    return findChild<QDockWidget*>(IdName(id), Qt::FindDirectChildrenOnly);
+}
+
+QWidget* CMainFrame::GetBarOfCommand(UINT id) const
+{
+    switch (id) {
+    case 33004: return m_wndStitchlistBar;
+    case 33005: return m_wndPrimitivelistBar;
+    case 33560: return m_wndPropertyBar;
+    case 33532: return m_wndFillStitchBar2;
+    case 33534: return m_wndSRunBar2;
+    case 33536: return m_wndColorBar;
+    case 33537: return m_wndCommonBar;
+    case 33531: return m_wndEditBar2;
+    case 33541: return m_wndToolBar2;
+    case 33542: return m_wndSequinBar2;
+    case 33543: return m_wndStitchBar;
+    case 33545: return m_wndShapeBar2;
+    case 33546: return m_wndStyleBar2;
+    case 33548: return m_wndVectorBar2;
+    case 33549: return m_wndMirrorBar2;
+    case 33550: return m_wndZoomBar2;
+    case 33552: return m_wndTransformBar2;
+    case 33553: return m_wndMagicBar2;
+    case 33660: return m_wndLineTypeBar2;
+    case 33652: return m_wndOtherBar2;
+    default: return nullptr;
+    }
+}
+
+bool CMainFrame::IsBarVisible(const QWidget* bar)
+{
+    // A pane behind another tab still counts as shown; a frame not shown yet hides nothing.
+    return bar && !bar->isHidden();
+}
+
+void CMainFrame::SyncPaneFlags()
+{
+    if (m_bFullScreen) return;  // full-screen mode hides the panes only for a while
+    g_bShowStitchlist = IsBarVisible(m_wndStitchlistBar) ? 1 : 0;
+    g_bShowPrimitivelist = IsBarVisible(m_wndPrimitivelistBar) ? 1 : 0;
+    g_bShowPropertieslist = IsBarVisible(m_wndPropertyBar) ? 1 : 0;
+}
+
+void CMainFrame::OnToggleBar(UINT id)
+{
+    QWidget* bar = GetBarOfCommand(id);
+    if (!bar) return;
+    const bool show = !IsBarVisible(bar);
+    bar->setVisible(show);
+    if (show) bar->raise();
+    if (id == 33004) g_bShowStitchlist = show ? 1 : 0;
+    if (id == 33005) g_bShowPrimitivelist = show ? 1 : 0;
+    if (id == 33560) g_bShowPropertieslist = show ? 1 : 0;
+}
+
+void CMainFrame::OnResetToolbar(int resourceId)
+{
+    auto find = [this](int id) -> QToolBar* {
+        for (QToolBar* b : findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+            if (b->property("resourceId").toInt() == id) return b;
+        return nullptr;
+    };
+    QToolBar* bar = find(resourceId);
+    if (!bar) return;
+    switch (resourceId) {
+    case 801: AddButtons(bar, kEditButtons); break;
+    case 804: AddButtons(bar, kStitchButtons); break;
+    case 807: AddButtons(bar, kRunButtons); break;
+    case 808: {
+        // Image, number box and unit label in the order the copy commands read them.
+        struct Item {
+            int id;
+            char kind;  // 'i' image, 'b' number box, 'l' label
+            const char* tip;
+            int width;
+        };
+        const Item items[] = {{33283, 'i', "", 0},       {33263, 'b', "行", 80},   {33284, 'i', "", 0},
+                              {33264, 'b', "列", 100},   {33285, 'i', "", 0},      {33265, 'b', "行间距", 80},
+                              {33286, 'l', "mm", 0},     {33287, 'i', "", 0},      {33266, 'b', "列间距", 100},
+                              {33288, 'l', "mm", 0},     {33269, 'b', "花环点", 80}, {33277, 'i', "", 0},
+                              {33270, 'b', "间距", 100}, {33278, 'l', "mm", 0},    {33279, 'i', "", 0},
+                              {33271, 'b', "角度", 80}};
+        for (const Item& it : items) {
+            if (it.kind == 'b') {
+                auto* edit = new QLineEdit(bar);
+                edit->setObjectName(IdName(it.id));
+                edit->setFixedWidth(it.width);
+                edit->setToolTip(QString::fromUtf8(it.tip));
+                bar->addWidget(edit);
+            } else {
+                auto* label = new QLabel(it.kind == 'l' ? QString::fromUtf8(it.tip) : QStringLiteral("•"), bar);
+                label->setObjectName(IdName(it.id));
+                bar->addWidget(label);
+            }
+        }
+        break;
+    }
+    case 809: {
+        auto* combo = new QComboBox(bar);
+        combo->setObjectName(IdName(33295));
+        combo->setEditable(true);
+        combo->setFixedWidth(68);
+        for (const char* item : {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N",
+                                 "O", "AB", "AC", "BC", "ABC", "AD", "BD", "ABD", "CD", "ACD", "BCD",
+                                 "ABCD", "Custom"})
+            combo->addItem(QString::fromLatin1(item));
+        combo->setCurrentIndex(0);
+        bar->addWidget(combo);
+        break;
+    }
+    case 811: {
+        auto* combo = new QComboBox(bar);
+        combo->setObjectName(IdName(32977));
+        combo->setEditable(true);
+        combo->setFixedWidth(80);
+        for (const char* item : {"50", "75", "100", "150", "200", "500", "1000", "2000"})
+            combo->addItem(QString::fromLatin1(item));
+        combo->setCurrentIndex(2);
+        bar->addWidget(combo);
+        break;
+    }
+    default: break;
+    }
+}
+
+CString CMainFrame::GetFocusedEditText(UINT id) const
+{
+    for (QLineEdit* edit : findChildren<QLineEdit*>(IdName((int)id)))
+        if (edit->hasFocus() && edit->isVisible()) return C(edit->text());
+    return CString();
+}
+
+QComboBox* CMainFrame::GetSequinComboButton() const { return findChild<QComboBox*>(IdName(33295)); }
+
+QComboBox* CMainFrame::GetZoomComboButton() const { return findChild<QComboBox*>(IdName(32977)); }
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        for (QToolBar* bar : {m_wndSRunBar2, m_wndEditBar2, m_wndStitchBar}) {
+            if (!bar) continue;
+            if (watched == bar) {
+                // A press on the bar itself: a separator or the empty end.
+                QAction* a = bar->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                if (a) OnToolbarRightClick(bar, bar->actions().indexOf(a));
+                return false;
+            }
+            const QList<QAction*> actions = bar->actions();
+            for (int i = 0; i < actions.size(); ++i)
+                if (bar->widgetForAction(actions[i]) == watched) {
+                    // Taken here, so the bar does not see the press a second time.
+                    OnToolbarRightClick(bar, i);
+                    return true;
+                }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::OnToolbarRightClick(QToolBar* bar, int position)
+{
+    CNrvEmbView* view = GetActiveEmbView();
+    CCommandRegistry* reg = theApp.GetCommands();
+    if (!view || !view->GetDocument() || !reg || position < 0) return;
+    auto post = [reg](UINT id) { QTimer::singleShot(0, qApp, [reg, id] { reg->TriggerCommand(id); }); };
+    if (bar == m_wndSRunBar2) {
+        if (position < 10) reg->TriggerCommand(kRunTwins[position]);
+    } else if (bar == m_wndEditBar2) {
+        if (position >= 15 && position <= 18) PostViewMessage(0x472, 0, 0);
+        else if (position == 19) PostViewMessage(0x472, 1, 0);
+        else if (position == 20) post(32975);
+        else if (position == 21) post(33056);
+        else if (position == 23) post(33219);
+        else if (position == 24) post(33622);
+    } else if (bar == m_wndStitchBar) {
+        for (const auto& [pos, id] : kStitchCompanions)
+            if (pos == position) post(id);
+    }
+}
+
+// ---- full screen -------------------------------------------------------------------------
+
+std::vector<QWidget*> CMainFrame::FullScreenBars() const
+{
+    return {statusBar(),        menuBar(),          m_wndToolBar2,     m_wndSequinBar2,    m_wndStitchBar,
+            m_wndStyleBar2,     m_wndShapeBar2,     m_wndVectorBar2,   m_wndMirrorBar2,    m_wndZoomBar2,
+            m_wndTransformBar2, m_wndMagicBar2,     m_wndLineTypeBar2, m_wndOtherBar2,     m_wndPropertyBar,
+            m_wndFillStitchBar2, m_wndSRunBar2,     m_wndEditBar2,     m_wndColorBar,      m_wndCommonBar,
+            m_wndStitchlistBar, m_wndPrimitivelistBar};
+}
+
+void CMainFrame::ShowBarsForFullScreen(BOOL show)
+{
+    const std::vector<QWidget*> bars = FullScreenBars();
+    if (!show) {
+        for (size_t i = 0; i < bars.size(); ++i) m_bSavedVisible[i] = IsBarVisible(bars[i]) ? 1 : 0;
+        for (QWidget* b : bars) b->setVisible(false);
+        return;
+    }
+    // Each bar comes back only when it was shown: a palette closed before stays closed even
+    // when the small dialog bar beside it was open.
+    for (size_t i = 0; i < bars.size(); ++i)
+        if (m_bSavedVisible[i]) bars[i]->setVisible(true);
+}
+
+void CMainFrame::ToggleFullScreen()
+{
+    if (!m_bFullScreen) {
+        ShowBarsForFullScreen(FALSE);
+        m_bWasMaximized = isMaximized();
+        m_wpFullScreen = m_bWasMaximized ? normalGeometry() : geometry();
+        QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        m_rcFullScreen = screen ? screen->geometry() : QRect();
+        m_bFullScreen = TRUE;
+        showFullScreen();
+        if (!m_pFullScreenBar) {
+            m_pFullScreenBar = new QToolBar(QStringLiteral("Full Screen"), this);
+            m_pFullScreenBar->setObjectName(IdName(813));
+            m_pFullScreenBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            m_pFullScreenBar->setAllowedAreas(Qt::NoToolBarArea);
+            m_pFullScreenBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+            if (CCommandRegistry* reg = theApp.GetCommands()) m_pFullScreenBar->addAction(reg->GetAction(32006));
+            for (const char* name : {"Rulers", "Status bar", "Zoom", "Move window"})
+                m_pFullScreenBar->addAction(QString::fromLatin1(name))->setEnabled(false);
+            m_pFullScreenBar->setGeometry(100, 100, 100, 100);
+            m_pFullScreenBar->show();
+        }
+        return;
+    }
+    if (m_pFullScreenBar) {
+        delete m_pFullScreenBar;
+        m_pFullScreenBar = nullptr;
+    }
+    ShowBarsForFullScreen(TRUE);
+    m_bFullScreen = FALSE;
+    showNormal();
+    if (m_wpFullScreen.isValid()) setGeometry(m_wpFullScreen);
+    if (m_bWasMaximized) showMaximized();
+    SyncPaneFlags();
+}
+
+// ---- looks -------------------------------------------------------------------------------
+
+void CMainFrame::OnAppLook(UINT id)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_nAppLook = (int)id;
+    g_nAppLookStyle = (int)id;
+    if (const Look* look = FindLook(id)) {
+        if (QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(style);
+        QPalette pal = QApplication::style()->standardPalette();
+        pal.setColor(QPalette::Window, QColor::fromRgb(look->window));
+        pal.setColor(QPalette::Button, QColor::fromRgb(look->button));
+        pal.setColor(QPalette::Highlight, QColor::fromRgb(look->highlight));
+        const bool dark = QColor::fromRgb(look->window).lightness() < 128;
+        pal.setColor(QPalette::WindowText, dark ? Qt::white : Qt::black);
+        pal.setColor(QPalette::ButtonText, dark ? Qt::white : Qt::black);
+        QApplication::setPalette(pal);
+    }
+    if (theApp.m_bRightToLeft) ApplyRightToLeftLayout(nullptr);
+    else update();
+    AfxGetSettingsStore().WriteProfileInt(L"Workspace", L"ApplicationLook", m_nAppLook);
+    if (CCommandRegistry* reg = theApp.GetCommands())
+        for (const Look& l : kLooks) reg->UpdateCommand(l.id);
+    QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::ApplyRightToLeftLayout(QWidget* window)
+{
+    QWidget* target = window ? window : this;
+    target->setLayoutDirection(Qt::RightToLeft);
+}
+
+void CMainFrame::OnScan()
+{
+    CScanDlg dlg;
+    if (dlg.DoModal() != IDOK || !dlg.HasPicture()) return;
+    if (!GetActiveEmbView()) {
+        AfxMessageBox(L"扫描失败!");
+        return;
+    }
+    // Inserting the picture into the design comes with the view's picture commands.
+}
+
+void CMainFrame::OnWindowsDialog()
+{
+    QDialog dialog(this);
+    QDialog* dlg = &dialog;
+    dlg->setWindowTitle(QStringLiteral("窗口"));
+    auto* layout = new QVBoxLayout(dlg);
+    auto* list = new QListWidget(dlg);
+    list->setObjectName(QStringLiteral("windows"));
+    const auto windows = m_pMdiArea->subWindowList();
+    for (QMdiSubWindow* w : windows) list->addItem(w->windowTitle());
+    layout->addWidget(list);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
+    connect(box, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+    layout->addWidget(box);
+    if (g_DialogSeam().DoModal(dlg) == QDialog::Accepted) {
+        const int row = list->currentRow();
+        if (row >= 0 && row < windows.size()) m_pMdiArea->setActiveSubWindow(windows[row]);
+    }
 }
 
 CNrvEmbView* CMainFrame::GetActiveEmbView() const
@@ -161,6 +924,10 @@ BOOL CMainFrame::OnClose()
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    if (m_bClosing) {
+        event->accept();
+        return;
+    }
     if (!OnClose()) {
         event->ignore();
         return;

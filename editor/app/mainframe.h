@@ -1,17 +1,33 @@
-// The editor's main window: the tabbed area of the open designs, the menus of the commands it
-// has so far, the backup timer and the orderly close.
+// The editor's main window: the tabbed area of the open designs, the menu bar, the fifteen
+// toolbars, the five panes and the status bar; the bar and full-screen commands, the looks,
+// the backup timer and the orderly close.
 #pragma once
 
+#include <QByteArray>
 #include <QDateTime>
+#include <QImage>
 #include <QMainWindow>
+#include <QRect>
 
 #include <functional>
+#include <vector>
 
 #include "afx.h"
+#include "afxcoll.h"
 
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QLineEdit;
 class QMdiArea;
+class QToolBar;
 class CNrvEmbView;
 class CNrvDocTemplate;
+class CColorPaletteBar;
+class CCommonDialogBar;
+class CStitchlistBar;
+class CPrimitivelistBar;
+class CPropertyDialogBar;
 
 class CMainFrame : public QMainWindow {
     Q_OBJECT
@@ -23,6 +39,65 @@ public:
 
     // The view of the active design window, or null.
     CNrvEmbView* GetActiveEmbView() const;
+
+    // ---- frame data -------------------------------------------------------------------------
+    enum { READ_BUFFER_SIZE = 33554432 };
+    void InitFrameData();
+    // The screen-sized back buffer, made again for a new screen size; a maximised frame is
+    // restored when the display changes.
+    void OnDisplayChange(int width, int height);
+
+    // ---- status bar -------------------------------------------------------------------------
+    void SetStatusStitchNumber(const CString& text) { SetStatusText(0, text); }
+    void SetStatusSize(const CString& text) { SetStatusText(2, text); }
+    void SetStatusStitchType(const CString& text) { SetStatusText(4, text); }
+    void SetStatusStitchInfo(const CString& text) { SetStatusText(6, text); }
+    void SetStatusPrompt(const CString& text) { SetStatusText(8, text); }
+    // Elements count the separators: 0, 2, ... 10; odd numbers and others give "".
+    CString GetStatusText(int element) const;
+    int GetStatusPaneCount() const { return 6; }
+    QLabel* GetStatusPane(int element) const;
+
+    // The accelerator table: built from the shortcut table once it has keys.
+    void BuildAcceleratorTable();
+
+    // ---- the view's private messages ----------------------------------------------------------
+    LRESULT SendViewMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void PostViewMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Messages the panes address to the frame: 0x465, 0x466, 0x468 and 0x46D go on unchanged
+    // to the active view; 0x471 saves the state and closes.
+    LRESULT SendFrameMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT RelayToActiveView(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT SaveStateAndClose();
+
+    // ---- bars -------------------------------------------------------------------------------
+    QToolBar* GetToolBar(int controlId) const;
+    QDockWidget* GetPane(int id) const;
+    // The bar that a View-menu command switches, or null.
+    QWidget* GetBarOfCommand(UINT id) const;
+    static bool IsBarVisible(const QWidget* bar);
+    void OnToggleBar(UINT id);
+    // Builds a toolbar's custom buttons after its plain ones.
+    void OnResetToolbar(int resourceId);
+    CColorPaletteBar* GetColorPaletteBar() const { return m_wndColorBar; }
+    CString GetFocusedEditText(UINT id) const;
+    QComboBox* GetSequinComboButton() const;
+    QComboBox* GetZoomComboButton() const;
+    // A right click on a button of the run, edit or stitch toolbar; position counts separators.
+    void OnToolbarRightClick(QToolBar* bar, int position);
+
+    // ---- full screen ------------------------------------------------------------------------
+    void ToggleFullScreen();
+    BOOL IsFullScreen() const { return m_bFullScreen; }
+    QRect GetFullScreenRect() const { return m_rcFullScreen; }
+    void ShowBarsForFullScreen(BOOL show);
+    QToolBar* GetFullScreenBar() const { return m_pFullScreenBar; }
+
+    // ---- looks ------------------------------------------------------------------------------
+    void OnAppLook(UINT id);
+    void ApplyRightToLeftLayout(QWidget* window);
+    void OnScan();
+    void OnWindowsDialog();
 
     // Timer 1: the period is the setting's hundredths of a minute.
     static unsigned BackupPeriodMs();
@@ -45,15 +120,65 @@ public:
     int m_nRecognizeA = 0;
     int m_nRecognizeB = 0;
     int m_nRecognizeC = 0;
+    int m_nAppLook = 0;
+    CStringArray m_arrFontNames;
+    CStringArray m_arrLetterNames;
+    int m_bBackBufferOk = 0;
+    QImage m_backBuffer;
+    BYTE* m_pReadBuffer = nullptr;
+    int m_nReadBufferSize = 10;
+    int m_nReadBufferSize2 = 100;
+    int m_bOwnReadBuffer = 0;
+
+    QToolBar* m_wndEditBar2 = nullptr;
+    QToolBar* m_wndOtherBar2 = nullptr;
+    QToolBar* m_wndToolBar2 = nullptr;
+    QToolBar* m_wndFillStitchBar2 = nullptr;
+    QToolBar* m_wndStitchBar = nullptr;
+    QToolBar* m_wndTransformBar2 = nullptr;
+    QToolBar* m_wndMagicBar2 = nullptr;
+    QToolBar* m_wndSRunBar2 = nullptr;
+    QToolBar* m_wndMirrorBar2 = nullptr;
+    QToolBar* m_wndShapeBar2 = nullptr;
+    QToolBar* m_wndSequinBar2 = nullptr;
+    QToolBar* m_wndStyleBar2 = nullptr;
+    QToolBar* m_wndZoomBar2 = nullptr;
+    QToolBar* m_wndVectorBar2 = nullptr;
+    QToolBar* m_wndLineTypeBar2 = nullptr;
+    CColorPaletteBar* m_wndColorBar = nullptr;
+    CCommonDialogBar* m_wndCommonBar = nullptr;
+    CStitchlistBar* m_wndStitchlistBar = nullptr;
+    CPrimitivelistBar* m_wndPrimitivelistBar = nullptr;
+    CPropertyDialogBar* m_wndPropertyBar = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
+    void RegisterCommands();
+    void CreateBars();
+    QToolBar* MakeToolBar(int controlId, const QString& title, int resourceId);
+    void CreateStatusBar();
+    void SetStatusText(int element, const CString& text);
+    void SyncPaneFlags();
+    void RebuildBackBuffer(int width, int height);
+    // The 22 bars remembered by full-screen mode, in the order of m_bSavedVisible.
+    std::vector<QWidget*> FullScreenBars() const;
+
+    QLabel* m_statusPanes[6] = {};
+    std::vector<BYTE> m_readBuffer;
+    int m_bSavedVisible[22];
+    BOOL m_bFullScreen = FALSE;
+    QRect m_rcFullScreen;
+    QRect m_wpFullScreen;  // the frame's normal geometry before full screen
+    bool m_bWasMaximized = false;
+    QToolBar* m_pFullScreenBar = nullptr;
+    bool m_bClosing = false;
 
     int m_nBackupTimer = 0;  // Qt's id of timer 1, 0 while stopped
 };

@@ -24,6 +24,7 @@
 #include "app/resources.h"
 #include "app/settings.h"
 #include "dialogs/prelude_dlg.h"
+#include "dialogs/shell_dialogs.h"
 #include "records/file_types.h"
 #include "records/draw_pens.h"
 #include "records/utilities.h"
@@ -440,7 +441,11 @@ void CNrvEmbApp::RegisterCommands()
     m_pCommands->AddCommand(57601, CString::FromUtf8("打开(&O)...\tCtrl+O"));
     m_pCommands->AddCommand(32842, CString::FromUtf8("打开备份文件"));
     m_pCommands->AddCommand(57606, CString::FromUtf8("打印设置(&R)..."));
-    // About (57664) and print setup (57606) stay disabled until their dialogs exist.
+    // Print setup (57606) stays disabled until its dialog exists.
+    m_pCommands->SetHandler(CCommandRegistry::App, 57664, [this] {
+        CAboutDlg dlg(m_pMainFrame);
+        g_DialogSeam().DoModal(&dlg);
+    });
     m_pCommands->SetHandler(CCommandRegistry::App, 57600, [this] { OnFileNew(); });
     m_pCommands->SetHandler(CCommandRegistry::App, 57601, [this] { OnFileOpen(); });
     m_pCommands->SetHandler(CCommandRegistry::App, 32842, [this] { OnFileOpenBackup(); });

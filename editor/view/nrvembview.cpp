@@ -23,3 +23,17 @@ void CNrvEmbView::paintEvent(QPaintEvent*)
     const int c = g_clrWorkViewBkColor;
     p.fillRect(viewport()->rect(), QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
 }
+
+void CNrvEmbView::SetMessageHandler(UINT msg, MessageHandler handler)
+{
+    if (handler)
+        m_messageHandlers[msg] = std::move(handler);
+    else
+        m_messageHandlers.erase(msg);
+}
+
+LRESULT CNrvEmbView::OnViewMessage(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto it = m_messageHandlers.find(msg);
+    return it == m_messageHandlers.end() ? 0 : it->second(wParam, lParam);
+}

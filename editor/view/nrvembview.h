@@ -3,6 +3,11 @@
 
 #include <QAbstractScrollArea>
 
+#include <functional>
+#include <map>
+
+#include "afx.h"
+
 class CNrvEmbDoc;
 
 class CNrvEmbView : public QAbstractScrollArea {
@@ -13,9 +18,19 @@ public:
 
     CNrvEmbDoc* GetDocument() const { return m_pDoc; }
 
+    // The view's entry for the private window messages of the frame and the panes: each
+    // message has at most one handler; a message without one is ignored and gives 0.
+    using MessageHandler = std::function<LRESULT(WPARAM, LPARAM)>;
+    void SetMessageHandler(UINT msg, MessageHandler handler);
+    LRESULT OnViewMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    // Brings the status bar and the panes up to date when the window becomes active.
+    void RefreshStatusAndPanes() {}
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     CNrvEmbDoc* m_pDoc;
+    std::map<UINT, MessageHandler> m_messageHandlers;
 };

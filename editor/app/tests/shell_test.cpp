@@ -165,7 +165,9 @@ TEST_F(Shell, CommandRoutesAndFileOpenChecks)
 {
     ASSERT_TRUE(Start());
     CCommandRegistry* reg = theApp.GetCommands();
-    EXPECT_FALSE(reg->GetAction(57664)->isEnabled());  // About: its dialog is still to come
+    g_DialogSeam().m_answers.push_back(IDOK);
+    EXPECT_TRUE(reg->TriggerCommand(57664));  // About runs through the seam
+    EXPECT_TRUE(g_DialogSeam().m_answers.empty());
     EXPECT_FALSE(reg->TriggerCommand(57606));
     EXPECT_EQ(reg->GetAction(57601)->text(), QStringLiteral("打开(&O)..."));
     EXPECT_EQ(reg->GetAction(57601)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));

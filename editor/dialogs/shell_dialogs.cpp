@@ -1,0 +1,177 @@
+#include "dialogs/shell_dialogs.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "controls/font_preview_combo.h"
+#include "controls/general_edit.h"
+
+namespace {
+
+QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
+CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+QDialogButtonBox* OkCancel(QDialog* dlg)
+{
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
+    QObject::connect(box, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+    return box;
+}
+
+}  // namespace
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("关于"));
+    auto* layout = new QVBoxLayout(this);
+    const QString texts[4] = {QStringLiteral("NorvaneDraw"), QStringLiteral("Version 1.0"),
+                              QStringLiteral("Embroidery design editor"), QString()};
+    for (int i = 0; i < 4; ++i) {
+        m_lines[i] = new QLabel(texts[i], this);
+        layout->addWidget(m_lines[i]);
+    }
+}
+
+QString CAboutDlg::GetLineText(int line) const
+{
+    return line >= 0 && line < 4 ? m_lines[line]->text() : QString();
+}
+
+CZoomFactorDlg::CZoomFactorDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("缩放参数"));
+    auto* grid = new QGridLayout(this);
+    m_label = new QLabel(this);
+    m_editValue = new CGeneralEdit(this);
+    m_editValue->setObjectName(QStringLiteral("4041"));
+    m_unit = new QLabel(QStringLiteral("mm"), this);
+    m_checkBlur = new QCheckBox(QStringLiteral("边缘模糊"), this);
+    grid->addWidget(m_label, 0, 0);
+    grid->addWidget(m_editValue, 0, 1);
+    grid->addWidget(m_unit, 0, 2);
+    grid->addWidget(m_checkBlur, 1, 0, 1, 3);
+    grid->addWidget(OkCancel(this), 2, 0, 1, 3);
+    connect(m_checkBlur, &QCheckBox::toggled, this, [this](bool on) { m_bEdgeBlur = on ? 1 : 0; });
+}
+
+void CZoomFactorDlg::showEvent(QShowEvent* event)
+{
+    if (!m_bInitDone) OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CZoomFactorDlg::OnInitDialog()
+{
+    m_bInitDone = true;
+    const bool cell = m_nMode == MODE_CELL;
+    m_unit->setVisible(cell);
+    m_checkBlur->setVisible(cell);
+    if (m_nMode == MODE_STITCH) {
+        setWindowTitle(QStringLiteral("针迹运行到"));
+        m_label->setText(QStringLiteral("针迹号:"));
+        m_editValue->SetLimits(m_nMinStitch, m_nMaxStitch);
+        m_editValue->SetStep(1.0);
+        m_editValue->SetPrecision(0);
+        m_editValue->SetValue(m_nStitchNo);
+    } else if (cell) {
+        setWindowTitle(QStringLiteral("照片针迹"));
+        m_label->setText(QStringLiteral("单元格大小:"));
+        m_editValue->SetLimits(1.0, 10.0);
+        m_editValue->SetStep(0.1);
+        m_editValue->SetPrecision(1);
+        m_editValue->SetValue(m_dCellSize);
+        m_checkBlur->setChecked(m_bEdgeBlur != 0);
+    } else {
+        setWindowTitle(QStringLiteral("缩放系数"));
+        m_label->setText(QStringLiteral("比例:"));
+        m_editValue->SetLimits(0.05, 50.0);
+        m_editValue->SetStep(0.01);
+        m_editValue->SetPrecision(2);
+        m_editValue->SetValue(m_dZoomFactor);
+        m_dZoomFactor = m_editValue->GetValue();
+    }
+}
+
+void CZoomFactorDlg::accept()
+{
+    const double v = m_editValue->GetValue();
+    if (m_nMode == MODE_STITCH)
+        m_nStitchNo = (int)v;
+    else if (m_nMode == MODE_CELL)
+        m_dCellSize = v;
+    else
+        m_dZoomFactor = v;
+    QDialog::accept();
+}
+
+CVectorFontDlg::CVectorFontDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("矢量文字"));
+    auto* form = new QFormLayout(this);
+    m_wndFontCombo = new CFontPreviewCombo(this);
+    m_editSize = new CGeneralEdit(this);
+    m_editSpacing = new CGeneralEdit(this);
+    m_editText = new QPlainTextEdit(this);
+    auto withUnit = [this](QWidget* w) {
+        auto* row = new QWidget(this);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(w);
+        h->addWidget(new QLabel(QStringLiteral("mm"), row));
+        return row;
+    };
+    form->addRow(QStringLiteral("字体类型:"), m_wndFontCombo);
+    form->addRow(QStringLiteral("字体大小:"), withUnit(m_editSize));
+    form->addRow(QStringLiteral("字间距:"), withUnit(m_editSpacing));
+    form->addRow(m_editText);
+    form->addRow(OkCancel(this));
+    connect(m_wndFontCombo, &QComboBox::currentTextChanged, this, [this](const QString& name) {
+        if (!name.isEmpty()) m_strFontName = C(name);
+    });
+}
+
+void CVectorFontDlg::showEvent(QShowEvent* event)
+{
+    if (!m_bInitDone) OnInitDialog();
+    QDialog::showEvent(event);
+}
+
+void CVectorFontDlg::OnInitDialog()
+{
+    m_bInitDone = true;
+    m_editText->setPlainText(Q(m_strText));
+    m_editSize->SetLimits(2.5, 100.0);
+    m_editSize->SetStep(0.01);
+    m_editSize->SetPrecision(2);
+    m_editSize->SetValue(m_dSize);
+    m_editSpacing->SetLimits(0.0, 100.0);
+    m_editSpacing->SetStep(0.01);
+    m_editSpacing->SetPrecision(2);
+    m_editSpacing->SetValue(m_dSpacing);
+    const CString wanted = m_strFontName;
+    m_wndFontCombo->SetPreviewHeight(20);
+    m_wndFontCombo->Init();
+    m_wndFontCombo->SelectFont(Q(wanted));
+    m_strFontName = C(m_wndFontCombo->currentText());
+    m_editText->setFocus();
+    m_editText->selectAll();
+    m_editText->ensureCursorVisible();
+}
+
+void CVectorFontDlg::accept()
+{
+    m_strText = C(m_editText->toPlainText());
+    m_dSize = m_editSize->GetValue();
+    m_dSpacing = m_editSpacing->GetValue();
+    m_strFontName = C(m_wndFontCombo->currentText());
+    QDialog::accept();
+}

@@ -1,0 +1,9 @@
+// The object list pane (its list comes later).
+#pragma once
+
+#include <QDockWidget>
+
+class CPrimitivelistBar : public QDockWidget {
+public:
+    explicit CPrimitivelistBar(const QString& title, QWidget* parent = nullptr) : QDockWidget(title, parent) {}
+};

@@ -1,0 +1,9 @@
+// The stitch list pane (its grid comes later).
+#pragma once
+
+#include <QDockWidget>
+
+class CStitchlistBar : public QDockWidget {
+public:
+    explicit CStitchlistBar(const QString& title, QWidget* parent = nullptr) : QDockWidget(title, parent) {}
+};
