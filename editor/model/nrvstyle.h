@@ -27,6 +27,7 @@ struct DRAW_PARA;
 enum class ParamFileLoad;
 struct UNREDO_ATOM;
 struct UNREDO_ITEM;
+struct CWreath;
 
 constexpr int PALETTE_SIZE = 256;
 // The centre of the design area.
@@ -323,6 +324,67 @@ public:
     void RaiseLastObjectId(const CList<int, int>& values);
     void RebuildCurveControlPoints();
 
+    // ---- Copies entering the design ----------------------------------------------------------
+    // Renumbers a copy that brings its own stitches, notes (old, new) in numberMap, lists it and
+    // splices it after predecessor, as the chain head, or at the cursor (null: the stitch cursor).
+    // copies is the whole batch under its old IDs; a copied host takes its embedded copies along.
+    void InsertCopiedObject(CObList& copies, CNrvPrimitive* obj, CList<CPoint, CPoint>& numberMap,
+                            CNrvPrimitive* predecessor, const STITCH_CURSOR* cursor = nullptr);
+    void AdoptEmbeddedCopies(CObList& copies, CNrvPrimitive* host);
+    // Each of these records one undo step; the copies belong to the design afterwards and the
+    // caller's lists are emptied.
+    void PasteObjects(CObList& objects, CList<int, int>& ids);
+    void DuplicateSelection(int dx, int dy);
+    // direction 1 +x, 2 -x, 3 +y, 4 -y by the copy-step settings.
+    void CopyStep(int direction);
+    void InsertReturnStitchCopies(CNrvPrimitive* anchor, CObList& copies, CList<int, int>& ids);
+    void InsertRepeatStitchCopies(CNrvPrimitive* anchor, CObList& copies, CList<int, int>& ids);
+
+    // Copies of the selection chained after it, reversed in reverse order (return) or as they are
+    // (repeat), as one undo step each; the copies end selected.
+    void MakeReturnStitch();
+    void MakeRepeatStitch();
+    // Moves each pair of consecutive selected objects' joining ends to their nearest points; out
+    // receives the relinked objects' bounds.
+    void LinkNearestPoints(RECT& out);
+    // A machine function between every two stitches of the selected stitched objects; out receives
+    // their bounds before the change.
+    void InsertFunctionsInSelection(RECT& out, int code, int parameter);
+
+    // One full copy of the selection per placement, chained after the selection in placement
+    // order, as one undo step; out gets the copies' bounds. selection is the reference rectangle.
+    RECT& PlaceCopies(RECT& out, CList<CWreath, CWreath>& placements, int opCode, RECT selection);
+
+    // ---- New objects -------------------------------------------------------------------------
+    // Appends with the next ID and nothing else.
+    void AddObject(CNrvPrimitive* obj);
+    // Also selects it and recomputes its bounds.
+    void AddImportedObject(CNrvPrimitive* obj);
+    // The picture becomes the only selected object, pictures are shown, one undo step; out gets its
+    // bounds. InsertImageFile reads the picture first.
+    RECT& AddImageObject(RECT& out, CNrvPrimitive* image);
+    RECT& InsertImageFile(RECT& out, const CString& path);
+    // Closed curves from CComplexline outline records, which are deleted and the list emptied;
+    // one undo step; out gets the curves' bounds.
+    RECT& AddOutlineCurves(RECT& out, CObList& records);
+    // The records grouped into curves with holes, largest outline first; the records taken move
+    // into the curves, records never taken stay on the list.
+    RECT& AddGroupCurves(RECT& out, CObList& records);
+    // A text object into the stitch chain at the cursor, never embedded: after the outermost host
+    // of an embedded neighbour, after the chain's end when the cursor cannot place it. One undo
+    // step; out covers the hosts met and the text.
+    RECT& InsertTextObject(RECT& out, CNrvPrimitive* text);
+    // One more palette entry in use, made current; nothing when all 256 are in use.
+    void AddPaletteEntry();
+
+    // ---- Used colours and the thread table ---------------------------------------------------
+    // Palette indices in stitch order (embedded objects left out), each once.
+    void GetUsedColours(CList<int, int>& out) const;
+    // Colour indices of every embroidery object in list order, each once.
+    void GetUsedColoursInListOrder(CList<int, int>& out) const;
+    // The thread table dialog; a confirmed edit is one undo step.
+    void EditThreadTable();
+
     // ---- Design file -------------------------------------------------------------------------
     // The whole design file. Loading wants a freshly constructed model and throws the archive
     // exception on anything it cannot take; what was read stays owned by the model.
@@ -534,6 +596,21 @@ private:
     bool GroupContains(const IdMap& ids, CNrvPrimitive* outer, CNrvPrimitive* inner) const;
 
     CNrvStyleSink* m_pSink;
+    // The copies of a batch still waiting for the design, by their old IDs.
+    struct WaitingCopies;
+    WaitingCopies* m_pWaiting = nullptr;
+    CNrvPrimitive* TakeWaitingCopy(const CObList& copies, int oldId);
+    void MarkCopyPlaced(CNrvPrimitive* obj);
+    // The batch insertion shared by paste, duplicate and the copy commands; answers the last copy
+    // spliced into the chain.
+    CNrvPrimitive* InsertCopyBatch(CObList& copies, CList<int, int>& ids, CList<CPoint, CPoint>& numberMap,
+                                   CNrvPrimitive* firstPredecessor, UNREDO_ATOM* atom,
+                                   const STITCH_CURSOR* cursor = nullptr, int anchoredOnly = 0);
+    void DuplicateAndMove(int dx, int dy, int stepSelect);
+    void MakeSewnAgainCopies(int reversed);
+    void InsertAnchoredCopies(CNrvPrimitive* anchor, CObList& copies, CList<int, int>& ids, int opCode);
+    // Paste: gives the copies' colours palette indices, adding new colours where nothing is used.
+    void MergePastedColours(CObList& copies, UNREDO_ITEM* item);
 };
 
 // The built-in colour of palette entry n (0 to 255) of a new design.

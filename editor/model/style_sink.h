@@ -20,4 +20,10 @@ public:
     virtual void SetColorTable(const COLORWAY_PARA* /*palette*/, int /*count*/) {}
     virtual void SelectColor(int /*index*/) {}
     virtual void SetColorCount(int /*count*/) {}
+    // The thread table dialog over a copy of the palette; used marks one flag per entry. 1 when
+    // the user confirmed, with palette and usedCount holding the edit; 0 leaves them as they were.
+    virtual int ShowThreadTableDialog(COLORWAY_PARA* /*palette*/, int& /*usedCount*/, const int* /*usedMarks*/)
+    {
+        return 0;
+    }
 };
