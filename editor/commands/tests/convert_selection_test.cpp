@@ -438,4 +438,44 @@ TEST(ConvertSelection, VectorObjectsFromRunAndGroupCurve)
     ExpectUndoRedo(s, before, total);
 }
 
+TEST(ConvertSelection, ManualStitchRepeatsEveryStitchOfItsSource)
+{
+    CNrvStyle s;
+    CNrvPRun* a = AddRun(s, O);
+    CNrvPRun* b = AddRun(s, O + 2000);
+    b->SetColorIndex(6);
+    b->GenerateStitches();
+    b->UpdateLinks();
+    b->SetSelected(1);
+    std::vector<CPoint> stitches;
+    for (POSITION p = b->GetFirstStitchPosition(); p;) {
+        CStitchPos st;
+        b->GetNextStitch(st, p);
+        stitches.emplace_back(st.x, st.y);
+    }
+    const std::vector<int> before = Order(s);
+    const int total = Total(s);
+    RECT rc;
+    ASSERT_EQ(s.ManualStitchCommand(nullptr, rc), 1);
+    const std::vector<int> order = Order(s);
+    ASSERT_EQ(order.size(), 2u);
+    EXPECT_EQ(order[0], a->GetNumber());
+    auto* m = dynamic_cast<CNrvPManualRun*>(s.FindObject(order[1]));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetRunKind(), 50);
+    EXPECT_EQ(m->GetColorIndex(), 6);
+    CList<CTPoint, CTPoint> pts;
+    int closed = 0;
+    m->GetControlPoints(pts, closed);
+    std::vector<CPoint> got;
+    for (POSITION p = pts.GetHeadPosition(); p;) {
+        const CTPoint t = pts.GetNext(p);
+        EXPECT_EQ(t.nType, 0);
+        got.emplace_back(t.x, t.y);
+    }
+    EXPECT_EQ(got, stitches);
+    EXPECT_EQ(s.m_listUndo.GetTail()->nOpCode, 41);
+    ExpectUndoRedo(s, before, total);
+}
+
 }  // namespace
