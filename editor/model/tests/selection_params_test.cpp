@@ -217,7 +217,10 @@ TEST(SelectionParams, GathersOverSelections)
 TEST(SelectionParams, FlagAlreadyClearedIsNotComparedAgain)
 {
     CNrvStyle s;
-    AddRun(s, OUTLINE_BEAD_RUN, [](CStitchOutlineType& t) { t.m_BeadRun.m_nSpacing = 100; });
+    AddRun(s, OUTLINE_BEAD_RUN, [](CStitchOutlineType& t) {
+        t.m_BeadRun.m_nSpacing = 100;
+        t.m_BeadRun.m_bKeepVertex = 1;
+    });
     AddRun(s, OUTLINE_BEAD_RUN, [](CStitchOutlineType& t) { t.m_BeadRun.m_nSpacing = 200; });
     CStitchOutlineData flags;
     flags.m_BeadRun.m_bKeepVertex = 0;  // the caller's own 0 stays 0
@@ -225,6 +228,8 @@ TEST(SelectionParams, FlagAlreadyClearedIsNotComparedAgain)
     s.GatherSelectionOutlineType(flags, out);
     EXPECT_EQ(flags.m_BeadRun.m_bSpacing, 0);
     EXPECT_EQ(out.m_BeadRun.m_nSpacing, s.m_DefOutlineType.m_BeadRun.m_nSpacing);
+    // Not compared: the first object's value stays.
+    EXPECT_EQ(out.m_BeadRun.m_bKeepVertex, 1);
     EXPECT_EQ(flags.m_BeadRun.m_bKeepVertex, 0);
     EXPECT_EQ(flags.m_BeadRun.m_bEdgeDistance, 1);
 }
@@ -259,7 +264,7 @@ TEST(SelectionParams, EffectSwitchesFollowTypeAndStitchKind)
         e.m_SmartAngle.m_bOverlap = 1;
     });
     // Motif fill: only jump and sequins merge, so its compensation 0 does not count.
-    SetEffect(AddFill(s, 11, FILL_MOTIF), [](CStitchEffect& e) {
+    SetEffect(AddFill(s, 13, FILL_MOTIF), [](CStitchEffect& e) {
         e.m_Jump.m_bUse = 0;
         e.m_Compensate.m_bUse = 0;
     });
