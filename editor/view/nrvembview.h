@@ -162,7 +162,7 @@ public:
     CString m_strPrintVersion = L"1.00";
     CString m_strPrintMachine = L"Tajima";
     CList<int, int> m_listPrintColors;
-    CList<CStitchPos, CStitchPos&> m_listPrintStitches;
+    CList<CStitchPos, CStitchPos> m_listPrintStitches;
     int m_nSequinBeadIndex = 0;
     CSequinInfo m_sequins[15];
     CSequinInfoData m_sequinFlags[15];
