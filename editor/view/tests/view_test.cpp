@@ -54,6 +54,8 @@ public:
         nChar = dp->nChar;
     }
     void OnKeyUp(DRAW_PARA*) override { calls.push_back("keyup"); }
+    int IsInputBusy() override { return busy; }
+    int busy = 0;
     void Activate(DRAW_PARA* dp) override
     {
         calls.push_back("activate");
@@ -300,6 +302,21 @@ TEST_F(ViewTest, MouseAndKeysReachTheCurrentTool)
     QTest::keyClick(view, Qt::Key_A);
     EXPECT_EQ(probe->calls, std::vector<std::string>{"keyup"});
     view->SetZoomToolActive(0);
+}
+
+TEST_F(ViewTest, ABusyToolScrollsAPageAtTheWindowEdge)
+{
+    Probe* probe = InstallProbe();
+    g_bScrollScreenMode = 1;
+    const int x = ScrollX(), y = ScrollY();
+    QTest::mouseMove(view->viewport(), QPoint(620, 200));
+    EXPECT_EQ(ScrollX(), x);  // idle: no scrolling
+    probe->busy = 1;
+    QTest::mouseMove(view->viewport(), QPoint(621, 200));
+    EXPECT_EQ(ScrollX(), x + 200);
+    QTest::mouseMove(view->viewport(), QPoint(300, 460));
+    EXPECT_EQ(ScrollY(), y + 200);
+    EXPECT_EQ(ScrollX(), x + 200);
 }
 
 TEST_F(ViewTest, ArrowKeysStepTheStitchCursorUnlessASelectionTakesThem)
