@@ -292,3 +292,28 @@ TEST(Transform, CentringMovesEveryObjectOnceAndLeavesACentredDesign)
     s.CentreDesignAtOrigin();
     EXPECT_EQ(Archived(a), centred);
 }
+
+TEST(Transform, SlantShearsOnlyTheEditableSelectionAsOneStep)
+{
+    CNrvStyle s;
+    auto* a = AddRun(s, CTPoint(O, O), CTPoint(O, O + 1000));
+    auto* locked = AddRun(s, CTPoint(O + 2000, O), CTPoint(O + 2000, O + 1000));
+    auto* hidden = AddRun(s, CTPoint(O + 4000, O), CTPoint(O + 4000, O + 1000));
+    Select(s, {a, locked, hidden});
+    locked->SetLocked(1);
+    hidden->SetVisible(0);
+    const Bytes lockedBefore = Archived(locked), hiddenBefore = Archived(hidden);
+    const CPoint top = FirstStitch(a);
+
+    // The top edge dragged 500 to the right.
+    s.SlantSelectionByHandle(1, CTPoint(O, O), CTPoint(O + 500, O));
+    ASSERT_EQ(s.m_listUndo.GetCount(), 1);
+    EXPECT_EQ(s.m_listUndo.GetTail()->nOpCode, 6);
+    EXPECT_EQ(s.m_listUndo.GetTail()->listAtom.GetHead()->listObject.GetCount(), 1);
+    EXPECT_NE(FirstStitch(a), top);
+    EXPECT_EQ(Archived(locked), lockedBefore);
+    EXPECT_EQ(Archived(hidden), hiddenBefore);
+    RECT rc;
+    s.Undo(rc);
+    EXPECT_EQ(FirstStitch(a), top);
+}
