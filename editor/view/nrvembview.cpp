@@ -186,7 +186,7 @@ void CNrvEmbView::OnInitialUpdate()
         const int kind = m_pDoc->m_nLoadKind;
         if (kind == CNrvEmbDoc::LOAD_NATIVE && style->GetFileVersion() < 110) {
             // Older native designs were laid out around another point: bring them to the origin.
-            // (re-centring arrives with the arrange commands)
+            style->CentreDesignAtOrigin();
             OnZoomAllObjects();
         } else if (kind == CNrvEmbDoc::LOAD_STITCH_FILE || kind == CNrvEmbDoc::LOAD_VECTOR_FILE) {
             OnZoomAllObjects();

@@ -179,6 +179,38 @@ TEST_F(ViewTest, FirstUpdateCentresTheOriginAtTheCalibratedScale)
     EXPECT_DOUBLE_EQ(g_dTrueScale, view->m_dScale);
 }
 
+// A run that moves with its stitches.
+class MovableRun : public KeptRun {
+public:
+    using KeptRun::KeptRun;
+    void Move(int dx, int dy) override
+    {
+        for (POSITION p = m_Stitch.m_listStitch.GetHeadPosition(); p;) {
+            CStitchPos& st = m_Stitch.m_listStitch.GetNext(p);
+            st.x += dx;
+            st.y += dy;
+        }
+    }
+};
+
+TEST_F(ViewTest, OlderNativeDesignsAreCentredAndShownWhole)
+{
+    CNrvStyle& s = *doc.GetStyle();
+    auto* run = new MovableRun(&s, Row(201, 6090000, 6000000));
+    RECT rc;
+    s.InsertObject(&rc, run, 0);
+    doc.m_nLoadKind = CNrvEmbDoc::LOAD_NATIVE;
+    for (int version : {110, 109}) {
+        s.m_nFileVersion = version;
+        view->OnInitialUpdate();
+        CStitchPos first;
+        run->GetFirstStitch(first);
+        EXPECT_EQ(first.x, version == 110 ? 6090000 : 5990000) << version;
+        EXPECT_EQ(view->m_dScale != 0.5, version == 109) << version;
+    }
+    EXPECT_NEAR(Middle().x, 6000000, 100 / view->m_dScale);
+}
+
 TEST_F(ViewTest, DrawingContextFillsByCaller)
 {
     // Painting without back buffer: the paint DC scrolls itself.
