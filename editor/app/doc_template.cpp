@@ -1,4 +1,5 @@
 #include "app/doc_template.h"
+#include "view/nrvembview.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -44,6 +45,7 @@ void CNrvDocTemplate::AddFrame(CNrvEmbDoc* doc)
     m_pMainFrame->m_pMdiArea->addSubWindow(frame);
     frame->showMaximized();
     m_pMainFrame->m_pMdiArea->setActiveSubWindow(frame);
+    if (CNrvEmbView* view = frame->GetActiveView()) view->OnInitialUpdate();
 }
 
 CChildFrame* CNrvDocTemplate::GetFrameOf(const CNrvEmbDoc* doc) const

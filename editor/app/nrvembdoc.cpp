@@ -34,6 +34,11 @@ public:
         if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::restoreOverrideCursor();
     }
     void SetModified(int modified) override { m_pDoc->SetModifiedFlag(modified != 0); }
+    int IsControlKeyDown() override
+    {
+        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
+        return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) ? 1 : 0;
+    }
 
 private:
     CNrvEmbDoc* m_pDoc;

@@ -383,6 +383,86 @@ public:
     // order, as one undo step; out gets the copies' bounds. selection is the reference rectangle.
     RECT& PlaceCopies(RECT& out, CList<CWreath, CWreath>& placements, int opCode, RECT selection);
 
+    // ---- Arrange, transform, order, visibility and selection commands ------------------------
+    // Move, rotate and slant act on the selected, visible, unlocked objects other than groups and
+    // record one undo step each.
+    void MoveSelection(int dx, int dy);
+    // After an import: no undo, no recount.
+    void MoveSelectionAndDeselect(int dx, int dy);
+    // Moves every object so that the design bounds centre on the design origin; no undo.
+    void CentreDesignAtOrigin();
+    // type 1 the angle as given (radians), 2 and 3 the quarter-turn halves; about the selection centre.
+    void RotateSelection(int type, double angle);
+    void RotateSelectionByPoints(CTPoint from, CTPoint to);
+    // line 1-6: right, vertical centre, left, top, horizontal centre, bottom of the selection
+    // rectangle. Copies are chained after the last selected object, reversed on request. Answers
+    // the selection extent before the change.
+    RECT ReflectSelection(RECT& out, int line, int makeCopies, int reverseCopies);
+    // About the line through the two points, as mirrored copies while Ctrl is held; answers the
+    // extent before and after.
+    RECT MirrorSelectionAboutLine(RECT& out, int x1, int y1, int x2, int y2);
+
+    // Selection commands; none records an undo step. Select all also stores the selection
+    // rectangle and its centre.
+    void SelectAll();
+    void SelectByColors(const CList<int, int>& colours);
+    // Stepping through the draw order: 1 when the selection changed.
+    int ExtendSelectionToNext();
+    int ExtendSelectionToPrevious();
+    int SelectNext();
+    int SelectPrevious();
+    // Shift-click: from the selection to target, or target alone when nothing is selected.
+    void SelectRangeTo(CNrvPrimitive* target);
+
+    // Groups the selected top-level objects into a new selected group, one undo step.
+    void GroupSelected();
+    // Hiding and showing record no undo step; a group member goes with its outermost group. Each
+    // answers the full bounds of what changed; an ID naming no object changes nothing.
+    RECT* HideSelected(RECT& out);
+    RECT* HideUnselected(RECT& out);
+    RECT* HideObjectById(RECT& out, int id);
+    RECT GetVisibleObjectsRect(RECT& out);  // shows every hidden object
+    RECT ShowSelected(RECT& out);
+    RECT ShowObjectById(RECT& out, int id);
+    // Locks record no undo step; locking deselects.
+    void LockSelection();
+    void LockObject(int id);
+    void UnlockAll();
+    void UnlockSelection();
+    void UnlockObject(int id);
+    void LockSelectedGuideLines();
+    void UnlockSelectedGuideLines();
+    // Ungroup, the aligns and equal spacing record one step each, also when nothing moved; the
+    // aligns record none when there is no reference object. Each answers the rectangle to repaint.
+    void UngroupSelection();
+    RECT AlignLeft(RECT& out);
+    RECT AlignRight(RECT& out);
+    RECT AlignTop(RECT& out);
+    RECT AlignBottom(RECT& out);
+    RECT AlignHorizontalCentre(RECT& out);
+    RECT AlignVerticalCentre(RECT& out);
+    RECT AlignCentre(RECT& out);
+    RECT SpaceEquallyHorizontal(RECT& out);
+    RECT SpaceEquallyVertical(RECT& out);
+
+    // Stitch order changes: the objects go out and full copies come back in the new order under
+    // new IDs, one undo step. after: 1 behind the target object, 0 in front of it.
+    void MoveSelectionInStitchOrder(int after, int targetId);
+    // The palette indices in sewing order; connection 0 stitch order, 1 nearest point, 2 bottom
+    // up. Stitched objects of colours not listed follow in their former order.
+    void ReorderByColors(const CList<int, int>& colours, int connection = 0);
+    // The selection chained in the order selected, after the first unselected object before it.
+    void ReorderBySelection();
+    // One text object per character in the text's chain place, all selected, one undo step; out
+    // is left empty.
+    RECT SplitTextObject(DRAW_PARA* dp, RECT& out);
+    // The selection tool's slant handle dragged from one point to another, one undo step.
+    void SlantSelectionByHandle(int handle, CTPoint from, CTPoint to);
+    // The reshape tool's next and previous object: visible and unlocked, in draw order after
+    // (before) current; 0 past the end.
+    int GetNextEditableInDrawOrder(CNrvPrimitive* current, CNrvPrimitive** out) const;
+    int GetPrevEditableInDrawOrder(CNrvPrimitive* current, CNrvPrimitive** out) const;
+
     // ---- New objects -------------------------------------------------------------------------
     // Appends with the next ID and nothing else.
     void AddObject(CNrvPrimitive* obj);

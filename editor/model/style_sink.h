@@ -16,6 +16,8 @@ public:
     virtual void EndWaitCursor() {}
     // 1 while the key with this virtual-key code is held down.
     virtual int IsKeyDown(int /*virtualKey*/) { return 0; }
+    // 1 while Ctrl is held down.
+    virtual int IsControlKeyDown() { return 0; }
     virtual void SetModified(int /*modified*/) {}
     // The palette bar.
     virtual void SetColorTable(const COLORWAY_PARA* /*palette*/, int /*count*/) {}

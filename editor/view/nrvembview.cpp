@@ -1,27 +1,154 @@
 #include "view/nrvembview.h"
 
-#include <QPainter>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
 
+#include <cmath>
+
+#include "afxmsgbox.h"
+#include "app/childfrm.h"
+#include "app/command_registry.h"
+#include "app/dialog_seam.h"
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
+#include "app/nrvembdoc.h"
 #include "app/settings.h"
+#include "dialogs/shell_dialogs.h"
+#include "model/nrvstyle.h"
+#include "quorith/numbers.h"
+#include "records/unit_conversions.h"
+#include "tools/nrvtool.h"
+#include "view/draw_para.h"
 
 CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
 {
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+        bar->setSingleStep(50);
+        bar->setPageStep(200);
+        // A user's scroll replaces the previous view, as every scroll request does.
+        connect(bar, &QScrollBar::actionTriggered, this, [this](int) {
+            if (!m_bSettingScroll) RememberPreviousView();
+        });
+    }
     // The frame counts its live views: the last design closed leaves the panes empty.
     if (CMainFrame* frame = theApp.GetMainFrame()) ++frame->m_nViewCount;
+    m_pBackBufferDC = &m_backDC;
+    for (int id = 0; id < TOOL_COUNT; ++id) m_pTools[id] = g_CreateViewTool(id, this);
+    m_pCurTool = m_pTools[TOOL_IDLE];
+    m_pZoomTool = new CNrvTool(this);
 }
 
 CNrvEmbView::~CNrvEmbView()
 {
+    theApp.WriteErrorLog(L"View");
+    for (CNrvTool*& tool : m_pTools) {
+        delete tool;
+        tool = nullptr;
+    }
+    m_pCurTool = nullptr;
     if (CMainFrame* frame = theApp.GetMainFrame()) --frame->m_nViewCount;
+    delete m_pZoomTool;
+    m_pZoomTool = nullptr;
+    m_bZoomMode = 0;
+    if (CCommandRegistry* reg = theApp.GetCommands()) {
+        // The route must not keep handlers bound to a view that is gone.
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (!frame || !frame->GetActiveEmbView() || frame->GetActiveEmbView() == this)
+            reg->RemoveHandlers(CCommandRegistry::View);
+    }
 }
 
-void CNrvEmbView::paintEvent(QPaintEvent*)
+CNrvStyle* CNrvEmbView::GetStyle() const { return m_pDoc ? m_pDoc->GetStyle() : nullptr; }
+
+void CNrvEmbView::GetScrollOrigin(int& x, int& y) const
 {
-    QPainter p(viewport());
-    const int c = g_clrWorkViewBkColor;
-    p.fillRect(viewport()->rect(), QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+    x = m_nScrollX;
+    y = m_nScrollY;
+}
+
+RECT& CNrvEmbView::GetToolSelectRect(RECT& rc)
+{
+    rc = RECT{0, 0, 0, 0};
+    if (m_nCurToolId == 0 && m_pCurTool) rc = m_pCurTool->GetSelectRect();
+    return rc;
+}
+
+CChildFrame* CNrvEmbView::GetChildFrame() const
+{
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* f = qobject_cast<CChildFrame*>(w)) return f;
+    return nullptr;
+}
+
+void CNrvEmbView::CloseSlowRedraw()
+{
+    m_nSlowShowPos = 1;
+    if (CNrvStyle* style = GetStyle()) style->SetStitchCursor(style->m_nStitchTotal);
+    m_bSlowShow = 0;
+    InvalidateAll();
+}
+
+void CNrvEmbView::InsertPictureFile(const CString& path)
+{
+    CNrvStyle* style = GetStyle();
+    if (!style) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RECT rc;
+    style->InsertImageFile(rc, path);
+    QApplication::restoreOverrideCursor();
+    SelectSelectionTool();
+    RECT px;
+    ScaleDesignRect(m_dScale, rc, px);
+    OffsetRectByOrigin(m_nScrollX, m_nScrollY, px, px);
+    CRect r(px);
+    r.InflateRect(32, 32);
+    InvalidateRect(&r, FALSE);
+}
+
+int CNrvEmbView::DrawPrintColorBlock(CDC* dc, int block, int x0, int y0)
+{
+    // An empty colour list has no pen colour to take: nothing is drawn.
+    if (!dc || m_listPrintColors.IsEmpty()) return 0;
+    std::vector<POINT> pts;
+    int counter = 0;
+    for (POSITION p = m_listPrintStitches.GetHeadPosition(); p;) {
+        const CStitchPos& s = m_listPrintStitches.GetNext(p);
+        pts.push_back(POINT{x0 + s.x, y0 - s.y});
+        if (s.nFuncCode == 8) {
+            if (counter == block) break;
+            pts.clear();
+            ++counter;
+        }
+    }
+    POSITION cp = m_listPrintColors.FindIndex(block);
+    const int index = cp ? m_listPrintColors.GetAt(cp) : m_listPrintColors.GetHead();
+    const COLORREF colour = GetStyle() ? GetStyle()->GetPaletteColor(index) : 0;
+    if (pts.size() == 1) pts.push_back(POINT{pts[0].x, pts[0].y + 1});
+    if (pts.empty()) return 0;
+    CPen pen(PS_SOLID, 1, colour);
+    CPen* old = dc->SelectObject(&pen);
+    dc->Polyline(pts.data(), (int)pts.size());
+    dc->SelectObject(old);
+    return (int)pts.size();
+}
+
+COLORREF CNrvEmbView::GetPixelAtEventPoint(DRAW_PARA* dp)
+{
+    if (!dp || !dp->pDC) return (COLORREF)-1;
+    POINT p;
+    if (dp->bNoScroll)
+        g_DesignToDevice(*dp, POINT{dp->pt.x, dp->pt.y}, p);
+    else
+        g_DesignToClient(*dp, POINT{dp->pt.x, dp->pt.y}, p);
+    return dp->pDC->GetPixel(p.x, p.y);
 }
 
 void CNrvEmbView::SetMessageHandler(UINT msg, MessageHandler handler)
@@ -36,4 +163,74 @@ LRESULT CNrvEmbView::OnViewMessage(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     auto it = m_messageHandlers.find(msg);
     return it == m_messageHandlers.end() ? 0 : it->second(wParam, lParam);
+}
+
+void CNrvEmbView::OnInitialUpdate()
+{
+    if (g_nScreenAdjustWidth == 4200) g_dTrueScale = logicalDpiX() / 25.4 / 10.0;
+    m_dScale = g_dTrueScale;
+    const int a = g_FloatToInt(120000.0 * m_dScale), b = a;
+    SetScrollExtent(a, b);
+    const CRect client = GetClientRect();
+    SetScrollPositions(a / 2 - g_FloatToInt(client.Width() * 0.5), b / 2 - g_FloatToInt(client.Height() * 0.5));
+    m_nScrollX = horizontalScrollBar()->value();
+    m_nScrollY = verticalScrollBar()->value();
+    CNrvStyle* style = GetStyle();
+    if (CChildFrame* frame = GetChildFrame()) {
+        frame->SetRulerScale(m_dScale);
+        frame->SetVertRulerPos(m_nScrollY);
+        frame->SetHorzRulerPos(m_nScrollX);
+        if (style) frame->ShowRulers(style->m_bShowRuler);
+    }
+    if (m_pDoc && style) {
+        const int kind = m_pDoc->m_nLoadKind;
+        if (kind == CNrvEmbDoc::LOAD_NATIVE && style->GetFileVersion() < 110) {
+            // Older native designs were laid out around another point: bring them to the origin.
+            style->CentreDesignAtOrigin();
+            OnZoomAllObjects();
+        } else if (kind == CNrvEmbDoc::LOAD_STITCH_FILE || kind == CNrvEmbDoc::LOAD_VECTOR_FILE) {
+            OnZoomAllObjects();
+        }
+    }
+    CopyViewStateToStyle();
+    UpdatePropertyPages();
+    RememberPreviousView();
+    if (style) {
+        m_bManualStitchLimit = style->m_DefEffect.m_Jump.m_bUse == 0 ? 1 : 0;
+        m_dMaxStitchLength = g_LengthToCoord(style->m_nMachMaxStitch / 100.0);
+    }
+    UpdatePropertyBar(-1);
+    if (style) style->LocateCursorStitch(style->m_nStitchTotal);
+    UpdateDesignStatus();
+    UpdateZoomCombo(m_dScale);
+    if (g_bShowCenterGuideLine && style) style->AddCenterGuideLines();
+    RegisterCommands();
+    InvalidateAll();
+}
+
+void CNrvEmbView::OnMDIActivate()
+{
+    RegisterCommands();
+    UpdateDesignStatus();
+}
+
+void CNrvEmbView::RegisterCommands()
+{
+    CCommandRegistry* reg = theApp.GetCommands();
+    if (!reg) return;
+    reg->RemoveHandlers(CCommandRegistry::View);
+    auto on = [&](UINT id, std::function<void()> fn) { reg->SetHandler(CCommandRegistry::View, id, std::move(fn)); };
+    auto off = [&](UINT id) {
+        reg->SetHandler(CCommandRegistry::View, id, [] {}, [](CCmdUI& ui) { ui.Enable(FALSE); });
+    };
+    on(32962, [this] { OnZoomIn(); });
+    on(32963, [this] { OnZoomOut(); });
+    on(32960, [this] { OnZoomTrueSize(); });
+    on(33443, [this] { OnPreviousView(); });
+    on(33058, [this] { OnZoomFactor(); });
+    on(32977, [this] { OnZoomComboSelEndOk(); });
+    // The zoom box needs the zoom tool, 33382 and 33103 their dialogs.
+    off(32979);
+    off(33382);
+    off(33103);
 }

@@ -272,7 +272,9 @@ TEST_F(Document, BackupWritesOneFilePerNonEmptyDesignAndKeepsItWhenEmptied)
     QStringList files = QDir(backup).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, (QStringList{QStringLiteral("20261213rose (2).nvd"), QStringLiteral("20261213rose.nvd")}));
     EXPECT_FALSE(QFile::exists(backup + QStringLiteral("20261213Design1.nvd")));
-    EXPECT_EQ(FirstDifference(ReadAll(backup + QStringLiteral("20261213rose.nvd")), ReadAll(Path("one/rose.nvd"))), -1);
+    // The backup is the design as it stands, view state included, which the window set when it opened.
+    ASSERT_TRUE(g_SaveDesignFile(tmpl->GetDocuments()[1]->GetStyle(), C(Path("one/now.nvd"))));
+    EXPECT_EQ(FirstDifference(ReadAll(backup + QStringLiteral("20261213rose.nvd")), ReadAll(Path("one/now.nvd"))), -1);
     EXPECT_TRUE(theApp.GetMainFrame()->IsBackupTimerActive());
 
     // Emptied, the design keeps its last backup; its own path and flag never change.

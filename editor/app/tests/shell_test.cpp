@@ -23,6 +23,7 @@
 #include "app/resources.h"
 #include "app/settings.h"
 #include "app/tests/expected_settings.h"
+#include "records/utilities.h"
 #include "model/design_file.h"
 #include "model/nrvstyle.h"
 #include "view/nrvembview.h"
@@ -134,7 +135,9 @@ TEST_F(Shell, FreshStartGivesOneEmptyDesignNewLogsAndStoresEverySettingAtClose)
     EXPECT_TRUE(errors.endsWith("\nExitInstance"));
     CSettingsStore& store = AfxGetSettingsStore();
     for (const expected::StoredValue& e : expected::ExpectedDefaults()) {
-        const CString want = e.name == L"g_strIPAddress" ? CString(L"192.168.1.9") : e.text;
+        CString want = e.name == L"g_strIPAddress" ? CString(L"192.168.1.9") : e.text;
+        // An uncalibrated screen: the design window worked the true scale out from the screen.
+        if (e.name == L"g_dTrueScale") want = g_FormatDecimal(g_dTrueScale, 6);
         EXPECT_EQ(store.GetProfileString(e.section, e.name, L"<missing>"), want) << e.name.ToUtf8();
     }
 }

@@ -108,6 +108,9 @@ struct CDCState {
     std::vector<DCAttr> saved;
     CBitmap defaultBitmap;
     long long styleIndex = 0;
+    // Reused by every stroke, so that a long run of single lines does not allocate per line.
+    SpanList strokeOn, strokeGaps;
+    std::vector<QPoint> lineEnds = std::vector<QPoint>(2);
 
     QImage* Target() const { return memory ? a.bitmapImage.get() : attached; }
 
@@ -256,7 +259,10 @@ struct CDCState {
                        SpanList* covered) {
         if (PenNull())
             return;
-        SpanList on, gaps;
+        SpanList& on = strokeOn;
+        SpanList& gaps = strokeGaps;
+        on.clear();
+        gaps.clear();
         if (PenThin()) {
             ThinPenSpans(pts, closed, on, gaps);
         } else {
@@ -303,7 +309,9 @@ struct CDCState {
         if (!Target() || PenNull())
             return;
         if (PenThin()) {
-            StrokeOutline({p, q}, false, QPainterPath(), nullptr);
+            lineEnds[0] = p;
+            lineEnds[1] = q;
+            StrokeOutline(lineEnds, false, QPainterPath(), nullptr);
         } else {
             QPainterPath path{QPointF(p)};
             path.lineTo(QPointF(q));

@@ -8,17 +8,18 @@ void NormalizeSpans(SpanList& spans) {
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
         return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
     });
-    SpanList out;
-    out.reserve(spans.size());
-    for (const Span& s : spans) {
+    // Merged in place: the write index never passes the read index.
+    size_t w = 0;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const Span s = spans[i];
         if (s.x1 <= s.x0)
             continue;
-        if (!out.empty() && out.back().y == s.y && s.x0 <= out.back().x1)
-            out.back().x1 = std::max(out.back().x1, s.x1);
+        if (w > 0 && spans[w - 1].y == s.y && s.x0 <= spans[w - 1].x1)
+            spans[w - 1].x1 = std::max(spans[w - 1].x1, s.x1);
         else
-            out.push_back(s);
+            spans[w++] = s;
     }
-    spans.swap(out);
+    spans.resize(w);
 }
 
 SpanList SubtractSpans(const SpanList& a, const SpanList& b) {

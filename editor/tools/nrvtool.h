@@ -1,0 +1,71 @@
+// The base of every interactive tool of the design view: the operations the view calls for
+// activation, buttons, moves, keys and repaints, and what every tool gets for free: the cursor
+// cross and circle that follow the mouse, grid snapping with its marker, and the measurement
+// read-out.
+#pragma once
+
+#include "afx.h"
+#include "afxcoll.h"
+#include "common/records.h"
+#include "common/tpoint.h"
+
+struct DRAW_PARA;
+class CNrvEmbView;
+class CNrvStyle;
+
+class CNrvTool : public CObject {
+public:
+    explicit CNrvTool(CNrvEmbView* view = nullptr);
+    ~CNrvTool() override;
+    CNrvTool(const CNrvTool&) = delete;
+    CNrvTool& operator=(const CNrvTool&) = delete;
+
+    // The tool operations, numbered from 1 after the five of CObject.
+    virtual RECT GetSelectRect();                          // 1
+    virtual void Activate(DRAW_PARA* dp);                  // 2
+    virtual void Deactivate(DRAW_PARA* dp);                // 3
+    virtual int IsInputBusy();                             // 4
+    virtual void GetCursorKind(DRAW_PARA* dp, int* kind);  // 5
+    virtual void OnLButtonDown(DRAW_PARA* dp);             // 6
+    virtual void OnLButtonUp(DRAW_PARA* dp);               // 7
+    virtual void OnLButtonDblClk(DRAW_PARA* dp);           // 8
+    virtual void OnRButtonDown(DRAW_PARA* dp);             // 9
+    virtual void OnSpare(DRAW_PARA* dp);                   // 10: the view never calls it
+    virtual void OnRButtonUp(DRAW_PARA* dp);               // 11
+    virtual void OnMButtonDown(DRAW_PARA* dp);             // 12
+    virtual void OnMouseMove(DRAW_PARA* dp);               // 13
+    virtual void OnKeyDown(DRAW_PARA* dp);                 // 14
+    virtual void OnKeyUp(DRAW_PARA* dp);                   // 15
+    virtual int DrawOverlay(DRAW_PARA* dp);                // 16
+
+    // Shared routines of the tools.
+    void ClearSplits();
+    // The design of the active window, or of this tool's own view when there is none.
+    CNrvStyle* GetActiveStyle();
+    // A design rectangle to client pixels, widened by 32 and repainted without erase.
+    void InvalidateDesignRect(DRAW_PARA* dp, RECT rc);
+    // Width, height, length and angle of the segment a -> b into the status bar.
+    void ShowMeasure(CTPoint a, CTPoint b);
+    // The text ShowMeasure sends.
+    static CString FormatMeasure(CTPoint a, CTPoint b);
+    void DrawCrossCursor(DRAW_PARA* dp);
+    void DrawCustomCursor(DRAW_PARA* dp);
+
+    CNrvEmbView* m_pView = nullptr;
+    int m_bTrack = 0;
+    int m_bOverlayShown = 0;
+    CTPoint m_ptCursor;
+    int m_bSnap = 0;
+    int m_bSnapMarkShown = 0;
+    CTPoint m_ptSnap;
+    CTypedPtrList<CObList, CDefinedSplit*> m_listSplits;
+    int m_nMode = 0;
+
+protected:
+    // The base of the seven button operations: snaps the record's point when snapping is on.
+    void SnapEvent(DRAW_PARA* dp);
+};
+
+// A tool of each id 0..64, made for the view in id order. An id whose tool is not built yet
+// gets a plain CNrvTool: snapping and the cursor overlay, nothing else.
+CNrvTool* g_CreateViewTool(int id, CNrvEmbView* view);

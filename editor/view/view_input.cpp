@@ -1,0 +1,529 @@
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+#include "afxkeystate.h"
+#include "afxvkeys.h"
+#include "app/childfrm.h"
+#include "app/command_registry.h"
+#include "app/mainframe.h"
+#include "app/nrvembapp.h"
+#include "app/settings.h"
+#include "model/nrvstyle.h"
+#include "records/draw_pens.h"
+#include "records/shape_painters.h"
+#include "records/unit_conversions.h"
+#include "tools/nrvtool.h"
+#include "view/draw_para.h"
+#include "view/nrvembview.h"
+
+namespace {
+
+constexpr UINT kNoScroll = 0xFF;  // the other axis of a one-axis scroll request
+UINT HScroll(UINT code) { return (kNoScroll << 8) | code; }
+UINT VScroll(UINT code) { return (code << 8) | kNoScroll; }
+
+UINT MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods)
+{
+    UINT f = 0;
+    if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+    if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+    return f;
+}
+
+bool CtrlDown() { return GetKeyState(VK_CONTROL) < 0; }
+
+}  // namespace
+
+// ---- work mode and tool switching ----------------------------------------------------------------
+
+int CNrvEmbView::WorkModeOfTool(int id)
+{
+    if (id == 0) return 100;
+    if (id == 2) return 101;
+    if (id == 3) return 102;
+    if (id >= 17 && id <= 32) return 103;
+    if ((id >= 4 && id <= 16) || id == 33 || id == 34 || id == 35 || id == 38 || id == 39 || id == 49) return 104;
+    return -1;
+}
+
+void CNrvEmbView::SetCurrentAndPreviousToolId(int id)
+{
+    m_nCurToolId = id;
+    m_nPrevToolId = id;
+}
+
+void CNrvEmbView::SwitchTool(int newId, int prevId, DRAW_PARA* given)
+{
+    m_bZoomMode = 0;
+    m_nPrevToolId = prevId;
+    m_nCurToolId = newId;
+    CClientDC dc(this);
+    DRAW_PARA own;
+    DRAW_PARA* dp = given;
+    if (!dp) {
+        PrepareDrawPara(&own, &dc, 1, 0);
+        dp = &own;
+    }
+    if (m_pCurTool) m_pCurTool->Deactivate(dp);
+    m_pCurTool = newId >= 0 && newId < TOOL_COUNT ? m_pTools[newId] : nullptr;
+    if (m_pCurTool) m_pCurTool->Activate(dp);
+}
+
+void CNrvEmbView::SelectSelectionTool()
+{
+    SwitchTool(0, 0, nullptr);
+    g_nWorkMode = 100;
+    UpdatePropertyPages();
+    RefreshObjectListBar(0);
+}
+
+int CNrvEmbView::SelectSelectionToolWithClick(DRAW_PARA* dp)
+{
+    const int zoom = m_bZoomMode;
+    m_nPrevToolId = m_nCurToolId = 0;
+    if (m_pCurTool) m_pCurTool->Deactivate(dp);
+    m_pCurTool = m_pTools[0];
+    if (m_pCurTool) m_pCurTool->Activate(dp);
+    m_bZoomMode = zoom;
+    g_nWorkMode = 100;
+    UpdatePropertyPages();
+    RefreshObjectListBar(0);
+    if (m_pCurTool) m_pCurTool->OnLButtonDown(dp);
+    return 0;
+}
+
+void CNrvEmbView::SelectReshapeTool()
+{
+    SwitchTool(2, 2, nullptr);
+    g_nWorkMode = 101;
+    UpdatePropertyPages();
+    RefreshObjectListBar(0);
+}
+
+void CNrvEmbView::SelectIdleTool()
+{
+    SwitchTool(TOOL_IDLE, TOOL_IDLE, nullptr);
+    g_nWorkMode = -1;
+    if (CNrvStyle* style = GetStyle()) style->DeselectAll();
+    UpdatePropertyPages();
+    RefreshObjectListBar(0);
+}
+
+void CNrvEmbView::SelectRunTool()
+{
+    if (m_nCurToolId == 9) return;
+    // The record is made before the ids change: the tools see the old id in it.
+    CClientDC dc(this);
+    DRAW_PARA dp;
+    PrepareDrawPara(&dp, &dc, 1, 0);
+    SwitchTool(9, m_nCurToolId, &dp);
+    g_nWorkMode = 104;
+    ShowDefaultStitchType();
+    UpdatePropertyPages();
+}
+
+void CNrvEmbView::SelectManualRunTool()
+{
+    if (m_nCurToolId == 14) return;
+    CClientDC dc(this);
+    DRAW_PARA dp;
+    PrepareDrawPara(&dp, &dc, 1, 0);
+    SwitchTool(14, m_nCurToolId, &dp);
+    g_nWorkMode = 104;
+    ShowDefaultStitchType();
+    UpdatePropertyPages();
+}
+
+void CNrvEmbView::SelectDefaultTool()
+{
+    SwitchTool(m_nDefaultToolId, m_nPrevToolId, nullptr);
+    g_nWorkMode = 104;
+    UpdatePropertyPages();
+    RefreshObjectListBar(0);
+}
+
+void CNrvEmbView::SwapWithPreviousTool()
+{
+    if (m_nCurToolId == m_nPrevToolId) return;
+    const int target = m_nPrevToolId;
+    SwitchTool(target, m_nCurToolId, nullptr);
+    g_nWorkMode = WorkModeOfTool(target);
+    UpdatePropertyPages();
+    RefreshObjectListBar(0);
+}
+
+// ---- grid snapping -------------------------------------------------------------------------------
+
+int CNrvEmbView::SnapToGridIfNear(CTPoint* pt)
+{
+    if (!pt || !g_bSnapToGridCoord || CtrlDown() || !(m_dScale > 0)) return 0;
+    if (CNrvStyle* style = GetStyle()) m_grid.SetSpacing(style->m_nGridSpaceX, style->m_nGridSpaceY);
+    CTPoint node = *pt;
+    m_grid.SnapPoint(node);
+    const double tol = 1000.0 / m_dScale;
+    const bool snapX = (g_nSnapToGridType == 0 || g_nSnapToGridType == 1) && std::abs((double)pt->x - node.x) <= tol;
+    const bool snapY = (g_nSnapToGridType == 0 || g_nSnapToGridType == 2) && std::abs((double)pt->y - node.y) <= tol;
+    if (snapX) pt->x = node.x;
+    if (snapY) pt->y = node.y;
+    return snapX || snapY ? 1 : 0;
+}
+
+void CNrvEmbView::SnapToGrid(CTPoint* pt) { SnapToGridIfNear(pt); }
+
+int CNrvEmbView::DrawSnapMark(DRAW_PARA* dp, CTPoint pt)
+{
+    if (!g_bSnapToGridCoord || !dp || !dp->pDC || !(dp->dScale > 0)) return 0;
+    CDC* dc = dp->pDC;
+    const int oldBk = dc->SetBkMode(TRANSPARENT);
+    const int oldRop = dc->SetROP2(R2_XORPEN);
+    CPen* oldPen = dc->SelectObject(&g_penSnapToGrid);
+    RECT client;
+    AddOriginToRect(dp->nScrollX, dp->nScrollY, GetClientRect(), client);
+    UnscaleRect(dp->dScale, client, client);
+    if (CNrvStyle* style = GetStyle()) m_grid.SetSpacing(style->m_nGridSpaceX, style->m_nGridSpaceY);
+    CTPoint node = pt;
+    m_grid.SnapPoint(node);
+    int drawn = 0;
+    switch (g_nSnapToGridType) {
+    case 0:
+        if (node.x == pt.x) g_DrawLine(dp, CTPoint(pt.x, 0), CTPoint(pt.x, client.bottom + 5)), drawn = 1;
+        if (node.y == pt.y) g_DrawLine(dp, CTPoint(0, pt.y), CTPoint(client.right + 5, pt.y)), drawn = 1;
+        break;
+    case 1:
+        g_DrawLine(dp, CTPoint(pt.x, 0), CTPoint(pt.x, std::max(12000000, (int)client.bottom + 5)));
+        drawn = 1;
+        break;
+    case 2:
+        g_DrawLine(dp, CTPoint(0, pt.y), CTPoint(std::max(12000000, (int)client.right + 5), pt.y));
+        drawn = 1;
+        break;
+    default: break;
+    }
+    dc->SelectObject(oldPen);
+    dc->SetROP2(oldRop);
+    dc->SetBkMode(oldBk);
+    return drawn;
+}
+
+// ---- event preparation and dispatch --------------------------------------------------------------
+
+CNrvTool* CNrvEmbView::DispatchTool() const { return m_bZoomMode ? m_pZoomTool : m_pCurTool; }
+
+void CNrvEmbView::PrepareMouseEvent(DRAW_PARA* dp, UINT flags, CPoint point)
+{
+    g_ClientToDesign(*dp, point, m_ptLast);
+    dp->pt = m_ptLast;
+    dp->nFlags = flags;
+}
+
+void CNrvEmbView::PrepareKeyEvent(DRAW_PARA* dp, UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    dp->pt = m_ptLast;
+    dp->nChar = nChar;
+    dp->nRepCnt = nRepCnt;
+    dp->nKeyFlags = nFlags;
+}
+
+#define NRV_MOUSE_EVENT(dp, flags, point)  \
+    CClientDC dc(this);                    \
+    DRAW_PARA dp;                          \
+    PrepareDrawPara(&dp, &dc, 1, 0);       \
+    PrepareMouseEvent(&dp, flags, point)
+
+void CNrvEmbView::OnLButtonDown(UINT flags, CPoint point)
+{
+    NRV_MOUSE_EVENT(dp, flags, point);
+    m_bCapture = 1;
+    if (CNrvTool* t = DispatchTool()) t->OnLButtonDown(&dp);
+}
+
+void CNrvEmbView::OnLButtonUp(UINT flags, CPoint point)
+{
+    NRV_MOUSE_EVENT(dp, flags, point);
+    if (CNrvTool* t = DispatchTool()) t->OnLButtonUp(&dp);
+    m_bCapture = 0;
+}
+
+void CNrvEmbView::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    NRV_MOUSE_EVENT(dp, flags, point);
+    if (CNrvTool* t = DispatchTool()) t->OnLButtonDblClk(&dp);
+}
+
+void CNrvEmbView::OnRButtonDown(UINT flags, CPoint point)
+{
+    NRV_MOUSE_EVENT(dp, flags, point);
+    m_bCapture = 1;
+    if (CNrvTool* t = DispatchTool()) t->OnRButtonDown(&dp);
+}
+
+void CNrvEmbView::OnRButtonUp(UINT flags, CPoint point)
+{
+    NRV_MOUSE_EVENT(dp, flags, point);
+    if (CNrvTool* t = DispatchTool()) t->OnRButtonUp(&dp);
+    m_bCapture = 0;
+}
+
+void CNrvEmbView::OnMButtonDown(UINT flags, CPoint point)
+{
+    NRV_MOUSE_EVENT(dp, flags, point);
+    dp.nChar = VK_RETURN;
+    // The middle button is Enter for the tools; only the zoom tool has a use of its own for it.
+    if (m_bZoomMode) {
+        if (m_pZoomTool) m_pZoomTool->OnMButtonDown(&dp);
+    } else if (m_pCurTool) {
+        m_pCurTool->OnKeyDown(&dp);
+    }
+}
+
+void CNrvEmbView::OnMouseMove(UINT flags, CPoint point)
+{
+    const CRect client = GetClientRect();
+    if (client.PtInRect(point))
+        if (CChildFrame* frame = GetChildFrame()) frame->SetRulerMousePos(point.x, point.y);
+    NRV_MOUSE_EVENT(dp, flags, point);
+    if (CNrvTool* t = DispatchTool()) t->OnMouseMove(&dp);
+
+    if (!m_bZoomMode && g_bScrollScreenMode && m_pCurTool && m_pCurTool->IsInputBusy()) {
+        CPoint moved = point;
+        bool scrolled = true;
+        if (client.right - point.x <= 29) {
+            OnScroll(HScroll(3), 0);
+            moved.x -= 200;
+        } else if (point.x - client.left <= 29) {
+            OnScroll(HScroll(2), 0);
+            moved.x += 200;
+        } else if (client.bottom - point.y <= 29) {
+            OnScroll(VScroll(3), 0);
+            moved.y -= 200;
+        } else if (point.y - client.top <= 29) {
+            OnScroll(VScroll(2), 0);
+            moved.y += 200;
+        } else {
+            scrolled = false;
+        }
+        if (scrolled) QCursor::setPos(viewport()->mapToGlobal(QPoint(moved.x, moved.y)));
+    }
+    ShowReadoutTip(dp, point);
+}
+
+void CNrvEmbView::ShowReadoutTip(const DRAW_PARA& dp, CPoint point)
+{
+    const CString unit = g_bUseInchSize ? L" inch" : L" mm";
+    m_ptTip = CPoint(point.x + 5, point.y + 10);
+    switch (m_nCurToolId) {
+    case 0:
+        m_bTipShown = !dp.strReadout1.IsEmpty() || !dp.strReadout2.IsEmpty();
+        if (m_bTipShown) m_strTip1 = dp.strReadout1, m_strTip2 = dp.strReadout2;
+        break;
+    case 2:
+        m_bTipShown = !dp.strReadout1.IsEmpty();
+        if (m_bTipShown) m_strTip1 = dp.strReadout1 + L" °";
+        break;
+    case 4:
+    case 8:
+        m_bTipShown = !dp.strReadout1.IsEmpty() || !dp.strReadout2.IsEmpty();
+        if (m_bTipShown) m_strTip1 = dp.strReadout1 + unit, m_strTip2 = L"";
+        break;
+    case 36:
+        m_ptTip = CPoint(point.x + 10, point.y + 22);
+        m_strTip1 = dp.strReadout1 + unit;
+        m_strTip2 = dp.strReadout2 + L" °";
+        m_bTipShown = 1;
+        break;
+    default: m_bTipShown = 0; break;
+    }
+}
+
+BOOL CNrvEmbView::OnMouseWheel(UINT flags, short delta, CPoint)
+{
+    int mode = g_nMouseWheelMode;
+    if (flags & 0x20 /* Alt */) mode = g_nMouseWheelOfAltMode;
+    else if (flags & MK_CONTROL) mode = g_nMouseWheelOfCtrlMode;
+    else if (flags & MK_SHIFT) mode = g_nMouseWheelOfShiftMode;
+    const bool back = delta < 1;
+    switch (mode) {
+    case 0: OnScroll(HScroll(back ? 3 : 2), 0); break;
+    case 1: OnScroll(VScroll(back ? 3 : 2), 0); break;
+    case 2: SetZoom(back ? m_dScale / 1.25 : m_dScale * 1.25, g_bZoomOfCurPoint); break;
+    case 3: SetZoom(back ? m_dScale * 0.5 : m_dScale * 2.0, g_bZoomOfCurPoint); break;
+    default: break;
+    }
+    return TRUE;
+}
+
+RECT CNrvEmbView::StepStitchCursor(int delta)
+{
+    CNrvStyle* style = GetStyle();
+    if (!style || style->m_listObject.IsEmpty()) return RECT{0, 0, 0, 0};
+    const int total = style->m_nStitchTotal;
+    const int cur = style->GetCursorStitchNumber();
+    const int n = std::clamp(cur + delta, std::min(1, total), total);
+    if (n == cur) return RECT{0, 0, 0, 0};
+    return style->SetStitchCursor(n);
+}
+
+void CNrvEmbView::RepaintCursorRect(const RECT& rc)
+{
+    CClientDC dc(this);
+    DRAW_PARA dp;
+    PrepareDrawPara(&dp, &dc, 1, 0);
+    RECT px;
+    g_DesignToClientRect(dp, rc, px);
+    CRect r(px);
+    r.InflateRect(32, 32);
+    InvalidateRect(&r, FALSE);
+    UpdateWindow();
+    KeepCursorVisible();
+    UpdateCursorStatus();
+    SetPaletteColorPicked(0);
+}
+
+void CNrvEmbView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CMainFrame* frame = theApp.GetMainFrame();
+    if (frame && frame->IsFullScreen() && nChar == VK_ESCAPE && g_bEscExitFullScreen) {
+        if (m_nEscCount == 0) {
+            m_nEscCount = 1;
+            if (m_nEscTimerId) killTimer(m_nEscTimerId);
+            m_nEscTimerId = startTimer(1000);
+            m_nEscTimer = ESC_TIMER;
+        } else if (m_nEscCount == 1) {
+            m_nEscCount = 2;
+        } else {
+            frame->ToggleFullScreen();
+            if (m_nEscTimerId) killTimer(m_nEscTimerId);
+            m_nEscTimerId = 0;
+            m_nEscCount = 0;
+            return;
+        }
+    }
+    CClientDC dc(this);
+    DRAW_PARA dp;
+    PrepareDrawPara(&dp, &dc, 1, 0);
+    PrepareKeyEvent(&dp, nChar, nRepCnt, nFlags);
+    CNrvStyle* style = GetStyle();
+    const bool sel = g_nWorkMode == 100 && style && style->HasEditableSelection();
+    const bool cursorKeys = !sel && g_nWorkMode != 101 && style && style->HasStitches();
+    const bool ctrl = CtrlDown();
+    CCommandRegistry* reg = theApp.GetCommands();
+    int step = 0;
+    switch (nChar) {
+    case VK_TAB:
+        if (sel && ctrl && reg) reg->TriggerCommand(33388);
+        break;
+    case VK_LEFT:
+    case VK_NUMPAD0 + 4: step = -1; break;
+    case VK_UP:
+    case VK_NUMPAD0 + 8: step = -10; break;
+    case VK_RIGHT:
+    case VK_NUMPAD0 + 6: step = 1; break;
+    case VK_DOWN:
+    case VK_NUMPAD0 + 2: step = 10; break;
+    case VK_DECIMAL:
+    case VK_OEM_PERIOD:
+        if (reg) reg->TriggerCommand(32971);
+        break;
+    default: break;
+    }
+    if (step && cursorKeys) {
+        // With Ctrl, Left and Right step by sections, which the section steppers of the design do;
+        // the key is the cursor's either way.
+        const bool section = ctrl && (step == 1 || step == -1);
+        if (!section) RepaintCursorRect(StepStitchCursor(step));
+        return;
+    }
+    if (CNrvTool* t = DispatchTool()) t->OnKeyDown(&dp);
+}
+
+void CNrvEmbView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CClientDC dc(this);
+    DRAW_PARA dp;
+    PrepareDrawPara(&dp, &dc, 1, 0);
+    PrepareKeyEvent(&dp, nChar, nRepCnt, nFlags);
+    // Key-up goes to the current tool also while the zoom tool has the mouse.
+    if (m_pCurTool) m_pCurTool->OnKeyUp(&dp);
+}
+
+// ---- Qt events -----------------------------------------------------------------------------------
+
+void CNrvEmbView::mousePressEvent(QMouseEvent* e)
+{
+    const CPoint p(e->position().toPoint().x(), e->position().toPoint().y());
+    const UINT flags = MouseFlags(e->buttons(), e->modifiers());
+    switch (e->button()) {
+    case Qt::LeftButton: OnLButtonDown(flags, p); break;
+    case Qt::RightButton: OnRButtonDown(flags, p); break;
+    case Qt::MiddleButton: OnMButtonDown(flags, p); break;
+    default: break;
+    }
+}
+
+void CNrvEmbView::mouseReleaseEvent(QMouseEvent* e)
+{
+    const CPoint p(e->position().toPoint().x(), e->position().toPoint().y());
+    const UINT flags = MouseFlags(e->buttons(), e->modifiers());
+    if (e->button() == Qt::LeftButton) OnLButtonUp(flags, p);
+    else if (e->button() == Qt::RightButton) OnRButtonUp(flags, p);
+}
+
+void CNrvEmbView::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    const CPoint p(e->position().toPoint().x(), e->position().toPoint().y());
+    if (e->button() == Qt::LeftButton) OnLButtonDblClk(MouseFlags(e->buttons(), e->modifiers()), p);
+    else mousePressEvent(e);
+}
+
+void CNrvEmbView::mouseMoveEvent(QMouseEvent* e)
+{
+    OnMouseMove(MouseFlags(e->buttons(), e->modifiers()), CPoint(e->position().toPoint().x(), e->position().toPoint().y()));
+}
+
+void CNrvEmbView::wheelEvent(QWheelEvent* e)
+{
+    UINT flags = MouseFlags(e->buttons(), e->modifiers());
+    if (e->modifiers() & Qt::AltModifier) flags |= 0x20;
+    // Alt turns a vertical wheel into a horizontal one in Qt; either axis is the step.
+    const int d = e->angleDelta().y() ? e->angleDelta().y() : e->angleDelta().x();
+    OnMouseWheel(flags, (short)d, CPoint(e->position().toPoint().x(), e->position().toPoint().y()));
+    e->accept();
+}
+
+void CNrvEmbView::keyPressEvent(QKeyEvent* e)
+{
+    const UINT vk = AfxVirtualKeyFromQt(e->key(), (e->modifiers() & Qt::KeypadModifier) ? 1 : 0);
+    if (!vk) return QAbstractScrollArea::keyPressEvent(e);
+    OnKeyDown(vk, 1, e->isAutoRepeat() ? 0x4000 : 0);
+}
+
+void CNrvEmbView::keyReleaseEvent(QKeyEvent* e)
+{
+    if (e->isAutoRepeat()) return;
+    const UINT vk = AfxVirtualKeyFromQt(e->key(), (e->modifiers() & Qt::KeypadModifier) ? 1 : 0);
+    if (!vk) return QAbstractScrollArea::keyReleaseEvent(e);
+    OnKeyUp(vk, 1, 0xC000);
+}
+
+void CNrvEmbView::timerEvent(QTimerEvent* e)
+{
+    // Timer 5: Escape presses more than a second apart start counting again.
+    if (e->timerId() == m_nEscTimerId) {
+        killTimer(m_nEscTimerId);
+        m_nEscTimerId = 0;
+        m_nEscCount = 0;
+        return;
+    }
+    QAbstractScrollArea::timerEvent(e);
+}
+
+bool CNrvEmbView::focusNextPrevChild(bool) { return false; }
