@@ -141,9 +141,10 @@ TEST(Reorder, ColoursSewInTheListedOrderAndUnlistedColoursFollow)
 TEST(SplitText, EachCharacterBecomesASelectedTextOfItsOwnInTheTextsPlace)
 {
     using namespace lettertest;
+    // The reversed text is also the chain head: its first part takes that place.
     for (int reversed : {0, 1}) {
         CNrvStyle s;
-        AddRun(s, O - 5000, O);
+        if (!reversed) AddRun(s, O - 5000, O);
         CList<CTPoint, CTPoint> base = Points({CTPoint(O, O), CTPoint(O + 5000, O)});
         CLetterPara lp = Para(LETTER_BASELINE_FREE);
         lp.m_strText = CString(u"ABCDE");
@@ -162,15 +163,16 @@ TEST(SplitText, EachCharacterBecomesASelectedTextOfItsOwnInTheTextsPlace)
         AddRun(s, O + 9000, O);
         text->SetSelected(1);
         s.CountAllStitches();
+        if (reversed) CursorOnStitch(s, text, 1);
         const std::vector<int> before = StitchOrder(s);
 
         s.SplitTextObject(nullptr, rc);
         EXPECT_FALSE(s.HasObject(text));
         CObList order;
         s.GetObjectsInStitchOrder(order);
-        ASSERT_EQ(order.GetCount(), 7);
+        ASSERT_EQ(order.GetCount(), reversed ? 6 : 7);
         POSITION p = order.GetHeadPosition();
-        order.GetNext(p);
+        if (!reversed) order.GetNext(p);
         for (int i = 0; i < 5; ++i) {
             auto* part = dynamic_cast<CNrvPLetter*>(Obj(order.GetNext(p)));
             ASSERT_NE(part, nullptr);
@@ -182,6 +184,7 @@ TEST(SplitText, EachCharacterBecomesASelectedTextOfItsOwnInTheTextsPlace)
             EXPECT_EQ(para.m_strText, own);
             EXPECT_EQ(part->GetColorIndex(), 7);
             EXPECT_TRUE(part->IsSelected());
+            if (reversed && i == 0) EXPECT_EQ(s.GetChainHead(), part);
         }
         EXPECT_EQ(s.m_listUndo.GetTail()->nOpCode, 65);
         s.Undo(rc);
