@@ -30,6 +30,7 @@ class CUndoBar;
 class CUndoListBox;
 
 class CUndoButton : public QToolButton {
+    Q_OBJECT
 public:
     // id is 57643 (undo) or 57644 (redo); source is not owned and may be null (an empty list).
     CUndoButton(UINT id, CUndoStepSource* source, QWidget* parent = nullptr);
@@ -53,6 +54,7 @@ private:
 };
 
 class CUndoMenu : public QMenu {
+    Q_OBJECT
 public:
     explicit CUndoMenu(CUndoButton* button);
     // The bar of the last opening, or null before the first.
@@ -66,6 +68,7 @@ private:
 };
 
 class CUndoBar : public QWidget {
+    Q_OBJECT
 public:
     static constexpr int WIDTH = 165;
     static constexpr int HEIGHT = 144;
@@ -94,6 +97,7 @@ private:
 };
 
 class CUndoListBox : public QListWidget {
+    Q_OBJECT
 public:
     explicit CUndoListBox(CUndoBar* bar);
 
