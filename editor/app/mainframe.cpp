@@ -626,6 +626,10 @@ void CMainFrame::OnResetToolbar(int resourceId)
         }
         break;
     }
+    case 802:
+        bar->addWidget(new CUndoButton(ID_EDIT_UNDO_STEPS, this, bar));
+        bar->addWidget(new CUndoButton(ID_EDIT_REDO_STEPS, this, bar));
+        break;
     case 809: {
         auto* combo = new QComboBox(bar);
         combo->setObjectName(IdName(33295));
@@ -708,6 +712,41 @@ void CMainFrame::OnToolbarRightClick(QToolBar* bar, int position)
         for (const auto& [pos, id] : kStitchCompanions)
             if (pos == position) post(id);
     }
+}
+
+// ---- undo and redo drop-downs --------------------------------------------------------------
+
+namespace {
+
+CNrvStyle* DesignOf(CNrvEmbView* view)
+{
+    return view && view->GetDocument() ? view->GetDocument()->GetStyle() : nullptr;
+}
+
+}  // namespace
+
+void CMainFrame::GetStepDescriptions(UINT id, CStringList& out)
+{
+    out.RemoveAll();
+    CNrvStyle* style = DesignOf(GetActiveEmbView());
+    if (!style) return;
+    if (id == ID_EDIT_UNDO_STEPS) style->GetUndoDescriptions(out);
+    else if (id == ID_EDIT_REDO_STEPS) style->GetRedoDescriptions(out);
+}
+
+void CMainFrame::UndoRedoSteps(UINT id, int count)
+{
+    CNrvEmbView* view = GetActiveEmbView();
+    CNrvStyle* style = DesignOf(view);
+    if (!style || (id != ID_EDIT_UNDO_STEPS && id != ID_EDIT_REDO_STEPS)) return;
+    // The button counts one more than the steps chosen.
+    for (int i = 1; i < count; ++i) {
+        RECT rc;
+        if (id == ID_EDIT_UNDO_STEPS) style->Undo(rc);
+        else style->Redo(rc);
+    }
+    view->RefreshStatusAndPanes();
+    view->viewport()->update();
 }
 
 // ---- full screen -------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 
 #include "afx.h"
 #include "afxcoll.h"
+#include "commands/undo_dropdown.h"
 
 class QComboBox;
 class QDockWidget;
@@ -29,7 +30,7 @@ class CStitchlistBar;
 class CPrimitivelistBar;
 class CPropertyDialogBar;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public CUndoStepSource {
     Q_OBJECT
 public:
     enum { ID_TIMER_BACKUP = 1 };
@@ -85,6 +86,11 @@ public:
     QComboBox* GetZoomComboButton() const;
     // A right click on a button of the run, edit or stitch toolbar; position counts separators.
     void OnToolbarRightClick(QToolBar* bar, int position);
+
+    // ---- undo and redo drop-downs of the standard bar ---------------------------------------
+    // Through the active design view's design; an empty list and nothing done without one.
+    void GetStepDescriptions(UINT id, CStringList& out) override;
+    void UndoRedoSteps(UINT id, int count) override;
 
     // ---- full screen ------------------------------------------------------------------------
     void ToggleFullScreen();

@@ -130,6 +130,7 @@ int g_nKnockDownOffset = 100;
 int g_bKnockDownSmoothCorner = 0;
 int g_bKnockDownKeepHole = 1;
 int g_nSmallStitchLength = 500;
+int g_nPhotoStitchOption = 0;
 int g_bCommonKeepRatio = 1;
 int g_bLayoutRTL = 0;
 

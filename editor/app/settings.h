@@ -177,6 +177,8 @@ extern int g_nKnockDownOffset;
 extern int g_bKnockDownSmoothCorner;
 extern int g_bKnockDownKeepHole;
 extern int g_nSmallStitchLength;
+// Photo stitch: non-zero sews the faintest black cells as plain rows; set by the view's value dialog.
+extern int g_nPhotoStitchOption;
 extern int g_bCommonKeepRatio;
 // Dialogs lay themselves out right to left while this is 1.
 extern int g_bLayoutRTL;

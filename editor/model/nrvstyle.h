@@ -493,6 +493,39 @@ public:
     // The thread table dialog; a confirmed edit is one undo step.
     void EditThreadTable();
 
+    // ---- Colours of the selection, palette services and compression, photo stitch -------------
+    // The editable embroidery objects take the index, editable vector objects the entry's colour
+    // as both their colours; one step (op 31), also when nothing was taken.
+    void SetSelectedColor(int index);
+    // Shows the embroidery objects of the listed indices, hides the others (a group member's whole
+    // outermost group); no step. out: the bounds of what changed.
+    RECT* ShowObjectsByColor(RECT& out, CList<int, int>& indices);
+    // Imported thread colours (COLORREF) after the entries in use; a full palette takes them in
+    // its last entries. Only the first 256 are taken.
+    void AddPaletteEntries(CList<int, int>& colours);
+    // The colour of the first selected embroidery object that is not a group, else 0.
+    int GetFirstSelectedColorIndex() const;
+    // The current colour becomes the colour at the stitch cursor, when it stands on a stitch.
+    void SyncColorToStitchCursor();
+    // The first entry holding the colour, beyond the count in use too; else a new entry (entry 255
+    // is overwritten once all are in use).
+    int FindOrAddThreadColor(COLORREF colour);
+    // The entries in use as a text file (GBK, CR LF); 1 when the whole file was written, 0 leaves
+    // any old file as it was.
+    int WriteColorStopList(const CString& path);
+    // The first picture object writes itself to path; nothing without one.
+    void SaveFirstImage(const CString& path);
+    // Every vector object writes its lines, in list order.
+    void WriteVectorObjectsDxf(class DL_Dxf* dxf, class DL_WriterA* writer);
+    // The used colours first in stitch order, the rest after them in their old order; objects and
+    // colour changes follow (op 124). Nothing when the counts already agree.
+    void CompressPalette();
+    // One entry fewer in use, its data kept (op 122); refused while only one is in use.
+    void RemovePaletteEntry();
+    // The first editable picture becomes four manual stitch layers in four new threads after the
+    // cursor's object, the only ones selected (op 150). out: their bounds, empty when none made.
+    RECT* MakePhotoStitch(RECT& out, int spacing);
+
     // ---- Design file -------------------------------------------------------------------------
     // The whole design file. Loading wants a freshly constructed model and throws the archive
     // exception on anything it cannot take; what was read stays owned by the model.

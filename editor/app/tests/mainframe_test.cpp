@@ -26,7 +26,10 @@
 #include "app/doc_template.h"
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
+#include "app/nrvembdoc.h"
 #include "app/settings.h"
+#include "commands/undo_dropdown.h"
+#include "model/nrvstyle.h"
 #include "panes/ruler_bar.h"
 #include "view/nrvembview.h"
 
@@ -303,6 +306,32 @@ TEST_F(Frame, RightClicksAndPaneMessagesReachTheActiveView)
     ProcessEventsFor(20);
     EXPECT_EQ(commands, (std::vector<UINT>{32899, 32937}));
     R()->RemoveHandlers(CCommandRegistry::View);
+}
+
+TEST_F(Frame, StandardBarUndoListsFollowTheActiveDesign)
+{
+    Start();
+    CMainFrame* f = F();
+    const QList<CUndoButton*> buttons = f->GetToolBar(33541)->findChildren<CUndoButton*>();
+    ASSERT_EQ(buttons.size(), 2);
+    CUndoButton* undo = buttons[0]->GetCommandId() == 57643 ? buttons[0] : buttons[1];
+    EXPECT_EQ(undo->GetCommandId(), 57643u);
+
+    theApp.m_pDocTemplate->CloseAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(undo->CreatePopupMenu()->GetMenuBar()->GetList()->count(), 0);
+
+    theApp.OpenDocumentFile(CString());
+    ProcessEventsFor(20);
+    CNrvEmbView* view = f->GetActiveEmbView();
+    ASSERT_NE(view, nullptr);
+    CNrvStyle* style = view->GetDocument()->GetStyle();
+    style->AddPaletteEntry();
+    style->AddPaletteEntry();
+    EXPECT_EQ(undo->CreatePopupMenu()->GetMenuBar()->GetList()->count(), 2);
+    undo->PerformSteps(3);
+    EXPECT_FALSE(style->CanUndo());
+    EXPECT_EQ(style->m_listRedo.GetCount(), 2);
 }
 
 TEST_F(Frame, LookIsCheckedStoredAndKeptAfterARestart)
