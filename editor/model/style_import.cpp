@@ -25,6 +25,8 @@ CNrvPrimitive* Prim(CObject* o) { return static_cast<CNrvPrimitive*>(o); }
 const double COS30 = std::cos(3.14159265358979323846 * 30 / 180);
 
 enum { FOUND = 0, CUT = 1, NOTHING = 2 };
+// What a block's front becomes: a manual-stitch object or a column with this fill type.
+enum { MAKE_MANUAL = 0, MAKE_SATIN = 1, MAKE_TATAMI = 3 };
 
 bool AnyJump(const CStitchPos& s) { return s.nStitchKind == 2 || s.nStitchKind == 5; }
 
@@ -268,20 +270,20 @@ void CNrvStyle::MakeObjectFromStitchBlock(STITCH_BLOCK& block, int offset, int& 
     }
     CTPoint* P = block.points.data() + base;
     std::vector<int> marked;
-    int kind = CUT, e = t;
+    int kind = MAKE_MANUAL, e = t;
     for (int v = 0;;) {
         if (v >= t) break;
         int s = v, end = v;
         int r = FindColumnRun(P, s, end, t);
         if (r != NOTHING) {
-            kind = r == FOUND ? 1 : CUT;
+            kind = r == FOUND ? MAKE_SATIN : MAKE_MANUAL;
             e = end;
             break;
         }
         s = v;
         r = FindFillRows(P, s, end, t, &marked);
         if (r != NOTHING) {
-            kind = r == FOUND ? 3 : CUT;
+            kind = r == FOUND ? MAKE_TATAMI : MAKE_MANUAL;
             e = end;
             break;
         }
@@ -297,10 +299,10 @@ void CNrvStyle::MakeObjectFromStitchBlock(STITCH_BLOCK& block, int offset, int& 
     }
 
     CNrvPrimitive* made = nullptr;
-    if (kind != CUT) {
+    if (kind != MAKE_MANUAL) {
         CList<CTPoint, CTPoint> rail1, rail2;
         double spacing = 0;
-        if (kind == 1) {
+        if (kind == MAKE_SATIN) {
             for (int k = 0; k < e && k < t; ++k) (k % 2 ? rail2 : rail1).AddTail(CTPoint(P[k].x, P[k].y));
             const int h = e / 2;
             const int p = e % 4 == 0 ? h : h - 1;
@@ -338,7 +340,7 @@ void CNrvStyle::MakeObjectFromStitchBlock(STITCH_BLOCK& block, int offset, int& 
                 CStitchFillType fill;
                 column->GetFillType(fill);
                 fill.m_nStitchType = kind;
-                if (kind == 1) fill.m_Satin.m_nSpacing = g_FloatToInt(spacing);
+                if (kind == MAKE_SATIN) fill.m_Satin.m_nSpacing = g_FloatToInt(spacing);
                 else fill.m_Tatami.m_nSpacing = g_FloatToInt(spacing);
                 column->SetFillType(fill);
                 CStitchPosList list;
