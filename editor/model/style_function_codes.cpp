@@ -267,7 +267,9 @@ int CNrvStyle::ClearCursorFunctionCode()
     if (CNrvPrimitive* clone = CloneStitched(owner)) atom->listObject.AddTail(clone);
     const CStitchPos s = list.GetAt(c.pos);
     bool removed = false;
-    if (s.nStitchKind == 4 || (c.nDx == 0 && c.nDy == 0 && s.nFuncCode == 0)) {
+    // A stitch on the previous one's place that carries no function was added for its code; the
+    // design's first stitch has no previous one.
+    if (s.nStitchKind == 4 || (number > 1 && c.nDx == 0 && c.nDy == 0 && s.nFuncCode == 0)) {
         removed = RemoveStitch(owner, c.pos);
     } else {
         CStitchPos w = s;

@@ -431,3 +431,28 @@ TEST(SplitAtCursor, SideChainHeadKeepsTheHostsStitches)
     EXPECT_EQ(host->GetStitchCount(), hostCount);
     EXPECT_NE(s.FindObject(side->GetNumber()), nullptr);
 }
+
+TEST(FunctionCodes, TrimSettingsAndShortStitchesOverTheDesign)
+{
+    CNrvStyle s;
+    auto* o = AppendEdit(s, Spaced(4, 400));
+    o->At(1).nAttrCode = 25;
+    ClearLinkStitches(s);
+    s.CountAllStitches();
+    s.ApplyMachineTrimSettings();
+    EXPECT_EQ(LastOp(s), 70);
+    std::vector<CStitchPos> after = Stitches(o);
+    ASSERT_EQ(after.size(), 7u);
+    EXPECT_EQ(after[2].nStitchKind, 3);
+    EXPECT_EQ(s.GetCursorStitchNumber(), s.GetStitchCount());
+
+    // Nothing short enough: no step.
+    const INT_PTR steps = s.m_listUndo.GetCount();
+    s.RemoveShortStitches(10);
+    EXPECT_EQ(s.m_listUndo.GetCount(), steps);
+    CNrvStyle t;
+    auto* p = AppendEdit(t, {CPoint(O, O), CPoint(O + 400, O), CPoint(O + 410, O), CPoint(O + 800, O)});
+    t.RemoveShortStitches(50);
+    EXPECT_EQ(LastOp(t), 69);
+    EXPECT_EQ(p->GetStitchCount(), 3);
+}
