@@ -30,4 +30,13 @@ int WalkChain(CNrvPrimitive* head, LinkFn&& onLink, ObjectFn&& onObject)
     return 0;
 }
 
+// The first stitch of an object as the previous point of a walk; the origin without stitches.
+inline CTPoint FirstStitchPoint(const CNrvPrimitive* o)
+{
+    if (!o || o->GetStitchCount() == 0) return CTPoint();
+    CStitchPos s;
+    o->GetFirstStitch(s);
+    return CTPoint(s.x, s.y);
+}
+
 }  // namespace chainwalk

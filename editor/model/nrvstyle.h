@@ -776,6 +776,8 @@ private:
     void RecolourRun(UNREDO_ATOM* atom, const CList<int, int>& ids, CNrvPrimitive* from, int oldColour, int colour,
                      int includeFrom);
     RECT RefuseOnLink();
+    // Inserts a stitch after the cursor stitch, or moves it (move 1), as one stitch-tool step.
+    RECT EditStitchPoint(int x, int y, UINT flags, int move);
     // Pushes a stitch-tool step, recounts and moves the cursor on by advance, off any link.
     void FinishCursorEdit(UNREDO_ITEM* item, int advance);
     void SwitchStitchesOff(CNrvPrimitive* obj, UNREDO_ATOM* atom, const CList<int, int>& order, RECT& rc);

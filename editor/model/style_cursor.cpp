@@ -10,19 +10,12 @@
 #include "primitives/stitch_walk.h"
 #include "model/chain_walk.h"
 
+using chainwalk::FirstStitchPoint;
 using chainwalk::WalkChain;
 
 namespace {
 
 CNrvPrimitive* Prim(CObject* o) { return static_cast<CNrvPrimitive*>(o); }
-
-CTPoint FirstStitchPoint(const CNrvPrimitive* o)
-{
-    if (!o || o->GetStitchCount() == 0) return CTPoint();
-    CStitchPos s;
-    o->GetFirstStitch(s);
-    return CTPoint(s.x, s.y);
-}
 
 }  // namespace
 

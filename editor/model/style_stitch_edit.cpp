@@ -43,12 +43,16 @@ double PickDistance(const DRAW_PARA& dp)
     return dp.dScale > 0.0 ? g_nCaptureSensitivity * 100.0 / dp.dScale : 0.0;
 }
 
-CTPoint FirstStitchPoint(const CNrvPrimitive* o)
+// The first stitch of the design in stitch order within pick of pt: its record and number.
+int FindNearStitch(const CNrvStyle& style, CTPoint pt, double pick, STITCH_CURSOR& found, int& number)
 {
-    if (!o || o->GetStitchCount() == 0) return CTPoint();
-    CStitchPos s;
-    o->GetFirstStitch(s);
-    return CTPoint(s.x, s.y);
+    CNrvStyle::ResetCursorRecord(found);
+    number = 0;
+    CNrvPrimitive* head = style.GetChainHead();
+    CTPoint prev = chainwalk::FirstStitchPoint(head);
+    return chainwalk::WalkChain(
+        head, [&](CNrvLink& l) { return l.HitTestStitch(pt, pick, found, prev, number); },
+        [&](CNrvPrimitive& o) { return o.HitTestStitch(pt, pick, found, prev, number); });
 }
 
 }  // namespace
@@ -59,17 +63,9 @@ int CNrvStyle::HitTestStitchAtPoint(DRAW_PARA& dp, RECT& repaint)
     const double pick = PickDistance(dp);
     const STITCH_CURSOR& c = m_StitchCursor;
     if (c.bValid && g_DistOfTwoPoint(dp.pt.x, dp.pt.y, c.stitch.x, c.stitch.y) < pick) return 1;
-    CStitchPos found;
+    STITCH_CURSOR found;
     int number = 0;
-    STITCH_CURSOR probe;
-    ResetCursorRecord(probe);
-    CNrvPrimitive* head = GetChainHead();
-    CTPoint prev = FirstStitchPoint(head);
-    const CTPoint pt(dp.pt.x, dp.pt.y);
-    if (!chainwalk::WalkChain(
-            head, [&](CNrvLink& l) { return l.HitTestStitch(pt, pick, probe, prev, number); },
-            [&](CNrvPrimitive& o) { return o.HitTestStitch(pt, pick, probe, prev, number); }))
-        return 0;
+    if (!FindNearStitch(*this, CTPoint(dp.pt.x, dp.pt.y), pick, found, number)) return 0;
     repaint = SetStitchCursor(number);
     dp.posCursor = m_StitchCursor.pos;
     dp.bCursorPassed = 0;
@@ -79,18 +75,10 @@ int CNrvStyle::HitTestStitchAtPoint(DRAW_PARA& dp, RECT& repaint)
 int CNrvStyle::FindStitchAtPoint(DRAW_PARA& dp, CStitchPos& out)
 {
     if (!HasStitches()) return 0;
-    const double pick = PickDistance(dp);
-    STITCH_CURSOR probe;
-    ResetCursorRecord(probe);
+    STITCH_CURSOR found;
     int number = 0;
-    CNrvPrimitive* head = GetChainHead();
-    CTPoint prev = FirstStitchPoint(head);
-    const CTPoint pt(dp.pt.x, dp.pt.y);
-    if (!chainwalk::WalkChain(
-            head, [&](CNrvLink& l) { return l.HitTestStitch(pt, pick, probe, prev, number); },
-            [&](CNrvPrimitive& o) { return o.HitTestStitch(pt, pick, probe, prev, number); }))
-        return 0;
-    out = probe.stitch;
+    if (!FindNearStitch(*this, CTPoint(dp.pt.x, dp.pt.y), PickDistance(dp), found, number)) return 0;
+    out = found.stitch;
     return 1;
 }
 
@@ -113,7 +101,15 @@ void CNrvStyle::FinishCursorEdit(UNREDO_ITEM* item, int advance)
     if (m_StitchCursor.bOwnerIsLink) SkipCursorPastLink();
 }
 
-RECT CNrvStyle::InsertStitchAtCursor(int x, int y, UINT flags)
+RECT CNrvStyle::InsertStitchAtCursor(int x, int y, UINT flags) { return EditStitchPoint(x, y, flags, 0); }
+
+RECT CNrvStyle::EditStitchAtCursor(int x, int y, UINT flags)
+{
+    if (!m_StitchCursor.bValid) return RECT{0, 0, 0, 0};
+    return EditStitchPoint(x, y, flags, 1);
+}
+
+RECT CNrvStyle::EditStitchPoint(int x, int y, UINT flags, int move)
 {
     RECT rc{0, 0, 0, 0};
     const STITCH_CURSOR& c = m_StitchCursor;
@@ -130,31 +126,8 @@ RECT CNrvStyle::InsertStitchAtCursor(int x, int y, UINT flags)
     RECT before{0, 0, 0, 0};
     UniteFullBounds(before, owner);
     int count = 0;
-    owner->InsertStitchAtPoint(rc, x, y, flags, c.pos, count);
-    owner->RecalcBounds();
-    Unite(rc, before);
-    FinishCursorEdit(item, count);
-    return rc;
-}
-
-RECT CNrvStyle::EditStitchAtCursor(int x, int y, UINT flags)
-{
-    RECT rc{0, 0, 0, 0};
-    const STITCH_CURSOR& c = m_StitchCursor;
-    if (!HasStitches() || !c.bValid || !c.pOwner || !c.pos) return rc;
-    if (c.bOwnerIsLink) return RefuseOnLink();
-    CNrvPrimitive* owner = Prim(c.pOwner);
-    auto* item = new UNREDO_ITEM(m_nCursorStitch, m_nStitchTotal);
-    auto* atom = new UNREDO_ATOM;
-    atom->nKind = UNDO_ATOM_CHANGED;
-    CNrvPrimitive* clone = nullptr;
-    owner->CloneWithStitches(&clone);
-    if (clone) atom->listObject.AddTail(clone);
-    item->listAtom.AddHead(atom);
-    RECT before{0, 0, 0, 0};
-    UniteFullBounds(before, owner);
-    int count = 0;
-    owner->MoveStitchToPoint(rc, x, y, flags, c.pos, count);
+    if (move) owner->MoveStitchToPoint(rc, x, y, flags, c.pos, count);
+    else owner->InsertStitchAtPoint(rc, x, y, flags, c.pos, count);
     owner->RecalcBounds();
     Unite(rc, before);
     FinishCursorEdit(item, count);
