@@ -90,9 +90,12 @@ void CNrvStyle::ReembedWalk(CNrvPrimitive* host, const IdMap& ids, std::unordere
         if (sp) {
             CStitchPos s = stitches.GetAt(sp);
             if (s.nEmbedObject == 0) {
+                // The copy resumes the host's stitches: it starts a section and ends none, even
+                // when the stitch kept the end flag of an earlier marker.
                 CStitchPos resume = s;
                 resume.nEmbedObject = 0;
                 resume.bFirst = 1;
+                resume.bLast = 0;
                 s.nEmbedObject = (WORD)n;
                 s.bLast = 1;
                 stitches.SetAt(sp, s);

@@ -338,6 +338,31 @@ public:
     // Width and height changes in design units; 1 when recorded.
     int ResizeSelection(double dW, double dH);
 
+    // ---- Conversions of the selection into other object types ----------------------------------
+    // Each replaces selected objects by new ones built from their outlines as one undo step and
+    // answers 1, or 0 when nothing was converted (then nothing changed). dp is not used; out gets
+    // the bounds of the sources taken out and of the new objects.
+    int CentreInputCommand(DRAW_PARA* dp, RECT& out);
+    int ComplexFillCommand(DRAW_PARA* dp, RECT& out);
+    int OppositeEdgeInputCommand(DRAW_PARA* dp, RECT& out);
+    int RunCommand(DRAW_PARA* dp, RECT& out);
+    int TripleRunCommand(DRAW_PARA* dp, RECT& out);
+    int MotifRunCommand(DRAW_PARA* dp, RECT& out);
+    int ReturnStitchCommand(DRAW_PARA* dp, RECT& out);
+    int RopeCommand(DRAW_PARA* dp, RECT& out);
+    int AutoSequinCommand(DRAW_PARA* dp, RECT& out);
+    int RunSequinCommand(DRAW_PARA* dp, RECT& out);
+    int AutoBeadCommand(DRAW_PARA* dp, RECT& out);
+    int ManualStitchCommand(DRAW_PARA* dp, RECT& out);
+    int VectorObjectCommand(DRAW_PARA* dp, RECT& out);
+    int CombineVectorsCommand(DRAW_PARA* dp, RECT& out);
+
+    // ---- Break apart at a node ------------------------------------------------------------------
+    // Opens a closed object at its selected node, or cuts an open one in two there; the pieces take
+    // its place in the design and the stitch chain as one undo step. Answers the object's full
+    // bounds, empty when nothing changed.
+    RECT& BreakApartAtNode(RECT& out, CNrvPrimitive* obj);
+
     // ---- Stitch cursor -----------------------------------------------------------------------
     void CountAllStitches();
     void LocateCursorStitch(int n);
