@@ -6,6 +6,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "afx.h"
 #include "common/params/stitch_params.h"
@@ -48,6 +49,16 @@ struct SELECTION_SIZE_INFO {
     int nCentreX;  // from the design origin, upwards positive
     int nCentreY;
     int nStitchCount;
+};
+
+// A block of imported stitches and, built once, the points of its stitches that are not jumps
+// with their places in the block: the recognisers walk these while objects are cut from the front.
+struct STITCH_BLOCK {
+    const CStitchPos* pStitches = nullptr;
+    int nCount = 0;
+    std::vector<CTPoint> points;  // mark byte in bSelect
+    std::vector<int> index;       // block position of each point
+    STITCH_BLOCK(const CStitchPos* stitches, int count);
 };
 
 class CNrvStyle : public CObject {
@@ -248,6 +259,84 @@ public:
     // ---- Offset of the selected object ---------------------------------------------------------
     // New objects along the first selected object's outline by the offset settings; one undo step.
     RECT OffsetSelectedObject(RECT& out);
+
+    // ---- Stitch-level operations and machine stitch import --------------------------------------
+    // Stepping the stitch cursor; each answers the design rectangle to repaint (empty: no move).
+    RECT StepCursorForward(int n);
+    RECT StepCursorBackward(int n);
+    RECT StepToNextObject();
+    RECT StepToPrevObject();
+    RECT StepToNextSection();
+    RECT StepToPrevSection();
+    RECT StepToNextColour();
+    RECT StepToPrevColour();
+    RECT StepToNextFunction();
+    RECT StepToPrevFunction();
+    // Forward also stops at trim kind 27, backward only at 25 and 26.
+    RECT StepToNextTrim();
+    RECT StepToPrevTrim();
+
+    // Machine function codes at the cursor. atCurrent 1 codes the cursor stitch, 0 inserts a new
+    // stitch after it; colour is the palette index of a colour change. 1 when the design changed.
+    int InsertFunctionCode(int code, int atCurrent, int colour);
+    int InsertTrim();
+    int InsertColourChange(int colour);
+    int InsertEmptyStitch();
+    int InsertEmptyJump();
+    int InsertStop();
+    // 1 when handled, 0 after a refusal.
+    int ClearCursorFunctionCode();
+    // Writes code into the cursor stitch's second code; 0 on a link.
+    int SetCursorStitchCode(int code);
+    // Re-applies the trim settings to every object; answers the changed objects' bounds.
+    RECT ApplyMachineTrimSettings();
+    // Drops the stitches shorter than length (design units); no step when nothing went.
+    void RemoveShortStitches(int length);
+    // Splits stitches too long for the machine into jumps; touches only the list given.
+    void SplitLongStitchesForExport(CList<CStitchPos, CStitchPos>& stitches);
+
+    // The stitch tool. The pick distance is the capture sensitivity in pixels at the context's zoom.
+    int HitTestStitchAtPoint(DRAW_PARA& dp, RECT& repaint);
+    int FindStitchAtPoint(DRAW_PARA& dp, CStitchPos& out);
+    RECT InsertStitchAtCursor(int x, int y, UINT flags);
+    RECT EditStitchAtCursor(int x, int y, UINT flags);
+    RECT ToggleJumpAtCursor();
+    RECT DeleteStitchAtCursor();
+    RECT SelectStitchesInRect(RECT rc);
+    // Clears the stitch selection and answers where it was.
+    RECT GetStitchesBounds();
+    RECT MoveSelectedStitches(int dx, int dy);
+    // 1 when some object lost stitches.
+    int DeleteSelectedStitches(RECT selection);
+    RECT SetSelectedStitchesSequinCode(int code);
+    void DrawDraggedStitch(DRAW_PARA& dp, int x, int y, UINT flags);
+    void DrawSelectedStitchesMoved(DRAW_PARA& dp, int dx, int dy);
+
+    // Cuts the object under the cursor into two manual-stitch objects sharing the cursor stitch;
+    // answers the object's old bounds, empty when nothing was split.
+    RECT SplitObjectAtCursor(RECT& out);
+
+    // Machine stitches into objects. fileColours: the number of colours the file brings (0 for
+    // formats without a colour table); the caller appends those palette entries afterwards.
+    void AddImportedStitchesByColour(CList<CStitchPos, CStitchPos>& stitches, int fileColours);
+    void AddImportedStitchesBySection(CList<CStitchPos, CStitchPos>& stitches, int fileColours);
+    // Appends after the existing chain as one undo step.
+    void MergeStitches(CList<CStitchPos, CStitchPos>& stitches, int fileColours);
+    // One object from the block's stitches at offset on; consumed: how many stitches it took.
+    void MakeObjectFromStitchBlock(STITCH_BLOCK& block, int offset, int& consumed, int colour);
+    // Recognisers over the points from start; 0 found from the first point, 1 cut before end,
+    // 2 nothing here. marked, when given, receives every point whose mark byte was set.
+    int FindColumnRun(CTPoint* points, int& start, int& end, int count);
+    int FindFillRows(CTPoint* points, int& start, int& end, int count, std::vector<int>* marked = nullptr);
+
+    // Selection by value and typed size and position.
+    void SelectByBeadSignal(CList<int, int>& values);
+    void SelectBySequinSignal(CList<int, int>& kinds);
+    void SelectByStitchKind(CList<int, int>& kinds);
+    // Hundredths of a millimetre, centres from the design origin (y upwards); 1 when recorded.
+    int ApplySelectionGeometry(int height, int width, int centreX, int centreY);
+    // Width and height changes in design units; 1 when recorded.
+    int ResizeSelection(double dW, double dH);
 
     // ---- Conversions of the selection into other object types ----------------------------------
     // Each replaces selected objects by new ones built from their outlines as one undo step and
@@ -817,6 +906,24 @@ private:
     void FinishLoad();
     void RebuildLoadedGroups();
     bool GroupContains(const IdMap& ids, CNrvPrimitive* outer, CNrvPrimitive* inner) const;
+
+    // Stitch-level helpers.
+    RECT StepToMark(int forward, bool (*mark)(const CStitchPos&));
+    int InsertFunctionCodeAs(int code, int atCurrent, int colour, int opCode);
+    // Recolours from (when includeFrom) and the objects after it in ids while they have oldColour.
+    void RecolourRun(UNREDO_ATOM* atom, const CList<int, int>& ids, CNrvPrimitive* from, int oldColour, int colour,
+                     int includeFrom);
+    RECT RefuseOnLink();
+    // Inserts a stitch after the cursor stitch, or moves it (move 1), as one stitch-tool step.
+    RECT EditStitchPoint(int x, int y, UINT flags, int move);
+    // Pushes a stitch-tool step, recounts and moves the cursor on by advance, off any link.
+    void FinishCursorEdit(UNREDO_ITEM* item, int advance);
+    void SwitchStitchesOff(CNrvPrimitive* obj, UNREDO_ATOM* atom, const CList<int, int>& order, RECT& rc);
+    void RestoreCursorAfterStitchEdit(int wasValid, int wasSelected, CNrvPrimitive* owner, POSITION pos);
+    void SelectByValue(CList<int, int>& values, int (*value)(const CNrvPrimitive*));
+    int ApplyGeometry(int resize, double dW, double dH, int moveX, int moveY, int tx, int ty);
+    CNrvPrimitive* MakeManualObject(const CStitchPos* stitches, int count, int colour);
+    void ChainImportedObjects(int clearEffectMark);
 
     CNrvStyleSink* m_pSink;
     // The copies of a batch still waiting for the design, by their old IDs.

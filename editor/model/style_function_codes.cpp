@@ -1,0 +1,415 @@
+// Machine function codes at the stitch cursor: putting codes on the cursor stitch or a new stitch
+// after it, clearing them, re-applying the trim settings, dropping short stitches and splitting
+// stitches too long for the machine when a design is written out.
+#include <cmath>
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "commands/undo_records.h"
+#include "model/nrvstyle.h"
+#include "model/style_sink.h"
+#include "primitives/nrv_link.h"
+#include "primitives/nrvprimitive.h"
+#include "quorith/lines.h"
+#include "quorith/numbers.h"
+#include "records/stitch_list_helpers.h"
+#include "records/unit_conversions.h"
+
+namespace {
+
+CNrvPrimitive* Prim(CObject* o) { return static_cast<CNrvPrimitive*>(o); }
+
+bool SequinFeed(int code) { return (code >= 30 && code <= 33) || (code >= 45 && code <= 55); }
+
+void UniteFullBounds(RECT& rc, CNrvPrimitive* o)
+{
+    CRect r;
+    o->GetFullBounds(r);
+    CRect u(rc);
+    u.UnionRect(u, r);
+    rc = u;
+}
+
+CNrvPrimitive* CloneStitched(CNrvPrimitive* o)
+{
+    CNrvPrimitive* c = nullptr;
+    o->CloneWithStitches(&c);
+    return c;
+}
+
+// Takes a stitch out without breaking the object: the first and last flags move to the
+// neighbours, and a marker or the stitch resuming after one stays (false).
+bool RemoveStitch(CNrvPrimitive* o, POSITION pos)
+{
+    CStitchPosList& list = o->GetStitch()->m_listStitch;
+    if (list.GetCount() <= 1) return false;
+    const CStitchPos s = list.GetAt(pos);
+    POSITION prev = pos, next = pos;
+    list.GetPrev(prev);
+    list.GetNext(next);
+    if (s.nEmbedObject || (prev && list.GetAt(prev).nEmbedObject)) return false;
+    if (s.bFirst && next) list.GetAt(next).bFirst = 1;
+    if (s.bLast && prev) list.GetAt(prev).bLast = 1;
+    list.RemoveAt(pos);
+    return true;
+}
+
+}  // namespace
+
+void CNrvStyle::RecolourRun(UNREDO_ATOM* atom, const CList<int, int>& ids, CNrvPrimitive* from, int oldColour,
+                            int colour, int includeFrom)
+{
+    const IdMap map = BuildIdMap();
+    auto recolour = [&](CNrvPrimitive* o) {
+        CNrvPrimitive* c = nullptr;
+        o->Clone(&c);
+        if (c) atom->listObject.AddTail(c);
+        o->SetColorIndex(colour);
+        o->UpdateLinks();
+    };
+    if (includeFrom) recolour(from);
+    bool after = false;
+    for (POSITION p = ids.GetHeadPosition(); p;) {
+        const int id = ids.GetNext(p);
+        if (!after) {
+            after = id == from->GetNumber();
+            continue;
+        }
+        auto it = map.find(id);
+        if (it == map.end()) continue;
+        if (it->second->GetColorIndex() != oldColour) break;
+        recolour(it->second);
+    }
+}
+
+int CNrvStyle::InsertFunctionCode(int code, int atCurrent, int colour)
+{
+    return InsertFunctionCodeAs(code, atCurrent, colour, 71);
+}
+
+int CNrvStyle::InsertTrim() { return InsertFunctionCodeAs(25, 1, 0, 101); }
+int CNrvStyle::InsertColourChange(int colour) { return InsertFunctionCodeAs(8, 0, colour, 105); }
+int CNrvStyle::InsertEmptyStitch() { return InsertFunctionCodeAs(103, 0, 0, 103); }
+int CNrvStyle::InsertEmptyJump() { return InsertFunctionCodeAs(5, 0, 0, 104); }
+int CNrvStyle::InsertStop() { return InsertFunctionCodeAs(15, 1, 0, 102); }
+
+int CNrvStyle::InsertFunctionCodeAs(int code, int atCurrent, int colour, int opCode)
+{
+    STITCH_CURSOR& c = m_StitchCursor;
+    if (!c.pOwner || !c.pos) return 0;
+    auto item = std::make_unique<UNREDO_ITEM>(m_nCursorStitch, m_nStitchTotal);
+    auto atom = std::make_unique<UNREDO_ATOM>();
+    CList<int, int> ids;
+    GetIdsInStitchOrder(ids);
+    const int number = m_nCursorStitch;
+    auto finish = [&](int kind) {
+        atom->nKind = kind;
+        item->listAtom.AddHead(atom.release());
+        PushUndo(opCode, item.release());
+        CountAllStitches();
+        LocateCursorStitch(number);
+        return 1;
+    };
+
+    if (c.bOwnerIsLink) {
+        auto* link = static_cast<CNrvLink*>(c.pOwner);
+        if (code != 8) {
+            m_pSink->MessageBox(IDS_INVALID_OPERATION);
+            return 0;
+        }
+        if (CNrvPrimitive* next = link->GetNextObject()) {
+            if (next->GetColorIndex() == colour) return 0;
+            RecolourRun(atom.get(), ids, next, next->GetColorIndex(), colour, 1);
+        } else {
+            CNrvPrimitive* prev = link->GetPrevObject();
+            CNrvPrimitive* host = prev && prev->IsEmbedded() ? FindObject(prev->GetHostNumber()) : nullptr;
+            if (!host) return 0;
+            RecolourRun(atom.get(), ids, host, host->GetColorIndex(), colour, 1);
+        }
+        return finish(UNDO_ATOM_ATTRIBUTES);
+    }
+
+    CNrvPrimitive* owner = Prim(c.pOwner);
+    CStitchPosList& list = owner->GetStitch()->m_listStitch;
+    CStitchPos w = list.GetAt(c.pos);
+    switch (code) {
+    case 2:
+    case 5:
+        w.nStitchKind = 2;
+        break;
+    case 4:
+        w.nStitchKind = 4;
+        break;
+    case 8:
+        if (owner->GetColorIndex() == colour) return 0;
+        w.nFuncCode = 8;
+        w.nNeedle = (BYTE)colour;
+        break;
+    case 9:
+    case 10:
+    case 15:
+        w.nFuncCode = (BYTE)code;
+        break;
+    case 25:
+        w.nAttrCode = 25;
+        break;
+    default:
+        if (SequinFeed(code)) w.nAttrCode = (BYTE)code;
+        break;
+    }
+    if (CNrvPrimitive* clone = CloneStitched(owner)) atom->listObject.AddTail(clone);
+    if (code == 8) {
+        auto* recoloured = new UNREDO_ATOM;
+        recoloured->nKind = UNDO_ATOM_ATTRIBUTES;
+        RecolourRun(recoloured, ids, owner, owner->GetColorIndex(), colour, 0);
+        item->listAtom.AddHead(recoloured);
+    }
+
+    if (atCurrent) {
+        list.SetAt(c.pos, w);
+        if (code == 25 && m_bMachOutputTrim) {
+            POSITION next = c.pos;
+            list.GetNext(next);
+            POSITION at = c.pos;
+            if (next) {
+                const CStitchPos to = list.GetAt(next);
+                const double length = g_CoordToLength(g_DistOfTwoPoint(w.x, w.y, to.x, to.y));
+                CStitchPosList jumps;
+                g_SplitLineToStitches(jumps, length / (m_nMachJumpTrim + 1), CTPoint(w.x, w.y),
+                                      CTPoint(to.x, to.y));
+                for (POSITION j = jumps.GetHeadPosition(); j;) at = list.InsertAfter(at, jumps.GetNext(j));
+            } else {
+                // The trim ends the object: the jumps stay at the cursor, and so does the end flag.
+                CStitchPos jump(w.x, w.y);
+                jump.nStitchKind = 2;
+                const BYTE last = w.bLast;
+                list.GetAt(c.pos).bLast = 0;
+                for (int k = 0; k < 3; ++k) at = list.InsertAfter(at, jump);
+                list.GetAt(at).bLast = last;
+            }
+        }
+    } else {
+        // The new stitch is an ordinary one: it names no side chain, and takes over the end flag.
+        CStitchPos added = w;
+        added.nStitchKind = code == 5 ? 2 : 4;
+        added.nEmbedObject = 0;
+        added.bFirst = 0;
+        added.bSelected = 0;
+        added.bLast = 0;
+        CStitchPos& here = list.GetAt(c.pos);
+        if (here.bLast && !here.nEmbedObject) {
+            here.bLast = 0;
+            added.bLast = 1;
+        }
+        list.InsertAfter(c.pos, added);
+    }
+
+    if (SequinFeed(code) && !c.bSequinOn && !list.IsEmpty()) {
+        const CStitchPos first = list.GetHead();
+        CStitchPos on(first.x, first.y);
+        on.nFuncCode = 9;
+        list.InsertAfter(list.GetHeadPosition(), on);
+        CStitchPos& last = list.GetTail();
+        last.nFuncCode = 10;
+        last.nAttrCode = 0;
+        last.nStitchKind = 1;
+    }
+
+    if (owner->HasEmbeddedObjects()) owner->UpdateEmbedIndices();
+    owner->UpdateLinks();
+    owner->RecalcBounds();
+    return finish(UNDO_ATOM_CHANGED);
+}
+
+int CNrvStyle::ClearCursorFunctionCode()
+{
+    STITCH_CURSOR& c = m_StitchCursor;
+    if (!c.pOwner || !c.pos) return 0;
+    auto item = std::make_unique<UNREDO_ITEM>(m_nCursorStitch, m_nStitchTotal);
+    auto atom = std::make_unique<UNREDO_ATOM>();
+    int number = m_nCursorStitch;
+    auto finish = [&](int kind) {
+        atom->nKind = kind;
+        item->listAtom.AddHead(atom.release());
+        PushUndo(72, item.release());
+        CountAllStitches();
+        LocateCursorStitch(std::min(number, m_nStitchTotal));
+        return 1;
+    };
+
+    if (c.bOwnerIsLink) {
+        auto* link = static_cast<CNrvLink*>(c.pOwner);
+        CStitchPosList& list = link->GetStitch()->m_listStitch;
+        const CStitchPos s = list.GetAt(c.pos);
+        CNrvPrimitive* prev = link->GetPrevObject();
+        CNrvPrimitive* next = link->GetNextObject();
+        if (s.nFuncCode == 8 && prev && next) {
+            CList<int, int> ids;
+            GetIdsInStitchOrder(ids);
+            RecolourRun(atom.get(), ids, prev, next->GetColorIndex(), prev->GetColorIndex(), 0);
+            return finish(UNDO_ATOM_ATTRIBUTES);
+        }
+        if (s.nFuncCode == 12 && (prev || next)) {
+            // The link is rebuilt from its ends on undo, which brings the stitch back.
+            if (CNrvPrimitive* clone = CloneStitched(prev ? prev : next)) atom->listObject.AddTail(clone);
+            list.RemoveAt(c.pos);
+            number -= 1;
+            return finish(UNDO_ATOM_CHANGED);
+        }
+        m_pSink->MessageBox(IDS_INVALID_OPERATION);
+        return 0;
+    }
+
+    CNrvPrimitive* owner = Prim(c.pOwner);
+    CStitchPosList& list = owner->GetStitch()->m_listStitch;
+    if (CNrvPrimitive* clone = CloneStitched(owner)) atom->listObject.AddTail(clone);
+    const CStitchPos s = list.GetAt(c.pos);
+    bool removed = false;
+    // A stitch on the previous one's place that carries no function was added for its code; the
+    // design's first stitch has no previous one.
+    if (s.nStitchKind == 4 || (number > 1 && c.nDx == 0 && c.nDy == 0 && s.nFuncCode == 0)) {
+        removed = RemoveStitch(owner, c.pos);
+    } else {
+        CStitchPos w = s;
+        if (w.nFuncCode == 8 || w.nFuncCode == 9 || w.nFuncCode == 10 || w.nFuncCode == 15) {
+            w.nFuncCode = 0;
+        } else if (w.nFuncCode == 11) {
+            owner->SetEffectMarkFlag(0);
+            owner->UpdateLinks();
+        }
+        if ((w.nAttrCode >= 30 && w.nAttrCode <= 55) || (w.nAttrCode >= 70 && w.nAttrCode <= 84)) {
+            w.nAttrCode = 0;
+        } else if (w.nAttrCode == 25) {
+            w.nAttrCode = 0;
+            POSITION p = c.pos;
+            list.GetNext(p);
+            for (int k = 0; k < m_nMachJumpTrim && p; ++k) {
+                const POSITION here = p;
+                const bool trimJump = list.GetNext(p).nStitchKind == 3;
+                if (trimJump) RemoveStitch(owner, here);
+            }
+        } else if (w.nAttrCode == 26) {
+            CStitchConnectType connect;
+            owner->GetConnectType(connect);
+            owner->SetConnectType(connect);
+        }
+        switch (s.nStitchKind) {
+        case 1:
+        case 2:
+            w.nStitchKind = 1;
+            list.SetAt(c.pos, w);
+            break;
+        case 4:
+        case 5:
+            removed = RemoveStitch(owner, c.pos);
+            if (!removed) {
+                w.nStitchKind = 1;
+                list.SetAt(c.pos, w);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (removed && number >= m_nStitchTotal) number -= 1;
+    if (owner->HasEmbeddedObjects()) owner->UpdateEmbedIndices();
+    owner->UpdateLinks();
+    owner->RecalcBounds();
+    return finish(UNDO_ATOM_CHANGED);
+}
+
+int CNrvStyle::SetCursorStitchCode(int code)
+{
+    STITCH_CURSOR& c = m_StitchCursor;
+    if (!c.pOwner || !c.pos || c.bOwnerIsLink) return 0;
+    CNrvPrimitive* owner = Prim(c.pOwner);
+    auto* item = new UNREDO_ITEM(m_nCursorStitch, m_nStitchTotal);
+    auto* atom = new UNREDO_ATOM;
+    atom->nKind = UNDO_ATOM_CHANGED;
+    if (CNrvPrimitive* clone = CloneStitched(owner)) atom->listObject.AddTail(clone);
+    owner->GetStitch()->m_listStitch.GetAt(c.pos).nAttrCode = (BYTE)code;
+    owner->UpdateLinks();
+    item->listAtom.AddHead(atom);
+    const int number = m_nCursorStitch;
+    PushUndo(71, item);
+    CountAllStitches();
+    LocateCursorStitch(number);
+    return 1;
+}
+
+RECT CNrvStyle::ApplyMachineTrimSettings()
+{
+    RECT rc{0, 0, 0, 0};
+    auto* item = new UNREDO_ITEM(m_nCursorStitch, m_nStitchTotal);
+    auto* atom = new UNREDO_ATOM;
+    atom->nKind = UNDO_ATOM_CHANGED;
+    std::unordered_set<const CNrvPrimitive*> seen;
+    CNrvPrimitive* last = nullptr;
+    for (CNrvPrimitive* o = GetChainHead(); o && seen.insert(o).second;) {
+        if (CNrvLink* in = o->GetInLink()) in->Regenerate();
+        if (o->RebuildTrimJumps(atom->listObject)) {
+            o->RecalcBounds();
+            UniteFullBounds(rc, o);
+        }
+        last = o;
+        o = o->GetOutLink() ? o->GetOutLink()->GetNextObject() : nullptr;
+    }
+    if (last && last->GetOutLink()) last->GetOutLink()->Regenerate();
+    item->listAtom.AddHead(atom);
+    PushUndo(70, item);
+    CountAllStitches();
+    LocateCursorStitch(m_nStitchTotal);
+    return rc;
+}
+
+void CNrvStyle::RemoveShortStitches(int length)
+{
+    auto item = std::make_unique<UNREDO_ITEM>(m_nCursorStitch, m_nStitchTotal);
+    auto* atom = new UNREDO_ATOM;
+    atom->nKind = UNDO_ATOM_CHANGED;
+    item->listAtom.AddHead(atom);
+    CObList order;
+    GetObjectsInStitchOrder(order);
+    for (POSITION p = order.GetHeadPosition(); p;) {
+        CNrvPrimitive* o = Prim(order.GetNext(p));
+        CNrvPrimitive* clone = CloneStitched(o);
+        if (o->RemoveShortStitches(length)) {
+            if (clone) atom->listObject.AddTail(clone);
+            if (o->HasEmbeddedObjects()) o->UpdateEmbedIndices();
+            o->UpdateLinks();
+            o->RecalcBounds();
+        } else {
+            delete clone;
+        }
+    }
+    if (atom->listObject.IsEmpty()) return;
+    PushUndo(69, item.release());
+    CountAllStitches();
+    LocateCursorStitch(m_nStitchTotal);
+}
+
+void CNrvStyle::SplitLongStitchesForExport(CList<CStitchPos, CStitchPos>& stitches)
+{
+    const int limit = g_FloatToInt(g_LengthToCoord(12.1));
+    const double step = g_LengthToCoord(5.0);
+    for (POSITION p = stitches.GetHeadPosition(); p;) {
+        POSITION at = p;
+        CStitchPos a = stitches.GetNext(p);
+        if (!p) break;
+        const CStitchPos& b = stitches.GetAt(p);
+        const double d = g_DistOfTwoPoint(a.x, a.y, b.x, b.y);
+        if (!(d >= limit)) continue;
+        const int n = (int)std::floor(d / step) + 1;
+        const double s = d / n;
+        CTPoint pa(a.x, a.y), pb(b.x, b.y);
+        for (int k = 1; k < n; ++k) {
+            CTPoint q = pa;
+            g_GetLineInnerPoint(pa, pb, q, k * s);
+            CStitchPos jump(q.x, q.y);
+            jump.nStitchKind = 2;
+            at = stitches.InsertAfter(at, jump);
+        }
+    }
+}

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include "model/tests/stitch_ops_support.h"
+#include "primitives/manual_run.h"
+#include "primitives/oppoiste.h"
+
+using namespace stitchops;
+
+namespace {
+
+// A machine stitch list written out by hand: normal stitches, jumps and colour changes.
+struct MachineList {
+    CStitchPosList list;
+    MachineList& Run(int n, int x0, int y = O, int step = 100)
+    {
+        for (int i = 0; i < n; ++i) list.AddTail(CStitchPos(x0 + step * i, y));
+        return *this;
+    }
+    MachineList& Jumps(int n, int x0, int y = O)
+    {
+        for (int i = 0; i < n; ++i) {
+            CStitchPos s(x0 + 100 * i, y);
+            s.nStitchKind = 2;
+            list.AddTail(s);
+        }
+        return *this;
+    }
+    MachineList& Change(int x, int y = O)
+    {
+        CStitchPos s(x, y);
+        s.nFuncCode = 8;
+        list.AddTail(s);
+        return *this;
+    }
+};
+
+std::vector<int> Colours(const CNrvStyle& s)
+{
+    std::vector<int> v;
+    for (POSITION p = s.m_listObject.GetHeadPosition(); p;) v.push_back(Obj(s.m_listObject.GetNext(p))->GetColorIndex());
+    return v;
+}
+
+std::vector<int> ListOrder(const CNrvStyle& s)
+{
+    std::vector<int> v;
+    for (POSITION p = s.m_listObject.GetHeadPosition(); p;) v.push_back(Obj(s.m_listObject.GetNext(p))->GetNumber());
+    return v;
+}
+
+typedef void (CNrvStyle::*ImportFn)(CStitchPosList&, int);
+const ImportFn kImports[] = {&CNrvStyle::AddImportedStitchesBySection, &CNrvStyle::AddImportedStitchesByColour};
+
+}  // namespace
+
+TEST(StitchImport, ColourChangesGiveColoursInListOrder)
+{
+    for (ImportFn import : kImports) {
+        MachineList m;
+        for (int k = 0; k < 6; ++k) {
+            if (k) m.Change(O + 10000 * k);
+            m.Run(5, O + 10000 * k);
+        }
+        CNrvStyle s;
+        (s.*import)(m.list, 0);
+        EXPECT_EQ(Colours(s), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+        EXPECT_EQ(StitchOrder(s), ListOrder(s));
+        EXPECT_EQ(s.GetChainHead(), Obj(s.m_listObject.GetHead()));
+        EXPECT_TRUE(LinksConsistent(s));
+    }
+}
+
+TEST(StitchImport, JumpsAsTrimCutTheObject)
+{
+    for (ImportFn import : kImports) {
+        for (auto [jumps, objects] : {std::pair{2, 1}, {3, 2}}) {
+            MachineList m;
+            m.Run(5, O).Jumps(jumps, O + 500).Run(5, O + 500 + 100 * jumps);
+            CNrvStyle s;
+            ASSERT_EQ(s.m_nMachJumpTrim, 3);
+            (s.*import)(m.list, 0);
+            EXPECT_EQ(s.m_listObject.GetCount(), objects) << jumps << " jumps";
+        }
+    }
+}
+
+TEST(StitchImport, OwnColoursTakeTheAppendedEntries)
+{
+    MachineList m;
+    for (int k = 0; k < 4; ++k) {
+        if (k) m.Change(O + 10000 * k);
+        m.Run(5, O + 10000 * k);
+    }
+    CNrvStyle s;
+    ASSERT_EQ(s.m_nUsedColorCount, 64);
+    s.AddImportedStitchesBySection(m.list, 3);
+    EXPECT_EQ(Colours(s), (std::vector<int>{64, 65, 66, 64}));
+}
+
+TEST(StitchImport, SatinZigzagBecomesAColumn)
+{
+    MachineList m;
+    for (int i = 0; i < 20; ++i) m.list.AddTail(CStitchPos(O + 50 * i, O + (i % 2) * 1000));
+    m.Run(10, O + 50 * 19 + 100, O + 1000);
+    CNrvStyle s;
+    s.AddImportedStitchesByColour(m.list, 0);
+    ASSERT_EQ(s.m_listObject.GetCount(), 2);
+    auto* column = dynamic_cast<CNrvPOppoiste*>(Obj(s.m_listObject.GetHead()));
+    ASSERT_NE(column, nullptr);
+    CStitchFillType fill;
+    column->GetFillType(fill);
+    EXPECT_EQ(fill.m_nStitchType, 1);
+    EXPECT_GT(fill.m_Satin.m_nSpacing, 0);
+    auto* rest = dynamic_cast<CNrvPManualRun*>(Obj(s.m_listObject.GetTail()));
+    ASSERT_NE(rest, nullptr);
+    // Every imported stitch is in one of the two.
+    EXPECT_EQ(column->GetStitchCount() + rest->GetStitchCount(), 30);
+
+    // Three stitches are never recognised.
+    MachineList few;
+    few.Run(3, O);
+    CNrvStyle t;
+    t.AddImportedStitchesByColour(few.list, 0);
+    ASSERT_EQ(t.m_listObject.GetCount(), 1);
+    EXPECT_NE(dynamic_cast<CNrvPManualRun*>(Obj(t.m_listObject.GetHead())), nullptr);
+}
+
+TEST(StitchImport, TatamiRowsBecomeAColumnWithTatamiFill)
+{
+    // Eight rows 200 apart, sewn back and forth; the last stitch of a row runs back into the next.
+    MachineList m;
+    const int xs[3][3] = {{-300, 350, 1000}, {600, 150, -300}, {100, 550, 1000}};
+    for (int r = 0; r < 8; ++r) {
+        const int* row = r == 0 ? xs[0] : r % 2 ? xs[1] : xs[2];
+        for (int i = 0; i < 3; ++i) m.list.AddTail(CStitchPos(O + row[i], O + 200 * r));
+    }
+    CNrvStyle s;
+    s.AddImportedStitchesByColour(m.list, 0);
+    ASSERT_GE(s.m_listObject.GetCount(), 1);
+    auto* column = dynamic_cast<CNrvPOppoiste*>(Obj(s.m_listObject.GetHead()));
+    ASSERT_NE(column, nullptr);
+    CStitchFillType fill;
+    column->GetFillType(fill);
+    EXPECT_EQ(fill.m_nStitchType, 3);
+    EXPECT_GT(fill.m_Tatami.m_nSpacing, 0);
+    int total = 0;
+    for (POSITION p = s.m_listObject.GetHeadPosition(); p;) total += Obj(s.m_listObject.GetNext(p))->GetStitchCount();
+    EXPECT_EQ(total, 24);
+}
+
+TEST(StitchImport, OneStitchColourBlock)
+{
+    MachineList m;
+    m.Run(1, O).Change(O + 50).Run(4, O + 1000);
+    CNrvStyle plain, recognising;
+    plain.AddImportedStitchesBySection(m.list, 0);
+    recognising.AddImportedStitchesByColour(m.list, 0);
+    ASSERT_EQ(plain.m_listObject.GetCount(), 2);
+    EXPECT_EQ(Obj(plain.m_listObject.GetHead())->GetStitchCount(), 2);
+    EXPECT_EQ(recognising.m_listObject.GetCount(), 1);
+}
+
+TEST(StitchImport, MergeIsOneStepAndUndoRestoresThePalette)
+{
+    CNrvStyle s;
+    AppendEdit(s, Row(4));
+    const COLORREF before = s.GetPaletteColor(64);
+    MachineList m;
+    m.Run(5, O + 1000).Change(O + 2000).Run(5, O + 2000);
+    s.MergeStitches(m.list, 2);
+    EXPECT_EQ(LastOp(s), 106);
+    EXPECT_EQ(s.m_listObject.GetCount(), 3);
+    EXPECT_EQ(StitchOrder(s), ListOrder(s));
+    EXPECT_EQ(s.GetCursorStitchNumber(), s.GetStitchCount());
+    // The merge tool appends the file's colours afterwards.
+    s.m_Palette[64].Color = RGB(1, 2, 3);
+    s.m_nUsedColorCount = 66;
+    RECT rc;
+    s.Undo(rc);
+    EXPECT_EQ(s.m_listObject.GetCount(), 1);
+    EXPECT_EQ(s.m_nUsedColorCount, 64);
+    EXPECT_EQ(s.GetPaletteColor(64), before);
+    EXPECT_TRUE(LinksConsistent(s));
+}
+
+TEST(SelectBy, BeadSignalTakesDefaultRecordsAndSkipsLocked)
+{
+    CNrvStyle s;
+    auto* fill = AppendEdit(s, Row(3));
+    auto* other = AppendEdit(s, Row(3, O, O + 1000));
+    auto* locked = AppendEdit(s, Row(3, O, O + 2000));
+    CStitchOutlineType outline;
+    other->GetOutlineType(outline);
+    outline.m_BeadRun.m_nBeadType = 71;
+    other->SetOutlineType(outline);
+    locked->SetLocked(1);
+    other->SetSelected(1);
+    CList<int, int> values;
+    values.AddTail(70);
+    s.SelectByBeadSignal(values);
+    EXPECT_EQ(fill->IsSelected(), 1);
+    EXPECT_EQ(other->IsSelected(), 0);
+    EXPECT_EQ(locked->IsSelected(), 0);
+    values.RemoveAll();
+    s.SelectByBeadSignal(values);
+    EXPECT_EQ(fill->IsSelected(), 0);
+}
+
+TEST(SelectBy, TypedGeometry)
+{
+    CNrvStyle s;
+    auto* a = AppendEdit(s, Row(3));
+    auto* b = AppendEdit(s, Row(3, O, O + 1000));
+    a->SetSelected(1);
+    b->SetSelected(1);
+    a->generated = b->generated = 0;
+    s.UpdateSelectionRect();
+    SELECTION_SIZE_INFO info;
+    s.GetSelectionSizeInfo(info);
+
+    EXPECT_EQ(s.ApplySelectionGeometry(info.nHeight, info.nWidth, info.nCentreX, info.nCentreY), 0);
+    EXPECT_TRUE(s.m_listUndo.IsEmpty());
+
+    const int ax = Stitches(a)[0].x;
+    EXPECT_EQ(s.ApplySelectionGeometry(info.nHeight, info.nWidth, info.nCentreX + 100, info.nCentreY), 1);
+    EXPECT_EQ(LastOp(s), 32);
+    EXPECT_EQ(Stitches(a)[0].x, ax + 1000);
+    EXPECT_EQ(a->generated + b->generated, 0);
+
+    s.GetSelectionSizeInfo(info);
+    const INT_PTR steps = s.m_listUndo.GetCount();
+    EXPECT_EQ(s.ApplySelectionGeometry(info.nHeight + 100, info.nWidth + 100, info.nCentreX, info.nCentreY), 1);
+    EXPECT_EQ(s.m_listUndo.GetCount(), steps + 1);
+    EXPECT_EQ(LastOp(s), 32);
+    EXPECT_EQ(a->scaled, 1);
+    EXPECT_EQ(a->generated, 1);
+    EXPECT_EQ(b->generated, 1);
+
+    // Nothing selected: nothing recorded.
+    s.DeselectAll();
+    EXPECT_EQ(s.ResizeSelection(1000, 1000), 0);
+    EXPECT_EQ(s.m_listUndo.GetCount(), steps + 1);
+}

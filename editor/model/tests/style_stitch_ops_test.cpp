@@ -1,0 +1,458 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/tests/stitch_ops_support.h"
+#include "primitives/manual_run.h"
+
+using namespace stitchops;
+
+namespace {
+
+bool Empty(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
+
+// Three objects of five stitches, numbered 1-5, 6-10 and 11-15 (links carry none): trim kind 27
+// at 2, trim 25 at 4, colour changes at 8 and 14, a jump at 12.
+struct SmallDesign {
+    CNrvStyle s;
+    EditRun* a;
+    EditRun* b;
+    EditRun* c;
+    SmallDesign()
+    {
+        a = AppendEdit(s, Row(5));
+        b = AppendEdit(s, Row(5, O, O + 1000));
+        c = AppendEdit(s, Row(5, O, O + 2000));
+        a->At(1).nAttrCode = 27;
+        a->At(3).nAttrCode = 25;
+        b->At(2).nFuncCode = 8;
+        c->At(3).nFuncCode = 8;
+        c->At(1).nStitchKind = 2;
+        ClearLinkStitches(s);
+        // The links mark the stitches they leave from as trims; these tests want only their own.
+        for (EditRun* o : {a, b, c}) o->At(4).nAttrCode = 0;
+        s.CountAllStitches();
+    }
+};
+
+}  // namespace
+
+TEST(StitchStepping, CountsAndMarks)
+{
+    struct Case {
+        const char* name;
+        int from;
+        RECT (CNrvStyle::*step)();
+        int to;
+    };
+    const Case cases[] = {
+        {"next colour from no cursor", 0, &CNrvStyle::StepToNextColour, 15},
+        {"previous object from no cursor", 0, &CNrvStyle::StepToPrevObject, 15},
+        {"next colour", 1, &CNrvStyle::StepToNextColour, 8},
+        {"next colour from a colour change", 8, &CNrvStyle::StepToNextColour, 14},
+        {"no colour change after", 14, &CNrvStyle::StepToNextColour, 15},
+        {"no colour change before", 5, &CNrvStyle::StepToPrevColour, 1},
+        {"trim 27 found forward", 1, &CNrvStyle::StepToNextTrim, 2},
+        {"trim 27 skipped backward", 3, &CNrvStyle::StepToPrevTrim, 1},
+        {"trim 25 backward", 5, &CNrvStyle::StepToPrevTrim, 4},
+        {"next object end", 3, &CNrvStyle::StepToNextObject, 5},
+        {"previous object end", 7, &CNrvStyle::StepToPrevObject, 5},
+        {"next section", 5, &CNrvStyle::StepToNextSection, 6},
+        {"previous section", 6, &CNrvStyle::StepToPrevSection, 5},
+        {"next function: the jump", 9, &CNrvStyle::StepToNextFunction, 12},
+        {"previous function: the colour change", 12, &CNrvStyle::StepToPrevFunction, 8},
+    };
+    SmallDesign d;
+    for (const Case& k : cases) {
+        d.s.LocateCursorStitch(k.from);
+        (d.s.*k.step)();
+        EXPECT_EQ(d.s.GetCursorStitchNumber(), k.to) << k.name;
+    }
+
+    struct CountCase {
+        int from;
+        int forward;
+        int n;
+        int to;
+        bool empty;
+    };
+    const CountCase counts[] = {{15, 1, 1, 15, true}, {1, 0, 1, 1, true}, {10, 1, 10, 15, false}, {4, 0, 10, 1, false},
+                                {7, 1, 1, 8, false}};
+    for (const CountCase& k : counts) {
+        d.s.LocateCursorStitch(k.from);
+        const RECT r = k.forward ? d.s.StepCursorForward(k.n) : d.s.StepCursorBackward(k.n);
+        EXPECT_EQ(d.s.GetCursorStitchNumber(), k.to) << k.from << " by " << k.n;
+        EXPECT_EQ(Empty(r), k.empty) << k.from << " by " << k.n;
+    }
+}
+
+TEST(StitchStepping, NoStitchesClearsTheCursor)
+{
+    CNrvStyle s;
+    s.LocateCursorStitch(3);
+    s.StepToNextColour();
+    EXPECT_EQ(s.GetCursorStitchNumber(), 0);
+    EXPECT_EQ(s.m_StitchCursor.bValid, 0);
+}
+
+TEST(FunctionCodes, TrimAddsJumpsAndUndoGivesTheStitchesBack)
+{
+    CNrvStyle s;
+    auto* o = AppendEdit(s, Spaced(4, 400));
+    ClearLinkStitches(s);
+    s.CountAllStitches();
+    s.m_nMachJumpTrim = 3;
+    const std::vector<CStitchPos> before = Stitches(o);
+
+    s.LocateCursorStitch(2);
+    ASSERT_EQ(s.InsertTrim(), 1);
+    EXPECT_EQ(LastOp(s), 101);
+    std::vector<CStitchPos> after = Stitches(o);
+    ASSERT_EQ(after.size(), 7u);
+    EXPECT_EQ(after[1].nAttrCode, 25);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(after[2 + k].nStitchKind, 3);
+        EXPECT_EQ(after[2 + k].x, O + 400 + 100 * (k + 1));
+    }
+    RECT rc;
+    s.Undo(rc);
+    EXPECT_EQ(Stitches(o), before);
+    EXPECT_EQ(s.GetCursorStitchNumber(), 2);
+
+    // On the last stitch: three jumps at the cursor, the end flag on the last of them.
+    s.LocateCursorStitch(4);
+    ASSERT_EQ(s.InsertTrim(), 1);
+    after = Stitches(o);
+    ASSERT_EQ(after.size(), 7u);
+    for (int k = 4; k < 7; ++k) {
+        EXPECT_EQ(after[k].nStitchKind, 2);
+        EXPECT_EQ(after[k].x, O + 1200);
+    }
+    EXPECT_EQ(after[3].bLast, 0);
+    EXPECT_EQ(after[6].bLast, 1);
+    s.Undo(rc);
+    EXPECT_EQ(Stitches(o), before);
+
+    // Without output trim codes only the code is set.
+    s.m_bMachOutputTrim = 0;
+    s.LocateCursorStitch(2);
+    s.InsertTrim();
+    EXPECT_EQ(Stitches(o).size(), 4u);
+    EXPECT_EQ(Stitches(o)[1].nAttrCode, 25);
+}
+
+TEST(FunctionCodes, ClearingATrimRemovesOnlyItsOwnJumps)
+{
+    CNrvStyle s;
+    auto* o = AppendEdit(s, Spaced(8, 100));
+    o->At(1).nAttrCode = 25;
+    for (int k : {2, 3, 4, 6}) o->At(k).nStitchKind = 3;
+    ClearLinkStitches(s);
+    s.CountAllStitches();
+    const std::vector<CStitchPos> before = Stitches(o);
+    s.LocateCursorStitch(2);
+    ASSERT_EQ(s.ClearCursorFunctionCode(), 1);
+    EXPECT_EQ(LastOp(s), 72);
+    const std::vector<CStitchPos> after = Stitches(o);
+    ASSERT_EQ(after.size(), 5u);
+    EXPECT_EQ(after[1].nAttrCode, 0);
+    EXPECT_EQ(after[3].nStitchKind, 3);  // the jump beyond the next three stays
+    RECT rc;
+    s.Undo(rc);
+    EXPECT_EQ(Stitches(o), before);
+    EXPECT_EQ(s.GetCursorStitchNumber(), 2);
+}
+
+TEST(FunctionCodes, ClearingByStitchKind)
+{
+    struct Case {
+        BYTE kind;
+        size_t left;
+        BYTE kindAfter;
+    };
+    const Case cases[] = {{2, 4, 1}, {4, 3, 1}, {5, 3, 1}};
+    for (const Case& k : cases) {
+        CNrvStyle s;
+        auto* o = AppendEdit(s, Spaced(4, 100));
+        o->At(1).nStitchKind = k.kind;
+        ClearLinkStitches(s);
+        s.CountAllStitches();
+        s.LocateCursorStitch(2);
+        ASSERT_EQ(s.ClearCursorFunctionCode(), 1) << (int)k.kind;
+        ASSERT_EQ(Stitches(o).size(), k.left) << (int)k.kind;
+        EXPECT_EQ(Stitches(o)[1].nStitchKind, k.kindAfter) << (int)k.kind;
+    }
+}
+
+TEST(FunctionCodes, EmptyJumpInsertedAfterTheCursor)
+{
+    CNrvStyle s;
+    auto* o = AppendEdit(s, Spaced(4, 100));
+    ClearLinkStitches(s);
+    s.CountAllStitches();
+    s.LocateCursorStitch(4);
+    ASSERT_EQ(s.InsertEmptyJump(), 1);
+    EXPECT_EQ(LastOp(s), 104);
+    const std::vector<CStitchPos> after = Stitches(o);
+    ASSERT_EQ(after.size(), 5u);
+    EXPECT_EQ(after[4].nStitchKind, 2);
+    EXPECT_EQ(after[4].x, after[3].x);
+    // The new stitch ends the object now.
+    EXPECT_EQ(after[3].bLast, 0);
+    EXPECT_EQ(after[4].bLast, 1);
+    EXPECT_EQ(after[4].nEmbedObject, 0);
+}
+
+TEST(FunctionCodes, ColourChangeRecoloursTheFollowingRunAndUndoes)
+{
+    SmallDesign d;
+    d.a->SetColorIndex(1);
+    d.b->SetColorIndex(1);
+    d.c->SetColorIndex(2);
+    d.s.LocateCursorStitch(3);
+    // The owner's own colour changes nothing.
+    EXPECT_EQ(d.s.InsertColourChange(1), 0);
+    EXPECT_TRUE(d.s.m_listUndo.IsEmpty());
+    ASSERT_EQ(d.s.InsertColourChange(5), 1);
+    EXPECT_EQ(LastOp(d.s), 105);
+    EXPECT_EQ(d.a->GetColorIndex(), 1);
+    EXPECT_EQ(d.b->GetColorIndex(), 5);
+    EXPECT_EQ(d.c->GetColorIndex(), 2);
+    RECT rc;
+    d.s.Undo(rc);
+    EXPECT_EQ(d.b->GetColorIndex(), 1);
+}
+
+TEST(FunctionCodes, LinkRefusals)
+{
+    RecordingSink sink;
+    SmallDesign d;
+    d.s.SetSink(&sink);
+    CNrvLink* tail = d.c->GetOutLink();
+    tail->GetStitch()->m_listStitch.AddTail(CStitchPos(O, O));
+    tail->GetStitch()->m_listStitch.GetTail().nFuncCode = 8;
+    CursorOnLink(d.s, tail);
+    // A colour change on the last link has no next object to compare with.
+    EXPECT_EQ(d.s.ClearCursorFunctionCode(), 0);
+    EXPECT_EQ(d.s.InsertFunctionCode(25, 1, 0), 0);
+    EXPECT_EQ(sink.messages, (std::vector<UINT>{IDS_INVALID_OPERATION, IDS_INVALID_OPERATION}));
+    EXPECT_TRUE(d.s.m_listUndo.IsEmpty());
+    d.s.SetSink(nullptr);
+
+    // A sequin-off stitch on a link goes as one step.
+    tail->GetStitch()->m_listStitch.GetTail().nFuncCode = 12;
+    CursorOnLink(d.s, tail);
+    EXPECT_EQ(d.s.ClearCursorFunctionCode(), 1);
+    EXPECT_EQ(LastOp(d.s), 72);
+}
+
+TEST(FunctionCodes, ExportSplitsLongStitches)
+{
+    auto split = [](std::vector<int> xs) {
+        CNrvStyle s;
+        CStitchPosList list;
+        for (int x : xs) list.AddTail(CStitchPos(x, 0));
+        s.SplitLongStitchesForExport(list);
+        std::vector<CStitchPos> v;
+        for (POSITION p = list.GetHeadPosition(); p;) v.push_back(list.GetNext(p));
+        return v;
+    };
+    std::vector<CStitchPos> v = split({0, 30000});
+    ASSERT_EQ(v.size(), 8u);
+    for (int k = 1; k <= 6; ++k) {
+        EXPECT_NEAR(v[k].x, 30000.0 * k / 7, 1) << k;
+        EXPECT_EQ(v[k].nStitchKind, 2);
+    }
+    EXPECT_EQ(split({0, 12100}).size(), 4u);
+    EXPECT_EQ(split({0, 12099}).size(), 2u);
+    v = split({0, 15000, 15100, 30100});
+    EXPECT_EQ(v.size(), 4u + 3 + 3);
+}
+
+TEST(StitchTool, DeletingTheOnlyStitchSwitchesTheObjectOff)
+{
+    CNrvStyle s;
+    AppendEdit(s, Row(3));
+    auto* single = AppendEdit(s, {CPoint(O, O + 500)});
+    AppendEdit(s, Row(3, O, O + 1000));
+    ClearLinkStitches(s);
+    s.CountAllStitches();
+    s.LocateCursorStitch(4);
+    ASSERT_EQ(s.m_StitchCursor.pOwner, single);
+    s.DeleteStitchAtCursor();
+    EXPECT_EQ(single->IsGenerated(), 0);
+    EXPECT_EQ(StitchOrder(s), (std::vector<int>{1, 3}));
+    RECT rc;
+    s.Undo(rc);
+    EXPECT_EQ(single->IsGenerated(), 1);
+    EXPECT_EQ(single->GetStitchCount(), 1);
+    EXPECT_EQ(StitchOrder(s), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(LinksConsistent(s));
+}
+
+TEST(StitchTool, DeletingASelectionIsOneStep)
+{
+    CNrvStyle s;
+    auto* a = AppendEdit(s, Row(3));
+    auto* b = AppendEdit(s, Row(5, O, O + 1000));
+    ClearLinkStitches(s);
+    s.CountAllStitches();
+    const std::vector<CStitchPos> before = Stitches(b);
+    // All of a, the first three stitches of b.
+    const RECT band{O - 10, O - 10, O + 250, O + 1010};
+    s.SelectStitchesInRect(band);
+    EXPECT_EQ(s.DeleteSelectedStitches(band), 1);
+    EXPECT_EQ(a->IsGenerated(), 0);
+    EXPECT_EQ(b->GetStitchCount(), 2);
+    EXPECT_EQ(s.m_listUndo.GetCount(), 1);
+    RECT rc;
+    s.Undo(rc);
+    EXPECT_EQ(a->IsGenerated(), 1);
+    EXPECT_EQ(a->GetStitchCount(), 3);
+    ASSERT_EQ(b->GetStitchCount(), 5);
+    for (size_t k = 0; k < before.size(); ++k) EXPECT_EQ(Stitches(b)[k].x, before[k].x);
+    EXPECT_EQ(StitchOrder(s), (std::vector<int>{1, 2}));
+}
+
+TEST(StitchTool, PickToggleAndDrag)
+{
+    CNrvStyle s;
+    auto* o = AppendEdit(s, Row(5));
+    ClearLinkStitches(s);
+    s.CountAllStitches();
+    s.LocateCursorStitch(3);
+    DRAW_PARA dp;
+    dp.dScale = 1.0;  // pick distance 600
+    RECT repaint{0, 0, 0, 0};
+    dp.pt = CTPoint(O + 450, O);  // nearer stitch 5, within reach of the cursor at 3
+    EXPECT_EQ(s.HitTestStitchAtPoint(dp, repaint), 1);
+    EXPECT_EQ(s.GetCursorStitchNumber(), 3);
+    dp.dScale = 10.0;  // pick distance 60
+    EXPECT_EQ(s.HitTestStitchAtPoint(dp, repaint), 1);
+    EXPECT_EQ(s.GetCursorStitchNumber(), 5);
+    dp.pt = CTPoint(O + 5000, O);
+    EXPECT_EQ(s.HitTestStitchAtPoint(dp, repaint), 0);
+
+    // Space on an empty stitch records nothing; on a normal one it makes a jump.
+    o->At(1).nStitchKind = 4;
+    s.LocateCursorStitch(2);
+    s.ToggleJumpAtCursor();
+    EXPECT_TRUE(s.m_listUndo.IsEmpty());
+    s.LocateCursorStitch(3);
+    s.ToggleJumpAtCursor();
+    EXPECT_EQ(o->At(2).nStitchKind, 2);
+    EXPECT_EQ(LastOp(s), 73);
+
+    // Dragged far, the stitch gets jumps before it and the cursor follows it.
+    ClearLinkStitches(s);
+    s.CountAllStitches();
+    s.LocateCursorStitch(4);
+    s.EditStitchAtCursor(O + 300, O + 30000, 0);
+    ClearLinkStitches(s);
+    s.CountAllStitches();
+    s.LocateCursorStitch(s.GetCursorStitchNumber());
+    EXPECT_GT(s.GetCursorStitchNumber(), 4);
+    EXPECT_EQ(s.m_StitchCursor.stitch.y, O + 30000);
+    EXPECT_EQ(s.m_StitchCursor.pOwner, o);
+}
+
+TEST(SplitAtCursor, TwoManualObjectsInTheChainPlace)
+{
+    CNrvStyle s;
+    AppendEdit(s, Row(3, O, O - 1000));
+    auto* S = AppendEdit(s, Row(100));
+    AppendEdit(s, Row(3, O, O + 1000));
+    S->SetColorIndex(7);
+    ClearLinkStitches(s);
+    s.CountAllStitches();
+    s.LocateCursorStitch(3 + 40);
+    RECT out;
+    const RECT r = s.SplitObjectAtCursor(out);
+    EXPECT_FALSE(Empty(r));
+    EXPECT_EQ(LastOp(s), 37);
+    const std::vector<int> order = StitchOrder(s);
+    ASSERT_EQ(order.size(), 4u);
+    auto* A = static_cast<CNrvPManualRun*>(s.FindObject(order[1]));
+    auto* B = static_cast<CNrvPManualRun*>(s.FindObject(order[2]));
+    EXPECT_EQ(A->GetRunKind(), MANUAL_KIND_RUN);
+    EXPECT_EQ(A->GetColorIndex(), 7);
+    ASSERT_EQ(A->GetStitchCount(), 40);
+    ASSERT_EQ(B->GetStitchCount(), 61);
+    EXPECT_EQ(Stitches(A).back().x, O + 3900);
+    EXPECT_EQ(Stitches(B).front().x, O + 3900);
+    EXPECT_TRUE(LinksConsistent(s));
+
+    s.Undo(out);
+    EXPECT_EQ(StitchOrder(s), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(s.FindObject(2)->GetStitchCount(), 100);
+    EXPECT_TRUE(LinksConsistent(s));
+}
+
+TEST(SplitAtCursor, RefusedOnLinksAndBoundaries)
+{
+    SmallDesign d;
+    RECT out;
+    d.s.LocateCursorStitch(5);  // last stitch of a
+    EXPECT_TRUE(Empty(d.s.SplitObjectAtCursor(out)));
+    CursorOnLink(d.s, d.b->GetInLink());
+    EXPECT_TRUE(Empty(d.s.SplitObjectAtCursor(out)));
+    d.s.LocateCursorStitch(0);
+    EXPECT_TRUE(Empty(d.s.SplitObjectAtCursor(out)));
+    EXPECT_TRUE(d.s.m_listUndo.IsEmpty());
+}
+
+TEST(SplitAtCursor, SideChainHeadKeepsTheHostsStitches)
+{
+    CNrvStyle s;
+    AppendEdit(s, Row(4));
+    auto* host = AppendEdit(s, Row(4, O + 1000));
+    CursorOnStitch(s, host, 1);
+    auto* side = new EditRun(&s, Row(5, O + 5000));
+    RECT rc;
+    s.InsertObject(&rc, side, 0);
+    side->SetSelected(0);
+    AppendEdit(s, Row(2, O, O + 2000));
+    ASSERT_EQ(side->IsEmbedded(), 1);
+    const int hostCount = host->GetStitchCount();
+    s.SetStitchCursorToPos(side->FindStitchIndex(2));
+    s.SplitObjectAtCursor(rc);
+    EXPECT_EQ(host->GetStitchCount(), hostCount);
+    int markers = 0;
+    WORD named = 0;
+    for (const CStitchPos& st : Stitches(host))
+        if (st.nEmbedObject) ++markers, named = st.nEmbedObject;
+    EXPECT_EQ(markers, 1);
+    CNrvPrimitive* A = s.FindObject(named);
+    ASSERT_NE(A, nullptr);
+    EXPECT_EQ(A->GetStitchCount(), 3);
+    EXPECT_EQ(A->IsEmbedded(), 1);
+    EXPECT_TRUE(LinksConsistent(s));
+    s.Undo(rc);
+    EXPECT_EQ(host->GetStitchCount(), hostCount);
+    EXPECT_NE(s.FindObject(side->GetNumber()), nullptr);
+}
+
+TEST(FunctionCodes, TrimSettingsAndShortStitchesOverTheDesign)
+{
+    CNrvStyle s;
+    auto* o = AppendEdit(s, Spaced(4, 400));
+    o->At(1).nAttrCode = 25;
+    ClearLinkStitches(s);
+    s.CountAllStitches();
+    s.ApplyMachineTrimSettings();
+    EXPECT_EQ(LastOp(s), 70);
+    std::vector<CStitchPos> after = Stitches(o);
+    ASSERT_EQ(after.size(), 7u);
+    EXPECT_EQ(after[2].nStitchKind, 3);
+    EXPECT_EQ(s.GetCursorStitchNumber(), s.GetStitchCount());
+
+    // Nothing short enough: no step.
+    const INT_PTR steps = s.m_listUndo.GetCount();
+    s.RemoveShortStitches(10);
+    EXPECT_EQ(s.m_listUndo.GetCount(), steps);
+    CNrvStyle t;
+    auto* p = AppendEdit(t, {CPoint(O, O), CPoint(O + 400, O), CPoint(O + 410, O), CPoint(O + 800, O)});
+    t.RemoveShortStitches(50);
+    EXPECT_EQ(LastOp(t), 69);
+    EXPECT_EQ(p->GetStitchCount(), 3);
+}
