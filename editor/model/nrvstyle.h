@@ -29,6 +29,9 @@ enum class ParamFileLoad;
 struct UNREDO_ATOM;
 struct UNREDO_ITEM;
 struct CWreath;
+struct PROPERTY_PAGE_STATE;
+struct COMMON_PARA;
+struct COMMON_PARA_DATA;
 
 constexpr int PALETTE_SIZE = 256;
 // The centre of the design area.
@@ -453,6 +456,88 @@ public:
     bool SaveDisplaySettings();
     // Throws badSchema on loading a version it does not know.
     void SerializeDisplaySettings(CArchive& ar);
+
+    // ---- Parameters of the selection: gathers, toggles, applying edits -------------------------
+    // Gathers over the selected, visible, unlocked non-group objects. Each returns the style's
+    // default record where nothing eligible is selected; a value shown with flag 1 holds for every
+    // object that carries it, one with flag 0 differs between them and shows the default.
+    void GatherSelectionEffect(CStitchEffectData& flags, CStitchEffect& out);
+    void GatherSelectionFillType(CStitchFillData& flags, CStitchFillType& out);
+    // The outline kind shows the first kind that differs, not the default.
+    void GatherSelectionOutlineType(CStitchOutlineData& flags, CStitchOutlineType& out);
+    void GatherSelectionVectorPara(CVectorParaData& flags, CVectorPara& out);
+    // Switch values where the marker is still 0 are taken, later differences turn them to 0.
+    void GatherSelectionEffectSwitches(PROPERTY_PAGE_STATE& state);
+    // The kind all eligible fill (run) objects share, else 0.
+    void GetCommonFillKind(int& kind);
+    void GetCommonOutlineKind(int& kind);
+    void GetSelectionFillObjectKinds(int& columns, int& complexFill, int& star);
+    // Sets the flags of the pages the selection needs; clears none.
+    void GetSelectionSheetFlags(CStitchSheetData& flags);
+    // One parameter over the selected embroidery objects as one undo step; nothing is recorded
+    // when none is eligible. part: 0 jump, 1 short, 2 compensation, 3 underlay, 4 sawtooth,
+    // 5 gradient, 6 texture, 7 defined split, 8-10 the three corners, 11 sequins.
+    void ToggleSelectedEffect(int part, CStitchEffect effect);
+    void SetSelectedEffect(CStitchEffect effect);
+    // Sequin runs only; out gets their bounds before the change.
+    RECT* SetSelectedSequinRun(RECT& out, CStitchSequinRun& run);
+    void SetSelectedFillType(const CStitchFillType& fill);
+    // spacing in hundredths of a millimetre, into the member of each object's own fill kind.
+    void SetSelectedThreadWidth(int spacing);
+    // Objects that already have the kind keep their values.
+    void SetSelectedFillKind(int fillKind, CStitchFillType fill);
+    // Slot 1-8 takes the records of the first selected stitched embroidery object; no undo step.
+    void AddFavoriteStyle(int slot);
+    // Put a favourite slot, or the default records, onto the selected stitched embroidery
+    // objects as one undo step (also when none is eligible); out gets their bounds before.
+    RECT* ApplyFavoriteStyle(RECT& out, int slot);
+    RECT* UseCurrentAttributes(RECT& out);
+    // The flagged values of the panel's records into every selected, visible, unlocked object as
+    // one undo step (also when nothing is taken). pages: what the panel showed. text: the view's
+    // drawing context for text objects, may be null.
+    void ApplyParametersToSelection(DRAW_PARA* text, CStitchSheetData pages, CStitchOutlineData outlineFlags,
+                                    CStitchOutlineType outline, CStitchFillData fillFlags, CStitchFillType fill,
+                                    CStitchEffectData effectFlags, CStitchEffect effect,
+                                    CStitchConnectData connectFlags, CStitchConnectType connect,
+                                    CVectorParaData vectorFlags, CVectorPara vector, CImageParaData imageFlags,
+                                    CImagePara image, CLetterParaData letterFlags, CLetterPara letter);
+    // The same with the sheet's geometry: size about the centre, position, mirror, rotation, slant.
+    void ApplyPropertySheetToSelection(DRAW_PARA* text, CStitchSheetData pages, CStitchOutlineData outlineFlags,
+                                       CStitchOutlineType outline, CStitchFillData fillFlags, CStitchFillType fill,
+                                       CStitchEffectData effectFlags, CStitchEffect effect,
+                                       CStitchConnectData connectFlags, CStitchConnectType connect,
+                                       CVectorParaData vectorFlags, CVectorPara vector, CImageParaData imageFlags,
+                                       CImagePara image, CLetterParaData letterFlags, CLetterPara letter,
+                                       COMMON_PARA geometry, COMMON_PARA_DATA geometryFlags);
+    // The bead and sequin tables the selected embroidery objects share: a value that differs shows
+    // the last differing object's, flag 0. Fifteen entries each.
+    void GatherSelectionBeads(CBeadInfo* out, CBeadInfoData* flags);
+    void UpdateSequinSettings(CSequinInfo* out, CSequinInfoData* flags);
+    // The flagged values into every selected embroidery object's table, one undo step; only
+    // objects that stitch with the table are regenerated. Nothing is recorded without objects.
+    void ApplyBeadSettingsToSelection(const CBeadInfo* entries, const CBeadInfoData* flags);
+    void ApplySequinSettingsToSelection(const CSequinInfo* entries, const CSequinInfoData* flags);
+    // Size and main stitch values of the selection in one undo step; each value pair is a
+    // percentage of the current value and an absolute value that wins when above 0 (compensation:
+    // a change and an absolute value). Width and height in hundredths of a millimetre. out gets
+    // the processed objects' bounds after the change.
+    RECT* ProcessSelectionEmbroidery(RECT& out, int satinPct, int satinAbs, int sawtoothPct, int sawtoothAbs,
+                                     int tatamiPct, int tatamiAbs, int tatamiLenPct, int tatamiLenAbs,
+                                     int texturePct, int textureAbs, int textureLenPct, int textureLenAbs,
+                                     int runLenPct, int runLenAbs, int compensateChange, int compensateAbs,
+                                     int width, int height);
+    // The first selected stitched embroidery object's records become the defaults for new objects.
+    void MakeAttributesCurrent();
+    // The first selected closed curve's points become the photo stitch split line.
+    void MakePhotoStitchSplitLine();
+    // Sequin codes in the stitches of the selected stitched embroidery objects, one undo step each
+    // (also when nothing qualifies); stitches without a code are left alone. Answer the bounds.
+    RECT ConvertSelectionSequinCode(RECT& out, int from, int to, int reverse);
+    RECT ConvertSelectionSequinCodes(RECT& out, const int* from, const int* to, int reverse);
+    RECT ConvertSelectionSequinsToBeads(RECT& out, const int* from, const int* to);
+    void SwapHeadAndTail();
+    // New outlines for a complex fill of this design, one undo step; out empty for anything else.
+    RECT ReplaceComplexOutlines(RECT& out, CNrvPrimitive* obj, CObList& lines);
 
     // ---- Members -----------------------------------------------------------------------------
     int m_nLastObjectId = 0;  // a new object gets this plus 1

@@ -1,9 +1,10 @@
 // What the design model asks of the window around it: message boxes, the wait cursor, the keyboard,
-// the document's modified flag and the palette bar. The default answers nothing and does nothing;
+// the document's modified flag, the palette bar and the favourite styles. The default answers nothing and does nothing;
 // the document installs the real one.
 #pragma once
 
 #include "afx.h"
+#include "app/favorite_style.h"
 #include "model/colorway.h"
 
 class CNrvStyleSink {
@@ -26,4 +27,12 @@ public:
     {
         return 0;
     }
+    // The favourite style slots 1 to 8, kept by the main frame; this default keeps eight of its
+    // own at factory defaults. Slots outside 1 to 8 are never asked for.
+    virtual CFavoriteStyle GetFavoriteStyle(int slot) { return m_Favorites[Slot(slot)]; }
+    virtual void SetFavoriteStyle(int slot, const CFavoriteStyle& style) { m_Favorites[Slot(slot)] = style; }
+
+private:
+    static int Slot(int slot) { return slot < 1 ? 0 : slot > FAVORITE_STYLE_COUNT ? FAVORITE_STYLE_COUNT - 1 : slot - 1; }
+    CFavoriteStyle m_Favorites[FAVORITE_STYLE_COUNT];
 };

@@ -1,0 +1,29 @@
+// One favourite stitch style: the connection, outline, fill and effect records an embroidery
+// object is stitched with. The main frame keeps eight.
+#pragma once
+
+#include "common/params/stitch_params.h"
+
+constexpr int FAVORITE_STYLE_COUNT = 8;
+
+class CFavoriteStyle {
+public:
+    int m_bEmpty = 0;
+    CStitchConnectType m_ConnectType;
+    CStitchOutlineType m_OutlineType;
+    CStitchFillType m_FillType;
+    CStitchEffect m_Effect;
+
+    // Factory defaults for each record.
+    CFavoriteStyle()
+    {
+        m_ConnectType.m_LinkInside.SetDefault();
+        m_ConnectType.m_LinkAfter.SetDefault();
+        m_OutlineType.SetDefault();
+        m_FillType.SetDefault();
+        m_Effect.SetDefault();
+    }
+    CFavoriteStyle(const CFavoriteStyle&) = default;
+    CFavoriteStyle& operator=(const CFavoriteStyle&) = default;
+    virtual ~CFavoriteStyle() = default;
+};
