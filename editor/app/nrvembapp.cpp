@@ -300,6 +300,7 @@ void CNrvEmbApp::SetSettingDefaults()
     g_nKnockDownOffset = 100;
     g_bKnockDownSmoothCorner = 0;
     g_bKnockDownKeepHole = 1;
+    g_DesignOutlinePara = DESIGN_OUTLINE_PARA();
     g_nSmallStitchLength = 500;
     g_bCommonKeepRatio = 1;
 }

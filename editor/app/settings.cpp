@@ -129,6 +129,7 @@ int g_bKnockDownGrid = 0;
 int g_nKnockDownOffset = 100;
 int g_bKnockDownSmoothCorner = 0;
 int g_bKnockDownKeepHole = 1;
+DESIGN_OUTLINE_PARA g_DesignOutlinePara;
 int g_nSmallStitchLength = 500;
 int g_nPhotoStitchOption = 0;
 int g_bCommonKeepRatio = 1;

@@ -176,6 +176,14 @@ extern int g_bKnockDownGrid;
 extern int g_nKnockDownOffset;
 extern int g_bKnockDownSmoothCorner;
 extern int g_bKnockDownKeepHole;
+// The design outline command: distance in hundredths of a millimetre; object kind 0 run,
+// 1 centre input, 2 closed curve; outline type 0 rectangle, 1 outline, 2 applique frame.
+struct DESIGN_OUTLINE_PARA {
+    int nOffset = 100;
+    int nObjectKind = 0;
+    int nOutlineType = 0;
+};
+extern DESIGN_OUTLINE_PARA g_DesignOutlinePara;
 extern int g_nSmallStitchLength;
 // Photo stitch: non-zero sews the faintest black cells as plain rows; set by the view's value dialog.
 extern int g_nPhotoStitchOption;

@@ -17,6 +17,7 @@
 #include "model/stitch_cursor.h"
 
 class CNrvPrimitive;
+class CNrvPRun;
 typedef CTypedPtrList<CObList, CDefinedSplit*> CDefinedSplitList;
 class CNrvPGroup;
 class CNrvLink;
@@ -362,6 +363,34 @@ public:
     // its place in the design and the stitch chain as one undo step. Answers the object's full
     // bounds, empty when nothing changed.
     RECT& BreakApartAtNode(RECT& out, CNrvPrimitive* obj);
+
+    // ---- Cuts, split lines, frames and holes, wrapping, knock-down, design outline -------------
+    // The outlines of the selected objects become the default split lines; no undo step.
+    void MakeCustomSplit();
+    // The first selected closed curve's nodes become the cutting line; no undo step.
+    void MakeTextureSplitLine();
+    // Appends the pieces of run cut along the polyline, in path order, as new runs not yet in the
+    // design; the run itself stays as it is.
+    void SplitRunByLine(CNrvPRun* run, CList<CTPoint, CTPoint>& line, CObList& out);
+    // Offsets the outline's nodes by distance (hundredths of a millimetre); 0 with the outline
+    // unchanged when it is empty or the offset leaves no area.
+    int OffsetHoleOutline(CComplexline* outline, int distance);
+    // Crops the selected, visible, unlocked pictures that meet rc; one undo step.
+    void CutSelectedImages(DRAW_PARA* dp, const RECT& rc);
+    // Cuts the runs of the main chain that the cutting line crosses; one undo step. out grows by
+    // the cut runs' bounds; 1 when something was cut.
+    int CutRunsBySplitLine(RECT* out);
+    // The first frame outline as a centre-input object around the design; one undo step.
+    void UseFrame(CDefinedSplitList& frames);
+    // One complex fill per hole of the selected complex fill, chained after it; one undo step.
+    // out gets the source's bounds; 1 when a fill was added.
+    int FillHoles(int offset, RECT& out);
+    // Numbers, generates and deselects obj, then chains it right after anchor.
+    void InsertGeneratedObjectAfter(CNrvPrimitive* anchor, CNrvPrimitive* obj);
+    // Each answers the bounds of the objects used and made (also written to out).
+    RECT AutoWrapSelection(RECT& out);
+    RECT AddKnockDownStitches(RECT& out, int spacing, int length, int grid);
+    RECT MakeDesignOutline(RECT& out);
 
     // ---- Stitch cursor -----------------------------------------------------------------------
     void CountAllStitches();
