@@ -30,15 +30,9 @@ if(TARGET Tessaro)
 endif()
 
 # Tatami, contour and underlay over whole sections; the generators are hidden, so every source of
-# the library is compiled in.
+# the library is linked in as objects.
 if(TARGET Tessaro)
-  file(GLOB _tessaro_row_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/*.cpp)
-  nrv_add_bench(tessaro_rows SOURCES tessaro_rows_bench.cpp ${_tessaro_row_sources} LIBS Quorith Fendral)
-  target_include_directories(bench_tessaro_rows PRIVATE ${CMAKE_SOURCE_DIR}/libs/fillstitch/src
-                                                        ${CMAKE_SOURCE_DIR}/libs/fillstitch/include)
-  nrv_use_stitch_kernel(bench_tessaro_rows)
-  nrv_use_common_records(bench_tessaro_rows)
-  nrv_use_param_records(bench_tessaro_rows)
+  nrv_add_bench(tessaro_rows SOURCES tessaro_rows_bench.cpp LIBS tessaro_internals)
 endif()
 
 # Every fill type through the library's two-edge entry point.
