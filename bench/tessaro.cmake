@@ -17,16 +17,9 @@ if(TARGET Tessaro)
   nrv_use_stitch_kernel(bench_fill_passes)
 endif()
 
-# Corner cuts and the flexible split, compiled in on their own.
+# Corner cuts and the flexible split, linked in as objects.
 if(TARGET Tessaro)
-  nrv_add_bench(tessaro_corners SOURCES tessaro_corners_bench.cpp
-    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/corners.cpp
-    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/flex_tiling.cpp
-    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/flexible_split.cpp
-    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/row_groups.cpp
-    LIBS nrv_common)
-  nrv_use_stitch_kernel(bench_tessaro_corners)
-  nrv_use_param_records(bench_tessaro_corners)
+  nrv_add_bench(tessaro_corners SOURCES tessaro_corners_bench.cpp LIBS tessaro_internals)
 endif()
 
 # Tatami, contour and underlay over whole sections; the generators are hidden, so every source of
