@@ -364,12 +364,10 @@ BOOL CNrvEmbView::OnMouseWheel(UINT flags, short delta, CPoint)
 RECT CNrvEmbView::StepStitchCursor(int delta)
 {
     CNrvStyle* style = GetStyle();
-    if (!style || style->m_listObject.IsEmpty()) return RECT{0, 0, 0, 0};
-    const int total = style->m_nStitchTotal;
-    const int cur = style->GetCursorStitchNumber();
-    const int n = std::clamp(cur + delta, std::min(1, total), total);
-    if (n == cur) return RECT{0, 0, 0, 0};
-    return style->SetStitchCursor(n);
+    if (!style || !delta) return RECT{0, 0, 0, 0};
+    const RECT rc = delta < 0 ? style->StepCursorBackward(-delta) : style->StepCursorForward(delta);
+    style->SyncColorToStitchCursor();
+    return rc;
 }
 
 void CNrvEmbView::RepaintCursorRect(const RECT& rc)
@@ -436,10 +434,11 @@ void CNrvEmbView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     default: break;
     }
     if (step && cursorKeys) {
-        // With Ctrl, Left and Right step by sections, which the section steppers of the design do;
-        // the key is the cursor's either way.
-        const bool section = ctrl && (step == 1 || step == -1);
-        if (!section) RepaintCursorRect(StepStitchCursor(step));
+        // With Ctrl, Left and Right step by sections; the key is the cursor's either way.
+        if (ctrl && (step == 1 || step == -1))
+            RepaintCursorRect(step > 0 ? style->StepToNextSection() : style->StepToPrevSection());
+        else
+            RepaintCursorRect(StepStitchCursor(step));
         return;
     }
     if (CNrvTool* t = DispatchTool()) t->OnKeyDown(&dp);

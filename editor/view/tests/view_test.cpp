@@ -382,6 +382,42 @@ TEST_F(ViewTest, ArrowKeysStepTheStitchCursorUnlessASelectionTakesThem)
     EXPECT_EQ(s.GetCursorStitchNumber(), 4);
 }
 
+TEST_F(ViewTest, ArrowStepsSyncTheColourAndCtrlStepsBySections)
+{
+    CNrvStyle& s = *doc.GetStyle();
+    Append(s, Row(5));
+    KeptRun* second = Append(s, Row(5, O, O + 1000));
+    second->SetColorIndex(2);
+    s.CountAllStitches();
+    g_nWorkMode = 100;
+
+    // Stepping onto the second object's stitches makes its thread the current colour.
+    s.LocateCursorStitch(s.m_nStitchTotal - 1);
+    s.m_nCurColorIndex = 0;
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_EQ(s.GetCursorStitchNumber(), s.m_nStitchTotal);
+    EXPECT_EQ(s.m_nCurColorIndex, 2);
+
+    // Ctrl with Left and Right goes where the design's section steps go.
+    s.LocateCursorStitch(2);
+    s.StepToNextSection();
+    const int nextSection = s.GetCursorStitchNumber();
+    s.LocateCursorStitch(2);
+    {
+        CKeyStateOverride keys({VK_CONTROL});
+        QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
+    }
+    EXPECT_EQ(s.GetCursorStitchNumber(), nextSection);
+    s.StepToPrevSection();
+    const int prevSection = s.GetCursorStitchNumber();
+    s.LocateCursorStitch(nextSection);
+    {
+        CKeyStateOverride keys({VK_CONTROL});
+        QTest::keyClick(view, Qt::Key_Left, Qt::ControlModifier);
+    }
+    EXPECT_EQ(s.GetCursorStitchNumber(), prevSection);
+}
+
 TEST_F(ViewTest, ToolSwitchesSetTheWorkMode)
 {
     struct Case {
