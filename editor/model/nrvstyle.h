@@ -4,6 +4,7 @@
 // display, the stitch cursor and the undo and redo lists.
 #pragma once
 
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -949,6 +950,10 @@ private:
     void FinishCursorEdit(UNREDO_ITEM* item, int advance);
     void SwitchStitchesOff(CNrvPrimitive* obj, UNREDO_ATOM* atom, const CList<int, int>& order, RECT& rc);
     void RestoreCursorAfterStitchEdit(int wasValid, int wasSelected, CNrvPrimitive* owner, POSITION pos);
+    // One undo step over the targets' stitches: each is copied, then edited (growing the rectangle
+    // to repaint); the stitches are recounted and the cursor put back.
+    RECT EditStitchesOf(const std::vector<CNrvPrimitive*>& targets,
+                        const std::function<void(CNrvPrimitive*, RECT&)>& edit);
     void SelectByValue(CList<int, int>& values, int (*value)(const CNrvPrimitive*));
     int ApplyGeometry(int resize, double dW, double dH, int moveX, int moveY, int tx, int ty);
     CNrvPrimitive* MakeManualObject(const CStitchPos* stitches, int count, int colour);

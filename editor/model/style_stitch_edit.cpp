@@ -250,10 +250,10 @@ void CNrvStyle::RestoreCursorAfterStitchEdit(int wasValid, int wasSelected, CNrv
     else LocateCursorStitch(m_nStitchTotal);
 }
 
-RECT CNrvStyle::MoveSelectedStitches(int dx, int dy)
+RECT CNrvStyle::EditStitchesOf(const std::vector<CNrvPrimitive*>& targets,
+                               const std::function<void(CNrvPrimitive*, RECT&)>& edit)
 {
     RECT rc{0, 0, 0, 0};
-    if (!HasStitches()) return rc;
     const STITCH_CURSOR& c = m_StitchCursor;
     CNrvPrimitive* owner = c.pOwner && !c.bOwnerIsLink ? Prim(c.pOwner) : nullptr;
     const int valid = c.bValid && c.pos;
@@ -263,21 +263,32 @@ RECT CNrvStyle::MoveSelectedStitches(int dx, int dy)
     auto* atom = new UNREDO_ATOM;
     atom->nKind = UNDO_ATOM_CHANGED;
     item->listAtom.AddHead(atom);
-    for (POSITION p = m_listObject.GetHeadPosition(); p;) {
-        CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
-        if (!StitchedEmbroidery(o) || !o->HasSelectedStitches()) continue;
+    for (CNrvPrimitive* o : targets) {
         UniteFullBounds(rc, o);
         CNrvPrimitive* clone = nullptr;
         o->CloneWithStitches(&clone);
         if (clone) atom->listObject.AddTail(clone);
-        RECT r;
-        o->MoveSelectedStitches(r, dx, dy);
-        Unite(rc, r);
+        edit(o, rc);
     }
     PushUndo(OP_STITCH_EDIT, item);
     CountAllStitches();
     RestoreCursorAfterStitchEdit(valid, selected, owner, pos);
     return rc;
+}
+
+RECT CNrvStyle::MoveSelectedStitches(int dx, int dy)
+{
+    if (!HasStitches()) return RECT{0, 0, 0, 0};
+    std::vector<CNrvPrimitive*> targets;
+    for (POSITION p = m_listObject.GetHeadPosition(); p;) {
+        CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
+        if (StitchedEmbroidery(o) && o->HasSelectedStitches()) targets.push_back(o);
+    }
+    return EditStitchesOf(targets, [&](CNrvPrimitive* o, RECT& rc) {
+        RECT r;
+        o->MoveSelectedStitches(r, dx, dy);
+        Unite(rc, r);
+    });
 }
 
 int CNrvStyle::DeleteSelectedStitches(RECT selection)
@@ -355,30 +366,13 @@ RECT CNrvStyle::SetSelectedStitchesSequinCode(int code)
         if (StitchedEmbroidery(o) && carries(o)) targets.push_back(o);
     }
     if (targets.empty()) return rc;
-    const STITCH_CURSOR& c = m_StitchCursor;
-    CNrvPrimitive* owner = c.pOwner && !c.bOwnerIsLink ? Prim(c.pOwner) : nullptr;
-    const int valid = c.bValid && c.pos;
-    const int selected = valid && owner && owner->GetStitch()->m_listStitch.GetAt(c.pos).bSelected;
-    const POSITION pos = c.pos;
-    auto* item = new UNREDO_ITEM(m_nCursorStitch, m_nStitchTotal);
-    auto* atom = new UNREDO_ATOM;
-    atom->nKind = UNDO_ATOM_CHANGED;
-    item->listAtom.AddHead(atom);
-    for (CNrvPrimitive* o : targets) {
-        UniteFullBounds(rc, o);
-        CNrvPrimitive* clone = nullptr;
-        o->CloneWithStitches(&clone);
-        if (clone) atom->listObject.AddTail(clone);
+    return EditStitchesOf(targets, [&](CNrvPrimitive* o, RECT&) {
         CStitchPosList& list = o->GetStitch()->m_listStitch;
         for (POSITION p = list.GetHeadPosition(); p;) {
             CStitchPos& s = list.GetNext(p);
             if (s.bSelected && s.nAttrCode > 29) s.nAttrCode = (BYTE)code;
         }
-    }
-    PushUndo(OP_STITCH_EDIT, item);
-    CountAllStitches();
-    RestoreCursorAfterStitchEdit(valid, selected, owner, pos);
-    return rc;
+    });
 }
 
 void CNrvStyle::DrawDraggedStitch(DRAW_PARA& dp, int x, int y, UINT)
