@@ -314,6 +314,28 @@ TEST(StitchTool, DeletingASelectionIsOneStep)
     EXPECT_EQ(StitchOrder(s), (std::vector<int>{1, 2}));
 }
 
+TEST(StitchTool, MovingASelectionIsOneStepAndUndoes)
+{
+    CNrvStyle s;
+    AppendEdit(s, Row(3));
+    auto* b = AppendEdit(s, Row(5, O, O + 1000));
+    ClearLinkStitches(s);
+    s.CountAllStitches();
+    const std::vector<CStitchPos> before = Stitches(b);
+    // The first three stitches of b only.
+    s.SelectStitchesInRect(RECT{O - 10, O + 990, O + 250, O + 1010});
+    const RECT rc = s.MoveSelectedStitches(0, 500);
+    const std::vector<CStitchPos> moved = Stitches(b);
+    ASSERT_EQ(moved.size(), before.size());
+    for (size_t k = 0; k < moved.size(); ++k) EXPECT_EQ(moved[k].y, before[k].y + (k < 3 ? 500 : 0)) << k;
+    EXPECT_LE(rc.top, O + 1000);
+    EXPECT_GE(rc.bottom, O + 1500);
+    EXPECT_EQ(s.m_listUndo.GetCount(), 1);
+    RECT u;
+    s.Undo(u);
+    for (size_t k = 0; k < before.size(); ++k) EXPECT_EQ(Stitches(b)[k].y, before[k].y) << k;
+}
+
 TEST(StitchTool, PickToggleAndDrag)
 {
     CNrvStyle s;
