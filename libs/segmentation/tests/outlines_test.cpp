@@ -102,7 +102,10 @@ TEST(Outline, NothingToOutlineAppendsNothing) {
 }
 
 TEST(Picture, RectangleWithHoleIsBlackOnWhiteAtFifthMillimetres) {
-    const fs::path file = OutputDir() / "rect.png";
+    // A folder of its own: tests running at the same time save into the shared output folder.
+    const fs::path dir = OutputDir() / "rect_picture";
+    fs::create_directories(dir);
+    const fs::path file = dir / "rect.png";
     fs::remove(file);
     Lines in;
     in.list.AddTail(NewRect(kOrigin, kOrigin, kOrigin + 10000, kOrigin + 5000));
@@ -116,7 +119,7 @@ TEST(Picture, RectangleWithHoleIsBlackOnWhiteAtFifthMillimetres) {
     EXPECT_EQ(back.at<uchar>(1, 1), 0);
     EXPECT_EQ(back.at<uchar>(23, 48), 0);
     EXPECT_EQ(back.at<uchar>(12, 15), 255);  // inside the hole
-    for (const auto& entry : fs::directory_iterator(OutputDir()))
+    for (const auto& entry : fs::directory_iterator(dir))
         EXPECT_EQ(entry.path().filename().string().find(".nrvsave"), std::string::npos);
 }
 
