@@ -8,7 +8,7 @@
 
 #include "afxmsgbox.h"
 #include "app/childfrm.h"
-#include "app/dialog_seam.h"
+#include "globals/dialog_seam.h"
 #include "app/mainframe.h"
 #include "app/nrvembdoc.h"
 

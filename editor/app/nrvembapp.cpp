@@ -8,21 +8,18 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <cerrno>
-#include <climits>
-#include <cwchar>
 
 #include "afxinstance.h"
 #include "afxmsgbox.h"
 #include "afxpath.h"
 #include "afxsettings.h"
-#include "app/command_registry.h"
-#include "app/dialog_seam.h"
+#include "globals/command_registry.h"
+#include "globals/dialog_seam.h"
 #include "app/doc_template.h"
 #include "app/mainframe.h"
 #include "app/nrvembdoc.h"
-#include "app/resources.h"
-#include "app/settings.h"
+#include "globals/resources.h"
+#include "globals/settings.h"
 #include "dialogs/prelude_dlg.h"
 #include "dialogs/shell_dialogs.h"
 #include "records/file_types.h"
@@ -231,53 +228,7 @@ const std::vector<Setting>& Settings()
     return table;
 }
 
-CString Decimal(int v)
-{
-    CString s;
-    s.Format(L"%d", v);
-    return s;
-}
-
 }  // namespace
-
-CString CNrvEmbApp::GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue) const
-{
-    return AfxGetSettingsStore().GetProfileString(section, entry, defaultValue);
-}
-
-BOOL CNrvEmbApp::WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value)
-{
-    return AfxGetSettingsStore().WriteProfileString(section, entry, value);
-}
-
-int CNrvEmbApp::ReadSettingInt(LPCTSTR section, LPCTSTR entry, int defaultValue) const
-{
-    const CString text = GetProfileString(section, entry, Decimal(defaultValue));
-    // The leading decimal number, as the C library reads it; out-of-range numbers saturate.
-    errno = 0;
-    const long v = std::wcstol(text.GetString(), nullptr, 10);
-    if (v > INT_MAX) return INT_MAX;
-    if (v < INT_MIN) return INT_MIN;
-    return (int)v;
-}
-
-BOOL CNrvEmbApp::WriteSettingInt(LPCTSTR section, LPCTSTR entry, int value)
-{
-    if (!m_bStartupComplete) return FALSE;
-    return WriteProfileString(section, entry, Decimal(value));
-}
-
-double CNrvEmbApp::ReadSettingDouble(LPCTSTR section, LPCTSTR entry, double defaultValue, int decimals) const
-{
-    const CString text = GetProfileString(section, entry, g_FormatDecimal(defaultValue, decimals));
-    return std::wcstod(text.GetString(), nullptr);
-}
-
-BOOL CNrvEmbApp::WriteSettingDouble(LPCTSTR section, LPCTSTR entry, double value)
-{
-    if (!m_bStartupComplete) return FALSE;
-    return WriteProfileString(section, entry, g_FormatDecimal(value, 6));
-}
 
 void CNrvEmbApp::SetSettingDefaults()
 {
@@ -354,7 +305,11 @@ const wchar_t kActivate[] = L"activate";
 
 }  // namespace
 
-CNrvEmbApp::CNrvEmbApp() = default;
+CNrvEmbApp::CNrvEmbApp()
+{
+    g_InstallAppFrameServices();
+    g_RegisterShellDialogs();
+}
 
 CNrvEmbApp::~CNrvEmbApp()
 {

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "afx.h"
+#include "records/settings_access.h"
 
 class CMainFrame;
 class CNrvDocTemplate;
@@ -14,7 +15,7 @@ class CSingleInstance;
 class QDialog;
 class QWidget;
 
-class CNrvEmbApp {
+class CNrvEmbApp : public CSettingsAccess {
 public:
     CNrvEmbApp();
     ~CNrvEmbApp();
@@ -48,22 +49,7 @@ public:
     void OnFileOpen();
     void OnFileOpenBackup();
 
-    // ---- Settings ----------------------------------------------------------------------------
-    // Settings are written only once start-up has finished, so nothing seen half-loaded is
-    // stored back.
-    BOOL m_bStartupComplete = FALSE;
-
-    // Text values of a section in the program's settings store.
-    CString GetProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR defaultValue = nullptr) const;
-    BOOL WriteProfileString(LPCTSTR section, LPCTSTR entry, LPCTSTR value);
-
-    // A missing value gives the default; text that is no number gives 0.
-    int ReadSettingInt(LPCTSTR section, LPCTSTR entry, int defaultValue) const;
-    double ReadSettingDouble(LPCTSTR section, LPCTSTR entry, double defaultValue, int decimals) const;
-    // 0 and nothing written until start-up has finished.
-    BOOL WriteSettingInt(LPCTSTR section, LPCTSTR entry, int value);
-    BOOL WriteSettingDouble(LPCTSTR section, LPCTSTR entry, double value);
-
+    // ---- Settings (the store itself is CSettingsAccess) ------------------------------------
     // Every stored setting: built-in values, loading (which ends by applying the colour scheme
     // and rebuilding the shared pens) and saving, all in one order.
     void SetSettingDefaults();
@@ -93,3 +79,6 @@ private:
 };
 
 extern CNrvEmbApp theApp;
+
+// Puts the application's frame services in place of the frameless ones.
+void g_InstallAppFrameServices();

@@ -8,7 +8,7 @@
 #include "app/doc_template.h"
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
-#include "app/resources.h"
+#include "globals/resources.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afx.h"
+#include "globals/frame_services.h"
 
 class CNrvStyle;
 class CNrvDocTemplate;
@@ -10,7 +11,11 @@ class CNrvEmbDocSink;
 
 class CNrvEmbDoc {
 public:
-    enum LoadKind { LOAD_NEW = 100, LOAD_STITCH_FILE = 101, LOAD_NATIVE = 102, LOAD_VECTOR_FILE = 103 };
+    // How the design came in (the values the design windows read through the frame services).
+    static constexpr int LOAD_NEW = ::LOAD_NEW;
+    static constexpr int LOAD_STITCH_FILE = ::LOAD_STITCH_FILE;
+    static constexpr int LOAD_NATIVE = ::LOAD_NATIVE;
+    static constexpr int LOAD_VECTOR_FILE = ::LOAD_VECTOR_FILE;
 
     CNrvEmbDoc();
     virtual ~CNrvEmbDoc();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/group.h"
 #include "primitives/nrvprimitive.h"

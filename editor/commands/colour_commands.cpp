@@ -2,7 +2,7 @@
 // colour the palette bar marks.
 #include <algorithm>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 #include "primitives/nrvprimitive.h"

@@ -1,6 +1,6 @@
 // Favourite stitch styles: take one from the first selected object into a slot, put a slot or the
 // default records for new objects onto the selection.
-#include "app/favorite_style.h"
+#include "globals/favorite_style.h"
 #include "model/nrvstyle.h"
 #include "model/selection_params_helpers.h"
 #include "model/style_sink.h"

@@ -4,8 +4,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "app/settings.h"
-#include "commands/undo_records.h"
+#include "globals/settings.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 #include "primitives/centric.h"

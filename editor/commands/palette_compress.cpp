@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 #include "primitives/nrvprimitive.h"

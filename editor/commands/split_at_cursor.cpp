@@ -2,7 +2,7 @@
 // stitch and take the object's place in the stitch chain, as one undo step.
 #include <memory>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/manual_run.h"
 #include "primitives/nrv_link.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "common/records.h"
 #include "model/nrvstyle.h"
 #include "primitives/letter.h"

@@ -2,7 +2,7 @@
 // the object stepping of the reshape tool.
 #include <vector>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 #include "primitives/nrvprimitive.h"

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <QWidgetAction>
 
-#include "app/command_registry.h"
-#include "app/nrvembapp.h"
-#include "app/resources.h"
+#include "globals/command_registry.h"
+#include "globals/frame_services.h"
+#include "globals/resources.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ CUndoButton::CUndoButton(UINT id, CUndoStepSource* source, QWidget* parent)
     // Each opening lists the steps as they are then.
     connect(m_pMenu, &QMenu::aboutToShow, this, [this] { CreatePopupMenu(); });
     connect(this, &QToolButton::clicked, this, [this] {
-        if (CCommandRegistry* reg = theApp.GetCommands()) reg->TriggerCommand(m_nId);
+        if (CCommandRegistry* reg = g_FrameServices().GetCommands()) reg->TriggerCommand(m_nId);
     });
 }
 

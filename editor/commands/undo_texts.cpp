@@ -1,7 +1,7 @@
 // The texts of undo and redo steps for the drop-down lists: a step's op code names a command whose
 // string-table text describes it; a step that created objects is named by its first object.
-#include "app/resources.h"
-#include "commands/undo_records.h"
+#include "globals/resources.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/curve_base.h"
 #include "primitives/manual_run.h"

@@ -13,6 +13,7 @@
 
 #include "controls/font_preview_combo.h"
 #include "controls/general_edit.h"
+#include "globals/dialog_seam.h"
 
 namespace {
 
@@ -174,4 +175,9 @@ void CVectorFontDlg::accept()
     m_dSpacing = m_editSpacing->GetValue();
     m_strFontName = C(m_wndFontCombo->currentText());
     QDialog::accept();
+}
+
+void g_RegisterShellDialogs()
+{
+    CDialogSeam::RegisterDialog("CZoomFactorDlg", [](QWidget* parent) { return new CZoomFactorDlg(parent); });
 }

@@ -24,6 +24,14 @@ private:
 
 class CZoomFactorDlg : public QDialog {
     Q_OBJECT
+    // The values callers below the dialogs reach by name.
+    Q_PROPERTY(int m_nMode MEMBER m_nMode)
+    Q_PROPERTY(double m_dZoomFactor MEMBER m_dZoomFactor)
+    Q_PROPERTY(int m_nStitchNo MEMBER m_nStitchNo)
+    Q_PROPERTY(int m_nMinStitch MEMBER m_nMinStitch)
+    Q_PROPERTY(int m_nMaxStitch MEMBER m_nMaxStitch)
+    Q_PROPERTY(double m_dCellSize MEMBER m_dCellSize)
+    Q_PROPERTY(int m_bEdgeBlur MEMBER m_bEdgeBlur)
 public:
     enum { MODE_ZOOM = 0, MODE_STITCH = 1, MODE_CELL = 2 };
     explicit CZoomFactorDlg(QWidget* parent = nullptr);
@@ -76,3 +84,6 @@ protected:
 private:
     bool m_bInitDone = false;
 };
+
+// Puts the shell dialogs that folders below reach by class name into the dialog seam.
+void g_RegisterShellDialogs();

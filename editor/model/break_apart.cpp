@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/centric.h"
 #include "primitives/close_curve.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/centric.h"
 #include "primitives/complex.h"

@@ -14,7 +14,7 @@
 #include "common/params/text_vector_image_params.h"
 #include "common/records.h"
 #include "common/tpoint.h"
-#include "model/colorway.h"
+#include "records/colorway.h"
 #include "model/stitch_cursor.h"
 
 class CNrvPrimitive;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrvprimitive.h"
 

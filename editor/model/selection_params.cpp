@@ -4,7 +4,7 @@
 #include "model/nrvstyle.h"
 #include "model/param_gather.h"
 #include "model/selection_params_helpers.h"
-#include "view/property_page_state.h"
+#include "records/property_page_state.h"
 
 using namespace paramgather;
 using selparams::IsFillType;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "afx.h"
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/manual_run.h"
 #include "primitives/nrvprimitive.h"

@@ -3,7 +3,7 @@
 // offset of one hole outline of a complex fill.
 #include <stdexcept>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/embroidery_shared.h"
 #include "primitives/nrvprimitive.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "common/records.h"
 #include "model/nrvstyle.h"
 #include "primitives/close_curve.h"

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 #include "primitives/nrv_link.h"

@@ -3,7 +3,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/image.h"
 #include "primitives/nrv_link.h"

@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "common/records.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
 #include "records/draw_helpers.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

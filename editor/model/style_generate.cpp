@@ -2,8 +2,8 @@
 // on again at the place they had in the stitch chain.
 #include <unordered_set>
 
-#include "app/settings.h"
-#include "commands/undo_records.h"
+#include "globals/settings.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 #include "primitives/nrv_link.h"

@@ -6,8 +6,8 @@
 #include <memory>
 #include <unordered_set>
 
-#include "app/settings.h"
-#include "commands/undo_records.h"
+#include "globals/settings.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/manual_run.h"
 #include "primitives/nrv_link.h"

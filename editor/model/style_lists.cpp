@@ -1,6 +1,6 @@
 // Lists of the selection for the commands and panes, the selection's stitches and outlines for the
 // library-making commands, the centre guide lines and the refresh of the chain-end links.
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/guide_line.h"
 #include "primitives/nrvprimitive.h"

@@ -6,13 +6,13 @@
 
 #include <unordered_set>
 
-#include "app/nrvembapp.h"
-#include "app/settings.h"
-#include "commands/undo_records.h"
+#include "globals/settings.h"
+#include "model/undo_records.h"
 #include "model/style_sink.h"
 #include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
 #include "records/palette_settings.h"
+#include "records/settings_access.h"
 #include "records/unit_conversions.h"
 
 namespace {
@@ -75,7 +75,7 @@ CNrvStyle::CNrvStyle() : m_pSink(&g_silentSink)
 {
     for (int i = 0; i < PALETTE_SIZE; ++i) {
         g_FillDefaultPaletteEntry(m_Palette[i], i);
-        g_ReadPaletteEntry(&theApp, &m_Palette[i], i);
+        g_ReadPaletteEntry(g_GetSettingsAccess(), &m_Palette[i], i);
     }
     m_nUsedColorCount = 64;
     m_nCurColorIndex = 0;

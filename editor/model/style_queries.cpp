@@ -1,6 +1,6 @@
 // The questions the menus, toolbars and tools ask before they enable a command. Each walks the
 // object list once and changes nothing.
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/complex.h"
 #include "primitives/letter.h"
@@ -9,7 +9,7 @@
 #include "primitives/nrvprimitive.h"
 #include "primitives/run_object.h"
 #include "quorith/polylines.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace
 {

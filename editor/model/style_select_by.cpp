@@ -2,7 +2,7 @@
 // size and position typed for the selection.
 #include <memory>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrvprimitive.h"
 #include "quorith/numbers.h"

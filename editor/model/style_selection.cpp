@@ -5,8 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/settings.h"
-#include "commands/undo_records.h"
+#include "globals/settings.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "model/primitive_info.h"
 #include "model/style_sink.h"
@@ -19,7 +19,7 @@
 #include "records/path_geometry.h"
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Commands that change how the selected objects are sewn without changing their shapes: sewing
 // back over them, sewing them twice, the shortest joins between them and a machine function
 // between every two stitches.
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/group.h"
 #include "primitives/nrv_link.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "afx.h"
-#include "app/favorite_style.h"
-#include "model/colorway.h"
+#include "globals/favorite_style.h"
+#include "records/colorway.h"
 
 class CNrvStyleSink {
 public:

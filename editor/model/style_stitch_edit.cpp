@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/settings.h"
-#include "commands/undo_records.h"
+#include "globals/settings.h"
+#include "model/undo_records.h"
 #include "model/chain_walk.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 #include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
 #include "quorith/lines.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // one undo step, and node insertion into a control-point path for the custom split.
 #include <vector>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrvprimitive.h"
 #include "primitives/open_curve.h"

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/centric.h"
 #include "primitives/outline_ops.h"
@@ -11,7 +11,7 @@
 #include "records/shape_painters.h"
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "zizodiviva/offset.h"
 
 void CNrvPCentric::DrawLine(DRAW_PARA* dp)

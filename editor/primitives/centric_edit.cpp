@@ -3,7 +3,7 @@
 // start and end points follow the line and that every edit regenerates the band's stitches.
 #include <cmath>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "primitives/centric.h"
 #include "primitives/outline_ops.h"
 #include "primitives/run_object.h"
@@ -12,7 +12,7 @@
 #include "records/node_editing.h"
 #include "records/shape_painters.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

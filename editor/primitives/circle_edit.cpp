@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/circle.h"
 #include "primitives/embroidery_shared.h"
@@ -16,7 +16,7 @@
 #include "records/shape_painters.h"
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

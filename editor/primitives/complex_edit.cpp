@@ -2,7 +2,7 @@
 // as on a closed curve, line by line; the fill direction points (kind 3) and the stitch start and
 // end points (kind 4) are handles of their own.
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "primitives/complex.h"
 #include "primitives/outline_ops.h"
 #include "primitives/run_object.h"
@@ -11,7 +11,7 @@
 #include "records/node_editing.h"
 #include "records/shape_painters.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Transforms, previews, drawing, hit tests, bounds, outline offsets and the flagged fill setter
 // of the complex fill object.
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/complex.h"
 #include "primitives/embroidery_shared.h"
@@ -16,7 +16,7 @@
 #include "records/shape_painters.h"
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

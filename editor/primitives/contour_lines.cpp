@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "primitives/nrvprimitive.h"
 #include "primitives/outline_ops.h"
 #include "quorith/quorith.h"
@@ -12,7 +12,7 @@
 #include "records/path_measure.h"
 #include "records/shape_painters.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "primitives/embroidery_shared.h"
 
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/manual_run.h"
 #include "primitives/nrv_link.h"
@@ -11,7 +11,7 @@
 #include "records/draw_helpers.h"
 #include "records/draw_pens.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 int g_HitTestPointByOutline(CNrvPrimitive* obj, DRAW_PARA* dp)
 {

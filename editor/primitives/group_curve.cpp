@@ -12,8 +12,8 @@
 #include "records/shape_painters.h"
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
-#include "app/settings.h"
-#include "view/draw_para.h"
+#include "globals/settings.h"
+#include "records/draw_para.h"
 
 IMPLEMENT_SERIAL(CNrvPGroupCurve, CNrvPrimitive, VERSIONABLE_SCHEMA | 0)
 

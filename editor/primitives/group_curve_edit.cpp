@@ -2,13 +2,13 @@
 // with the closed curve's rules; the point after a contour's last point is its own first point.
 #include "primitives/group_curve.h"
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "primitives/outline_ops.h"
 #include "quorith/quorith.h"
 #include "records/node_editing.h"
 #include "records/shape_painters.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "primitives/guide_line.h"
 
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "quorith/lines.h"
 #include "records/draw_helpers.h"
 #include "records/shape_painters.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 IMPLEMENT_SERIAL(CNrvPGuideLine, CNrvPrimitive, VERSIONABLE_SCHEMA | 0)
 

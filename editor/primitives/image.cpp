@@ -14,7 +14,7 @@
 
 #include "afxgdi.h"
 #include "afxgdiplus.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/outline_ops.h"
 #include "quorith/quorith.h"
@@ -24,7 +24,7 @@
 #include "records/stitch_list_helpers.h"
 #include "records/text_path_helpers.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 IMPLEMENT_SERIAL(CNrvPImage, CNrvPrimitive, VERSIONABLE_SCHEMA | 0)
 

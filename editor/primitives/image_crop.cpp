@@ -21,7 +21,7 @@
 #include "records/stitch_list_helpers.h"
 #include "records/text_path_helpers.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "primitives/word.h"
 #include "quorith/numbers.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 IMPLEMENT_SERIAL(CNrvPLetter, CNrvPrimitive, VERSIONABLE_SCHEMA | 0)
 

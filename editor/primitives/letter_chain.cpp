@@ -7,7 +7,7 @@
 #include "quorith/arrows.h"
 #include "quorith/bezier.h"
 #include "quorith/polylines.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

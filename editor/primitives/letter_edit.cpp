@@ -2,7 +2,7 @@
 // end, the handles of its characters, whole-object transforms and hit tests.
 #include <cmath>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/letter.h"
 #include "primitives/run_object.h"
@@ -18,7 +18,7 @@
 #include "records/path_measure.h"
 #include "records/shape_painters.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "afxkeystate.h"
 
 namespace {

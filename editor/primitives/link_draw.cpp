@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrv_link.h"
 #include "primitives/stitch_draw.h"
 #include "primitives/stitch_walk.h"
-#include "view/draw_para.h"
-#include "view/shaded_thread.h"
+#include "records/draw_para.h"
+#include "records/shaded_thread.h"
 
 using namespace stitchdraw;
 using stitchwalk::IsJump;

@@ -1,6 +1,6 @@
 #include "primitives/manual_run.h"
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "dravik/runstitch.h"
 #include "model/nrvstyle.h"
 #include "primitives/embroidery_shared.h"
@@ -16,7 +16,7 @@
 #include "records/shape_painters.h"
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 IMPLEMENT_SERIAL(CNrvPManualRun, CNrvPrimitive, VERSIONABLE_SCHEMA | 0)
 

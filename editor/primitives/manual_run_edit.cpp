@@ -2,7 +2,7 @@
 // input point; an edit changes the points and regenerates the stitches.
 #include <cmath>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/manual_run.h"
 #include "primitives/run_object.h"
@@ -13,7 +13,7 @@
 #include "records/draw_helpers.h"
 #include "records/node_editing.h"
 #include "records/shape_painters.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 using runbody::InPickSquare;
 using runbody::IsInDesign;

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrv_link.h"
 #include "primitives/primitive_setters.h"
@@ -17,7 +17,7 @@
 #include "records/shape_painters.h"
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 IMPLEMENT_SERIAL(CNrvPrimitive, CObject, VERSIONABLE_SCHEMA | 0)
 

@@ -1,7 +1,7 @@
 #include "primitives/open_curve.h"
 
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/outline_ops.h"
 #include "quorith/quorith.h"
@@ -10,7 +10,7 @@
 #include "records/path_measure.h"
 #include "records/shape_painters.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 IMPLEMENT_SERIAL(CNrvPOpenCurve, CNrvPCurve, VERSIONABLE_SCHEMA | 0)
 

@@ -1,7 +1,7 @@
 #include "primitives/oppoiste.h"
 
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/embroidery_shared.h"
 #include "primitives/fill_type_selected.h"
@@ -15,7 +15,7 @@
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
 #include "tessaro/fillstitch.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 IMPLEMENT_SERIAL(CNrvPOppoiste, CNrvPrimitive, VERSIONABLE_SCHEMA | 0)
 

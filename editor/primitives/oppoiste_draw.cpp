@@ -1,6 +1,6 @@
 // Drawing, previews, transforms of the rails and hit tests of the columns.
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "primitives/embroidery_shared.h"
 #include "primitives/oppoiste.h"
 #include "primitives/outline_ops.h"
@@ -9,7 +9,7 @@
 #include "records/draw_helpers.h"
 #include "records/shape_painters.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "primitives/oppoiste.h"
 #include "primitives/outline_ops.h"
 #include "primitives/run_object.h"
@@ -15,7 +15,7 @@
 #include "records/path_measure.h"
 #include "records/shape_painters.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

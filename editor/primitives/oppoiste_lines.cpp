@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "primitives/oppoiste.h"
 #include "primitives/overlap_para.h"
 #include "quorith/quorith.h"

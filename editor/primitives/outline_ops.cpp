@@ -7,7 +7,7 @@
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrvprimitive.h"
 #include "quorith/quorith.h"
@@ -17,7 +17,7 @@
 #include "records/shape_painters.h"
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

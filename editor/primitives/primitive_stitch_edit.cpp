@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
@@ -12,7 +12,7 @@
 #include "records/draw_helpers.h"
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

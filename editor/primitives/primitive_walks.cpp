@@ -11,7 +11,7 @@
 #include "records/draw_helpers.h"
 #include "records/stitch_texts.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 using stitchwalk::CWalkGuard;
 using stitchwalk::TrackSequin;

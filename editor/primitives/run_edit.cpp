@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/outline_ops.h"
 #include "primitives/run_object.h"
@@ -19,7 +19,7 @@
 #include "records/path_measure.h"
 #include "records/shape_painters.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "zizodiviva/offset.h"
 
 // ---- Outline queries --------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "dravik/runstitch.h"
 #include "model/nrvstyle.h"
 #include "primitives/embroidery_shared.h"
@@ -17,7 +17,7 @@
 #include "records/shape_painters.h"
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 IMPLEMENT_SERIAL(CNrvPRun, CNrvPrimitive, VERSIONABLE_SCHEMA | 0)
 

@@ -10,7 +10,7 @@
 #include "primitives/nrvstitch.h"
 #include "primitives/stitch_draw.h"
 #include "primitives/stitch_walk.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 using stitchdraw::PaletteColor;
 using stitchwalk::IsJump;

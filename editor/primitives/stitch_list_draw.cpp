@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
@@ -20,8 +20,8 @@
 #include "records/stitch_list_helpers.h"
 #include "records/stitch_painters.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
-#include "view/shaded_thread.h"
+#include "records/draw_para.h"
+#include "records/shaded_thread.h"
 
 using stitchwalk::CWalkGuard;
 using stitchwalk::IsJump;

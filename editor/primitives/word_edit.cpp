@@ -5,14 +5,14 @@
 
 #include "afxgdi.h"
 #include "afxkeystate.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "primitives/word.h"
 #include "quorith/angles.h"
 #include "quorith/numbers.h"
 #include "quorith/polylines.h"
 #include "records/shape_painters.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

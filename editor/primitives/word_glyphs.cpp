@@ -13,7 +13,7 @@
 #include "quorith/flatten.h"
 #include "quorith/numbers.h"
 #include "quorith/polylines.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 WORD_GLYPH_SOURCES g_WordGlyphSources = {
     [](CString name) { return g_SetFontPathNameLet(name); },

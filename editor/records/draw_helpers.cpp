@@ -4,7 +4,7 @@
 
 #include "quorith/numbers.h"
 #include "quorith/polylines.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace drawgeom {
 

@@ -1,6 +1,6 @@
 #include "records/draw_pens.h"
 
-#include "app/settings.h"
+#include "globals/settings.h"
 
 CPen g_penStitchPt;
 CPen g_penCodeStitchPt;

@@ -1,6 +1,6 @@
 #include "records/file_types.h"
 
-#include "app/resources.h"
+#include "globals/resources.h"
 
 #include <QStandardPaths>
 #include <QString>

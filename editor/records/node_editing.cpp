@@ -1,6 +1,6 @@
 #include "records/node_editing.h"
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "quorith/arcbezier.h"
 #include "quorith/bezier.h"
 #include "quorith/bezierquery.h"

@@ -16,13 +16,13 @@ CString ValueName(const wchar_t* field, int n) {
 }
 
 template <size_t N>
-void ReadText(CNrvEmbApp* app, const wchar_t* field, int n, char (&dest)[N]) {
+void ReadText(CSettingsAccess* app, const wchar_t* field, int n, char (&dest)[N]) {
     const CString text = app->GetProfileString(kSection, ValueName(field, n), L"");
     if (!text.IsEmpty()) g_CStringToAnsi(text, dest, (int)N);
 }
 
 template <size_t N>
-void WriteText(CNrvEmbApp* app, const wchar_t* field, int n, const char (&src)[N]) {
+void WriteText(CSettingsAccess* app, const wchar_t* field, int n, const char (&src)[N]) {
     // The field may lack its terminator in a damaged record: never read past it.
     char bounded[N + 1];
     std::memcpy(bounded, src, N);
@@ -34,7 +34,7 @@ void WriteText(CNrvEmbApp* app, const wchar_t* field, int n, const char (&src)[N
 
 }  // namespace
 
-void g_ReadPaletteEntry(CNrvEmbApp* app, COLORWAY_PARA* entry, int n) {
+void g_ReadPaletteEntry(CSettingsAccess* app, COLORWAY_PARA* entry, int n) {
     if (!app || !entry || n < 0 || n >= kEntries) return;
     entry->Number = app->ReadSettingInt(kSection, ValueName(L"Number", n), entry->Number);
     entry->Color = (COLORREF)app->ReadSettingInt(kSection, ValueName(L"Color", n), (int)entry->Color);
@@ -44,7 +44,7 @@ void g_ReadPaletteEntry(CNrvEmbApp* app, COLORWAY_PARA* entry, int n) {
     entry->SpaceType = app->ReadSettingInt(kSection, ValueName(L"SpaceType", n), entry->SpaceType);
 }
 
-void g_WritePaletteEntry(CNrvEmbApp* app, COLORWAY_PARA* entry, int n) {
+void g_WritePaletteEntry(CSettingsAccess* app, COLORWAY_PARA* entry, int n) {
     if (!app || !entry || n < 0 || n >= kEntries) return;
     app->WriteSettingInt(kSection, ValueName(L"Number", n), entry->Number);
     app->WriteSettingInt(kSection, ValueName(L"Color", n), (int)entry->Color);

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "afx.h"
-#include "app/nrvembapp.h"
-#include "model/colorway.h"
+#include "records/settings_access.h"
+#include "records/colorway.h"
 
 // Overlays entry n (below 256) from the store: missing numbers keep the record's values, missing
 // or empty texts keep its texts; a text longer than its field is cut to fit.
-void g_ReadPaletteEntry(CNrvEmbApp* app, COLORWAY_PARA* entry, int n);
+void g_ReadPaletteEntry(CSettingsAccess* app, COLORWAY_PARA* entry, int n);
 // Writes the six values of entry n (below 256).
-void g_WritePaletteEntry(CNrvEmbApp* app, COLORWAY_PARA* entry, int n);
+void g_WritePaletteEntry(CSettingsAccess* app, COLORWAY_PARA* entry, int n);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "records/draw_helpers.h"
 #include "records/draw_pens.h"
 #include "records/unit_conversions.h"
@@ -12,7 +12,7 @@
 #include "quorith/bezier.h"
 #include "quorith/lines.h"
 #include "quorith/numbers.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 CPoint g_DesignToDrawPoint(const DRAW_PARA* dp, int x, int y)
 {

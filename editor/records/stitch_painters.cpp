@@ -6,7 +6,7 @@
 
 #include "afxgdi.h"
 #include "afxgdiplus.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "quorith/angles.h"
 #include "quorith/flatten.h"
 #include "quorith/lines.h"
@@ -16,7 +16,7 @@
 #include "records/path_geometry.h"
 #include "records/shape_painters.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "records/stitch_texts.h"
 
-#include "app/resources.h"
+#include "globals/resources.h"
 
 namespace {
 

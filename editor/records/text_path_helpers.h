@@ -2,7 +2,7 @@
 #pragma once
 
 #include "afx.h"
-#include "app/resources.h"
+#include "globals/resources.h"
 
 #include <string>
 

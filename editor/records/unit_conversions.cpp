@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 int g_RoundHalfEven(double v)
 {

@@ -3,18 +3,16 @@
 #include <cmath>
 
 #include "afxkeystate.h"
-#include "app/mainframe.h"
-#include "app/nrvembapp.h"
-#include "app/nrvembdoc.h"
-#include "app/resources.h"
-#include "app/settings.h"
+#include "globals/frame_services.h"
+#include "globals/resources.h"
+#include "globals/settings.h"
 #include "quorith/angles.h"
 #include "quorith/lines.h"
 #include "records/draw_helpers.h"
 #include "records/draw_pens.h"
 #include "records/shape_painters.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "view/nrvembview.h"
 
 CNrvTool::CNrvTool(CNrvEmbView* view) : m_pView(view) {}
@@ -29,7 +27,7 @@ void CNrvTool::Activate(DRAW_PARA*)
     m_bTrack = 1;
     m_bSnapMarkShown = 0;
     m_bSnap = 1;
-    if (CMainFrame* frame = theApp.GetMainFrame()) frame->SetStatusPrompt(L" ");
+    g_FrameServices().SetStatusPrompt(L" ");
     m_nMode = 0;
 }
 
@@ -103,9 +101,7 @@ void CNrvTool::ClearSplits()
 
 CNrvStyle* CNrvTool::GetActiveStyle()
 {
-    if (CMainFrame* frame = theApp.GetMainFrame())
-        if (CNrvEmbView* view = frame->GetActiveEmbView())
-            if (CNrvStyle* style = view->GetStyle()) return style;
+    if (CNrvStyle* style = g_FrameServices().GetActiveStyle()) return style;
     return m_pView ? m_pView->GetStyle() : nullptr;
 }
 
@@ -142,7 +138,7 @@ CString CNrvTool::FormatMeasure(CTPoint a, CTPoint b)
 
 void CNrvTool::ShowMeasure(CTPoint a, CTPoint b)
 {
-    if (CMainFrame* frame = theApp.GetMainFrame()) frame->SetStatusSize(FormatMeasure(a, b));
+    g_FrameServices().SetStatusSize(FormatMeasure(a, b));
 }
 
 void CNrvTool::DrawCrossCursor(DRAW_PARA* dp)

@@ -8,19 +8,15 @@
 #include <cmath>
 
 #include "afxmsgbox.h"
-#include "app/childfrm.h"
-#include "app/command_registry.h"
-#include "app/dialog_seam.h"
-#include "app/mainframe.h"
-#include "app/nrvembapp.h"
-#include "app/nrvembdoc.h"
-#include "app/settings.h"
-#include "dialogs/shell_dialogs.h"
+#include "globals/command_registry.h"
+#include "globals/dialog_seam.h"
+#include "globals/frame_services.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "quorith/numbers.h"
 #include "records/unit_conversions.h"
 #include "tools/nrvtool.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
 {
@@ -39,7 +35,7 @@ CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea
         });
     }
     // The frame counts its live views: the last design closed leaves the panes empty.
-    if (CMainFrame* frame = theApp.GetMainFrame()) ++frame->m_nViewCount;
+    g_FrameServices().CountView(+1);
     m_pBackBufferDC = &m_backDC;
     for (int id = 0; id < TOOL_COUNT; ++id) m_pTools[id] = g_CreateViewTool(id, this);
     m_pCurTool = m_pTools[TOOL_IDLE];
@@ -48,25 +44,25 @@ CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea
 
 CNrvEmbView::~CNrvEmbView()
 {
-    theApp.WriteErrorLog(L"View");
+    g_FrameServices().WriteErrorLog(L"View");
     for (CNrvTool*& tool : m_pTools) {
         delete tool;
         tool = nullptr;
     }
     m_pCurTool = nullptr;
-    if (CMainFrame* frame = theApp.GetMainFrame()) --frame->m_nViewCount;
+    g_FrameServices().CountView(-1);
     delete m_pZoomTool;
     m_pZoomTool = nullptr;
     m_bZoomMode = 0;
-    if (CCommandRegistry* reg = theApp.GetCommands()) {
+    if (CCommandRegistry* reg = g_FrameServices().GetCommands()) {
         // The route must not keep handlers bound to a view that is gone.
-        CMainFrame* frame = theApp.GetMainFrame();
-        if (!frame || !frame->GetActiveEmbView() || frame->GetActiveEmbView() == this)
+        CNrvEmbView* active = g_FrameServices().GetActiveEmbView();
+        if (!active || active == this)
             reg->RemoveHandlers(CCommandRegistry::View);
     }
 }
 
-CNrvStyle* CNrvEmbView::GetStyle() const { return m_pDoc ? m_pDoc->GetStyle() : nullptr; }
+CNrvStyle* CNrvEmbView::GetStyle() const { return g_FrameServices().GetDocumentStyle(m_pDoc); }
 
 void CNrvEmbView::GetScrollOrigin(int& x, int& y) const
 {
@@ -79,13 +75,6 @@ RECT& CNrvEmbView::GetToolSelectRect(RECT& rc)
     rc = RECT{0, 0, 0, 0};
     if (m_nCurToolId == 0 && m_pCurTool) rc = m_pCurTool->GetSelectRect();
     return rc;
-}
-
-CChildFrame* CNrvEmbView::GetChildFrame() const
-{
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
-        if (auto* f = qobject_cast<CChildFrame*>(w)) return f;
-    return nullptr;
 }
 
 void CNrvEmbView::CloseSlowRedraw()
@@ -176,19 +165,15 @@ void CNrvEmbView::OnInitialUpdate()
     m_nScrollX = horizontalScrollBar()->value();
     m_nScrollY = verticalScrollBar()->value();
     CNrvStyle* style = GetStyle();
-    if (CChildFrame* frame = GetChildFrame()) {
-        frame->SetRulerScale(m_dScale);
-        frame->SetVertRulerPos(m_nScrollY);
-        frame->SetHorzRulerPos(m_nScrollX);
-        if (style) frame->ShowRulers(style->m_bShowRuler);
-    }
+    g_FrameServices().SetViewRulers(this, m_dScale, m_nScrollX, m_nScrollY);
+    if (style) g_FrameServices().ShowViewRulers(this, style->m_bShowRuler);
     if (m_pDoc && style) {
-        const int kind = m_pDoc->m_nLoadKind;
-        if (kind == CNrvEmbDoc::LOAD_NATIVE && style->GetFileVersion() < 110) {
+        const int kind = g_FrameServices().GetDocumentLoadKind(m_pDoc);
+        if (kind == LOAD_NATIVE && style->GetFileVersion() < 110) {
             // Older native designs were laid out around another point: bring them to the origin.
             style->CentreDesignAtOrigin();
             OnZoomAllObjects();
-        } else if (kind == CNrvEmbDoc::LOAD_STITCH_FILE || kind == CNrvEmbDoc::LOAD_VECTOR_FILE) {
+        } else if (kind == LOAD_STITCH_FILE || kind == LOAD_VECTOR_FILE) {
             OnZoomAllObjects();
         }
     }
@@ -216,7 +201,7 @@ void CNrvEmbView::OnMDIActivate()
 
 void CNrvEmbView::RegisterCommands()
 {
-    CCommandRegistry* reg = theApp.GetCommands();
+    CCommandRegistry* reg = g_FrameServices().GetCommands();
     if (!reg) return;
     reg->RemoveHandlers(CCommandRegistry::View);
     auto on = [&](UINT id, std::function<void()> fn) { reg->SetHandler(CCommandRegistry::View, id, std::move(fn)); };

@@ -23,7 +23,6 @@
 class CNrvEmbDoc;
 class CNrvStyle;
 class CNrvTool;
-class CChildFrame;
 struct DRAW_PARA;
 
 class CNrvEmbView : public QAbstractScrollArea, public CDrawSurface {
@@ -208,7 +207,6 @@ public:
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
 
 private:
-    CChildFrame* GetChildFrame() const;
     void PrepareMouseEvent(DRAW_PARA* dp, UINT flags, CPoint point);
     void PrepareKeyEvent(DRAW_PARA* dp, UINT nChar, UINT nRepCnt, UINT nFlags);
     CNrvTool* DispatchTool() const;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "model/stitch_cursor.h"
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "view/nrvembview.h"
-#include "view/shaded_thread.h"
+#include "records/shaded_thread.h"
 
 void CNrvEmbView::ScaleDesignPoint(double zoom, const POINT& in, POINT& out)
 {

@@ -9,17 +9,15 @@
 
 #include "afxkeystate.h"
 #include "afxvkeys.h"
-#include "app/childfrm.h"
-#include "app/command_registry.h"
-#include "app/mainframe.h"
-#include "app/nrvembapp.h"
-#include "app/settings.h"
+#include "globals/command_registry.h"
+#include "globals/frame_services.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "records/draw_pens.h"
 #include "records/shape_painters.h"
 #include "records/unit_conversions.h"
 #include "tools/nrvtool.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "view/nrvembview.h"
 
 namespace {
@@ -289,7 +287,7 @@ void CNrvEmbView::OnMouseMove(UINT flags, CPoint point)
 {
     const CRect client = GetClientRect();
     if (client.PtInRect(point))
-        if (CChildFrame* frame = GetChildFrame()) frame->SetRulerMousePos(point.x, point.y);
+        g_FrameServices().SetViewRulerMousePos(this, point.x, point.y);
     NRV_MOUSE_EVENT(dp, flags, point);
     if (CNrvTool* t = DispatchTool()) t->OnMouseMove(&dp);
 
@@ -388,8 +386,7 @@ void CNrvEmbView::RepaintCursorRect(const RECT& rc)
 
 void CNrvEmbView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    CMainFrame* frame = theApp.GetMainFrame();
-    if (frame && frame->IsFullScreen() && nChar == VK_ESCAPE && g_bEscExitFullScreen) {
+    if (g_FrameServices().IsFullScreen() && nChar == VK_ESCAPE && g_bEscExitFullScreen) {
         if (m_nEscCount == 0) {
             m_nEscCount = 1;
             if (m_nEscTimerId) killTimer(m_nEscTimerId);
@@ -398,7 +395,7 @@ void CNrvEmbView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         } else if (m_nEscCount == 1) {
             m_nEscCount = 2;
         } else {
-            frame->ToggleFullScreen();
+            g_FrameServices().ToggleFullScreen();
             if (m_nEscTimerId) killTimer(m_nEscTimerId);
             m_nEscTimerId = 0;
             m_nEscCount = 0;
@@ -413,7 +410,7 @@ void CNrvEmbView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     const bool sel = g_nWorkMode == 100 && style && style->HasEditableSelection();
     const bool cursorKeys = !sel && g_nWorkMode != 101 && style && style->HasStitches();
     const bool ctrl = CtrlDown();
-    CCommandRegistry* reg = theApp.GetCommands();
+    CCommandRegistry* reg = g_FrameServices().GetCommands();
     int step = 0;
     switch (nChar) {
     case VK_TAB:

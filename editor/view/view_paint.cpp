@@ -9,13 +9,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/mainframe.h"
-#include "app/nrvembapp.h"
-#include "app/settings.h"
+#include "globals/frame_services.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "records/unit_conversions.h"
 #include "tools/nrvtool.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "view/nrvembview.h"
 
 namespace {
@@ -129,10 +128,9 @@ void CNrvEmbView::EnsureBackBuffer()
 {
     QImage* target = nullptr;
     const QSize need = viewport()->size().expandedTo(QSize(1, 1));
-    CMainFrame* frame = theApp.GetMainFrame();
-    if (frame && frame->m_bBackBufferOk && frame->m_backBuffer.width() >= need.width() &&
-        frame->m_backBuffer.height() >= need.height()) {
-        target = &frame->m_backBuffer;
+    QImage* shared = g_FrameServices().GetSharedBackBuffer();
+    if (shared && shared->width() >= need.width() && shared->height() >= need.height()) {
+        target = shared;
     } else {
         if (m_ownBackBuffer.width() < need.width() || m_ownBackBuffer.height() < need.height()) {
             m_backDC.DeleteDC();

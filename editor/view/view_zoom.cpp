@@ -1,24 +1,23 @@
 #include <QComboBox>
+#include <QDialog>
 #include <QCursor>
 #include <QLineEdit>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "afxmsgbox.h"
-#include "app/childfrm.h"
-#include "app/dialog_seam.h"
-#include "app/mainframe.h"
-#include "app/nrvembapp.h"
-#include "app/settings.h"
-#include "dialogs/shell_dialogs.h"
+#include "globals/dialog_seam.h"
+#include "globals/frame_services.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "quorith/numbers.h"
 #include "quorith/polylines.h"
 #include "records/unit_conversions.h"
 #include "tools/nrvtool.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "view/nrvembview.h"
 
 namespace {
@@ -72,11 +71,7 @@ void CNrvEmbView::CopyViewStateToStyle()
 
 void CNrvEmbView::ShowScrollInRulers()
 {
-    if (CChildFrame* frame = GetChildFrame()) {
-        frame->SetRulerScale(m_dScale);
-        frame->SetVertRulerPos(m_nScrollY);
-        frame->SetHorzRulerPos(m_nScrollX);
-    }
+    g_FrameServices().SetViewRulers(this, m_dScale, m_nScrollX, m_nScrollY);
 }
 
 void CNrvEmbView::ZoomEnding()
@@ -179,11 +174,12 @@ void CNrvEmbView::OnZoomBox()
 
 void CNrvEmbView::OnZoomFactor()
 {
-    CZoomFactorDlg dlg(this);
-    dlg.m_nMode = CZoomFactorDlg::MODE_ZOOM;
-    dlg.m_dZoomFactor = g_nZoomFactor / 100.0;
-    if (g_DialogSeam().DoModal(&dlg) != IDOK) return;
-    g_nZoomFactor = F(100.0 * dlg.m_dZoomFactor);
+    std::unique_ptr<QDialog> dlg(g_DialogSeam().CreateDialog("CZoomFactorDlg", this));
+    if (!dlg) return;
+    dlg->setProperty("m_nMode", 0);  // zoom factor
+    dlg->setProperty("m_dZoomFactor", g_nZoomFactor / 100.0);
+    if (g_DialogSeam().DoModal(dlg.get()) != IDOK) return;
+    g_nZoomFactor = F(100.0 * dlg->property("m_dZoomFactor").toDouble());
     SetZoom(g_nZoomFactor / 100.0 * g_dTrueScale, 0);
 }
 
@@ -212,8 +208,7 @@ void ShowZoomText(QComboBox* box, const QString& text)
 
 void CNrvEmbView::OnZoomComboSelEndOk()
 {
-    CMainFrame* frame = theApp.GetMainFrame();
-    QComboBox* box = frame ? frame->GetZoomComboButton() : nullptr;
+    QComboBox* box = g_FrameServices().GetZoomComboButton();
     if (!box) return;
     bool ok = false;
     int p = box->currentText().trimmed().toInt(&ok);
@@ -225,8 +220,7 @@ void CNrvEmbView::OnZoomComboSelEndOk()
 
 void CNrvEmbView::UpdateZoomCombo(double zoom)
 {
-    CMainFrame* frame = theApp.GetMainFrame();
-    QComboBox* box = frame ? frame->GetZoomComboButton() : nullptr;
+    QComboBox* box = g_FrameServices().GetZoomComboButton();
     if (!box || g_dTrueScale <= 0) return;
     ShowZoomText(box, QString::number(F(zoom / g_dTrueScale * 100.0)));
 }

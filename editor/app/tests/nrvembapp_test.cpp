@@ -7,7 +7,7 @@
 
 #include "afxsettings.h"
 #include "app/nrvembapp.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "app/tests/expected_settings.h"
 #include "records/draw_pens.h"
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/settings.h"
-#include "commands/undo_records.h"
+#include "globals/settings.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/centric.h"
 #include "primitives/close_curve.h"

@@ -14,7 +14,7 @@
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/close_curve.h"
 #include "primitives/group.h"

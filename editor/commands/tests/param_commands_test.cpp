@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/favorite_style.h"
-#include "commands/undo_records.h"
+#include "globals/favorite_style.h"
+#include "model/undo_records.h"
 #include "model/common_para.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"

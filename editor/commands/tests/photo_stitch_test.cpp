@@ -3,7 +3,7 @@
 #include <QImage>
 
 #include "afxgdi.h"
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/image.h"
 #include "primitives/manual_run.h"

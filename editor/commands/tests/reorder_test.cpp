@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/run_object.h"

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/settings.h"
-#include "commands/undo_records.h"
+#include "globals/settings.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/close_curve.h"
 #include "primitives/curve_base.h"

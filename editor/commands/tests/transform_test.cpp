@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/group.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/resources.h"
-#include "app/settings.h"
+#include "globals/resources.h"
+#include "globals/settings.h"
 #include "model/primitive_info.h"
 #include "model/tests/style_test_support.h"
 

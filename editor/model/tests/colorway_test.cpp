@@ -1,4 +1,4 @@
-#include "model/colorway.h"
+#include "records/colorway.h"
 
 #include <gtest/gtest.h>
 

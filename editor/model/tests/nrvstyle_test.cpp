@@ -6,7 +6,7 @@
 
 #include "afxsettings.h"
 #include "app/nrvembapp.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "model/nrvstyle.h"
 #include "primitives/nrvprimitive.h"
 #include "primitives/run_object.h"
-#include "view/property_page_state.h"
+#include "records/property_page_state.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/group.h"
 

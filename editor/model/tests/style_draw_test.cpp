@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "common/records.h"
 #include "model/tests/style_test_support.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/guide_line.h"
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/complex.h"
 #include "primitives/tests/letter_test_support.h"

@@ -5,12 +5,12 @@
 #include <set>
 #include <vector>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 #include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace modeltest {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/close_curve.h"
 #include "primitives/open_curve.h"

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/centric.h"
 #include "primitives/close_curve.h"

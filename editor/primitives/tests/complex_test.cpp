@@ -7,13 +7,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "image/stipple_path.h"
 #include "model/nrvstyle.h"
 #include "primitives/complex.h"
 #include "primitives/overlap_para.h"
 #include "run_test_support.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 using namespace runtest;
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/close_curve.h"
 #include "primitives/open_curve.h"
 #include "primitives/outline_ops.h"
 #include "records/draw_pens.h"
 #include "records/node_editing.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "../../records/tests/painter_test_support.h"
 
 namespace {

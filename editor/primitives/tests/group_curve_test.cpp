@@ -9,12 +9,12 @@
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "records/draw_pens.h"
 #include "primitives/tests/record_test_support.h"
 #include "primitives/group_curve.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "../../records/tests/painter_test_support.h"
 
 namespace {

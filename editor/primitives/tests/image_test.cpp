@@ -13,7 +13,7 @@
 #include "afxgdi.h"
 #include "model/nrvstyle.h"
 #include "primitives/image.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "../../records/tests/painter_test_support.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "afxgdi.h"
 #include "primitives/tests/letter_test_support.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 using namespace lettertest;
 

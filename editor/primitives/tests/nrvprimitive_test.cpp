@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrvprimitive.h"
 #include "records/draw_pens.h"
 #include "records/shape_painters.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "../../records/tests/painter_test_support.h"
 
 namespace {

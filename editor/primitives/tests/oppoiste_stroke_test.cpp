@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/oppoiste.h"
 #include "run_test_support.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 using namespace runtest;
 

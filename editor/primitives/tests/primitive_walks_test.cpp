@@ -9,7 +9,7 @@
 #include "model/stitch_cursor.h"
 #include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

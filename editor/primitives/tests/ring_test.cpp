@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/ring.h"
 #include "primitives/twain.h"
@@ -14,7 +14,7 @@
 #include "records/path_geometry.h"
 #include "record_test_support.h"
 #include "run_test_support.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "../../records/tests/painter_test_support.h"
 
 using namespace runtest;

@@ -6,13 +6,13 @@
 #include <functional>
 #include <memory>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/manual_run.h"
 #include "primitives/run_object.h"
 #include "records/draw_pens.h"
 #include "run_test_support.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "../../records/tests/painter_test_support.h"
 
 using namespace runtest;

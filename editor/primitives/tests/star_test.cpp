@@ -2,14 +2,14 @@
 
 #include <vector>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/star.h"
 #include "quorith/quorith.h"
 #include "records/path_geometry.h"
 #include "record_test_support.h"
 #include "run_test_support.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 using namespace runtest;
 

@@ -2,12 +2,12 @@
 
 #include <initializer_list>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
 #include "primitives/nrvstitch.h"
-#include "view/shaded_thread.h"
+#include "records/shaded_thread.h"
 #include "../../records/tests/painter_test_support.h"
 
 namespace {

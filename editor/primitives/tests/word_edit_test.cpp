@@ -5,11 +5,11 @@
 #include "quorith/angles.h"
 
 #include "afxkeystate.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/oppoiste.h"
 #include "primitives/word.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "../../records/tests/painter_test_support.h"
 #include "word_test_support.h"
 

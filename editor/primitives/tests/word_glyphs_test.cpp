@@ -14,7 +14,7 @@
 #include "primitives/oppoiste.h"
 #include "primitives/run_object.h"
 #include "primitives/word.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "word_test_support.h"
 
 using wordtest::FontDC;

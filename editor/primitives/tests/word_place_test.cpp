@@ -8,7 +8,7 @@
 #include "model/nrvstyle.h"
 #include "primitives/oppoiste.h"
 #include "primitives/word.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "word_test_support.h"
 
 using wordtest::Column;

@@ -7,7 +7,7 @@
 
 #include "afxgdi.h"
 #include "primitives/oppoiste.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace wordtest {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "records/draw_helpers.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "records/draw_pens.h"
 
 namespace {

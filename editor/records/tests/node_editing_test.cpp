@@ -1,6 +1,6 @@
 #include "records/node_editing.h"
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "quorith/bezier.h"
 #include "quorith/lines.h"
 #include "records/tests/path_test_support.h"

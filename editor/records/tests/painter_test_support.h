@@ -7,7 +7,7 @@
 #include <string>
 
 #include "afxgdi.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 struct PainterCanvas {
     QImage image;

@@ -1,4 +1,5 @@
 #include "records/palette_settings.h"
+#include "records/settings_access.h"
 
 #include "afxsettings.h"
 
@@ -33,7 +34,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    CNrvEmbApp m_app;
+    CSettingsAccess m_app;
 };
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "painter_test_support.h"
 #include "records/draw_pens.h"
 #include "records/shape_painters.h"

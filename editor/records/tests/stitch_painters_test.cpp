@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "painter_test_support.h"
 #include "records/draw_pens.h"
 #include "records/stitch_painters.h"

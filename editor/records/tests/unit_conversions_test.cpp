@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "records/unit_conversions.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

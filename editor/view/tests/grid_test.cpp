@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "records/tests/painter_test_support.h"
 #include "view/grid.h"
 

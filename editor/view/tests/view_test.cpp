@@ -12,13 +12,15 @@
 #include <vector>
 
 #include "afxkeystate.h"
+#include "afxmsgbox.h"
 #include "afxvkeys.h"
 #include "app/nrvembdoc.h"
-#include "app/settings.h"
+#include "globals/dialog_seam.h"
+#include "globals/settings.h"
 #include "model/tests/style_test_support.h"
 #include "records/draw_pens.h"
 #include "tools/nrvtool.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 #include "view/nrvembview.h"
 
 namespace {
@@ -255,6 +257,25 @@ TEST_F(ViewTest, DrawingContextFillsByCaller)
 }
 
 // ---- zoom and scroll -------------------------------------------------------------------------------
+
+TEST_F(ViewTest, ZoomFactorComesThroughTheDialogMadeByItsClassName)
+{
+    // The view knows the dialog only by name; its value comes back through the dialog's property.
+    const int savedFactor = g_nZoomFactor;
+    g_DialogSeam().SetScripted(true);
+    g_nZoomFactor = 250;
+    const double before = view->m_dScale;
+    g_DialogSeam().m_answers.push_back(IDCANCEL);
+    view->OnZoomFactor();
+    EXPECT_DOUBLE_EQ(view->m_dScale, before);
+    g_DialogSeam().m_answers.push_back(IDOK);
+    view->OnZoomFactor();
+    EXPECT_DOUBLE_EQ(view->m_dScale, 2.5 * 0.5);
+    EXPECT_EQ(g_nZoomFactor, 250);
+    EXPECT_EQ(g_DialogSeam().CreateDialog("CNoSuchDlg", nullptr), nullptr);
+    g_DialogSeam().SetScripted(false);
+    g_nZoomFactor = savedFactor;
+}
 
 TEST_F(ViewTest, ZoomInStopsAtTheLimitAndStillReplacesThePreviousView)
 {

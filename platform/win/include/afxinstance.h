@@ -32,7 +32,7 @@ public:
     void Hold() { m_bHolding = true; }
     void Release();
 
-signals:
+Q_SIGNALS:
     void requestsReceived(const QStringList& requests);
 
 private:

@@ -87,7 +87,7 @@ void CSingleInstance::Deliver(const QStringList& requests)
         m_held << requests;
         return;
     }
-    emit requestsReceived(requests);
+    Q_EMIT requestsReceived(requests);
 }
 
 void CSingleInstance::Release()
@@ -95,5 +95,5 @@ void CSingleInstance::Release()
     m_bHolding = false;
     const QList<QStringList> held = std::move(m_held);
     m_held.clear();
-    for (const QStringList& r : held) emit requestsReceived(r);
+    for (const QStringList& r : held) Q_EMIT requestsReceived(r);
 }

@@ -5,6 +5,8 @@
 
 #include <deque>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "afx.h"
@@ -35,6 +37,14 @@ public:
     // The save-changes prompt for a closing design: IDYES, IDNO or IDCANCEL.
     int SaveChangesPrompt(const CString& title);
 
+    // Dialogs of the folders above this one, made by their class name: the dialogs register
+    // their makers at start-up, and a caller hands values in and out through the dialog's
+    // properties. Null when no maker is registered under the name.
+    using DialogMaker = std::function<QDialog*(QWidget* parent)>;
+    // Registering works before the seam itself is first used (at static start-up).
+    static void RegisterDialog(const char* className, DialogMaker maker);
+    QDialog* CreateDialog(const char* className, QWidget* parent);
+
     // The parent of the dialogs shown for real.
     void SetParentWidget(QWidget* parent) { m_pParent = parent; }
 
@@ -51,6 +61,8 @@ public:
 
 private:
     int NextAnswer(int fallback);
+
+    static std::map<std::string, DialogMaker>& Makers();
 
     bool m_bScripted = false;
     QWidget* m_pParent = nullptr;

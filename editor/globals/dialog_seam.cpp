@@ -1,4 +1,4 @@
-#include "app/dialog_seam.h"
+#include "globals/dialog_seam.h"
 
 #include <QDialog>
 #include <QFileDialog>
@@ -25,6 +25,23 @@ CDialogSeam& g_DialogSeam()
     }();
     (void)installed;
     return seam;
+}
+
+std::map<std::string, CDialogSeam::DialogMaker>& CDialogSeam::Makers()
+{
+    static std::map<std::string, DialogMaker> makers;
+    return makers;
+}
+
+void CDialogSeam::RegisterDialog(const char* className, DialogMaker maker)
+{
+    Makers()[className] = std::move(maker);
+}
+
+QDialog* CDialogSeam::CreateDialog(const char* className, QWidget* parent)
+{
+    const auto it = Makers().find(className);
+    return it == Makers().end() ? nullptr : it->second(parent);
 }
 
 void CDialogSeam::SetScripted(bool scripted)

@@ -1,4 +1,4 @@
-#include "app/settings.h"
+#include "globals/settings.h"
 
 // The values here are the built-in defaults; the application's defaults routine sets them again
 // before the store is read.

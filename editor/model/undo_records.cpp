@@ -1,4 +1,4 @@
-#include "commands/undo_records.h"
+#include "model/undo_records.h"
 
 #include "model/nrvstyle.h"
 #include "model/primitive_info.h"

@@ -1,4 +1,4 @@
-#include "view/shaded_thread.h"
+#include "records/shaded_thread.h"
 
 C3DView& g_GetShadedThreadView()
 {

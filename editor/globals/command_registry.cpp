@@ -1,4 +1,4 @@
-#include "app/command_registry.h"
+#include "globals/command_registry.h"
 
 #include <QAction>
 #include <QString>

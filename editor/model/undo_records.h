@@ -4,7 +4,7 @@
 
 #include "afx.h"
 #include "common/tpoint.h"
-#include "model/colorway.h"
+#include "records/colorway.h"
 
 constexpr int UNDO_STEP_LIMIT = 40;
 
