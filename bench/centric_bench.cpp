@@ -7,12 +7,12 @@
 
 #include <cmath>
 
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/centric.h"
 #include "records/draw_pens.h"
 #include "tessaro/fillstitch.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <cmath>
 
 #include "afxgdi.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/group_curve.h"
 #include "quorith/quorith.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "model/nrvstyle.h"
 #include "primitives/letter.h"
 #include "primitives/word.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

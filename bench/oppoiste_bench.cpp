@@ -12,7 +12,7 @@
 #include "model/nrvstyle.h"
 #include "primitives/oppoiste.h"
 #include "quorith/quorith.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

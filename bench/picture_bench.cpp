@@ -14,7 +14,7 @@
 #include "afxgdi.h"
 #include "model/nrvstyle.h"
 #include "primitives/image.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

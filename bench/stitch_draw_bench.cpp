@@ -11,7 +11,7 @@
 #include "afxgdi.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrvstitch.h"
-#include "view/draw_para.h"
+#include "records/draw_para.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/nrvembdoc.h"
-#include "app/settings.h"
+#include "globals/settings.h"
 #include "model/tests/style_test_support.h"
 #include "view/nrvembview.h"
 
