@@ -64,18 +64,16 @@ void CComplexToTwain::Run(CIDC2* pDC) {
     m_listSkeleton.RemoveAll();
     m_listDrawA.RemoveAll();
     m_nRender = 0;
-    RenderRegion(pDC);
-    AnalyseJunctions();
-    InsertCornerVertices();
-    BuildSplitLines();
+    RenderSkeleton(pDC ? pDC->pDC : nullptr, m_listOutline, m_listJunction, m_listSkeleton);
+    AnalyseJunctions(*this);
+    InsertCornerVertices(*this);
+    BuildSplitLines(*this);
     AssembleColumns(pDC);
 }
 
-// The stages arrive with the grouping pipeline; until then a run finds no columns.
-void CComplexToTwain::RenderRegion(CIDC2*) {}
-void CComplexToTwain::AnalyseJunctions() {}
-void CComplexToTwain::InsertCornerVertices() {}
-void CComplexToTwain::BuildSplitLines() {}
+// Rendering and column assembly are not built yet: a run finds no junctions and no columns.
+void CComplexToTwain::RenderSkeleton(CDC*, CList<SUNKENLINE*, SUNKENLINE*>&, CList<SKELETONPOINT*, SKELETONPOINT*>& j,
+                                     DPointList& s) { j.RemoveAll(); s.RemoveAll(); }
 void CComplexToTwain::AssembleColumns(CIDC2*) {}
 void g_DrawEngine(CIDC2*, const CComplexToTwain&) {}
 

@@ -45,6 +45,9 @@ struct XT_LST_PT {
     int nLine = 0;
 };
 
+class CComplexToTwain;
+typedef CList<SKELETONPOINT*, SKELETONPOINT*> JunctionList;
+
 class CComplexToTwain {
 public:
     // One traced region.
@@ -61,6 +64,27 @@ public:
 
     void Run(CIDC2* pDC);
 
+    // Region rendering and thinning: the junctions and every skeleton pixel of the outlines.
+    void RenderSkeleton(CDC* pDC, CList<SUNKENLINE*, SUNKENLINE*>& outlines,
+                        CList<SKELETONPOINT*, SKELETONPOINT*>& junctions, DPointList& skeleton);
+    // Column assembly and its services.
+    void AssembleColumns(CIDC2* pDC);
+    static void SortJunctionCrossings(const CComplexToTwain& engine, SKELETONPOINT* junction);
+    int TraceRegion(const dPOINT& from, const dPOINT& current, const dPOINT& target, int side, DPointList& outline,
+                    DPointList& hole, int depth, INT_PTR& budget);
+    void MarkSplitPoints();
+    int GetSplitPartner(const dPOINT& p, dPOINT& partner) const;
+    int IsSplitPoint(const dPOINT& p) const;
+    void GroupRegion(CIDC2* pDC, SUNKENLINE* outline);
+    void GroupRingRegion(CList<SUNKENLINE*, SUNKENLINE*>& outlines, CIDC2* pDC);
+    void PruneBranches(CList<SKELETONPOINT*, SKELETONPOINT*>& junctions, DPointList& skeleton);
+    void PruneRingBranches(CList<SUNKENLINE*, SUNKENLINE*>& outlines, CList<SKELETONPOINT*, SKELETONPOINT*>& junctions,
+                           DPointList& skeleton);
+    void BuildSimpleColumn(DPointList& skeleton, const DPointList& outline);
+    void BuildColumnOneJunction(const DPointList& outline, DPointList& skeleton);
+    void BuildColumnTwoJunctions(const DPointList& outline);
+    void BuildRingColumn(CList<SUNKENLINE*, SUNKENLINE*>& outlines, DPointList& skeleton);
+
     CTypedPtrList<CObList, CTwainline*> m_listTwain;
     CList<SUNKENLINE*, SUNKENLINE*> m_listOutline;
     CList<SKELETONPOINT*, SKELETONPOINT*> m_listJunction;
@@ -75,13 +99,46 @@ public:
     int m_nRender = 0;
 
 private:
-    // The stages of a run, in order.
-    void RenderRegion(CIDC2* pDC);
-    void AnalyseJunctions();
-    void InsertCornerVertices();
-    void BuildSplitLines();
-    void AssembleColumns(CIDC2* pDC);
+    void AppendColumn(const DPointList& rail1, const DPointList& rail2, bool reverseRail2, const DPointList& pairs);
 };
+
+// ---- the stages of a run, in order, and their steps --------------------------------------
+
+// Junction merging and circle probes.
+void AnalyseJunctions(CComplexToTwain& engine);
+double g_GetNearestVertexDist(const CComplexToTwain& engine, const dPOINT& p);
+int MergeCloseJunctions(CComplexToTwain& engine, SKELETONPOINT* junction);
+int ProbeJunction(CComplexToTwain& engine, SKELETONPOINT* junction, double radius);
+int CrossCircleWithOutlines(CComplexToTwain& engine, SKELETONPOINT* junction, double radius);
+void ReduceThreeBranchJunctions(CComplexToTwain& engine);
+void ChooseSurroundingTriangle(SKELETONPOINT* junction, CComplexToTwain& engine);
+void JoinSharingJunctions(CComplexToTwain& engine);
+int JoinTwoJunctions(SKELETONPOINT* junction, SKELETONPOINT* other);
+
+// Corner points of the junctions.
+void ReduceCrossingsPerOutline(CComplexToTwain& engine, SKELETONPOINT* junction, double r);
+void AlignPairsWithRegion(InterList& group, const SUNKENLINE& outline, const std::vector<CInterPoint>& sorted);
+void PairCrossingsToCorners(CComplexToTwain& engine, SKELETONPOINT* junction, double r);
+void SelectCornersOfThreeBranch(SKELETONPOINT* junction, CComplexToTwain& engine);
+void CompleteThreeBranch(SKELETONPOINT* junction, CComplexToTwain& engine);
+void OrderCornersAroundJunction(SKELETONPOINT* junction);
+double GetSegmentBend(const CComplexToTwain& engine, const CInterPoint& p);
+
+// Outline vertex insertion.
+void InsertCornerVertices(CComplexToTwain& engine);
+CInterPoint ReindexCornerPoint(const CComplexToTwain& engine, const CInterPoint& corner);
+
+// Split lines.
+void BuildSplitLines(CComplexToTwain& engine);
+
+// Skeleton pixel walk: 1 and the last pixel reached when the branch ends, 0 when it ran farther
+// than twice the limit from S.
+typedef CList<CXT_TPoint, CXT_TPoint&> XTPointList;
+int WalkSkeleton(const CXT_TPoint& s, const CXT_TPoint& c, XTPointList& pixels, double& maxDist, double limit,
+                 CXT_TPoint* end);
+
+// Points of two outlines: the smallest distance to a point that is not a control point (0 for none).
+double g_GetNearestVertexDistance(const dPOINT& p, CList<SUNKENLINE*, SUNKENLINE*>& outlines);
 
 // A drawable object of the module's second list; nothing in the library makes one.
 class COstrel {
