@@ -71,9 +71,7 @@ void CComplexToTwain::Run(CIDC2* pDC) {
     AssembleColumns(pDC);
 }
 
-// Rendering and column assembly are not built yet: a run finds no junctions and no columns.
-void CComplexToTwain::RenderSkeleton(CDC*, CList<SUNKENLINE*, SUNKENLINE*>&, CList<SKELETONPOINT*, SKELETONPOINT*>& j,
-                                     DPointList& s) { j.RemoveAll(); s.RemoveAll(); }
+// Column assembly is not built yet: a run finds no columns.
 void CComplexToTwain::AssembleColumns(CIDC2*) {}
 void g_DrawEngine(CIDC2*, const CComplexToTwain&) {}
 

@@ -1,0 +1,258 @@
+// Region rendering and thinning on synthetic outlines and hand-drawn bitmaps, and the skeleton walk.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine.h"
+#include "test_support.h"
+#include "thin_bitmap.h"
+
+using namespace cambrin;
+using cambrin_test::Points;
+
+namespace {
+
+SUNKENLINE* Outline(const DPointList& pts, int number) {
+    auto* o = new SUNKENLINE;
+    o->m_listPoint = pts;
+    o->m_nLine = number;
+    DPointList flat;
+    g_CurveListToPolyline(flat, pts, 1);
+    g_GetBoundRectOfList(flat, o->m_rcBound);
+    return o;
+}
+
+struct Rendering {
+    cambrin_test::Region none;
+    CComplexToTwain engine{none.list};
+    CList<SUNKENLINE*, SUNKENLINE*> outlines;
+    JunctionList junctions;
+    DPointList skeleton;
+    ~Rendering() {
+        while (!outlines.IsEmpty()) delete outlines.RemoveHead();
+        while (!junctions.IsEmpty()) delete junctions.RemoveHead();
+    }
+    void Run() { engine.RenderSkeleton(nullptr, outlines, junctions, skeleton); }
+};
+
+// Rows from the top of the picture; '#' is black. Buffer row r holds picture row height - 1 - r.
+CThinBitmap Draw(const std::vector<std::string>& rows) {
+    CThinBitmap b;
+    const int h = (int)rows.size(), w = (int)rows[0].size();
+    b.Create(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (rows[(size_t)y][(size_t)x] == '#') b.SetPixel(x, h - 1 - y, 0, 0, 0);
+    return b;
+}
+
+// A folder of its own for the inspection pictures, set for the test's lifetime.
+struct InspectDir {
+    std::filesystem::path dir;
+    InspectDir() {
+        const char* base = std::getenv("NRV_TEST_OUTPUT");
+        dir = std::filesystem::path(base ? base : std::filesystem::temp_directory_path().string()) / "cambrin_inspect";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        setenv("CAMBRIN_INSPECT_DIR", dir.c_str(), 1);
+    }
+    ~InspectDir() {
+        unsetenv("CAMBRIN_INSPECT_DIR");
+        std::filesystem::remove_all(dir);
+    }
+};
+
+}  // namespace
+
+TEST(RegionRendering, NoOutlinesGiveAWhiteFourByFourPicture) {
+    InspectDir inspect;
+    Rendering r;
+    r.Run();
+    EXPECT_TRUE(r.junctions.IsEmpty());
+    EXPECT_TRUE(r.skeleton.IsEmpty());
+    std::ifstream in(inspect.dir / "0.bmp", std::ios::binary);
+    const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // 54 header bytes and four rows of 12 white bytes.
+    std::vector<BYTE> want = {'B', 'M', 102, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 4, 0, 0, 0, 4, 0,
+                              0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 48, 0, 0, 0};
+    want.resize(54, 0);
+    want.resize(102, 255);
+    EXPECT_EQ(bytes, want);
+}
+
+TEST(RegionRendering, HoleStaysWhiteAndTheSkeletonRunsRoundIt) {
+    Rendering r;
+    r.outlines.AddTail(Outline(Points({dPOINT(0, 0), dPOINT(40, 0), dPOINT(40, 40), dPOINT(0, 40)}), 0));
+    r.outlines.AddTail(Outline(Points({dPOINT(15, 15), dPOINT(25, 15), dPOINT(25, 25), dPOINT(15, 25)}), 1));
+    r.Run();
+    ASSERT_FALSE(r.skeleton.IsEmpty());
+    bool left = false, right = false, above = false, below = false;
+    for (POSITION p = r.skeleton.GetHeadPosition(); p;) {
+        const dPOINT& s = r.skeleton.GetNext(p);
+        EXPECT_FALSE(s.x > 15.5 && s.x < 24.5 && s.y > 15.5 && s.y < 24.5) << s.x << "," << s.y;
+        EXPECT_TRUE(s.bSelect >= 1 && s.nType == 0);
+        left |= s.x < 15 && s.y > 15 && s.y < 25;
+        right |= s.x > 25 && s.y > 15 && s.y < 25;
+        above |= s.y < 15 && s.x > 15 && s.x < 25;
+        below |= s.y > 25 && s.x > 15 && s.x < 25;
+    }
+    EXPECT_TRUE(left && right && above && below);
+}
+
+// A bar low on the canvas: its skeleton comes back at the bar's own y, not mirrored.
+TEST(RegionRendering, PixelsMapBackToTheirDrawnPlace) {
+    Rendering r;
+    r.outlines.AddTail(Outline(Points({dPOINT(0, 0), dPOINT(60, 0), dPOINT(60, 50), dPOINT(0, 50)}), 0));
+    r.outlines.AddTail(Outline(Points({dPOINT(-50, 100), dPOINT(60, 100), dPOINT(60, 104), dPOINT(-50, 104)}), 1));
+    r.Run();
+    int onBar = 0;
+    for (POSITION p = r.skeleton.GetHeadPosition(); p;) {
+        const dPOINT& s = r.skeleton.GetNext(p);
+        EXPECT_FALSE(s.y > 52 && s.y < 98) << s.y;
+        onBar += s.x < -5 && s.y >= 100 && s.y <= 104;
+    }
+    EXPECT_GT(onBar, 30);
+}
+
+TEST(RegionRendering, FramePixelsAreNeverThinnedCountedOrCollected) {
+    CThinBitmap b = Draw({"#####", "#####", "#####", "#####", "#####"});
+    b.Thin();
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(b.GetPixel(k, 0), 0);
+        EXPECT_EQ(b.GetPixel(k, 4), 0);
+        EXPECT_EQ(b.GetPixel(0, k), 0);
+        EXPECT_EQ(b.GetPixel(4, k), 0);
+    }
+    b.CollectSkeleton();
+    for (POSITION p = b.m_listSkeleton.GetHeadPosition(); p;) {
+        const SKELETON& s = b.m_listSkeleton.GetNext(p);
+        EXPECT_TRUE(s.row >= 1 && s.row <= 3 && s.column >= 1 && s.column <= 3);
+    }
+    EXPECT_EQ(b.GetPixel(9, 9), 0xFFFFFF);
+}
+
+TEST(RegionRendering, JunctionPixelsMergeIntoTheFirstOfEqualCounts) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> rows;
+        int before;              // junctions found
+        std::vector<int> after;  // columns of the survivors
+    } cases[] = {
+        {"touching",
+         {"........", ".#....#.", "..#..#..", "...##...", "..#..#..", ".#....#.", "........"}, 2, {3}},
+        {"linked through one pixel",
+         {".........", ".#.....#.", "..#...#..", "...###...", "..#...#..", ".#.....#.", "........."}, 2, {3}},
+        {"apart", {"...........", ".#.......#.", "..#.....#..", "...#...#...", "..#.....#..", ".#.......#.", "..........."}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CThinBitmap b = Draw(c.rows);
+        b.CollectSkeleton();
+        EXPECT_EQ(b.m_listJunction.GetCount(), c.before);
+        b.MergeJunctions();
+        ASSERT_EQ(b.m_listJunction.GetCount(), (INT_PTR)c.after.size());
+        size_t k = 0;
+        for (POSITION p = b.m_listJunction.GetHeadPosition(); p; ++k) {
+            const SKELETON& s = b.m_listJunction.GetNext(p);
+            EXPECT_EQ(s.column, c.after[k]);
+            EXPECT_EQ(b.GetPixel(s.column, s.row), 0x0000FF);  // marked red
+        }
+    }
+}
+
+TEST(RegionRendering, LonePixelsAreDroppedAndEndsKept) {
+    CThinBitmap b = Draw({"......", ".#....", "......", "..###.", "......"});
+    b.CollectSkeleton();
+    ASSERT_EQ(b.m_listSkeleton.GetCount(), 3);
+    int ends = 0;
+    for (POSITION p = b.m_listSkeleton.GetHeadPosition(); p;) ends += b.m_listSkeleton.GetNext(p).count == 1;
+    EXPECT_EQ(ends, 2);
+}
+
+namespace {
+
+XTPointList Pixels(std::initializer_list<std::pair<int, int>> pts) {
+    XTPointList l;
+    for (const auto& [x, y] : pts) {
+        CXT_TPoint p;
+        p.x = x;
+        p.y = y;
+        l.AddTail(p);
+    }
+    return l;
+}
+
+CXT_TPoint At(double x, double y) {
+    CXT_TPoint p;
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
+int Visited(XTPointList& l) {
+    int n = 0;
+    for (POSITION p = l.GetHeadPosition(); p;) n += l.GetNext(p).nVisited;
+    return n;
+}
+
+}  // namespace
+
+TEST(SkeletonWalk, RunsToTheFarEndOrStopsPastTheLimit) {
+    XTPointList run = Pixels({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
+    double maxDist = 0;
+    CXT_TPoint end;
+    EXPECT_EQ(WalkSkeleton(At(0, 0), At(0, 0), run, maxDist, 10.0, &end), 1);
+    EXPECT_EQ(end.x, 5);
+    EXPECT_EQ(Visited(run), 5);  // S itself is never taken
+    EXPECT_EQ(maxDist, 5);
+
+    XTPointList again = Pixels({{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
+    maxDist = 0;
+    EXPECT_EQ(WalkSkeleton(At(0, 0), At(0, 0), again, maxDist, 1.0, &end), 0);
+    EXPECT_EQ(Visited(again), 3);  // stops once (3, 0) is 3 > 2 away
+}
+
+TEST(SkeletonWalk, ListOrderWinsAndTheStartIsNeverTaken) {
+    XTPointList l = Pixels({{1, 0}, {-1, -1}});
+    double maxDist = 0;
+    CXT_TPoint end;
+    EXPECT_EQ(WalkSkeleton(At(10, 10), At(0, 0), l, maxDist, 100.0, &end), 1);
+    EXPECT_EQ(end.x, 1);
+    EXPECT_EQ(l.GetTail().nVisited, 0);
+
+    XTPointList withStart = Pixels({{0, 0}, {2, 0}});
+    EXPECT_EQ(WalkSkeleton(At(0, 0), At(1, 0), withStart, maxDist, 100.0, &end), 1);
+    EXPECT_EQ(end.x, 2);
+    EXPECT_EQ(withStart.GetHead().nVisited, 0);
+
+    XTPointList empty;
+    end = At(-7, -7);
+    EXPECT_EQ(WalkSkeleton(At(0, 0), At(1, 0), empty, maxDist, 100.0, &end), 1);
+    EXPECT_EQ(end.x, -7);
+}
+
+TEST(SkeletonWalk, LongSpiralWalksWithoutNesting) {
+    XTPointList spiral;
+    int x = 0, y = 0;
+    const int dirs[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    CXT_TPoint p = At(0, 0);
+    spiral.AddTail(p);
+    for (int leg = 0; spiral.GetCount() < 200000; ++leg) {
+        const int len = 2 * (leg / 2 + 1);
+        for (int k = 0; k < len && spiral.GetCount() < 200000; ++k) {
+            x += dirs[leg % 4][0];
+            y += dirs[leg % 4][1];
+            p = At(x, y);
+            spiral.AddTail(p);
+        }
+    }
+    double maxDist = 0;
+    CXT_TPoint end;
+    EXPECT_EQ(WalkSkeleton(At(0, 0), At(0, 0), spiral, maxDist, 1e9, &end), 1);
+    EXPECT_EQ(end.x, spiral.GetTail().x);
+    EXPECT_EQ(end.y, spiral.GetTail().y);
+    EXPECT_EQ(Visited(spiral), 199999);
+}
