@@ -3,9 +3,13 @@
 #include "thin_bitmap.h"
 
 #include <QImage>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 
 #include "afxgdi.h"
@@ -165,31 +169,74 @@ int CThinBitmap::Neighbourhood(int column, int row) const {
     return index;
 }
 
+// A pass tests a black pixel only at the end of its run along the pass, and the answer depends
+// only on its eight neighbours; a pixel kept once is kept again until a neighbour goes. So each
+// pass works through the run ends whose neighbourhood changed since their last test, line by line
+// in the scan's order: the same deletions in the same order as a scan of every pixel, at a cost
+// that follows the deletions instead of the picture's size times the sweeps.
 void CThinBitmap::Thin() {
     if (!m_bBinarized) Binarize();
-    bool changed = true;
-    while (changed) {
-        changed = false;
-        for (int row = 1; row <= m_nHeight - 2; ++row) {
-            for (int x = 1; x <= m_nWidth - 2; ++x) {
-                if (!ThinBlack(x, row) || (ThinBlack(x - 1, row) && ThinBlack(x + 1, row))) continue;
-                if (kDeletion[Neighbourhood(x, row)]) {
-                    SetPixel(x, row, 255, 255, 255);
-                    changed = true;
-                    ++x;  // the next pixel of the pass is left for the next sweep
+    const int w = m_nWidth, h = m_nHeight;
+    // Per pass (0 along rows, 1 along columns): pending positions per line, a flag per line that
+    // has any, and a flag per pixel that is pending.
+    std::vector<std::vector<int>> pending[2] = {std::vector<std::vector<int>>((size_t)h),
+                                                std::vector<std::vector<int>>((size_t)w)};
+    std::vector<char> activeLine[2] = {std::vector<char>((size_t)h, 0), std::vector<char>((size_t)w, 0)};
+    std::vector<unsigned char> queued((size_t)w * (size_t)h, 0);  // bit 1: rows pass, bit 2: columns pass
+    auto queue = [&](int dir, int x, int row) {
+        unsigned char& q = queued[(size_t)row * (size_t)w + (size_t)x];
+        if (q & (1 << dir)) return;
+        q |= (unsigned char)(1 << dir);
+        const int line = dir == 0 ? row : x;
+        pending[dir][(size_t)line].push_back(dir == 0 ? x : row);
+        activeLine[dir][(size_t)line] = 1;
+    };
+    // A black pixel is pending in a pass only while it ends its run along that pass; one inside a
+    // run becomes an end only when a neighbour along the pass goes, which touches it again.
+    auto touch = [&](int x, int row) {
+        if (x < 1 || row < 1 || x > w - 2 || row > h - 2) return;  // the frame is never tested
+        if (!ThinBlack(x - 1, row) || !ThinBlack(x + 1, row)) queue(0, x, row);
+        if (!ThinBlack(x, row - 1) || !ThinBlack(x, row + 1)) queue(1, x, row);
+    };
+    for (int row = 1; row <= h - 2; ++row)
+        for (int x = 1; x <= w - 2; ++x)
+            if (ThinBlack(x, row)) touch(x, row);
+    std::vector<int> todo;
+    auto pass = [&](int dir) {
+        const int lineCount = dir == 0 ? h : w;
+        bool deleted = false;
+        for (int line = 1; line <= lineCount - 2; ++line) {
+            if (!activeLine[dir][(size_t)line]) continue;
+            activeLine[dir][(size_t)line] = 0;
+            todo.swap(pending[dir][(size_t)line]);
+            pending[dir][(size_t)line].clear();
+            std::sort(todo.begin(), todo.end());
+            int skip = -1;
+            for (int v : todo) {
+                const int x = dir == 0 ? v : line, row = dir == 0 ? line : v;
+                queued[(size_t)row * (size_t)w + (size_t)x] &= (unsigned char)~(1 << dir);
+                if (v == skip) {  // left for the next sweep, still to be tested
+                    queue(dir, x, row);
+                    continue;
                 }
+                if (!ThinBlack(x, row)) continue;
+                const bool end = dir == 0 ? !ThinBlack(x - 1, row) || !ThinBlack(x + 1, row)
+                                          : !ThinBlack(x, row - 1) || !ThinBlack(x, row + 1);
+                if (!end || !kDeletion[Neighbourhood(x, row)]) continue;
+                SetPixel(x, row, 255, 255, 255);
+                for (int dr = -1; dr <= 1; ++dr)
+                    for (int dc = -1; dc <= 1; ++dc)
+                        if ((dr || dc) && ThinBlack(x + dc, row + dr)) touch(x + dc, row + dr);
+                deleted = true;
+                skip = v + 1;  // the next pixel of the pass is left for the next sweep
             }
         }
-        for (int x = 1; x <= m_nWidth - 2; ++x) {
-            for (int row = 1; row <= m_nHeight - 2; ++row) {
-                if (!ThinBlack(x, row) || (ThinBlack(x, row - 1) && ThinBlack(x, row + 1))) continue;
-                if (kDeletion[Neighbourhood(x, row)]) {
-                    SetPixel(x, row, 255, 255, 255);
-                    changed = true;
-                    ++row;
-                }
-            }
-        }
+        return deleted;
+    };
+    bool again = true;
+    while (again) {
+        again = pass(0);
+        again |= pass(1);
     }
 }
 
@@ -230,39 +277,46 @@ void CThinBitmap::CollectSkeleton() {
     }
 }
 
+// A junction removes a later or earlier one that touches it, or touches one of its neighbour
+// positions, when its count is at least the other's; the walk restarts from the head after every
+// removal. Whether a pair qualifies never changes while junctions go, so a junction that removed
+// nothing on its turn never will: each junction is taken once, in list order, and its partners
+// (all within two pixels) are found through a table of positions.
 void CThinBitmap::MergeJunctions() {
-    bool restart = true;
-    while (restart) {
-        restart = false;
-        for (POSITION q = m_listJunction.GetHeadPosition(); q && !restart;) {
-            const SKELETON& jq = m_listJunction.GetNext(q);
-            for (POSITION r = m_listJunction.GetHeadPosition(); r;) {
-                const POSITION at = r;
-                const SKELETON& jr = m_listJunction.GetNext(r);
-                if (&jr == &jq) continue;
-                bool remove;
-                if (IsAdjacentBlack(jq.row, jq.column, jr.row, jr.column)) {
-                    remove = jq.count >= jr.count && m_listJunction.GetCount() > 1;
-                } else {
-                    bool linked = false;
-                    for (const SKELETON_NEIGHBOUR& n : jr.neighbours)
-                        if (IsAdjacentBlack(jq.row, jq.column, n.row, n.column)) {
-                            linked = true;
-                            break;
-                        }
-                    remove = linked && !(jq.count < jr.count || m_listJunction.GetCount() < 2);
-                }
-                if (remove) {
-                    m_listJunction.RemoveAt(at);
-                    restart = true;
-                    break;
-                }
+    std::vector<SKELETON> js;
+    for (POSITION p = m_listJunction.GetHeadPosition(); p;) js.push_back(m_listJunction.GetNext(p));
+    std::map<std::pair<int, int>, size_t> at;
+    for (size_t i = 0; i < js.size(); ++i) at.emplace(std::make_pair(js[i].row, js[i].column), i);
+    std::vector<bool> removed(js.size(), false);
+    size_t left = js.size();
+    std::vector<size_t> near;
+    for (size_t q = 0; q < js.size(); ++q) {
+        if (removed[q]) continue;
+        const SKELETON& jq = js[q];
+        near.clear();
+        for (int dr = -2; dr <= 2; ++dr)
+            for (int dc = -2; dc <= 2; ++dc) {
+                const auto found = at.find({jq.row + dr, jq.column + dc});
+                if (found != at.end() && found->second != q) near.push_back(found->second);
+            }
+        std::sort(near.begin(), near.end());
+        for (size_t r : near) {
+            if (removed[r] || left < 2) continue;
+            const SKELETON& jr = js[r];
+            bool close = IsAdjacentBlack(jq.row, jq.column, jr.row, jr.column);
+            for (int k = 0; k < 8 && !close; ++k)
+                close = IsAdjacentBlack(jq.row, jq.column, jr.neighbours[k].row, jr.neighbours[k].column);
+            if (close && jq.count >= jr.count) {
+                removed[r] = true;
+                --left;
             }
         }
     }
-    for (POSITION p = m_listJunction.GetHeadPosition(); p;) {
-        const SKELETON& j = m_listJunction.GetNext(p);
-        SetPixel(j.column, j.row, 0, 0, 255);
+    m_listJunction.RemoveAll();
+    for (size_t i = 0; i < js.size(); ++i) {
+        if (removed[i]) continue;
+        m_listJunction.AddTail(js[i]);
+        SetPixel(js[i].column, js[i].row, 0, 0, 255);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "engine.h"
@@ -132,6 +133,65 @@ TEST(RegionRendering, FramePixelsAreNeverThinnedCountedOrCollected) {
         EXPECT_TRUE(s.row >= 1 && s.row <= 3 && s.column >= 1 && s.column <= 3);
     }
     EXPECT_EQ(b.GetPixel(9, 9), 0xFFFFFF);
+}
+
+// The thinning by run ends deletes what a scan of every pixel deletes, in the same order.
+TEST(RegionRendering, ThinningMatchesAFullScan) {
+    static const BYTE table[256] = {
+        0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1,
+        0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1,
+        1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 1, 1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1,
+        0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
+        1, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
+        1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0};
+    std::mt19937 rng(7);
+    for (int round = 0; round < 40; ++round) {
+        const int w = 8 + (int)(rng() % 40), h = 8 + (int)(rng() % 40);
+        std::vector<std::string> rows((size_t)h, std::string((size_t)w, '.'));
+        for (int blob = 0; blob < 4; ++blob) {
+            const int cx = (int)(rng() % (unsigned)w), cy = (int)(rng() % (unsigned)h), r = 2 + (int)(rng() % 9);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r && rng() % 8) rows[(size_t)y][(size_t)x] = '#';
+        }
+        CThinBitmap fast = Draw(rows);
+        fast.Thin();
+        // The full scan, straight from the rules.
+        std::vector<std::vector<int>> black((size_t)h, std::vector<int>((size_t)w));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) black[(size_t)(h - 1 - y)][(size_t)x] = rows[(size_t)y][(size_t)x] == '#';
+        auto index = [&](int x, int r) {
+            const int wt[3][3] = {{1, 2, 4}, {8, 0, 16}, {32, 64, 128}};
+            int i = 0;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc)
+                    if ((dr || dc) && !black[(size_t)(r + dr)][(size_t)(x + dc)]) i += wt[dr + 1][dc + 1];
+            return i;
+        };
+        for (bool changed = true; changed;) {
+            changed = false;
+            for (int r = 1; r <= h - 2; ++r)
+                for (int x = 1; x <= w - 2; ++x)
+                    if (black[(size_t)r][(size_t)x] && (!black[(size_t)r][(size_t)x - 1] || !black[(size_t)r][(size_t)x + 1]) &&
+                        table[index(x, r)]) {
+                        black[(size_t)r][(size_t)x] = 0;
+                        changed = true;
+                        ++x;
+                    }
+            for (int x = 1; x <= w - 2; ++x)
+                for (int r = 1; r <= h - 2; ++r)
+                    if (black[(size_t)r][(size_t)x] && (!black[(size_t)r - 1][(size_t)x] || !black[(size_t)r + 1][(size_t)x]) &&
+                        table[index(x, r)]) {
+                        black[(size_t)r][(size_t)x] = 0;
+                        changed = true;
+                        ++r;
+                    }
+        }
+        for (int r = 0; r < h; ++r)
+            for (int x = 0; x < w; ++x) ASSERT_EQ(fast.GetPixel(x, r) == 0, black[(size_t)r][(size_t)x] == 1) << round;
+    }
 }
 
 TEST(RegionRendering, JunctionPixelsMergeIntoTheFirstOfEqualCounts) {
