@@ -71,8 +71,7 @@ void CComplexToTwain::Run(CIDC2* pDC) {
     AssembleColumns(pDC);
 }
 
-// Column assembly is not built yet: a run finds no columns.
-void CComplexToTwain::AssembleColumns(CIDC2*) {}
+// Drawing of the kept results is not built yet.
 void g_DrawEngine(CIDC2*, const CComplexToTwain&) {}
 
 SUNKENLINE* g_FindOutline(const CComplexToTwain& engine, int number) {

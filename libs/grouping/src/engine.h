@@ -2,6 +2,10 @@
 // pixels, the split lines and what it keeps for drawing; and the module state that keeps engines.
 #pragma once
 
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "afx.h"
 #include "cambrin/group_complex.h"
 #include "common/records.h"
@@ -69,9 +73,11 @@ public:
                         CList<SKELETONPOINT*, SKELETONPOINT*>& junctions, DPointList& skeleton);
     // Column assembly and its services.
     void AssembleColumns(CIDC2* pDC);
+    // The closed regions that the split lines cut, into m_listRegion.
+    void CollectRegions();
     static void SortJunctionCrossings(const CComplexToTwain& engine, SKELETONPOINT* junction);
     int TraceRegion(const dPOINT& from, const dPOINT& current, const dPOINT& target, int side, DPointList& outline,
-                    DPointList& hole, int depth, INT_PTR& budget);
+                    DPointList& hole);
     void MarkSplitPoints();
     int GetSplitPartner(const dPOINT& p, dPOINT& partner) const;
     int IsSplitPoint(const dPOINT& p) const;
@@ -134,8 +140,32 @@ void BuildSplitLines(CComplexToTwain& engine);
 // Skeleton pixel walk: 1 and the last pixel reached when the branch ends, 0 when it ran farther
 // than twice the limit from S.
 typedef CList<CXT_TPoint, CXT_TPoint&> XTPointList;
+// Pixels in list order with a table of their positions; `gone` marks pixels taken out of the list.
+struct WALK_PIXELS {
+    std::vector<CXT_TPoint> px;
+    std::vector<char> gone;
+    std::map<std::pair<double, double>, std::vector<size_t>> at;
+    void Index();
+};
+int g_WalkPixels(const CXT_TPoint& s, const CXT_TPoint& c, WALK_PIXELS& pixels, double& maxDist, double limit,
+                 CXT_TPoint* end);
 int WalkSkeleton(const CXT_TPoint& s, const CXT_TPoint& c, XTPointList& pixels, double& maxDist, double limit,
                  CXT_TPoint* end);
+
+// A column end: the outline segment from node s to node e.
+struct COLUMN_END {
+    int s = 0;
+    int e = 0;
+};
+// Column ends by split marks: neighbouring nodes marked 100 whose corners add up to less than 210
+// degrees, in outline order.
+std::vector<COLUMN_END> g_FindMarkedEnds(const std::vector<dPOINT>& outline);
+
+// The traced outlines' services of the column assembly.
+int g_MarkSplitPoint(CList<XT_LST_PT*, XT_LST_PT*>& lists, const dPOINT& p);
+int g_FindOutlineNode(CList<XT_LST_PT*, XT_LST_PT*>& lists, const dPOINT& p, XT_LST_PT** list, POSITION* node);
+int g_CollectHole(CList<XT_LST_PT*, XT_LST_PT*>& lists, const dPOINT& p, const DPointList& traced, DPointList& hole);
+double g_GetDirectedAngle(double fx, double fy, double cx, double cy, double nx, double ny);
 
 // Points of two outlines: the smallest distance to a point that is not a control point (0 for none).
 double g_GetNearestVertexDistance(const dPOINT& p, CList<SUNKENLINE*, SUNKENLINE*>& outlines);

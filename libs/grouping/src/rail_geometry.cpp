@@ -2,6 +2,8 @@
 // segments and the direction pairs across a column.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 
 #include "geometry.h"
 
@@ -282,6 +284,9 @@ void g_RotateHoleOutline(DPointList& hole, const dPOINT& p, int s, int e) {
     hole.AddTail(&b);
 }
 
+// Each step takes, of the pixels left, the first in list order within 1 of the path's end, or
+// else the nearest (the first on ties). The ones within 1 are found through a table of unit cells;
+// only a jump to a far pixel looks at all that are left.
 void g_OrderSkeletonPath(DPointList& pixels) {
     std::vector<dPOINT> rest;
     for (POSITION p = pixels.GetHeadPosition(); p;) {
@@ -290,29 +295,57 @@ void g_OrderSkeletonPath(DPointList& pixels) {
     }
     std::vector<dPOINT> path;
     if (!rest.empty()) {
+        auto cellOf = [](double v) { return std::isfinite(v) ? (long long)std::floor(v) : 0LL; };
+        std::map<std::pair<long long, long long>, std::vector<size_t>> cells;
+        for (size_t i = 0; i < rest.size(); ++i) cells[{cellOf(rest[i].x), cellOf(rest[i].y)}].push_back(i);
+        std::vector<bool> taken(rest.size(), false);
         size_t start = 0;
-        for (size_t i = 0; i < rest.size(); ++i) {
+        for (size_t i = 0; i < rest.size(); ++i)
             if (rest[i].bSelect == 1) {
                 start = i;
                 break;
             }
-        }
+        path.reserve(rest.size());
         path.push_back(rest[start]);
-        rest.erase(rest.begin() + (std::ptrdiff_t)start);
-        path.reserve(rest.size() + 1);
-        while (!rest.empty()) {
-            size_t best = 0;
-            double bestDist = 0;
-            for (size_t i = 0; i < rest.size(); ++i) {
-                const double d = g_Distance(rest[i], path.back());
-                if (i == 0 || d < bestDist) {
-                    best = i;
-                    bestDist = d;
+        taken[start] = true;
+        for (size_t left = rest.size() - 1; left > 0; --left) {
+            const dPOINT& last = path.back();
+            size_t best = rest.size();
+            const long long cx = cellOf(last.x), cy = cellOf(last.y);
+            for (long long dx = -1; dx <= 1; ++dx)
+                for (long long dy = -1; dy <= 1; ++dy) {
+                    const auto found = cells.find({cx + dx, cy + dy});
+                    if (found == cells.end()) continue;
+                    for (size_t i : found->second)
+                        if (!taken[i] && i < best && g_Distance(rest[i], last) <= 1) best = i;
                 }
-                if (d <= 1) break;
+            if (best == rest.size()) {
+                // The nearest, ring by ring of cells: a pixel r + 1 cells away lies farther than r.
+                double bestDist = 0;
+                auto consider = [&](size_t i) {
+                    if (taken[i]) return;
+                    const double d = g_Distance(rest[i], last);
+                    if (best == rest.size() || d < bestDist || (d == bestDist && i < best)) {
+                        best = i;
+                        bestDist = d;
+                    }
+                };
+                bool done = false;
+                for (long long r = 0; r <= 64 && !done; ++r) {
+                    for (long long dx = -r; dx <= r; ++dx)
+                        for (long long dy = -r; dy <= r; ++dy) {
+                            if (std::max(std::llabs(dx), std::llabs(dy)) != r) continue;
+                            const auto found = cells.find({cx + dx, cy + dy});
+                            if (found == cells.end()) continue;
+                            for (size_t i : found->second) consider(i);
+                        }
+                    done = best != rest.size() && bestDist <= (double)r;
+                }
+                if (!done)
+                    for (size_t i = 0; i < rest.size(); ++i) consider(i);
             }
             path.push_back(rest[best]);
-            rest.erase(rest.begin() + (std::ptrdiff_t)best);
+            taken[best] = true;
         }
     }
     g_FromVector(path, pixels);

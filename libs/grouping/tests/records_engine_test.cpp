@@ -126,7 +126,11 @@ TEST(GroupingEngine, KeptEnginesAreFreedByClearAndColumnLinesStayTheCallers) {
     region.AddRect(0, 0, 40000, 10000);
     CTypedPtrList<CObList, CTwainline*> out;
     g_GroupComplexToTwain(nullptr, region.list, out);
+    const INT_PTR once = out.GetCount();
+    EXPECT_EQ(once, 1);  // a plain bar is one column
     g_GroupComplexToTwain(nullptr, region.list, out);
+    EXPECT_EQ(out.GetCount(), 2 * once);
+    EXPECT_NE(out.GetHead(), out.GetTail());
     EXPECT_EQ(app.m_listComplexToTwain.GetCount(), 2);
 
     // A kept engine that handed out a column line: clearing leaves the line to its owner.
@@ -140,9 +144,13 @@ TEST(GroupingEngine, KeptEnginesAreFreedByClearAndColumnLinesStayTheCallers) {
     g_ClearComplexToTwain();
     EXPECT_TRUE(app.m_listComplexToTwain.IsEmpty());
     EXPECT_TRUE(app.m_listOstrel.IsEmpty());
-    ASSERT_EQ(out.GetCount(), 1);
-    EXPECT_EQ(out.GetHead()->m_listRail1.GetHead().x, 5);
-    delete out.RemoveHead();
+    ASSERT_EQ(out.GetCount(), 2 * once + 1);
+    EXPECT_EQ(out.GetTail()->m_listRail1.GetHead().x, 5);
+    while (!out.IsEmpty()) {
+        CTwainline* l = out.RemoveHead();
+        EXPECT_FALSE(l->m_listRail1.IsEmpty());
+        delete l;
+    }
 }
 
 TEST(GroupingEngine, DrawingAfterAClearDrawsNothingAndKeepsTheBackgroundMode) {
@@ -165,4 +173,5 @@ TEST(GroupingEngine, DrawingAfterAClearDrawsNothingAndKeepsTheBackgroundMode) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255));
     g_DrawGroupComplexToTwain(nullptr);
+    while (!out.IsEmpty()) delete out.RemoveHead();
 }
