@@ -599,7 +599,7 @@ void CComplexToTwain::CollectRegions() {
     }
 }
 
-void CComplexToTwain::AssembleColumns(CIDC2* pDC) {
+void CComplexToTwain::TraceOutlines() {
     for (POSITION p = m_listOutline.GetHeadPosition(); p;) {
         const SUNKENLINE* o = m_listOutline.GetNext(p);
         if (o->m_listPoint.IsEmpty()) continue;
@@ -612,6 +612,10 @@ void CComplexToTwain::AssembleColumns(CIDC2* pDC) {
         m_listLstPt.AddTail(traced.get());
         traced.release();
     }
+}
+
+void CComplexToTwain::AssembleColumns(CIDC2* pDC) {
+    TraceOutlines();
     if (m_listSplit.IsEmpty()) {
         if (m_listOutline.GetCount() == 1)
             BuildSimpleColumn(m_listSkeleton, m_listOutline.GetHead()->m_listPoint);

@@ -71,8 +71,6 @@ void CComplexToTwain::Run(CIDC2* pDC) {
     AssembleColumns(pDC);
 }
 
-// Drawing of the kept results is not built yet.
-void g_DrawEngine(CIDC2*, const CComplexToTwain&) {}
 
 SUNKENLINE* g_FindOutline(const CComplexToTwain& engine, int number) {
     for (POSITION pos = engine.m_listOutline.GetHeadPosition(); pos;) {

@@ -73,6 +73,8 @@ public:
                         CList<SKELETONPOINT*, SKELETONPOINT*>& junctions, DPointList& skeleton);
     // Column assembly and its services.
     void AssembleColumns(CIDC2* pDC);
+    // A traced copy of every outline with points, into m_listLstPt.
+    void TraceOutlines();
     // The closed regions that the split lines cut, into m_listRegion.
     void CollectRegions();
     static void SortJunctionCrossings(const CComplexToTwain& engine, SKELETONPOINT* junction);
@@ -197,6 +199,11 @@ CCambrinApp& g_CambrinApp();
 
 // Draws what an engine kept: its split lines, then its last skeleton path and end directions.
 void g_DrawEngine(CIDC2* pDC, const CComplexToTwain& engine);
+void g_DrawSplitLines(CIDC2* pDC, const CComplexToTwain& engine);
+void g_DrawEngineResults(CIDC2* pDC, const CComplexToTwain& engine);
+void g_DrawMarker(double x, double y, CIDC2* pDC);
+void g_DrawPolyline(CIDC2* pDC, const DPointList& points);
+void g_DrawSegment(COLORREF colour, const dPOINT& from, const dPOINT& to, int width, CIDC2* pDC);
 
 // The engine's outline of a number, null when there is none.
 SUNKENLINE* g_FindOutline(const CComplexToTwain& engine, int number);
