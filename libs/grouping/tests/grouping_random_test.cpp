@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <random>
 
 #include "cambrin/group_complex.h"
@@ -54,11 +58,29 @@ std::vector<std::vector<CTPoint>> Flatten(CTypedPtrList<CObList, CTwainline*>& l
 
 }  // namespace
 
-TEST(GroupingRandom, RegionsGroupAlikeTwiceAndColumnsHaveTheirShape) {
-    std::mt19937 rng(99);
+// Names in a folder that could be inspection pictures (the old name had backslashes in it).
+std::set<std::string> Pictures(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.find('\\') != std::string::npos || e.path().extension() == ".bmp") names.insert(n);
+    }
+    return names;
+}
+
+// 1,000 regions in four shards of 250, so that they run side by side.
+class GroupingRandom : public ::testing::TestWithParam<int> {};
+
+TEST_P(GroupingRandom, RegionsGroupAlikeTwiceAndColumnsHaveTheirShape) {
+    unsetenv("CAMBRIN_INSPECT_DIR");
+    const auto cwd = std::filesystem::current_path(), tmp = std::filesystem::temp_directory_path();
+    const auto cwdBefore = Pictures(cwd), tmpBefore = Pictures(tmp);
+    std::mt19937 rng(99 + GetParam());
     std::uniform_real_distribution<double> unit(0.0, 1.0);
-    for (int round = 0; round < 500; ++round) {
-        const double size = 5000 + unit(rng) * 145000;  // 5 to 150 mm
+    int columns = 0, regions = 0;
+    for (int round = 0; round < 250; ++round) {
+        const double size = 5000 * std::pow(30.0, unit(rng));  // 5 to 150 mm, as many small as large
         const double cx = (unit(rng) * 2 - 1) * 1e8, cy = (unit(rng) * 2 - 1) * 1e8;
         const bool bar = unit(rng) < 0.3;
         cambrin_test::Region region;
@@ -78,6 +100,8 @@ TEST(GroupingRandom, RegionsGroupAlikeTwiceAndColumnsHaveTheirShape) {
         g_GroupComplexToTwain(nullptr, region.list, first);
         g_GroupComplexToTwain(nullptr, region.list, second);
         ASSERT_EQ(first.GetCount(), second.GetCount()) << round;
+        columns += (int)first.GetCount();
+        regions += first.IsEmpty() ? 0 : 1;
         EXPECT_EQ(g_CambrinApp().m_listComplexToTwain.GetCount(), 2) << round;
         g_ClearComplexToTwain();
         const auto a = Flatten(first), b = Flatten(second);
@@ -98,4 +122,10 @@ TEST(GroupingRandom, RegionsGroupAlikeTwiceAndColumnsHaveTheirShape) {
         for (auto* list : {&first, &second})
             while (!list->IsEmpty()) delete list->RemoveHead();
     }
+    // Most regions come back as columns.
+    EXPECT_GT(regions, 150) << columns;
+    EXPECT_EQ(Pictures(cwd), cwdBefore);
+    EXPECT_EQ(Pictures(tmp), tmpBefore);
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, GroupingRandom, ::testing::Values(0, 1, 2, 3));

@@ -1,6 +1,7 @@
 // Region rendering and thinning on synthetic outlines and hand-drawn bitmaps, and the skeleton walk.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,23 @@ TEST(RegionRendering, NoOutlinesGiveAWhiteFourByFourPicture) {
     want.resize(54, 0);
     want.resize(102, 255);
     EXPECT_EQ(bytes, want);
+}
+
+TEST(RegionRendering, CanvasesPastTheSideLimitOrWithoutFinitePointsGiveNothing) {
+    Rendering wide;
+    wide.outlines.AddTail(Outline(Points({dPOINT(0, 0), dPOINT(16381, 0), dPOINT(16381, 10), dPOINT(0, 10)}), 0));
+    wide.Run();
+    EXPECT_TRUE(wide.skeleton.IsEmpty());
+    Rendering broken;
+    broken.outlines.AddTail(Outline(Points({dPOINT(0, 0), dPOINT(40, 0), dPOINT(40, 10), dPOINT(0, 10)}), 0));
+    broken.outlines.GetHead()->m_listPoint.AddTail(dPOINT(std::nan(""), 5));
+    broken.Run();
+    EXPECT_TRUE(broken.skeleton.IsEmpty());
+    // Just within the limit the canvas is made.
+    Rendering edge;
+    edge.outlines.AddTail(Outline(Points({dPOINT(0, 0), dPOINT(16380, 0), dPOINT(16380, 10), dPOINT(0, 10)}), 0));
+    edge.Run();
+    EXPECT_FALSE(edge.skeleton.IsEmpty());
 }
 
 TEST(RegionRendering, HoleStaysWhiteAndTheSkeletonRunsRoundIt) {
