@@ -52,8 +52,6 @@ std::vector<COLUMN_END> g_FindMarkedEnds(const std::vector<dPOINT>& o) {
 
 namespace {
 
-const auto MarkedEnds = g_FindMarkedEnds;
-
 bool FallbackEnd(const std::vector<dPOINT>& o, END& end) {
     if (o.size() < 2 || o.back().bSelect != 100 || o.front().bSelect != 100) return false;
     end = END{(int)o.size() - 1, 0};
@@ -416,7 +414,7 @@ void CComplexToTwain::BuildColumnOneJunction(const DPointList& outline, DPointLi
         BuildColumnTwoJunctions(outline);
         return;
     }
-    const std::vector<END> ends = MarkedEnds(v);
+    const std::vector<END> ends = g_FindMarkedEnds(v);
     END first, second;
     if (!ends.empty())
         second = ends.back();
@@ -465,7 +463,7 @@ void CComplexToTwain::BuildColumnTwoJunctions(const DPointList& outline) {
     DPointList o;
     Prepared(outline, o);
     const std::vector<dPOINT> v = g_ToVector(o);
-    const std::vector<END> ends = MarkedEnds(v);
+    const std::vector<END> ends = g_FindMarkedEnds(v);
     if (ends.empty()) return;
     END first = ends[0], second;
     if (ends.size() >= 2)
