@@ -5,7 +5,9 @@
 
 IMPLEMENT_SERIAL(CComplexline, CObject, VERSIONABLE_SCHEMA | 0)
 IMPLEMENT_SERIAL(CDefinedSplit, CObject, VERSIONABLE_SCHEMA | 0)
+#if !defined(NRV_RECORDS_GROUPING)
 IMPLEMENT_SERIAL(CTwainline, CObject, VERSIONABLE_SCHEMA | 0)
+#endif
 IMPLEMENT_SERIAL(CCrossCellData, CObject, VERSIONABLE_SCHEMA | 0)
 IMPLEMENT_SERIAL(CImagePointData, CObject, VERSIONABLE_SCHEMA | 0)
 IMPLEMENT_SERIAL(CImagelineData, CObject, VERSIONABLE_SCHEMA | 0)
@@ -105,8 +107,10 @@ void CDefinedSplit::Serialize(CArchive& ar) {
 
 // ---- the records without fields in archives ---------------------------------------------
 
+#if !defined(NRV_RECORDS_GROUPING)
 CTwainline::CTwainline() : m_bStartFlag(0), m_bEndFlag(0) {}
 CTwainline::~CTwainline() = default;
+#endif
 
 CCrossCellData::CCrossCellData() : m_rcCell(0, 0, 0, 0), m_clrCell(0) {}
 CCrossCellData::~CCrossCellData() = default;

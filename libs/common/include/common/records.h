@@ -3,6 +3,8 @@
 // same member order and archive form, and are deleted through their virtual destructor.
 //   NRV_RECORDS_EDITOR        the editor's build: CComplexline carries one more int, never archived.
 //   NRV_RECORDS_SEGMENTATION  the segmentation library's build: CComplexline carries four more ints.
+//   NRV_RECORDS_GROUPING      the grouping library's build and its callers': no CTwainline here, as
+//                             that library has its own record of the name.
 #pragma once
 
 #include "afx.h"
@@ -40,6 +42,7 @@ public:
     int m_bClosed;  // 1 closed path, 0 open path
 };
 
+#if !defined(NRV_RECORDS_GROUPING)
 // One column piece: two rails and point pairs of direction lines across them.
 class CTwainline : public CObject {
     DECLARE_SERIAL(CTwainline)
@@ -53,6 +56,7 @@ public:
     int m_bStartFlag;
     int m_bEndFlag;
 };
+#endif
 
 class CCrossCellData : public CObject {
     DECLARE_SERIAL(CCrossCellData)
