@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QLocale>
-#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
