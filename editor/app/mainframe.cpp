@@ -43,6 +43,7 @@
 #include "panes/primitivelist_bar.h"
 #include "panes/property_dialog_bar.h"
 #include "panes/stitchlist_bar.h"
+#include "panes/toolbar_boxes.h"
 #include "app/childfrm.h"
 #include "globals/command_registry.h"
 #include "app/doc_template.h"
@@ -612,17 +613,23 @@ void CMainFrame::OnResetToolbar(int resourceId)
                               {33270, 'b', "间距", 100}, {33278, 'l', "mm", 0},    {33279, 'i', "", 0},
                               {33271, 'b', "角度", 80}};
         for (const Item& it : items) {
+            QWidget* w = nullptr;
             if (it.kind == 'b') {
-                auto* edit = new QLineEdit(bar);
-                edit->setObjectName(IdName(it.id));
-                edit->setFixedWidth(it.width);
-                edit->setToolTip(QString::fromUtf8(it.tip));
-                bar->addWidget(edit);
+                w = new CMyToolbarSpinEditBoxButton(it.id, it.width, bar);
+                w->setToolTip(QString::fromUtf8(it.tip));
+            } else if (it.kind == 'l') {
+                w = new CMyToolbarLabel(it.id, QString::fromUtf8(it.tip), bar);
             } else {
-                auto* label = new QLabel(it.kind == 'l' ? QString::fromUtf8(it.tip) : QStringLiteral("•"), bar);
-                label->setObjectName(IdName(it.id));
-                bar->addWidget(label);
+                switch (it.id) {
+                case 33283: w = new CMyToolbarImage1(it.id, bar); break;
+                case 33284: w = new CMyToolbarImage2(it.id, bar); break;
+                case 33285: w = new CMyToolbarImage3(it.id, bar); break;
+                case 33287: w = new CMyToolbarImage4(it.id, bar); break;
+                case 33277: w = new CMyToolbarImage5(it.id, bar); break;
+                default: w = new CMyToolbarImage6(it.id, bar); break;
+                }
             }
+            bar->addWidget(w);
         }
         break;
     }

@@ -1,0 +1,90 @@
+#include "controls/control_bitmaps.h"
+
+#include <QPainter>
+
+namespace {
+
+const QColor kKey(192, 192, 192);
+
+QImage Blank(int w, int h)
+{
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(kKey);
+    return img;
+}
+
+// A small grid of squares: rows x cols, for the array copy's pictures.
+QImage Squares(int rows, int cols, QColor colour)
+{
+    QImage img = Blank(16, 16);
+    QPainter p(&img);
+    const int cw = 14 / cols, ch = 14 / rows;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) p.fillRect(1 + c * cw, 1 + r * ch, cw - 1, ch - 1, colour);
+    return img;
+}
+
+// A double arrow across the picture, horizontal or vertical, for the spacings.
+QImage Spacing(bool vertical)
+{
+    QImage img = Blank(16, 16);
+    QPainter p(&img);
+    p.setPen(QColor(0, 0, 128));
+    if (vertical) {
+        p.drawLine(8, 2, 8, 13);
+        p.drawLine(5, 5, 8, 2), p.drawLine(11, 5, 8, 2);
+        p.drawLine(5, 10, 8, 13), p.drawLine(11, 10, 8, 13);
+        p.drawLine(3, 1, 13, 1), p.drawLine(3, 14, 13, 14);
+    } else {
+        p.drawLine(2, 8, 13, 8);
+        p.drawLine(5, 5, 2, 8), p.drawLine(5, 11, 2, 8);
+        p.drawLine(10, 5, 13, 8), p.drawLine(10, 11, 13, 8);
+        p.drawLine(1, 3, 1, 13), p.drawLine(14, 3, 14, 13);
+    }
+    return img;
+}
+
+// Dots on a ring, for the wreath copy; with a pointer for its angle.
+QImage Wreath(bool angle)
+{
+    QImage img = Blank(16, 16);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QPoint dots[6] = {{7, 1}, {12, 4}, {12, 10}, {7, 13}, {2, 10}, {2, 4}};
+    for (const QPoint& d : dots) p.fillRect(d.x(), d.y(), 2, 2, QColor(128, 0, 0));
+    if (angle) {
+        p.setPen(QColor(0, 0, 128));
+        p.drawLine(8, 8, 8, 3);
+        p.drawLine(8, 8, 12, 7);
+    }
+    return img;
+}
+
+// "T" in a box: the mark of a scalable font.
+QImage ScalableMark()
+{
+    QImage img(15, 12, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setPen(QColor(0, 0, 128));
+    p.drawLine(2, 1, 10, 1);
+    p.drawLine(6, 1, 6, 10);
+    p.drawLine(4, 10, 8, 10);
+    return img;
+}
+
+}  // namespace
+
+QImage g_LoadBitmapResource(unsigned id)
+{
+    switch (id) {
+    case 177: return ScalableMark();
+    case 292: return Squares(2, 1, QColor(0, 128, 0));   // rows
+    case 294: return Squares(1, 2, QColor(0, 128, 0));   // columns
+    case 293: return Spacing(true);                       // row spacing
+    case 295: return Spacing(false);                      // column spacing
+    case 296: return Wreath(false);                       // wreath spacing
+    case 297: return Wreath(true);                        // wreath angle
+    default: return QImage();
+    }
+}
