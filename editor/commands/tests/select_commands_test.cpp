@@ -148,6 +148,15 @@ TEST(SelectCommands, SelectAllAndByColourSkipWhatCannotBeEdited)
     EXPECT_EQ(d.Selected(), "IvAbC");
     EXPECT_FALSE(d.guide->IsSelected());
     EXPECT_FALSE(CRect(d.s.m_rcSelect).IsRectEmpty());
+    // The box holds every selected object, not just the first; the rotate centre is its middle.
+    CRect want, r;
+    d.image->GetBounds(want);
+    for (KeptRun* o : {d.r1, d.r3}) {
+        o->GetBounds(r);
+        want |= r;
+    }
+    EXPECT_EQ(CRect(d.s.m_rcSelect), want);
+    EXPECT_EQ(d.s.m_ptRotateCentre, want.CenterPoint());
 
     // Only guide lines: nothing, an empty rectangle and centre (0, 0).
     CNrvStyle s;

@@ -298,6 +298,29 @@ TEST_F(DesignFile, OlderSettingsVersionsFillWhatTheyLack)
     EXPECT_EQ(s.m_nRepeatColorOffset, 6);
     EXPECT_EQ(s.m_nHoopWidth, fresh.m_nHoopWidth);
 
+    // Versions 2 and 3 add the hoop and the photo-stitch split line. Version 2 still carries 100
+    // palette entries whatever the used count says, version 3 as many as it says.
+    for (int version : {2, 3}) {
+        Writer v;
+        v.b = b;
+        v.I32(version).I32(0).I32(1).I32(1).I32(2);
+        v.I32(3).Raw(entries, (version == 2 ? 100 : 3) * sizeof(COLORWAY_PARA));
+        v.I32(2).F64(1.5).I32(0).I32(0);
+        v.I32(1).I32(100).I32(100).I32(2).I32(0xFF);
+        v.W16(0).I32(1);  // no split points, split switch on
+        v.I32(0).I32(0).I32(1).I32(1).I32(100).I32(100).I32(0).W16(0);
+        CNrvStyle sv;
+        ASSERT_EQ(Load(sv, v.b), DesignFileLoad::Read) << version;
+        EXPECT_EQ(sv.m_nUsedColorCount, 3) << version;
+        EXPECT_EQ(sv.m_Palette[2].Color, entries[2].Color) << version;
+        EXPECT_EQ(sv.m_Palette[99].Color, version == 2 ? entries[99].Color : fresh.m_Palette[99].Color) << version;
+        EXPECT_EQ(sv.m_nCurColorIndex, 2) << version;
+        EXPECT_EQ(sv.m_dZoom, 1.5) << version;
+        EXPECT_EQ(sv.m_nHoopKind, 2) << version;
+        EXPECT_EQ(sv.m_bUsePhotoSplit, 1) << version;
+        EXPECT_EQ(sv.m_ptEnd, CPoint(1, 2)) << version;
+    }
+
     // Version 4: the start/end values, but no records, tables or split lines.
     Writer v4;
     v4.b = b;

@@ -244,6 +244,29 @@ TEST(FunctionCodes, LinkRefusals)
     CursorOnLink(d.s, tail);
     EXPECT_EQ(d.s.ClearCursorFunctionCode(), 1);
     EXPECT_EQ(LastOp(d.s), 72);
+
+    // Refused on a link of two stitches (6 and 7), the cursor moves past it to the next object's
+    // first stitch, where the next edit is taken.
+    SmallDesign e;
+    e.s.SetSink(&sink);
+    CStitchPosList& between = e.b->GetInLink()->GetStitch()->m_listStitch;
+    between.AddTail(CStitchPos(O + 500, O + 300));
+    between.AddTail(CStitchPos(O + 500, O + 700));
+    e.s.CountAllStitches();
+    e.s.LocateCursorStitch(6);
+    ASSERT_EQ(e.s.m_StitchCursor.bOwnerIsLink, 1);
+    e.s.ToggleJumpAtCursor();
+    EXPECT_EQ(e.s.GetCursorStitchNumber(), 8);
+    EXPECT_EQ(e.s.m_StitchCursor.pOwner, e.b);
+    EXPECT_EQ(e.s.m_StitchCursor.pos, e.b->GetFirstStitchPosition());
+    e.s.ToggleJumpAtCursor();
+    EXPECT_EQ(e.b->At(0).nStitchKind, 2);
+    // So does an edit that leaves the cursor's number on the link: deleting the last stitch of a.
+    e.s.LocateCursorStitch(5);
+    e.s.DeleteStitchAtCursor();
+    EXPECT_EQ(e.s.m_StitchCursor.pOwner, e.b);
+    EXPECT_EQ(e.s.m_StitchCursor.pos, e.b->GetFirstStitchPosition());
+    e.s.SetSink(nullptr);
 }
 
 TEST(FunctionCodes, ExportSplitsLongStitches)

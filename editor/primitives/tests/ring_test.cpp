@@ -452,6 +452,15 @@ TEST_F(Ring, ALassoMustHoldTheOutlinesAndEveryStitch)
     EXPECT_EQ(r->HitTestPolyline(cut), 0);
     cut = Points({CTPoint(900, -100), CTPoint(1100, -100)});
     EXPECT_NE(r->HitTestPolyline(cut), 0);
+
+    // So does the click test (a reach of 150 at this scale); the centre is on neither.
+    DRAW_PARA dp = Context();
+    dp.dScale = 4.0;
+    dp.rcVisibleDesign = CRect(-5000, -5000, 5000, 5000);
+    dp.pt = CTPoint(1000, 0);
+    EXPECT_EQ(r->HitTestOutline(&dp), 1);
+    dp.pt = CTPoint(0, 0);
+    EXPECT_EQ(r->HitTestOutline(&dp), 0);
 }
 
 // ---- Drawing ----------------------------------------------------------------------------------

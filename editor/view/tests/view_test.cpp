@@ -279,6 +279,12 @@ TEST_F(ViewTest, ZoomFactorComesThroughTheDialogMadeByItsClassName)
 
 TEST_F(ViewTest, ZoomInStopsAtTheLimitAndStillReplacesThePreviousView)
 {
+    // In and out again is a round trip.
+    view->SetZoom(1, 0);
+    view->OnZoomIn();
+    EXPECT_DOUBLE_EQ(view->m_dScale, 1.75);
+    view->OnZoomOut();
+    EXPECT_DOUBLE_EQ(view->m_dScale, 1);
     view->SetZoom(12, 0);
     view->OnZoomIn();
     EXPECT_DOUBLE_EQ(view->m_dScale, 20);

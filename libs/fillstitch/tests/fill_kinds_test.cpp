@@ -122,16 +122,22 @@ TEST(FillKinds, EveryFillTypeSewsInsideItsShape) {
         CStitchFillType fill;
         CStitchEffect effect;
         fill.m_nStitchType = type;
+        // The satin with automatic split on: its 8 mm rows are cut at the 7 mm split length.
+        const bool split = type == 1;
+        fill.m_Satin.m_bAutoSplit = split;
         CList<CStitchPos, CStitchPos> out;
         ASSERT_EQ(g_CreateTwainStitch(e1, e2, pairs, splits, CTPoint(0, 0), CTPoint(30000, 8000), fill, effect, out),
                   1);
         EXPECT_GE(out.GetCount(), 20) << "type " << type;
+        CStitchPos prev = out.GetHead();
         for (POSITION p = out.GetHeadPosition(); p;) {
             const CStitchPos& s = out.GetNext(p);
             ASSERT_GE(s.x, -500) << "type " << type;
             ASSERT_LE(s.x, 30500) << "type " << type;
             ASSERT_GE(s.y, -500) << "type " << type;
             ASSERT_LE(s.y, 8500) << "type " << type;
+            if (split) ASSERT_LE(std::hypot(s.x - prev.x, s.y - prev.y), 7000) << s.x << "," << s.y;
+            prev = s;
         }
     }
 }

@@ -57,6 +57,13 @@ TEST(DravikRun, EqualStitchesAlongTheSegments) {
     // An empty path lays nothing.
     CList<dPOINT> empty;
     EXPECT_TRUE(RunOf(empty, RunParams(30), Region({0, 0}, {1, 1})).empty());
+    // Variable length on a tight arc shorter than one stitch: halved while it strays from its
+    // chord, not sewn as one chord.
+    CList<dPOINT> arc;
+    AddPoints(arc, {{0, 0, 1}, {0, 10, 3}, {15, 10, 3}, {15, 0, 0}});
+    STITCH_PARAM variable = RunParams(30);
+    variable.bRunVariable = 1;
+    EXPECT_EQ(RunOf(arc, variable, Region({0, 0}, {15, 0})), (XyList{{0, 0}, {7.5, 7.5}, {15, 0}}));
 }
 
 TEST(DravikRun, StartAndEndExtensions) {

@@ -230,14 +230,18 @@ TEST(SequinDrivers, TouchingStylesSpaceAtOneSize) {
 
 TEST(SequinPositions, EndGapOfThreeOrLessGetsNoPoint) {
     struct Case {
+        BYTE mode;
         double length;
         XyList placed;
         size_t count;
-    } cases[] = {{62, {{0, 0}, {30, 0}, {60, 0}}, 3}, {64, {{0, 0}, {30, 0}, {60, 0}}, 4}};
+    } cases[] = {{2, 62, {{0, 0}, {30, 0}, {60, 0}}, 3},
+                 {2, 64, {{0, 0}, {30, 0}, {60, 0}}, 4},
+                 // Mode 1 rounds the count up: 3.33 spacings become four of 25.
+                 {1, 100, {{0, 0}, {25, 0}, {50, 0}, {75, 0}, {100, 0}}, 5}};
     for (const Case& c : cases) {
         CList<dPOINT> path, positions;
         AddPoints(path, {{0, 0}, {c.length, 0}});
-        g_PlaceSequinPositions(2, 0, 30, 30, positions, path, 0);
+        g_PlaceSequinPositions(c.mode, 0, 30, 30, positions, path, 0);
         XyList placed;
         for (POSITION pos = positions.GetHeadPosition(); pos;) {
             const dPOINT& p = positions.GetNext(pos);

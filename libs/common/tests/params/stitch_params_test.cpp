@@ -480,6 +480,13 @@ TEST(StitchParams, OutlineOlderVersions)
     EXPECT_EQ(bead.m_nBeadType, 72);
     EXPECT_EQ(bead.m_nSplitMode, 1);
     EXPECT_EQ(bead.m_nSpacing, 400);
+    // Version 3 adds the keep-vertex field and nothing after it.
+    CStitchBeadRun beadV3;
+    beadV3.m_nSpacing = 123;
+    EXPECT_EQ(LoadRecord(beadV3, ByteWriter().Is({3, 72, 0, 35, 1, 1})).left, 0u);
+    EXPECT_EQ(beadV3.m_nSplitMode, 1);
+    EXPECT_EQ(beadV3.m_bKeepVertex, 1);
+    EXPECT_EQ(beadV3.m_nSpacing, 123);
 
     Bytes sequinV1 = SequinRunFactory();
     sequinV1[0] = 1;
