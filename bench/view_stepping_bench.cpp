@@ -26,6 +26,7 @@ public:
     CCommandRegistry reg;
     CString status[4];
     CCommandRegistry* GetCommands() override { return &reg; }
+    CNrvStyle* GetDocumentStyle(CNrvEmbDoc* doc) override { return doc ? doc->GetStyle() : nullptr; }
     void SetStatusStitchNumber(const CString& t) override { status[0] = t; }
     void SetStatusSize(const CString& t) override { status[1] = t; }
     void SetStatusStitchInfo(const CString& t) override { status[2] = t; }
@@ -40,11 +41,13 @@ std::vector<CPoint> MakePoints()
 }
 
 struct Window {
+    CFrameServices* previous = nullptr;
     BenchFrame frame;
     CNrvEmbDoc doc;
     CNrvEmbView* view = nullptr;
     Window()
     {
+        previous = &g_FrameServices();
         g_SetFrameServices(&frame);
         g_nScreenAdjustWidth = 4000;
         g_dTrueScale = 0.5;
@@ -59,7 +62,7 @@ struct Window {
     ~Window()
     {
         delete view;
-        g_SetFrameServices(nullptr);
+        g_SetFrameServices(previous);
     }
 };
 

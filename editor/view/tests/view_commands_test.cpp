@@ -45,6 +45,7 @@ public:
     int barShown = 0;
     int selectedColour = -1;
     CCommandRegistry* GetCommands() override { return &reg; }
+    CNrvStyle* GetDocumentStyle(CNrvEmbDoc* doc) override { return doc ? doc->GetStyle() : nullptr; }
     void SetStatusStitchNumber(const CString& t) override { status[0] = t; }
     void SetStatusSize(const CString& t) override { status[2] = t; }
     void SetStatusStitchType(const CString& t) override { status[4] = t; }
@@ -86,6 +87,7 @@ protected:
     void SetUp() override
     {
         EnsureApp();
+        previous = &g_FrameServices();
         g_SetFrameServices(&frame);
         g_nScreenAdjustWidth = 4000;
         g_dTrueScale = 0.5;
@@ -106,7 +108,7 @@ protected:
     {
         g_DialogSeam().SetScripted(false);
         delete view;
-        g_SetFrameServices(nullptr);
+        g_SetFrameServices(previous);
         g_nScreenAdjustWidth = saved.adjust;
         g_dTrueScale = saved.scale;
         g_bSndDispBuff = saved.buff;
@@ -139,6 +141,7 @@ protected:
         int scroll = g_bScrollScreenMode, inch = g_bUseInchSize, mode = g_nWorkMode, language = g_nLanguange;
         double scale = g_dTrueScale;
     } saved;
+    CFrameServices* previous = nullptr;
     RecordingFrame frame;
     CNrvEmbDoc doc;
     CNrvEmbView* view = nullptr;
