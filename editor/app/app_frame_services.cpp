@@ -8,7 +8,15 @@
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
 #include "app/nrvembdoc.h"
+#include "afxkeystate.h"
+#include "panes/color_palette_bar.h"
+#include "panes/common_dialog_bar.h"
+#include "panes/primitivelist_bar.h"
+#include "panes/property_dialog_bar.h"
+#include "panes/stitchlist_bar.h"
 #include "view/nrvembview.h"
+
+#include <QGuiApplication>
 
 namespace {
 
@@ -32,6 +40,18 @@ public:
     void SetStatusSize(const CString& text) override
     {
         if (CMainFrame* frame = theApp.GetMainFrame()) frame->SetStatusSize(text);
+    }
+    void SetStatusStitchNumber(const CString& text) override
+    {
+        if (CMainFrame* frame = theApp.GetMainFrame()) frame->SetStatusStitchNumber(text);
+    }
+    void SetStatusStitchType(const CString& text) override
+    {
+        if (CMainFrame* frame = theApp.GetMainFrame()) frame->SetStatusStitchType(text);
+    }
+    void SetStatusStitchInfo(const CString& text) override
+    {
+        if (CMainFrame* frame = theApp.GetMainFrame()) frame->SetStatusStitchInfo(text);
     }
     CNrvEmbView* GetActiveEmbView() override
     {
@@ -67,6 +87,84 @@ public:
         if (CMainFrame* frame = theApp.GetMainFrame()) frame->m_nViewCount += delta;
     }
 
+    BOOL IsPropertyBarVisible() override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        return frame && frame->m_wndPropertyBar && CMainFrame::IsBarVisible(frame->m_wndPropertyBar);
+    }
+    void ShowPropertyBar() override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (frame && frame->m_wndPropertyBar) frame->m_wndPropertyBar->show();
+    }
+    void SelectPropertyPage(int page, int extra) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (frame && frame->m_wndPropertyBar) frame->m_wndPropertyBar->SelectPage(page, extra);
+    }
+    void SetStitchListDesign(CNrvStyle* style) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (frame && frame->m_wndStitchlistBar) frame->m_wndStitchlistBar->SetView(style);
+    }
+    void SetStitchListCurrent(int stitch) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (frame && frame->m_wndStitchlistBar) frame->m_wndStitchlistBar->SetCurrentStitch(stitch);
+    }
+    BOOL IsObjectListVisible() override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        return frame && frame->m_wndPrimitivelistBar && CMainFrame::IsBarVisible(frame->m_wndPrimitivelistBar);
+    }
+    void RefreshObjectList(BOOL rebuild) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (!frame || !frame->m_wndPrimitivelistBar) return;
+        if (rebuild) frame->m_wndPrimitivelistBar->Refresh();
+        frame->m_wndPrimitivelistBar->update();
+    }
+    void SetObjectListDesign(CNrvStyle* style) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (frame && frame->m_wndPrimitivelistBar) frame->m_wndPrimitivelistBar->SetStyle(style);
+    }
+    void SetPaletteUsedColors(const std::vector<int>& used) override
+    {
+        if (CColorPaletteBar* bar = PaletteBar()) bar->SetUsedColors(used);
+    }
+    void SetPaletteTable(const COLORWAY_PARA* palette, int count) override
+    {
+        if (CColorPaletteBar* bar = PaletteBar()) {
+            bar->SetColorTable(palette);
+            bar->SetColorCount(count);
+        }
+    }
+    void SelectPaletteColor(int index) override
+    {
+        if (CColorPaletteBar* bar = PaletteBar()) bar->SelectColor(index);
+    }
+    void SetSizeBarValues(const SIZE_BAR_VALUES& values) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (frame && frame->m_wndCommonBar) frame->m_wndCommonBar->SetValues(values);
+    }
+    void GetSizeBarValues(SIZE_BAR_VALUES& values) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (frame && frame->m_wndCommonBar) frame->m_wndCommonBar->GetSelectionGeometry(values);
+    }
+    void ResetSizeBar() override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (frame && frame->m_wndCommonBar) frame->m_wndCommonBar->ResetFields();
+    }
+    void PreparePopup(QWidget* popup) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (frame && theApp.m_bRightToLeft) frame->ApplyRightToLeftLayout(popup);
+    }
+
     void SetViewRulers(QWidget* view, double scale, int scrollX, int scrollY) override
     {
         if (CChildFrame* frame = ChildFrameOf(view)) {
@@ -86,6 +184,13 @@ public:
 
     CNrvStyle* GetDocumentStyle(CNrvEmbDoc* doc) override { return doc ? doc->GetStyle() : nullptr; }
     int GetDocumentLoadKind(CNrvEmbDoc* doc) override { return doc ? doc->m_nLoadKind : LOAD_NEW; }
+
+private:
+    static CColorPaletteBar* PaletteBar()
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        return frame ? frame->GetColorPaletteBar() : nullptr;
+    }
 };
 
 }  // namespace
@@ -94,4 +199,23 @@ void g_InstallAppFrameServices()
 {
     static CAppFrameServices services;
     g_SetFrameServices(&services);
+}
+
+void g_InstallAppKeyStateSource(bool install)
+{
+    if (!install) {
+        AfxSetKeyStateSource(nullptr);
+        return;
+    }
+    // Shift, Ctrl and Alt as Qt knows them now; any other key as the design windows saw it go
+    // down and not yet up.
+    AfxSetKeyStateSource([](int vk) -> int {
+        const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+        switch (vk) {
+        case VK_SHIFT: return (mods & Qt::ShiftModifier) ? 1 : 0;
+        case VK_CONTROL: return (mods & Qt::ControlModifier) ? 1 : 0;
+        case VK_MENU: return (mods & Qt::AltModifier) ? 1 : 0;
+        default: return CNrvEmbView::IsKeyHeld(vk);
+        }
+    });
 }

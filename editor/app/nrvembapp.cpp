@@ -458,6 +458,7 @@ BOOL CNrvEmbApp::InitInstance(const QStringList& args)
     WriteLog(L"AddDocTemplate successfully");
 
     RegisterCommands();
+    g_InstallAppKeyStateSource(true);
     m_pMainFrame = new CMainFrame();
     m_pDocTemplate->SetMainFrame(m_pMainFrame);
     g_DialogSeam().SetParentWidget(m_pMainFrame);
@@ -511,6 +512,7 @@ int CNrvEmbApp::ExitInstance()
     delete m_pDocTemplate;
     m_pDocTemplate = nullptr;
     g_DialogSeam().SetParentWidget(nullptr);
+    g_InstallAppKeyStateSource(false);
     AfxGetSettingsStore().Flush();
     return m_nExitCode;
 }

@@ -82,3 +82,5 @@ extern CNrvEmbApp theApp;
 
 // Puts the application's frame services in place of the frameless ones.
 void g_InstallAppFrameServices();
+// The key states of GetKeyState while the editor runs; false takes the source away again.
+void g_InstallAppKeyStateSource(bool install);

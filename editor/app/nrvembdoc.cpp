@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QFileInfo>
 
+#include "afxkeystate.h"
 #include "afxmsgbox.h"
 #include "app/doc_template.h"
 #include "app/mainframe.h"
@@ -34,11 +35,9 @@ public:
         if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::restoreOverrideCursor();
     }
     void SetModified(int modified) override { m_pDoc->SetModifiedFlag(modified != 0); }
-    int IsControlKeyDown() override
-    {
-        if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
-        return (QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier) ? 1 : 0;
-    }
+    // One source of key states for the whole program: the one the application installed.
+    int IsKeyDown(int virtualKey) override { return GetKeyState(virtualKey) < 0 ? 1 : 0; }
+    int IsControlKeyDown() override { return GetKeyState(VK_CONTROL) < 0 ? 1 : 0; }
 
 private:
     CNrvEmbDoc* m_pDoc;

@@ -30,6 +30,14 @@ void CNrvStyle::ToggleSelectedEffect(int part, CStitchEffect effect)
 {
     EditEligible(*this, [&](CNrvPrimitive* o) {
         o->SetEffectItem(part, effect);
+        // The corners exclude each other in the same step: bevel or cap on takes the record's
+        // overlap switch along, overlap on its bevel and cap switches.
+        if ((part == 8 && effect.m_SmartAngle.m_bMitre) || (part == 9 && effect.m_SmartAngle.m_bCap))
+            o->SetEffectItem(10, effect);
+        if (part == 10 && effect.m_SmartAngle.m_bOverlap) {
+            o->SetEffectItem(8, effect);
+            o->SetEffectItem(9, effect);
+        }
         TakeDefaultSplits(*this, o, effect);
     });
 }

@@ -2,9 +2,13 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
+#include <memory>
 
 #include "afxmsgbox.h"
 
@@ -44,6 +48,54 @@ QDialog* CDialogSeam::CreateDialog(const char* className, QWidget* parent)
     return it == Makers().end() ? nullptr : it->second(parent);
 }
 
+int CDialogSeam::DoModal(const char* className, QVariantMap& values, QWidget* parent)
+{
+    if (m_bScripted) {
+        m_dialogRequests.push_back(DialogRequest{className, values});
+        const int answer = NextAnswer(IDCANCEL);
+        if (answer == IDOK && !m_valueAnswers.empty()) {
+            const QVariantMap back = m_valueAnswers.front();
+            m_valueAnswers.pop_front();
+            for (auto it = back.cbegin(); it != back.cend(); ++it) values[it.key()] = it.value();
+        }
+        return answer;
+    }
+    std::unique_ptr<QDialog> dialog(CreateDialog(className, parent ? parent : m_pParent));
+    if (!dialog) return IDCANCEL;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) dialog->setProperty(it.key().toUtf8().constData(), it.value());
+    if (dialog->exec() != QDialog::Accepted) return IDCANCEL;
+    for (auto it = values.begin(); it != values.end(); ++it) it.value() = dialog->property(it.key().toUtf8().constData());
+    return IDOK;
+}
+
+namespace {
+
+void CollectEnabledItems(const QMenu* menu, std::vector<UINT>& out)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->menu()) CollectEnabledItems(a->menu(), out);
+        else if (!a->isSeparator() && a->isEnabled()) out.push_back(a->data().toUInt());
+    }
+}
+
+}  // namespace
+
+UINT CDialogSeam::TrackPopupMenu(QMenu* menu, const QPoint& at)
+{
+    if (m_bScripted) {
+        std::vector<UINT> items;
+        CollectEnabledItems(menu, items);
+        m_menusShown.push_back(items);
+        if (m_menuAnswers.empty()) return 0;
+        const UINT id = m_menuAnswers.front();
+        m_menuAnswers.pop_front();
+        // A disabled item cannot be chosen.
+        return std::find(items.begin(), items.end(), id) == items.end() ? 0 : id;
+    }
+    QAction* chosen = menu->exec(at);
+    return chosen ? chosen->data().toUInt() : 0;
+}
+
 void CDialogSeam::SetScripted(bool scripted)
 {
     m_bScripted = scripted;
@@ -51,6 +103,10 @@ void CDialogSeam::SetScripted(bool scripted)
     m_fileAnswers.clear();
     m_shownTexts.clear();
     m_fileRequests.clear();
+    m_valueAnswers.clear();
+    m_dialogRequests.clear();
+    m_menuAnswers.clear();
+    m_menusShown.clear();
 }
 
 int CDialogSeam::NextAnswer(int fallback)

@@ -3,6 +3,8 @@
 // preloads the answers and reads back the texts that would have been shown.
 #pragma once
 
+#include <QVariantMap>
+
 #include <deque>
 #include <functional>
 #include <map>
@@ -12,6 +14,8 @@
 #include "afx.h"
 
 class QDialog;
+class QMenu;
+class QPoint;
 class QWidget;
 
 struct NRV_FILE_DIALOG {
@@ -44,6 +48,13 @@ public:
     // Registering works before the seam itself is first used (at static start-up).
     static void RegisterDialog(const char* className, DialogMaker maker);
     QDialog* CreateDialog(const char* className, QWidget* parent);
+    // The dialog of a class, run modally over a record of values: each field is handed to the
+    // dialog as the property of its name and, on OK, read back from it. IDOK or IDCANCEL; a
+    // class without a maker answers IDCANCEL and leaves the values as they were.
+    int DoModal(const char* className, QVariantMap& values, QWidget* parent = nullptr);
+    // A popup menu at a global position, its items carrying their command ids as data: the id
+    // chosen, 0 for none.
+    UINT TrackPopupMenu(QMenu* menu, const QPoint& at);
 
     // The parent of the dialogs shown for real.
     void SetParentWidget(QWidget* parent) { m_pParent = parent; }
@@ -58,6 +69,15 @@ public:
     std::deque<FileAnswer> m_fileAnswers;
     std::vector<CString> m_shownTexts;               // message and prompt texts, in order
     std::vector<NRV_FILE_DIALOG> m_fileRequests;     // the file dialogs asked for
+    // Dialogs by class name: an IDOK answer (from m_answers) also takes the next fields here.
+    std::deque<QVariantMap> m_valueAnswers;
+    struct DialogRequest {
+        std::string className;
+        QVariantMap values;  // as preset by the caller
+    };
+    std::vector<DialogRequest> m_dialogRequests;
+    std::deque<UINT> m_menuAnswers;                  // popup menus: the id chosen, 0 for none
+    std::vector<std::vector<UINT>> m_menusShown;     // the enabled items of each popup, in order
 
 private:
     int NextAnswer(int fallback);

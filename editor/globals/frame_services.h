@@ -3,8 +3,11 @@
 // frame) every question gets the answer of a program without a main window.
 #pragma once
 
+#include <vector>
+
 #include "afx.h"
 
+struct COLORWAY_PARA;
 class CCommandRegistry;
 class CNrvEmbDoc;
 class CNrvEmbView;
@@ -15,6 +18,17 @@ class QWidget;
 
 // How a design came into its document.
 enum NRV_LOAD_KIND { LOAD_NEW = 100, LOAD_STITCH_FILE = 101, LOAD_NATIVE = 102, LOAD_VECTOR_FILE = 103 };
+
+// The six fields of the position and size bar: lengths and centre in hundredths of the display
+// unit (centre y upwards), scales in hundredths of a percent.
+struct SIZE_BAR_VALUES {
+    int nHeight = 0;
+    int nWidth = 0;
+    int nScaleH = 10000;
+    int nScaleW = 10000;
+    int nCentreX = 0;
+    int nCentreY = 0;
+};
 
 class CFrameServices {
 public:
@@ -28,6 +42,9 @@ public:
     virtual BOOL HasMainFrame() { return FALSE; }
     virtual void SetStatusPrompt(const CString&) {}
     virtual void SetStatusSize(const CString&) {}
+    virtual void SetStatusStitchNumber(const CString&) {}
+    virtual void SetStatusStitchType(const CString&) {}
+    virtual void SetStatusStitchInfo(const CString&) {}
     // The design window of the active tab, and the design it shows.
     virtual CNrvEmbView* GetActiveEmbView() { return nullptr; }
     virtual CNrvStyle* GetActiveStyle() { return nullptr; }
@@ -38,6 +55,29 @@ public:
     virtual QImage* GetSharedBackBuffer() { return nullptr; }
     // Design windows report their birth (+1) and end (-1).
     virtual void CountView(int) {}
+
+    // ---- the panes ------------------------------------------------------------------------
+    virtual BOOL IsPropertyBarVisible() { return FALSE; }
+    virtual void ShowPropertyBar() {}
+    // The property bar's page; extra as the bar takes it (1 for a letter selection on page 17).
+    virtual void SelectPropertyPage(int /*page*/, int /*extra*/) {}
+    virtual void SetStitchListDesign(CNrvStyle*) {}
+    virtual void SetStitchListCurrent(int /*stitch*/) {}
+    virtual BOOL IsObjectListVisible() { return FALSE; }
+    // Repaints the object list; rebuild first makes its rows again.
+    virtual void RefreshObjectList(BOOL /*rebuild*/) {}
+    virtual void SetObjectListDesign(CNrvStyle*) {}
+    // The palette bar: the entries the design uses, the whole table, the current entry.
+    virtual void SetPaletteUsedColors(const std::vector<int>&) {}
+    virtual void SetPaletteTable(const COLORWAY_PARA* /*palette*/, int /*count*/) {}
+    virtual void SelectPaletteColor(int) {}
+    // The position and size bar: shows values with its fields enabled, reads them back, or clears
+    // them (lengths 0, scales 100 %) and disables them.
+    virtual void SetSizeBarValues(const SIZE_BAR_VALUES&) {}
+    virtual void GetSizeBarValues(SIZE_BAR_VALUES&) {}
+    virtual void ResetSizeBar() {}
+    // A popup of the design window, mirrored while the layout runs right to left.
+    virtual void PreparePopup(QWidget*) {}
 
     // ---- the child frame around a design window --------------------------------------------
     virtual void SetViewRulers(QWidget*, double /*scale*/, int /*scrollX*/, int /*scrollY*/) {}

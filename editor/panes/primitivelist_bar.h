@@ -3,7 +3,11 @@
 
 #include <QDockWidget>
 
+class CNrvStyle;
+
 class CPrimitivelistBar : public QDockWidget {
 public:
     explicit CPrimitivelistBar(const QString& title, QWidget* parent = nullptr) : QDockWidget(title, parent) {}
+    void Refresh() {}
+    void SetStyle(CNrvStyle*) {}
 };

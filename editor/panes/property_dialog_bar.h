@@ -6,4 +6,5 @@
 class CPropertyDialogBar : public QDockWidget {
 public:
     explicit CPropertyDialogBar(const QString& title, QWidget* parent = nullptr) : QDockWidget(title, parent) {}
+    void SelectPage(int /*page*/, int /*extra*/) {}
 };

@@ -3,7 +3,11 @@
 
 #include <QDockWidget>
 
+class CNrvStyle;
+
 class CStitchlistBar : public QDockWidget {
 public:
     explicit CStitchlistBar(const QString& title, QWidget* parent = nullptr) : QDockWidget(title, parent) {}
+    void SetView(CNrvStyle*) {}
+    void SetCurrentStitch(int) {}
 };

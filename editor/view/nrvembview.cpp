@@ -40,6 +40,7 @@ CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea
     for (int id = 0; id < TOOL_COUNT; ++id) m_pTools[id] = g_CreateViewTool(id, this);
     m_pCurTool = m_pTools[TOOL_IDLE];
     m_pZoomTool = new CNrvTool(this);
+    InstallMessageHandlers();
 }
 
 CNrvEmbView::~CNrvEmbView()
@@ -79,10 +80,7 @@ RECT& CNrvEmbView::GetToolSelectRect(RECT& rc)
 
 void CNrvEmbView::CloseSlowRedraw()
 {
-    m_nSlowShowPos = 1;
-    if (CNrvStyle* style = GetStyle()) style->SetStitchCursor(style->m_nStitchTotal);
-    m_bSlowShow = 0;
-    InvalidateAll();
+    StopSlowRedraw();
 }
 
 void CNrvEmbView::InsertPictureFile(const CString& path)
@@ -193,12 +191,6 @@ void CNrvEmbView::OnInitialUpdate()
     InvalidateAll();
 }
 
-void CNrvEmbView::OnMDIActivate()
-{
-    RegisterCommands();
-    UpdateDesignStatus();
-}
-
 void CNrvEmbView::RegisterCommands()
 {
     CCommandRegistry* reg = g_FrameServices().GetCommands();
@@ -218,4 +210,8 @@ void CNrvEmbView::RegisterCommands()
     off(32979);
     off(33382);
     off(33103);
+    RegisterStatusCommands();
+    RegisterPageCommands();
+    RegisterToolCommands();
+    RegisterSteppingCommands();
 }

@@ -11,11 +11,18 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "afx.h"
 #include "afxcoll.h"
 #include "afxgdi.h"
+#include "common/params/connect_params.h"
+#include "common/params/effect_params.h"
+#include "common/params/fill_params.h"
+#include "common/params/outline_params.h"
 #include "common/params/sequin_bead_info.h"
+#include "common/params/stitch_sheet_data.h"
+#include "common/params/text_vector_image_params.h"
 #include "common/stitchpos.h"
 #include "common/tpoint.h"
 #include "view/grid.h"
@@ -23,7 +30,45 @@
 class CNrvEmbDoc;
 class CNrvStyle;
 class CNrvTool;
+class QCursor;
+class QMenu;
+class QTimer;
+struct CCmdUI;
+struct COLORWAY_PARA;
 struct DRAW_PARA;
+
+// What the object property sheet's Apply hands the view: the page flags, every parameter
+// record the sheet holds and, for each, the flags of the fields the user edited.
+struct NRV_PARAMETER_SET {
+    CStitchSheetData pages;
+    CStitchOutlineData outlineFlags;
+    CStitchOutlineType outline;
+    CStitchFillData fillFlags;
+    CStitchFillType fill;
+    CStitchEffectData effectFlags;
+    CStitchEffect effect;
+    CStitchConnectData connectFlags;
+    CStitchConnectType connect;
+    CLetterParaData letterFlags;
+    CLetterPara letter;
+    CVectorParaData vectorFlags;
+    CVectorPara vector;
+    CImageParaData imageFlags;
+    CImagePara image;
+};
+
+// The private messages of the panes and the frame.
+enum {
+    WM_RUNBAR_STEP = 0x465,
+    WM_STITCHLIST_SELECT = 0x466,
+    WM_STITCHLIST_CHANGED = 0x468,
+    WM_PALETTE_PICK = 0x469,
+    WM_PALETTE_EDIT = 0x46A,
+    WM_SIZEBAR_APPLY = 0x46B,
+    WM_OBJECTLIST_COMMAND = 0x46D,
+    WM_PANE_KEYDOWN = 0x46F,
+    WM_PANE_CHANGED = 0x474,
+};
 
 class CNrvEmbView : public QAbstractScrollArea, public CDrawSurface {
     Q_OBJECT
@@ -126,13 +171,114 @@ public:
     int SnapToGridIfNear(CTPoint* pt);
     int DrawSnapMark(DRAW_PARA* dp, CTPoint pt);
 
-    // ---- status and panes: filled in by the status and property-page work ------------------------
-    void UpdateDesignStatus() {}
-    void UpdatePropertyPages() {}
-    void UpdatePropertyBar(int /*page*/) {}
-    void RefreshObjectListBar(int /*flag*/) {}
-    void ShowDefaultStitchType() {}
-    void UpdateCursorStatus() {}
+    // ---- status bar and panes --------------------------------------------------------------------
+    // After a change of the design: lists, start and end points, the status texts, used colours.
+    void UpdateDesignStatus();
+    // After a move of the stitch cursor: the stitch list row and the status texts.
+    void UpdateCursorStatus();
+    // Status element 4: the default stitch kind of the current input tool.
+    void ShowDefaultStitchType();
+    // Shows the property bar on page (-1: the page the selection needs) and the status element 4
+    // of a single stitched object.
+    void UpdatePropertyBar(int page);
+    void RefreshObjectListBar(int rebuild);
+    void SetObjectListDesign();
+    void SetSizeBarValid(int valid) { m_bSizeBarValid = valid; }
+    // A design rectangle (a tool's live frame) in the position and size bar.
+    void ShowRectInSizeBar(const RECT& rc);
+    void SetCurrentColor(int index);
+    void SetScrollOrigin(int x, int y);
+    void SetManualStitchLimit(int limit) { m_bManualStitchLimit = limit; }
+    void SetMaxStitchLength(double length) { m_dMaxStitchLength = length; }
+    // The status texts as the view writes them.
+    static CString FormatStitchNumber(int total, int cursor);
+    static CString FormatStitchMeasures(int language, int dx, int dy, int length, int angle);
+    // Idle refreshes of the palette bar's current colour (33593) and the size bar (4055).
+    void OnUpdatePaletteBar(CCmdUI& ui);
+    void OnUpdateSizeBar(CCmdUI& ui);
+    void OnCentreCursor();          // 33213
+    void OnToggleLimitInputABC();   // 33620
+    void OnSwapSawtoothSides();     // 33690
+
+    // ---- cursors and popup menus -----------------------------------------------------------------
+    // A cursor resource (1000 to 1011) or a system cursor (IDC_ values); set while over the view.
+    void SetToolCursor(int cursorId);
+    // The mouse cursor of the current tool at the last mouse point; FALSE leaves it to Qt.
+    BOOL OnSetCursor(CPoint point);
+    static QCursor LoadToolCursor(int cursorId);
+    // Menus 132, 133, 134, 138 and 160: the chosen command runs before these return.
+    void ShowSelectPopupMenu();
+    void ShowDragPopupMenu();
+    void ShowGuideLineMenu();
+    void ShowReshapePopupMenu();
+    void ShowVectorEditPopupMenu();
+    UINT ShowPopupMenu(int menuId);
+    // The items of a popup menu (QAction data = command id).
+    static QMenu* BuildPopupMenu(int menuId, QWidget* parent);
+
+    // ---- property-page decision --------------------------------------------------------------
+    void UpdatePropertyPages();
+    // The decision for a tool and default fill kind, or for a selection; 48 ints.
+    static void DecideToolPages(int toolId, int fillKind, const CStitchEffect& defaults, int* state);
+    static int FillKindIndex(int kind);
+    static int FillKindOfIndex(int i);
+    int FillCheck(int i) const { return m_pageState[i]; }
+    int EffectCheck(int j) const { return m_pageState[12 + j]; }
+    int FillEnabled(int i) const { return m_pageState[24 + i]; }
+    int EffectEnabled(int j) const { return m_pageState[36 + j]; }
+    // The object property sheet's Apply.
+    void ApplyParameterSet(const NRV_PARAMETER_SET& set);
+
+    // ---- stitch-property commands ------------------------------------------------------------
+    void OnGenerateStitches();            // 32911
+    void OnEffectSwitch(int j);           // 32936 ... 33298
+    void OnEffectSettings(int j);         // 32937 ... 32957
+    void OnThreadWeight(int n);           // 33670 ... 33674
+    void OnThreadWeightSettings();        // 33675
+    void OnFillKind(int i);               // 32918 ... 32994
+    void OnFillKindCompanion(int i);      // 32919 ... 32995
+    void OnDefaultFillParameters();       // 33101
+    // The switch of effect j in an effect record, in the order of the command-state record.
+    static int& EffectSwitch(CStitchEffect& effect, int j);
+    // The spacing field of a fill kind, null for a kind without one.
+    static int* FillSpacing(CStitchFillType& fill, int kind);
+
+    // ---- tool and input-method commands --------------------------------------------------------
+    void OnToolCommand(UINT id);
+    void OnConvertCommand(UINT id);
+    void OnInputParameters(UINT id);
+    void OnOppositeInput();               // 32860, 32861
+    void OnMoveWindow();                  // 33436
+    void OnCancelInput();                 // 32910
+
+    // ---- stitch-cursor stepping --------------------------------------------------------------
+    void OnStepCommand(UINT id);          // 32886 ... 32909
+    void OnCentreCurrentStitch();         // 33437
+
+    // ---- the panes' messages, slow redraw ------------------------------------------------------
+    LRESULT OnRunBarStep(WPARAM id, LPARAM forward);
+    LRESULT OnStitchListSelect(int stitch);
+    LRESULT OnStitchListChanged();
+    LRESULT OnPalettePick(int index);
+    // Operation 1 takes the bar's 256 records; the others need none.
+    LRESULT OnPaletteEdit(int op, const COLORWAY_PARA* palette);
+    LRESULT OnSizeBarApply();
+    LRESULT OnObjectListCommand(UINT id, int object);
+    LRESULT OnPaneChanged(RECT rc, int what);
+    void StartSlowRedraw();
+    void ResumeSlowRedraw();
+    void PauseSlowRedraw();
+    void StopSlowRedraw();
+    void SetSlowRedrawStep(int step) { m_nSlowShowStep = step; }
+    void SetSlowRedrawFollow(int follow) { m_bSlowShowFollow = follow; }
+    // Timer 3's tick.
+    void OnSlowRedrawTick();
+    BOOL IsSlowRedrawRunning() const;
+    // Keys the design windows saw go down and not yet up (virtual-key codes).
+    static int IsKeyHeld(int vk);
+    static void NoteKey(int vk, bool down);
+    // The keys the view takes before the tools and the framework: F10 and a lone Alt.
+    BOOL PreTranslateKey(int qtKey, int release);
 
     // ---- members --------------------------------------------------------------------------------
     CDC* m_pBackBufferDC = nullptr;
@@ -178,6 +324,11 @@ public:
     int m_bManualStitchLimit = 0;
     double m_dMaxStitchLength = 0;
     int m_bPaletteColorPicked = 0;
+    int m_bSizeBarValid = 0;
+
+Q_SIGNALS:
+    // The slow redraw reached the last stitch by itself.
+    void slowRedrawEnded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -191,6 +342,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 public:
@@ -223,6 +375,22 @@ private:
     void CopyViewStateToStyle();
     void PaintPending();
     void EnsureBackBuffer();
+    // The changed-area repaint of a design rectangle.
+    void RepaintDesignRect(const RECT& rc);
+    RECT SelectionExtent();
+    void ShowStitchStatus(CNrvStyle* style);
+    void InstallMessageHandlers();
+    void RegisterStatusCommands();
+    void RegisterPageCommands();
+    void RegisterToolCommands();
+    void RegisterSteppingCommands();
+    // The switch of the tool commands: previous id, zoom off, deactivate, activate.
+    void SwitchToToolFor(int toolId, DRAW_PARA* dp);
+    void RunClosingSteps(const char* steps, int mode, int bar);
+    int RunConversion(int conversion, DRAW_PARA* dp, RECT& rc);
+    void ConversionFirst(UINT id);
+    // Timer 3.
+    QTimer* m_pSlowTimer = nullptr;
 
     CNrvEmbDoc* m_pDoc;
     std::map<UINT, MessageHandler> m_messageHandlers;

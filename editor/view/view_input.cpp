@@ -482,6 +482,7 @@ void CNrvEmbView::mouseDoubleClickEvent(QMouseEvent* e)
 
 void CNrvEmbView::mouseMoveEvent(QMouseEvent* e)
 {
+    OnSetCursor(CPoint(e->position().toPoint().x(), e->position().toPoint().y()));
     OnMouseMove(MouseFlags(e->buttons(), e->modifiers()), CPoint(e->position().toPoint().x(), e->position().toPoint().y()));
 }
 
@@ -498,6 +499,8 @@ void CNrvEmbView::wheelEvent(QWheelEvent* e)
 void CNrvEmbView::keyPressEvent(QKeyEvent* e)
 {
     const UINT vk = AfxVirtualKeyFromQt(e->key(), (e->modifiers() & Qt::KeypadModifier) ? 1 : 0);
+    NoteKey((int)vk, true);
+    if (PreTranslateKey(e->key(), 0)) return e->accept();
     if (!vk) return QAbstractScrollArea::keyPressEvent(e);
     OnKeyDown(vk, 1, e->isAutoRepeat() ? 0x4000 : 0);
 }
@@ -506,6 +509,8 @@ void CNrvEmbView::keyReleaseEvent(QKeyEvent* e)
 {
     if (e->isAutoRepeat()) return;
     const UINT vk = AfxVirtualKeyFromQt(e->key(), (e->modifiers() & Qt::KeypadModifier) ? 1 : 0);
+    NoteKey((int)vk, false);
+    if (PreTranslateKey(e->key(), 1)) return e->accept();
     if (!vk) return QAbstractScrollArea::keyReleaseEvent(e);
     OnKeyUp(vk, 1, 0xC000);
 }

@@ -174,12 +174,11 @@ void CNrvEmbView::OnZoomBox()
 
 void CNrvEmbView::OnZoomFactor()
 {
-    std::unique_ptr<QDialog> dlg(g_DialogSeam().CreateDialog("CZoomFactorDlg", this));
-    if (!dlg) return;
-    dlg->setProperty("m_nMode", 0);  // zoom factor
-    dlg->setProperty("m_dZoomFactor", g_nZoomFactor / 100.0);
-    if (g_DialogSeam().DoModal(dlg.get()) != IDOK) return;
-    g_nZoomFactor = F(100.0 * dlg->property("m_dZoomFactor").toDouble());
+    QVariantMap values;
+    values[QStringLiteral("m_nMode")] = 0;  // zoom factor
+    values[QStringLiteral("m_dZoomFactor")] = g_nZoomFactor / 100.0;
+    if (g_DialogSeam().DoModal("CZoomFactorDlg", values, this) != IDOK) return;
+    g_nZoomFactor = F(100.0 * values.value(QStringLiteral("m_dZoomFactor")).toDouble());
     SetZoom(g_nZoomFactor / 100.0 * g_dTrueScale, 0);
 }
 

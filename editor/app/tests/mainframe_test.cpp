@@ -14,11 +14,14 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 
 #include <unistd.h>
 
+#include "afxkeystate.h"
 #include "afxpath.h"
+#include "afxvkeys.h"
 #include "afxsettings.h"
 #include "app/childfrm.h"
 #include "globals/command_registry.h"
@@ -30,7 +33,10 @@
 #include "globals/settings.h"
 #include "commands/undo_dropdown.h"
 #include "model/nrvstyle.h"
+#include "model/tests/style_test_support.h"
 #include "panes/ruler_bar.h"
+#include "records/draw_para.h"
+#include "tools/nrvtool.h"
 #include "view/nrvembview.h"
 
 namespace {
@@ -378,3 +384,47 @@ TEST_F(Frame, SecondDesignWindowOpensMaximisedWithRulersAndTitleCaption)
 }
 
 }  // namespace
+
+namespace {
+
+// Reads Ctrl through GetKeyState when a key reaches it.
+class CtrlProbe : public CNrvTool {
+public:
+    using CNrvTool::CNrvTool;
+    std::vector<int> ctrl;
+    void OnKeyDown(DRAW_PARA* dp) override
+    {
+        if (dp->nChar == VK_F1 + 11) ctrl.push_back(GetKeyState(VK_CONTROL) < 0 ? 1 : 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(Frame, KeyStatesStatusBarAndAStepReachTheRunningEditor)
+{
+    Start();
+    CMainFrame* f = F();
+    ProcessEventsFor(20);
+    CNrvEmbView* view = f->GetActiveEmbView();
+    ASSERT_NE(view, nullptr);
+    auto* probe = new CtrlProbe(view);
+    delete view->m_pTools[52];
+    view->m_pTools[52] = probe;
+    view->m_pCurTool = probe;
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F12, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_F12);
+    EXPECT_EQ(probe->ctrl, (std::vector<int>{1, 0}));
+
+    // A design of 200 stitches: the run command steps the cursor and the frame's status shows it.
+    CNrvStyle* s = view->GetStyle();
+    modeltest::Append(*s, modeltest::Row(200, 6000000, 6000000));
+    s->CountAllStitches();
+    s->SetStitchCursor(1);
+    ASSERT_TRUE(R()->TriggerCommand(32903));
+    EXPECT_EQ(s->GetCursorStitchNumber(), 2);
+    EXPECT_EQ(f->GetStatusText(0), CString(L"200/ 2"));
+    ProcessEventsFor(20);
+    const QByteArray out = qgetenv("NRV_TEST_OUTPUT");
+    if (!out.isEmpty()) f->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/frame_after_step.png"));
+}

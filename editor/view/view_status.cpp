@@ -1,0 +1,722 @@
+// The status bar, the property bar and the panes brought up to date with the design, the idle
+// refreshes of the palette and size bars, cursors, popup menus and the view's small commands.
+#include <QApplication>
+#include <QBitmap>
+#include <QCursor>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+
+#include <cmath>
+#include <memory>
+
+#include "globals/command_registry.h"
+#include "globals/dialog_seam.h"
+#include "globals/frame_services.h"
+#include "globals/resources.h"
+#include "globals/settings.h"
+#include "model/nrvstyle.h"
+#include "model/stitch_cursor.h"
+#include "quorith/numbers.h"
+#include "records/colorway.h"
+#include "records/draw_para.h"
+#include "records/unit_conversions.h"
+#include "tools/nrvtool.h"
+#include "view/nrvembview.h"
+
+namespace {
+
+// Status bar names of the stitch kinds (fill and run kinds), and of the manual input tools.
+int StitchKindTextId(int kind)
+{
+    switch (kind) {
+    case 1: return 50000;
+    case 2: return 50001;
+    case 3: return 50002;
+    case 4: return 50003;
+    case 5: return 50004;
+    case 6: return 50005;
+    case 8: return 50006;
+    case 9: return 50007;
+    case 10: return 50008;
+    case 11: return 50009;
+    case 12: return 50010;
+    case 20: return 50013;
+    case 21: return 50014;
+    case 22: return 50015;
+    case 23: return 50016;
+    case 24: return 50017;
+    case 25: return 50832;
+    default: return 0;
+    }
+}
+
+bool IsFillKindName(int kind) { return kind >= 1 && kind <= 12 && kind != 7; }
+bool IsRunKindName(int kind) { return kind >= 20 && kind <= 25; }
+
+CString KindName(int kind) { return StitchKindTextId(kind) ? g_LoadResString(StitchKindTextId(kind)) : CString(); }
+
+CString Format(const wchar_t* fmt, ...)
+{
+    CString s;
+    va_list args;
+    va_start(args, fmt);
+    s.FormatV(fmt, args);
+    va_end(args);
+    return s;
+}
+
+}  // namespace
+
+// ---- status texts ----------------------------------------------------------------------------------
+
+CString CNrvEmbView::FormatStitchNumber(int total, int cursor) { return Format(L"%d/ %d", total, cursor); }
+
+CString CNrvEmbView::FormatStitchMeasures(int language, int dx, int dy, int length, int angle)
+{
+    const wchar_t* fmt = language == 0 ? L"宽=%0.2f 高=%0.2f 长=%0.2f 角度=%0.2f" : L"W=%0.2f H=%0.2f L=%0.2f A=%0.2f";
+    return Format(fmt, dx / 100.0, dy / 100.0, length / 100.0, angle / 100.0);
+}
+
+void CNrvEmbView::ShowStitchStatus(CNrvStyle* style)
+{
+    CFrameServices& f = g_FrameServices();
+    f.SetStatusStitchNumber(FormatStitchNumber(style->GetStitchCount(), style->GetCursorStitchNumber()));
+    STITCH_CURSOR c;
+    style->GetStitchCursor(c);
+    f.SetStatusSize(c.bValid ? FormatStitchMeasures(g_nLanguange, c.nDx, c.nDy, c.nLength, c.nAngle) : CString());
+    f.SetStatusStitchInfo(c.strText);
+}
+
+void CNrvEmbView::UpdateDesignStatus()
+{
+    CNrvStyle* style = GetStyle();
+    if (!style) return;
+    CFrameServices& f = g_FrameServices();
+    f.SetStitchListDesign(style);
+    f.SetObjectListDesign(style);
+    if (style->m_bStartEndActive) {
+        style->UpdateStartEndPoints();
+        RECT rc{0, 0, 0, 0};
+        style->UpdateLinksAtCursor(rc);
+        RepaintDesignRect(rc);
+    }
+    ShowStitchStatus(style);
+    CList<int, int> used;
+    style->GetUsedColours(used);
+    std::vector<int> colours;
+    for (POSITION p = used.GetHeadPosition(); p;) colours.push_back(used.GetNext(p));
+    f.SetPaletteUsedColors(colours);
+}
+
+void CNrvEmbView::UpdateCursorStatus()
+{
+    CNrvStyle* style = GetStyle();
+    if (!style) return;
+    g_FrameServices().SetStitchListCurrent(style->GetCursorStitchNumber());
+    ShowStitchStatus(style);
+}
+
+void CNrvEmbView::OnMDIActivate()
+{
+    RegisterCommands();
+    CNrvStyle* style = GetStyle();
+    if (!style) return;
+    UpdateDesignStatus();
+    UpdatePropertyBar(-1);
+    ShowDefaultStitchType();
+    CFrameServices& f = g_FrameServices();
+    f.SetStitchListCurrent(style->GetCursorStitchNumber());
+    f.SetStatusStitchNumber(FormatStitchNumber(style->GetStitchCount(), style->GetCursorStitchNumber()));
+    STITCH_CURSOR c;
+    style->GetStitchCursor(c);
+    // A cursor without an owner shows its zero measures while the design has stitches.
+    if (style->GetStitchCount() > 0) f.SetStatusSize(FormatStitchMeasures(g_nLanguange, c.nDx, c.nDy, c.nLength, c.nAngle));
+    f.SetStatusStitchInfo(c.strText);
+    f.SetPaletteTable(style->m_Palette, style->m_nUsedColorCount);
+    f.SelectPaletteColor(style->m_nCurColorIndex);
+}
+
+void CNrvEmbView::ShowDefaultStitchType()
+{
+    CNrvStyle* style = GetStyle();
+    if (!style) return;
+    CString text;
+    switch (m_nCurToolId) {
+    case 4: case 5: case 6: case 7: case 8: case 16: case 38: case 39:
+        if (IsFillKindName(style->m_DefFillType.m_nStitchType)) text = KindName(style->m_DefFillType.m_nStitchType);
+        break;
+    case 9: case 10: case 11: case 12: case 13: case 33: case 34:
+        if (IsRunKindName(style->m_DefOutlineType.m_nStitchType)) text = KindName(style->m_DefOutlineType.m_nStitchType);
+        break;
+    case 14: text = g_LoadResString(50830); break;
+    case 15: text = g_LoadResString(50831); break;
+    case 35: text = g_LoadResString(50833); break;
+    default: break;
+    }
+    g_FrameServices().SetStatusStitchType(text);
+}
+
+void CNrvEmbView::UpdatePropertyBar(int page)
+{
+    CNrvStyle* style = GetStyle();
+    if (!style) return;
+    CFrameServices& f = g_FrameServices();
+    if (!f.IsPropertyBarVisible()) {
+        f.ShowPropertyBar();
+        g_bShowPropertieslist = 1;
+    }
+    CStitchSheetData flags;
+    const int selection = style->HasEditableSelection();
+    if (selection) style->GetSelectionSheetFlags(flags);
+    if (selection && page == -1) {
+        if (flags.m_bColumn || flags.m_bComplex || flags.m_bStar) {
+            if (flags.m_bLetter) f.SelectPropertyPage(17, 1);
+            else f.SelectPropertyPage(1, 0);
+        } else if (flags.m_bOutline || flags.m_bRun) {
+            f.SelectPropertyPage(2, 0);
+        } else if (flags.m_bCentric || flags.m_bLetter || flags.m_bVector || flags.m_bImage) {
+            f.SelectPropertyPage(17, 0);
+        }
+    } else if (!selection || page != -1) {
+        f.SelectPropertyPage(page, 1);
+    }
+    setFocus();
+
+    if (!style->HasSingleStitchedSelected()) {
+        f.SetStatusStitchType(CString());
+        return;
+    }
+    int kind = 0, value = 0;
+    bool known = false;
+    if (flags.m_bColumn || flags.m_bComplex || flags.m_bStar) {
+        CStitchFillData fd;
+        CStitchFillType fill;
+        style->GatherSelectionFillType(fd, fill);
+        kind = fill.m_nStitchType;
+        if (kind == FILL_MOTIF) {
+            value = fill.m_Motif.m_nHSpacing;
+            known = true;
+        } else if (kind != FILL_TOOTHBRUSH && kind != FILL_STIPPLING) {
+            if (int* spacing = FillSpacing(fill, kind)) value = *spacing, known = true;
+            if (kind == FILL_TEXTURE) value = fill.m_Texture.m_nSpacing, known = true;
+        }
+    } else if (flags.m_bOutline || flags.m_bRun) {
+        CStitchOutlineData od;
+        CStitchOutlineType outline;
+        style->GatherSelectionOutlineType(od, outline);
+        kind = outline.m_nStitchType;
+        known = true;
+        switch (kind) {
+        case OUTLINE_RUN: value = outline.m_Run.m_nStitchLength; break;
+        case OUTLINE_THREE_RUN: value = outline.m_ThreeRun.m_nStitchLength; break;
+        case OUTLINE_MOTIF_RUN: value = outline.m_MotifRun.m_nSpacing; break;
+        case OUTLINE_REPEAT_RUN: value = outline.m_RepeatRun.m_nStitchLength; break;
+        case OUTLINE_ROPE_RUN: value = outline.m_RopeRun.m_nSpacing; break;
+        case OUTLINE_SEQUIN_RUN: value = outline.m_SequinRun.m_nSequinSpacing; break;
+        default: known = false; break;
+        }
+    } else {
+        return;  // element 4 stays as it is
+    }
+    f.SetStatusStitchType(known ? KindName(kind) + L"   " + Format(L"%.2f%s", value / 100.0, L"mm") : CString(L"   "));
+}
+
+// ---- panes -----------------------------------------------------------------------------------------
+
+void CNrvEmbView::RefreshObjectListBar(int rebuild)
+{
+    if (g_FrameServices().IsObjectListVisible()) g_FrameServices().RefreshObjectList(rebuild ? TRUE : FALSE);
+}
+
+void CNrvEmbView::SetObjectListDesign() { g_FrameServices().SetObjectListDesign(GetStyle()); }
+
+void CNrvEmbView::ShowRectInSizeBar(const RECT& rc)
+{
+    CNrvStyle* style = GetStyle();
+    if (!style || rc.right <= rc.left || rc.bottom <= rc.top) return;
+    SELECTION_SIZE_INFO info{};
+    style->GetSelectionSizeInfo(info);
+    const double w = rc.right - rc.left, h = rc.bottom - rc.top;
+    const double cx = (rc.left + rc.right) / 2.0, cy = (rc.top + rc.bottom) / 2.0;
+    const int metricW = g_FloatToInt(w / 10), metricH = g_FloatToInt(h / 10);
+    SIZE_BAR_VALUES v;
+    if (g_bUseInchSize) {
+        v.nWidth = g_FloatToInt(metricW / 25.4);
+        v.nHeight = g_FloatToInt(metricH / 25.4);
+        v.nCentreX = g_FloatToInt((cx - DESIGN_ORIGIN) / 10 / 25.4);
+        v.nCentreY = -g_FloatToInt((cy - DESIGN_ORIGIN) / 10 / 25.4);
+    } else {
+        v.nWidth = metricW;
+        v.nHeight = metricH;
+        v.nCentreX = g_FloatToInt((cx - DESIGN_ORIGIN) / 10);
+        v.nCentreY = -g_FloatToInt((cy - DESIGN_ORIGIN) / 10);
+    }
+    // A selection without extent has no size to compare with: it shows 100 %.
+    v.nScaleH = info.nHeight ? g_FloatToInt((double)metricH / info.nHeight * 10000) : 10000;
+    v.nScaleW = info.nWidth ? g_FloatToInt((double)metricW / info.nWidth * 10000) : 10000;
+    g_FrameServices().SetSizeBarValues(v);
+}
+
+void CNrvEmbView::SetCurrentColor(int index)
+{
+    g_FrameServices().SelectPaletteColor(index);
+    if (CNrvStyle* style = GetStyle()) style->m_nCurColorIndex = index;
+}
+
+void CNrvEmbView::SetScrollOrigin(int x, int y)
+{
+    m_nScrollX = x;
+    m_nScrollY = y;
+}
+
+void CNrvEmbView::OnUpdatePaletteBar(CCmdUI&)
+{
+    CNrvStyle* style = GetStyle();
+    if (!style) return;
+    int index;
+    if (style->HasStitchedSelection()) {
+        index = style->GetFirstSelectedColorIndex();
+    } else if (m_bPaletteColorPicked) {
+        index = style->m_nCurColorIndex;
+    } else {
+        STITCH_CURSOR c;
+        style->GetStitchCursor(c);
+        index = c.nColorIndex;
+    }
+    g_FrameServices().SelectPaletteColor(index);
+}
+
+void CNrvEmbView::OnUpdateSizeBar(CCmdUI&)
+{
+    CNrvStyle* style = GetStyle();
+    if (!style) return;
+    if (style->HasEditableSelection()) {
+        if (m_bSizeBarValid) return;
+        SELECTION_SIZE_INFO info{};
+        style->GetSelectionSizeInfo(info);
+        SIZE_BAR_VALUES v;
+        v.nHeight = info.nHeight;
+        v.nWidth = info.nWidth;
+        v.nScaleH = info.nScaleY;
+        v.nScaleW = info.nScaleX;
+        v.nCentreX = info.nCentreX;
+        v.nCentreY = info.nCentreY;
+        g_FrameServices().SetSizeBarValues(v);
+        m_bSizeBarValid = 1;
+    } else if (m_bSizeBarValid) {
+        g_FrameServices().ResetSizeBar();
+        m_bSizeBarValid = 0;
+    }
+}
+
+// ---- small commands --------------------------------------------------------------------------------
+
+void CNrvEmbView::OnCentreCursor()
+{
+    CNrvStyle* style = GetStyle();
+    if (!style) return;
+    const CTPoint P = style->GetCursorPosition();
+    POINT p;
+    ScaleDesignPoint(m_dScale, POINT{P.x, P.y}, p);
+    // The window in scrolled pixels; the scroll bars clamp what lies beyond their range.
+    RECT v;
+    AddOriginToRect(m_nScrollX, m_nScrollY, GetClientRect(), v);
+    SetScrollPositions(p.x + m_nScrollX - (v.left + v.right) / 2, p.y + m_nScrollY - (v.top + v.bottom) / 2);
+    m_nScrollX = horizontalScrollBar()->value();
+    m_nScrollY = verticalScrollBar()->value();
+    CopyViewStateToStyle();
+    ShowScrollInRulers();
+}
+
+void CNrvEmbView::OnToggleLimitInputABC() { g_bLimitInputABC = !g_bLimitInputABC; }
+
+namespace {
+
+void SwapSawtoothSides(CEffectSawtooth& s)
+{
+    s.m_nEdgeSide = s.m_nEdgeSide == 1 ? 2 : s.m_nEdgeSide == 2 ? 1 : 0;
+    std::swap(s.m_nTypeA, s.m_nTypeB);
+    std::swap(s.m_nCountA, s.m_nCountB);
+    std::swap(s.m_anRatioA, s.m_anRatioB);
+}
+
+// The flags travel with their values: a value the objects do not share stays theirs on its
+// new side too.
+void SwapSawtoothFlags(CEffectSawtoothData& f)
+{
+    f.m_bEdgeSide = 1;
+    std::swap(f.m_bTypeA, f.m_bTypeB);
+    std::swap(f.m_bCountA, f.m_bCountB);
+    std::swap(f.m_bRatioA, f.m_bRatioB);
+}
+
+template <class T>
+T NoFlags()
+{
+    T t;
+    t.SetAll(0);
+    return t;
+}
+
+}  // namespace
+
+void CNrvEmbView::OnSwapSawtoothSides()
+{
+    CNrvStyle* style = GetStyle();
+    if (!style) return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (style->HasEditableStitchedSelection()) {
+        CStitchEffectData flags;
+        CStitchEffect effect;
+        style->GatherSelectionEffect(flags, effect);
+        SwapSawtoothSides(effect.m_Sawtooth);
+        SwapSawtoothFlags(flags.m_Sawtooth);
+        CStitchSheetData pages;
+        style->GetSelectionSheetFlags(pages);
+        CClientDC dc(this);
+        DRAW_PARA dp;
+        PrepareDrawPara(&dp, &dc, 1, 0);
+        style->ApplyParametersToSelection(&dp, pages, NoFlags<CStitchOutlineData>(), CStitchOutlineType(),
+                                          NoFlags<CStitchFillData>(), CStitchFillType(), flags, effect,
+                                          NoFlags<CStitchConnectData>(), CStitchConnectType(),
+                                          NoFlags<CVectorParaData>(), CVectorPara(), NoFlags<CImageParaData>(),
+                                          CImagePara(), NoFlags<CLetterParaData>(), CLetterPara());
+        UpdateDesignStatus();
+        RepaintDesignRect(SelectionExtent());
+    } else {
+        SwapSawtoothSides(style->m_DefEffect.m_Sawtooth);
+    }
+    UpdatePropertyPages();
+    UpdatePropertyBar(7);
+    QApplication::restoreOverrideCursor();
+}
+
+// ---- repaint helpers -------------------------------------------------------------------------------
+
+void CNrvEmbView::RepaintDesignRect(const RECT& rc)
+{
+    RECT px;
+    ScaleDesignRect(m_dScale, rc, px);
+    OffsetRectByOrigin(m_nScrollX, m_nScrollY, px, px);
+    CRect r(px);
+    r.InflateRect(32, 32);
+    InvalidateRect(&r, FALSE);
+}
+
+RECT CNrvEmbView::SelectionExtent()
+{
+    RECT rc{0, 0, 0, 0};
+    if (CNrvStyle* style = GetStyle()) style->GetSelectionExtent(rc);
+    return rc;
+}
+
+// ---- cursors ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Our own cursor pictures: a small figure beside a hot spot.
+QCursor DrawnCursor(int id)
+{
+    QPixmap pix(32, 32);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    auto outlined = [&p](const std::function<void()>& draw) {
+        p.setPen(QPen(Qt::white, 3));
+        draw();
+        p.setPen(QPen(Qt::black, 1));
+        draw();
+    };
+    QPoint hot(0, 0);
+    switch (id) {
+    case 1000:  // colour pick: a dropper pointing at its tip
+        outlined([&p] {
+            p.drawLine(1, 30, 12, 19);
+            p.drawRect(12, 10, 9, 9);
+            p.drawLine(21, 10, 28, 3);
+        });
+        hot = QPoint(1, 30);
+        break;
+    case 1001:  // move or copy the selection: arrow with a plus
+    case 1006:  // add a node
+    case 1007:  // remove a node
+        outlined([&p, id] {
+            p.drawLine(1, 1, 1, 16);
+            p.drawLine(1, 1, 12, 12);
+            p.drawLine(1, 16, 12, 12);
+            if (id != 1007) p.drawLine(22, 16, 22, 28);
+            p.drawLine(16, 22, 28, 22);
+        });
+        hot = QPoint(1, 1);
+        break;
+    case 1002:  // mirror: two triangles about a line
+        outlined([&p] {
+            p.drawLine(16, 2, 16, 30);
+            p.drawPolygon(QPolygon({QPoint(13, 8), QPoint(3, 16), QPoint(13, 24)}));
+            p.drawPolygon(QPolygon({QPoint(19, 8), QPoint(29, 16), QPoint(19, 24)}));
+        });
+        hot = QPoint(16, 16);
+        break;
+    case 1003:  // ruler
+        outlined([&p] {
+            p.drawLine(0, 15, 31, 15);
+            p.drawLine(15, 0, 15, 31);
+            for (int x = 20; x < 32; x += 4) p.drawLine(x, 24, x, 28);
+            p.drawLine(18, 28, 31, 28);
+        });
+        hot = QPoint(15, 15);
+        break;
+    case 1004:  // input: a thin cross
+        outlined([&p] {
+            p.drawLine(0, 15, 31, 15);
+            p.drawLine(15, 0, 15, 31);
+        });
+        hot = QPoint(15, 15);
+        break;
+    case 1005:  // zoom box: a magnifier
+        outlined([&p] {
+            p.drawEllipse(2, 2, 16, 16);
+            p.drawLine(16, 16, 28, 28);
+        });
+        hot = QPoint(10, 10);
+        break;
+    case 1008:  // move window: a hand of four fingers
+        outlined([&p] {
+            for (int x = 8; x <= 20; x += 4) p.drawLine(x, 6, x, 18);
+            p.drawRect(7, 18, 15, 10);
+        });
+        hot = QPoint(15, 16);
+        break;
+    case 1010:  // magic tool: a wand with a spark
+        outlined([&p] {
+            p.drawLine(4, 28, 20, 12);
+            p.drawLine(24, 2, 24, 12);
+            p.drawLine(19, 7, 29, 7);
+        });
+        hot = QPoint(4, 28);
+        break;
+    case 1011:  // knife
+        outlined([&p] {
+            p.drawLine(2, 29, 22, 9);
+            p.drawPolygon(QPolygon({QPoint(22, 9), QPoint(29, 2), QPoint(26, 12)}));
+        });
+        hot = QPoint(2, 29);
+        break;
+    default: return QCursor(Qt::ArrowCursor);
+    }
+    p.end();
+    return QCursor(pix, hot.x(), hot.y());
+}
+
+}  // namespace
+
+QCursor CNrvEmbView::LoadToolCursor(int cursorId) { return DrawnCursor(cursorId); }
+
+void CNrvEmbView::SetToolCursor(int cursorId)
+{
+    if (viewport()->underMouse()) viewport()->setCursor(LoadToolCursor(cursorId));
+}
+
+BOOL CNrvEmbView::OnSetCursor(CPoint point)
+{
+    if (!viewport()->rect().contains(QPoint(point.x, point.y))) return FALSE;
+    CClientDC dc(this);
+    DRAW_PARA dp;
+    PrepareDrawPara(&dp, &dc, 1, 0);
+    dp.pt = m_ptLast;
+    auto hit = [&](CNrvTool* tool) {
+        int kind = 0;
+        if (tool) tool->GetCursorKind(&dp, &kind);
+        return kind;
+    };
+    QCursor cursor(Qt::ArrowCursor);
+    const int id = m_nCurToolId;
+    if (m_bZoomMode || id == TOOL_ZOOM_BOX) {
+        const int mode = m_pZoomTool ? m_pZoomTool->m_nMode : -1;
+        if (mode == 0) cursor = LoadToolCursor(1005);
+        else if (mode == 1) cursor = LoadToolCursor(1008);
+        else return TRUE;
+    } else if (id == 0) {
+        switch (hit(m_pCurTool)) {
+        case 1: cursor = QCursor(Qt::SizeVerCursor); break;
+        case 2: cursor = QCursor(Qt::SizeHorCursor); break;
+        case 3: cursor = QCursor(Qt::SizeFDiagCursor); break;
+        case 4: cursor = QCursor(Qt::SizeBDiagCursor); break;
+        case 6: cursor = QCursor(Qt::SizeAllCursor); break;
+        case 7: cursor = LoadToolCursor(1001); break;
+        default: break;
+        }
+    } else if (id == 2) {
+        const int k = hit(m_pCurTool);
+        if (k == 8) cursor = LoadToolCursor(1006);
+        else if (k == 9) cursor = QCursor(Qt::SizeAllCursor);
+        else if (k == 10) cursor = LoadToolCursor(1007);
+    } else if (id == 3) {
+        if (hit(m_pCurTool) == 11) cursor = QCursor(Qt::SizeAllCursor);
+    } else if ((id >= 4 && id <= 35) || id == 38 || id == 39) {
+        // The large cross is the only pointer the input tools show.
+        cursor = g_bShowCrossCursor ? QCursor(Qt::BlankCursor) : LoadToolCursor(1004);
+    } else if (id == 36) {
+        cursor = LoadToolCursor(1003);
+    } else if (id == 48) {
+        cursor = LoadToolCursor(1002);
+    } else if (id == 52) {
+        if (hit(m_pCurTool) == 6) cursor = QCursor(Qt::SizeAllCursor);
+    } else if (id == 54) {
+        cursor = LoadToolCursor(1008);
+    } else if (id == 57) {
+        cursor = LoadToolCursor(1000);
+    } else if (id == 61) {
+        cursor = hit(m_pCurTool) == 13 ? QCursor(Qt::ForbiddenCursor) : LoadToolCursor(1010);
+    } else if (id == 62) {
+        if (hit(m_pCurTool) != 0) cursor = LoadToolCursor(1011);
+    } else {
+        return FALSE;
+    }
+    viewport()->setCursor(cursor);
+    return TRUE;
+}
+
+// ---- popup menus -----------------------------------------------------------------------------------
+
+namespace {
+
+// The items of the view's popup menus; a row with id 0 opens a submenu that runs to the next
+// row of level 0.
+struct POPUP_ITEM {
+    int menu;
+    int level;
+    UINT id;
+    const char* text;
+};
+
+constexpr POPUP_ITEM kPopupItems[] = {
+    {132, 0, 32982, "全选"},
+    {132, 0, 0, "变换"},
+    {132, 1, 33077, "改变尺寸"},
+    {132, 1, 33069, "自由镜像"},
+    {132, 1, 33070, "水平镜像"},
+    {132, 1, 33071, "垂直镜像"},
+    {132, 1, 33074, "旋转"},
+    {132, 1, 33076, "移动"},
+    {132, 1, 33060, "反射"},
+    {132, 0, 0, "将对象转化为"},
+    {132, 1, 33181, "矢量对象"},
+    {132, 1, 33169, "组合矢量对象"},
+    {132, 1, 33182, "区域填充"},
+    {132, 1, 33183, "对边输入法"},
+    {132, 1, 33184, "中心输入法"},
+    {132, 1, 33185, "平针"},
+    {132, 1, 33186, "三次绣平针"},
+    {132, 1, 33187, "主题花纹平针"},
+    {132, 1, 33188, "返回针迹"},
+    {132, 1, 33189, "绳状针迹"},
+    {132, 1, 33190, "自动金片"},
+    {132, 1, 33191, "运针金片"},
+    {132, 1, 33192, "自动珠子"},
+    {132, 1, 33195, "手动单针(Dst格式)"},
+    {133, 0, 33420, "拷贝于此"},
+    {133, 0, 33421, "移动于此"},
+    {133, 0, 33422, "取消"},
+    {134, 0, 33401, "锁定"},
+    {134, 0, 33402, "解锁"},
+    {134, 0, 33403, "删除"},
+    {138, 0, 33410, "删除"},
+    {138, 0, 33411, "到直线"},
+    {138, 0, 33412, "到曲线"},
+    {138, 0, 33413, "尖突"},
+    {138, 0, 33414, "平滑"},
+    {138, 0, 33415, "对称"},
+    {138, 0, 33416, "自动闭合"},
+    {138, 0, 33417, "打散"},
+    {138, 0, 33418, "头尾交换"},
+    {138, 0, 33409, "拐角圆滑"},
+    {160, 0, 33569, "矢量连接"},
+    {160, 0, 33570, "矢量拐点打散"},
+    {160, 0, 33571, "矢量倒转"},
+    {160, 0, 33567, "生成双边输入法"},
+    {160, 0, 33568, "生成复合填充"},
+    {160, 0, 33572, "矢量裁剪"},
+};
+
+}  // namespace
+
+QMenu* CNrvEmbView::BuildPopupMenu(int menuId, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    QMenu* sub = nullptr;
+    CCommandRegistry* reg = g_FrameServices().GetCommands();
+    for (const POPUP_ITEM& item : kPopupItems) {
+        if (item.menu != menuId) continue;
+        if (item.id == 0) {
+            sub = menu->addMenu(QString::fromUtf8(item.text));
+            continue;
+        }
+        QMenu* into = item.level ? sub : menu;
+        if (!item.level) sub = nullptr;
+        if (!into) continue;
+        QAction* a = into->addAction(QString::fromUtf8(item.text));
+        a->setData(item.id);
+        // Disabled as the command's route says; a command nobody handles is disabled.
+        a->setEnabled(reg && reg->UpdateCommand(item.id));
+        if (reg) {
+            if (QAction* route = reg->GetAction(item.id); route && route->isCheckable()) {
+                a->setCheckable(true);
+                a->setChecked(route->isChecked());
+            }
+        }
+    }
+    return menu;
+}
+
+UINT CNrvEmbView::ShowPopupMenu(int menuId)
+{
+    std::unique_ptr<QMenu> menu(BuildPopupMenu(menuId, this));
+    g_FrameServices().PreparePopup(menu.get());
+    const UINT id = g_DialogSeam().TrackPopupMenu(menu.get(), QCursor::pos());
+    menu.reset();
+    // The choice runs as the menu's command message did.
+    if (id)
+        if (CCommandRegistry* reg = g_FrameServices().GetCommands()) reg->TriggerCommand(id);
+    return id;
+}
+
+void CNrvEmbView::ShowSelectPopupMenu() { ShowPopupMenu(132); }
+void CNrvEmbView::ShowDragPopupMenu() { ShowPopupMenu(133); }
+void CNrvEmbView::ShowGuideLineMenu() { ShowPopupMenu(134); }
+void CNrvEmbView::ShowReshapePopupMenu() { ShowPopupMenu(138); }
+void CNrvEmbView::ShowVectorEditPopupMenu() { ShowPopupMenu(160); }
+
+// ---- the commands of this file ---------------------------------------------------------------------
+
+void CNrvEmbView::RegisterStatusCommands()
+{
+    CCommandRegistry* reg = g_FrameServices().GetCommands();
+    if (!reg) return;
+    auto on = [&](UINT id, std::function<void()> fn, CCommandRegistry::UpdateHandler update = nullptr) {
+        reg->SetHandler(CCommandRegistry::View, id, std::move(fn), std::move(update));
+    };
+    on(33213, [this] { OnCentreCursor(); });
+    on(33620, [this] { OnToggleLimitInputABC(); });
+    on(33690, [this] { OnSwapSawtoothSides(); });
+    // Idle refreshes ride on the update route of their ids; the ids themselves do nothing.
+    on(33593, [] {}, [this](CCmdUI& ui) { OnUpdatePaletteBar(ui); });
+    on(4055, [] {}, [this](CCmdUI& ui) { OnUpdateSizeBar(ui); });
+    // The guide-line menu's commands.
+    on(33401, [this] {
+        if (CNrvStyle* style = GetStyle()) style->LockSelectedGuideLines();
+    });
+    on(33402, [this] {
+        if (CNrvStyle* style = GetStyle()) style->UnlockSelectedGuideLines();
+    });
+    on(33403, [this] {
+        CNrvStyle* style = GetStyle();
+        if (!style) return;
+        CClientDC dc(this);
+        DRAW_PARA dp;
+        PrepareDrawPara(&dp, &dc, 1, 0);
+        style->DeleteSelectedGuideLines(&dp);
+    });
+}
