@@ -110,7 +110,7 @@ void g_WriteDsbData(CStitchPosList& stitches, const TAJIMA_HEADER& header, const
             }
         }
         put(dx, dy, reach, control, g_IsSequinOffSignal(s.nFuncCode));
-        w.Moved(s);
+        w.Moved();
     }
     w.End();
 }
@@ -165,7 +165,7 @@ void g_WriteDszData(CStitchPosList& stitches, const TAJIMA_HEADER& header, const
             break;
         }
         put(dx, dy, reach, control, g_IsSequinOffSignal(s.nFuncCode));
-        w.Moved(s);
+        w.Moved();
     }
     w.End();
 }

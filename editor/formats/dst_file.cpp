@@ -81,7 +81,7 @@ void g_WriteDstData(CStitchPosList& stitches, const TAJIMA_HEADER& header, const
             }
         }
         put(dx, dy, reach, control, g_IsSequinOffSignal(s.nFuncCode));
-        w.Moved(s);
+        w.Moved();
     }
     w.End();
 }

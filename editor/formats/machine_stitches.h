@@ -18,7 +18,10 @@ public:
     // false (and nothing added) when the stitch would make the design wider than
     // MACHINE_SPAN_MAX on an axis.
     bool Add(long long x, long long y, const CStitchPos& codes);
+    void Reserve(size_t n) { m_stitches.reserve(n); }
     bool IsEmpty() const { return m_stitches.empty(); }
+    // The stitches so far, at positions relative to the first, for passes over their codes.
+    std::vector<CStitchPos>& Stitches() { return m_stitches; }
     size_t GetCount() const { return m_stitches.size(); }
     // Appends the stitches moved so that the centre of their bounding rectangle (at least one
     // unit wide and high) lands on the design origin, halves rounded down.

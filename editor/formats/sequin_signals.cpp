@@ -26,16 +26,13 @@ int g_SequinFeederCode(int mask) { return mask >= 1 && mask <= 15 ? kCodeByMask[
 
 void g_PrepareSequinSignals(CStitchPosList& stitches, const int sequinReplace[11], const int beadReplace[11])
 {
-    for (POSITION p = stitches.GetHeadPosition(); p;) {
-        CStitchPos& s = stitches.GetNext(p);
-        if (s.nAttrCode >= 34 && s.nAttrCode <= 44) s.nAttrCode = (BYTE)sequinReplace[s.nAttrCode - 34];
-        else if (s.nAttrCode >= 70 && s.nAttrCode <= 84) s.nAttrCode = (BYTE)beadReplace[BeadTableIndex(s.nAttrCode)];
-    }
-
+    // Codes replaced and sections expanded in one walk: each stitch needs only its own code.
     bool on = false;
     for (POSITION p = stitches.GetHeadPosition(); p;) {
         POSITION at = p;
         CStitchPos& s = stitches.GetNext(p);
+        if (s.nAttrCode >= 34 && s.nAttrCode <= 44) s.nAttrCode = (BYTE)sequinReplace[s.nAttrCode - 34];
+        else if (s.nAttrCode >= 70 && s.nAttrCode <= 84) s.nAttrCode = (BYTE)beadReplace[BeadTableIndex(s.nAttrCode)];
         if (g_IsSequinOnSignal(s.nFuncCode)) {
             if (on) s.nFuncCode = 0;
             on = true;
@@ -77,28 +74,34 @@ void g_PrepareSequinSignals(CStitchPosList& stitches, const int sequinReplace[11
     }
 }
 
-void g_MergeSequinDrops(CStitchPosList& stitches)
+void g_MergeSequinDrops(std::vector<CStitchPos>& v)
 {
     bool on = false;
-    for (POSITION p = stitches.GetHeadPosition(); p;) {
-        CStitchPos& s = stitches.GetNext(p);
+    size_t to = 0;
+    for (size_t i = 0; i < v.size();) {
+        CStitchPos s = v[i++];
         if (s.nFuncCode == 9) {
             on = true;
         } else if (s.nFuncCode == 10) {
             on = false;
-            continue;
-        } else if (!on) {
-            continue;
         }
-        if (s.nStitchKind != 5 && s.nStitchKind != 2) continue;
-        int count = 1;
-        while (p && stitches.GetAt(p).nStitchKind == 5) {
-            POSITION drop = p;
-            stitches.GetNext(p);
-            stitches.RemoveAt(drop);
-            ++count;
+        if (on && (s.nStitchKind == 5 || s.nStitchKind == 2)) {
+            int count = 1;
+            for (; i < v.size() && v[i].nStitchKind == 5; ++i) ++count;
+            s.nStitchKind = 1;
+            if (count <= 15) s.nAttrCode = (BYTE)g_SequinFeederCode(count);
         }
-        s.nStitchKind = 1;
-        if (count <= 15) s.nAttrCode = (BYTE)g_SequinFeederCode(count);
+        v[to++] = s;
     }
+    v.resize(to);
+}
+
+void g_MergeSequinDrops(CStitchPosList& stitches)
+{
+    std::vector<CStitchPos> v;
+    v.reserve((size_t)stitches.GetCount());
+    for (POSITION p = stitches.GetHeadPosition(); p;) v.push_back(stitches.GetNext(p));
+    g_MergeSequinDrops(v);
+    stitches.RemoveAll();
+    for (const CStitchPos& s : v) stitches.AddTail(s);
 }

@@ -2,6 +2,8 @@
 // a feeder combination travels as a run of jump-type records as long as its feeder mask.
 #pragma once
 
+#include <vector>
+
 #include "afx.h"
 #include "common/stitchpos.h"
 
@@ -22,3 +24,4 @@ void g_PrepareSequinSignals(CStitchPosList& stitches, const int sequinReplace[11
 // After reading: inside a sequin-on section each run of a jump or drop and the drops without
 // movement after it becomes one stitch carrying the combination of the run's length.
 void g_MergeSequinDrops(CStitchPosList& stitches);
+void g_MergeSequinDrops(std::vector<CStitchPos>& stitches);

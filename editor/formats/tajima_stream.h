@@ -19,6 +19,7 @@ int g_ReadTajimaRecords(const BYTE* data, size_t size, size_t minSize, size_t st
 {
     if (size <= minSize) return 0;
     CMachineStitchCollector collector;
+    collector.Reserve(size > start ? (size - start) / TAJIMA_RECORD_SIZE : 0);
     long long x = 0, y = 0;
     for (size_t off = start; off + TAJIMA_RECORD_SIZE <= size; off += TAJIMA_RECORD_SIZE) {
         const BYTE* rec = data + off;
@@ -35,10 +36,8 @@ int g_ReadTajimaRecords(const BYTE* data, size_t size, size_t minSize, size_t st
         if (!collector.Add(x, -y, s)) return 0;
     }
     if (collector.IsEmpty()) return 0;
-    CStitchPosList read;
-    collector.TakeCentred(read);
-    g_MergeSequinDrops(read);
-    out.AddTail(&read);
+    g_MergeSequinDrops(collector.Stitches());
+    collector.TakeCentred(out);
     return 1;
 }
 
@@ -60,18 +59,25 @@ public:
         }
     }
     // The move from the last written stitch to s, y upwards.
-    void Move(const CStitchPos& s, long long& dx, long long& dy) const
+    void Move(const CStitchPos& s, long long& dx, long long& dy)
     {
-        dx = g_DesignToStep(s.x) - m_x;
-        dy = m_y - g_DesignToStep(s.y);
+        m_nextX = g_DesignToStep(s.x);
+        m_nextY = g_DesignToStep(s.y);
+        dx = m_nextX - m_x;
+        dy = m_y - m_nextY;
     }
-    // s was written: it is the previous position now.
-    void Moved(const CStitchPos& s)
+    // The stitch of the last Move was written: it is the previous position now.
+    void Moved()
     {
-        m_x = g_DesignToStep(s.x);
-        m_y = g_DesignToStep(s.y);
+        m_x = m_nextX;
+        m_y = m_nextY;
     }
-    void Put(const BYTE rec[3]) { m_out.insert(m_out.end(), rec, rec + 3); }
+    void Put(const BYTE rec[3])
+    {
+        m_out.push_back(rec[0]);
+        m_out.push_back(rec[1]);
+        m_out.push_back(rec[2]);
+    }
     void End()
     {
         const BYTE end[4] = {0x00, 0x00, 0xF3, 0x1A};
@@ -81,4 +87,5 @@ public:
 private:
     std::vector<BYTE>& m_out;
     long long m_x = 0, m_y = 0;
+    long long m_nextX = 0, m_nextY = 0;
 };

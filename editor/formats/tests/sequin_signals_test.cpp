@@ -38,7 +38,9 @@ TEST(SequinSignals, CombinationsBecomeDropRuns)
     EXPECT_EQ(Codes(l), (std::vector<std::vector<int>>{
                             {9, 0, 1}, {0, 30, 1}, {0, 0, 5}, {0, 0, 5}, {0, 0, 5}, {0, 0, 5}, {0, 0, 5}, {10, 0, 1}}));
     for (const CStitchPos& s : Vec(l)) {
-        if (s.nStitchKind == 5) EXPECT_EQ(s.x, 50);
+        if (s.nStitchKind == 5) {
+            EXPECT_EQ(s.x, 50);
+        }
     }
     // The replace tables: sequin 34 is A B (3 records), bead 81 is D (8 records).
     EXPECT_EQ(Prepared(List({S(0, 0, 9, 34), S(0, 0, 10)})).GetCount(), 1 + 2 + 1);
