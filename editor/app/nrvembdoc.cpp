@@ -221,26 +221,12 @@ void CNrvEmbDoc::ReloadParameterFiles()
 }
 
 // The foreign formats arrive with their own readers and writers.
-int CNrvEmbDoc::ImportDst(const CString&) { return 0; }
-int CNrvEmbDoc::ImportTbf(const CString&) { return 0; }
-int CNrvEmbDoc::ImportDsb(const CString&) { return 0; }
-int CNrvEmbDoc::ImportDsz(const CString&) { return 0; }
 int CNrvEmbDoc::ImportPes(const CString&) { return 0; }
-int CNrvEmbDoc::ImportExp(const CString&) { return 0; }
-int CNrvEmbDoc::ImportPcs(const CString&) { return 0; }
-int CNrvEmbDoc::ImportSew(const CString&) { return 0; }
-int CNrvEmbDoc::ImportJef(const CString&) { return 0; }
-int CNrvEmbDoc::ImportXxx(const CString&) { return 0; }
 int CNrvEmbDoc::ImportHus(const CString&) { return 0; }
 int CNrvEmbDoc::ImportPec(const CString&) { return 0; }
 int CNrvEmbDoc::ImportVip(const CString&) { return 0; }
-int CNrvEmbDoc::ImportTap(const CString&) { return 0; }
-int CNrvEmbDoc::Import10o(const CString&) { return 0; }
 int CNrvEmbDoc::ImportDxf(const CString&) { return 0; }
 int CNrvEmbDoc::ImportPlt(const CString&) { return 0; }
 int CNrvEmbDoc::ImportSvg(const CString&) { return 0; }
 int CNrvEmbDoc::ImportMetafile(const CString&) { return 0; }
-int CNrvEmbDoc::ExportDst(const CString&) { return 0; }
-int CNrvEmbDoc::ExportDsb(const CString&) { return 0; }
-int CNrvEmbDoc::ExportDsz(const CString&) { return 0; }
 int CNrvEmbDoc::ExportDxf(const CString&) { return 0; }

@@ -1,0 +1,112 @@
+// The document's machine-file importers and exporters: they hand file bytes to the codecs in
+// formats/ and the results to the design model.
+#include <vector>
+
+#include "afxmsgbox.h"
+#include "app/nrvembdoc.h"
+#include "app/resources.h"
+#include "app/settings.h"
+#include "formats/bin_reader.h"
+#include "formats/dsb_dsz_tbf.h"
+#include "formats/dst_file.h"
+#include "formats/foreign_readers.h"
+#include "formats/foreign_stitch.h"
+#include "formats/tajima_header.h"
+#include "model/design_info.h"
+#include "model/nrvstyle.h"
+
+namespace {
+
+// "非法格式,不能打开!": the one message of a machine file that cannot be opened.
+int Refuse()
+{
+    AfxMessageBox(g_LoadResString(50834), MB_ICONEXCLAMATION);
+    return 0;
+}
+
+void AddToModel(CNrvStyle* style, CStitchPosList& stitches, int fileColours)
+{
+    if (style->m_bRecognizeObjects) style->AddImportedStitchesByColour(stitches, fileColours);
+    else style->AddImportedStitchesBySection(stitches, fileColours);
+}
+
+typedef int (*TajimaReader)(const BYTE* data, size_t size, CStitchPosList& out);
+
+int ImportTajima(CNrvStyle* style, const CString& path, TajimaReader read)
+{
+    std::vector<BYTE> bytes;
+    CStitchPosList stitches;
+    if (!g_ReadMachineFile(path, bytes) || !read(bytes.data(), bytes.size(), stitches)) return Refuse();
+    AddToModel(style, stitches, 0);
+    return 1;
+}
+
+int ImportForeign(CNrvStyle* style, const CString& path, MD_READER read)
+{
+    CMdPointList points;
+    CStitchPosList stitches;
+    if (!read(path.ToUtf8().c_str(), points) || !g_ConvertForeignPoints(points, stitches)) return Refuse();
+    AddToModel(style, stitches, 0);
+    return 1;
+}
+
+int ImportForeignColours(CNrvStyle* style, const CString& path, MD_COLOR_READER read)
+{
+    CMdPointList points;
+    CMdColorList colours;
+    CStitchPosList stitches;
+    if (!read(path.ToUtf8().c_str(), points, colours) || !g_ConvertForeignPoints(points, stitches)) return Refuse();
+    AddToModel(style, stitches, (int)colours.GetCount());
+    CList<int, int> palette;
+    for (POSITION p = colours.GetHeadPosition(); p;) palette.AddTail((int)colours.GetNext(p));
+    style->AddPaletteEntries(palette);
+    return 1;
+}
+
+typedef void (*TajimaWriter)(CStitchPosList& stitches, const TAJIMA_HEADER& header, const int sequinReplace[11],
+                             const int beadReplace[11], std::vector<BYTE>& out);
+
+// The whole file is made in memory and written once; a failed write leaves any old file as it was.
+int ExportTajima(CNrvStyle* style, const CString& path, TajimaWriter write)
+{
+    std::vector<BYTE> bytes;
+    try {
+        CStitchPosList stitches;
+        style->GetAllStitches(stitches);
+        style->SplitLongStitchesForExport(stitches);
+        CDesignInfo info;
+        CList<int, int> threads;
+        style->GetDesignStatistics(info, threads);
+        write(stitches, g_MakeTajimaHeader(info, path), g_nSequinReplaceCode, g_nBeadReplaceCode, bytes);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    CAtomicFile file;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite)) return 0;
+    try {
+        file.Write(bytes.data(), (UINT)bytes.size());
+        file.Close();
+        return 1;
+    } catch (CException* e) {
+        e->Delete();
+    }
+    file.Abort();
+    return 0;
+}
+
+}  // namespace
+
+int CNrvEmbDoc::ImportDst(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadDstData); }
+int CNrvEmbDoc::ImportTbf(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadTbfData); }
+int CNrvEmbDoc::ImportDsb(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadDsbData); }
+int CNrvEmbDoc::ImportDsz(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadDszData); }
+int CNrvEmbDoc::ImportExp(const CString& path) { return ImportForeign(m_pStyle, path, g_ReadExpFile); }
+int CNrvEmbDoc::ImportPcs(const CString& path) { return ImportForeign(m_pStyle, path, g_ReadPcsFile); }
+int CNrvEmbDoc::ImportTap(const CString& path) { return ImportForeign(m_pStyle, path, g_ReadTapFile); }
+int CNrvEmbDoc::Import10o(const CString& path) { return ImportForeign(m_pStyle, path, g_Read10oFile); }
+int CNrvEmbDoc::ImportSew(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadSewFile); }
+int CNrvEmbDoc::ImportJef(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadJefFile); }
+int CNrvEmbDoc::ImportXxx(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadXxxFile); }
+int CNrvEmbDoc::ExportDst(const CString& path) { return ExportTajima(m_pStyle, path, g_WriteDstData); }
+int CNrvEmbDoc::ExportDsb(const CString& path) { return ExportTajima(m_pStyle, path, g_WriteDsbData); }
+int CNrvEmbDoc::ExportDsz(const CString& path) { return ExportTajima(m_pStyle, path, g_WriteDszData); }

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <vector>
+
+#include "afxpath.h"
+#include "app/dialog_seam.h"
+#include "app/nrvembdoc.h"
+#include "app/resources.h"
+#include "formats/dst_file.h"
+#include "model/nrvstyle.h"
+
+namespace {
+
+CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+void EnsureApp()
+{
+    static int argc = 1;
+    static char name[] = "editor_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A DST file: blank header, then the records.
+QByteArray Dst(std::initializer_list<int> records)
+{
+    QByteArray b(512, ' ');
+    for (int r : records) b.append((char)r);
+    return b;
+}
+
+class MachineFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        ASSERT_TRUE(m_dir.isValid());
+        AfxSetProgramFolderOverride(C(m_dir.path() + QStringLiteral("/")));
+        g_DialogSeam().SetScripted(true);
+        g_DialogSeam().m_shownTexts.clear();
+    }
+    void TearDown() override
+    {
+        g_DialogSeam().SetScripted(false);
+        AfxSetProgramFolderOverride(CString());
+    }
+    CString Write(const char* name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return C(path);
+    }
+    QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    size_t Messages() const { return g_DialogSeam().m_shownTexts.size(); }
+
+    QTemporaryDir m_dir;
+};
+
+// Four stitches of 1 mm to the right, a colour change, three of 1 mm upwards.
+const std::initializer_list<int> kDesign = {0x00, 0x00, 0x03, 0x05, 0x00, 0x03, 0x05, 0x00, 0x03, 0x05, 0x00, 0x03,
+                                            0x05, 0x00, 0x03, 0x00, 0x00, 0xC3, 0xA0, 0x00, 0x03, 0xA0, 0x00, 0x03,
+                                            0xA0, 0x00, 0x03, 0x00, 0x00, 0xF3, 0x1A};
+
+}  // namespace
+
+TEST_F(MachineFiles, DstImportsAndExportsThroughOneBuffer)
+{
+    CNrvEmbDoc doc;
+    ASSERT_EQ(doc.ImportDst(Write("in.dst", Dst(kDesign))), 1);
+    EXPECT_EQ(Messages(), 0u);
+    CNrvStyle* s = doc.GetStyle();
+    EXPECT_FALSE(s->m_listObject.IsEmpty());
+    CStitchPosList all;
+    s->GetAllStitches(all);
+    ASSERT_FALSE(all.IsEmpty());
+
+    // Saved as DST, DSB and DSZ: the header names the file and counts the design.
+    for (const char* name : {"copy.dst", "copy.dsb", "copy.dsz"}) {
+        const CString path = C(Path(name));
+        const char kind = name[7];
+        ASSERT_EQ(kind == 't' ? doc.ExportDst(path) : kind == 'b' ? doc.ExportDsb(path) : doc.ExportDsz(path), 1)
+            << name;
+        const QByteArray out = ReadAll(Path(name));
+        ASSERT_GT(out.size(), 512 + 4);
+        EXPECT_EQ(out.left(20), QByteArray("LA:copy            \r"));
+        EXPECT_EQ(out.mid(38, 9), QByteArray("+X:   40\r"));
+        EXPECT_EQ(out.right(4), QByteArray("\x00\x00\xF3\x1A", 4));
+    }
+    // The DST read back keeps every place.
+    CStitchPosList back;
+    const QByteArray again = ReadAll(Path("copy.dst"));
+    ASSERT_EQ(g_ReadDstData(reinterpret_cast<const BYTE*>(again.constData()), (size_t)again.size(), back), 1);
+    EXPECT_EQ(back.GetTail().x - back.GetHead().x, 4000);
+    EXPECT_EQ(back.GetTail().y - back.GetHead().y, -3000);
+
+    // A write that cannot happen keeps the file that was there.
+    EXPECT_EQ(doc.ExportDst(C(Path("no/such/folder/x.dst"))), 0);
+}
+
+TEST_F(MachineFiles, RefusedFilesSayItOnceAndAddNothing)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"short.dst", Dst({0x01, 0x00, 0x03})},
+        {"end.dst", Dst({0x00, 0x00, 0xF3, 0x01, 0x00, 0x03})},
+        {"bad.dsb", Dst({0x80, 0x00, 0x00, 0x00, 0x90, 0x90, 0x80, 0x00, 0x00})},
+        {"none.exp", QByteArray()},
+        {"cut.jef", QByteArray(100, '\0')},
+        {"missing.dsz", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        g_DialogSeam().m_shownTexts.clear();
+        CNrvEmbDoc doc;
+        CString path = Write(c.name, c.bytes);
+        if (QString(c.name) == "missing.dsz") path = C(Path("not-there.dsz"));
+        EXPECT_FALSE(doc.OnOpenDocument(path)) << c.name;
+        ASSERT_EQ(Messages(), 1u) << c.name;
+        EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50834));
+        EXPECT_TRUE(doc.GetStyle()->m_listObject.IsEmpty()) << c.name;
+    }
+}
+
+TEST_F(MachineFiles, ForeignColoursReachThePalette)
+{
+    // A JEF with two threads (table entries 10 and 12) and a colour change between two runs.
+    QByteArray b(116, '\0');
+    b[0] = (char)124;
+    b[24] = 2;
+    for (int i : {10, 0, 0, 0, 12, 0, 0, 0}) b.append((char)i);
+    for (int i : {0, 0, 10, 0, 10, 0, 10, 0, 0x80, 0x01, 0, 0, 0, 10, 0, 10, 0, 10}) b.append((char)i);
+    CNrvEmbDoc doc;
+    CNrvStyle* s = doc.GetStyle();
+    const int used = s->m_nUsedColorCount;
+    ASSERT_EQ(doc.ImportJef(Write("two.jef", b)), 1);
+    ASSERT_EQ(s->m_nUsedColorCount, used + 2);
+    EXPECT_EQ(s->GetPaletteColor(used), RGB(0xFF, 0, 0));
+    EXPECT_EQ(s->GetPaletteColor(used + 1), RGB(0, 0, 0xF0));
+    EXPECT_EQ(Messages(), 0u);
+}

@@ -1,0 +1,20 @@
+// DSB and DSZ files both ways and TBF files read, on byte buffers, as the DST ones.
+#pragma once
+
+#include <vector>
+
+#include "afx.h"
+#include "common/stitchpos.h"
+#include "formats/machine/tajima_records.h"
+
+// 1 with the stitches appended to out (centred, sequin drops merged); 0 when refused: too short,
+// an invalid record, no stitch before the end, or wider than MACHINE_SPAN_MAX.
+int g_ReadDsbData(const BYTE* data, size_t size, CStitchPosList& out);
+int g_ReadDszData(const BYTE* data, size_t size, CStitchPosList& out);
+int g_ReadTbfData(const BYTE* data, size_t size, CStitchPosList& out);
+
+// Whole files of a split stitch list, whose sequin signals are prepared in place.
+void g_WriteDsbData(CStitchPosList& stitches, const TAJIMA_HEADER& header, const int sequinReplace[11],
+                    const int beadReplace[11], std::vector<BYTE>& out);
+void g_WriteDszData(CStitchPosList& stitches, const TAJIMA_HEADER& header, const int sequinReplace[11],
+                    const int beadReplace[11], std::vector<BYTE>& out);

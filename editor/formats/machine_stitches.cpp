@@ -1,0 +1,60 @@
+#include "formats/machine_stitches.h"
+
+#include <algorithm>
+
+#include "model/nrvstyle.h"
+
+namespace {
+
+// Halves rounded down, so a design on one point lands on the origin wherever it was.
+long long FloorHalf(long long v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
+
+}  // namespace
+
+bool CMachineStitchCollector::Add(long long x, long long y, const CStitchPos& codes)
+{
+    if (m_stitches.empty()) {
+        m_x0 = x;
+        m_y0 = y;
+    }
+    const long long rx = x - m_x0, ry = y - m_y0;
+    const long long minX = std::min(m_minX, rx), maxX = std::max(m_maxX, rx);
+    const long long minY = std::min(m_minY, ry), maxY = std::max(m_maxY, ry);
+    if (maxX - minX > MACHINE_SPAN_MAX || maxY - minY > MACHINE_SPAN_MAX) return false;
+    m_minX = minX;
+    m_maxX = maxX;
+    m_minY = minY;
+    m_maxY = maxY;
+    CStitchPos s = codes;
+    s.x = (int)rx;
+    s.y = (int)ry;
+    m_stitches.push_back(s);
+    return true;
+}
+
+void CMachineStitchCollector::TakeCentred(CStitchPosList& out)
+{
+    if (m_stitches.empty()) return;
+    const long long left = m_x0 + m_minX, top = m_y0 + m_minY;
+    const long long right = m_x0 + (m_maxX == m_minX ? m_minX + 1 : m_maxX);
+    const long long bottom = m_y0 + (m_maxY == m_minY ? m_minY + 1 : m_maxY);
+    const long long ox = m_x0 + DESIGN_ORIGIN - FloorHalf(left + right);
+    const long long oy = m_y0 + DESIGN_ORIGIN - FloorHalf(top + bottom);
+    for (CStitchPos& s : m_stitches) {
+        s.x = (int)(s.x + ox);
+        s.y = (int)(s.y + oy);
+        out.AddTail(s);
+    }
+    m_stitches.clear();
+}
+
+long long g_DesignToStep(long long v)
+{
+    long long q = v / 100, r = v % 100;
+    if (r < 0) {
+        r += 100;
+        --q;
+    }
+    if (r > 50 || (r == 50 && (q & 1))) ++q;
+    return q;
+}
