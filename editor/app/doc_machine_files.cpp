@@ -4,8 +4,8 @@
 
 #include "afxmsgbox.h"
 #include "app/nrvembdoc.h"
-#include "app/resources.h"
-#include "app/settings.h"
+#include "globals/resources.h"
+#include "globals/settings.h"
 #include "formats/bin_reader.h"
 #include "formats/dsb_dsz_tbf.h"
 #include "formats/dst_file.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "afxpath.h"
-#include "app/dialog_seam.h"
+#include "globals/dialog_seam.h"
 #include "app/nrvembdoc.h"
-#include "app/resources.h"
+#include "globals/resources.h"
 #include "formats/dst_file.h"
 #include "model/nrvstyle.h"
 
