@@ -12,11 +12,9 @@ if(TARGET plorwin_objects)
 endif()
 # Tatami through the complex fill's export.
 if(TARGET Plorwin)
-  nrv_add_bench(complexfill_tatami SOURCES ${CMAKE_CURRENT_LIST_DIR}/complexfill_tatami_bench.cpp LIBS Plorwin)
-  nrv_use_common_records(bench_complexfill_tatami)
+  nrv_add_bench(complexfill_tatami SOURCES ${CMAKE_CURRENT_LIST_DIR}/complexfill_tatami_bench.cpp LIBS Plorwin nrv_records_objects)
 endif()
 # Satin, zigzag and E-stitch, with and without underlay, through the complex fill's export.
 if(TARGET Plorwin)
-  nrv_add_bench(complexfill_satin SOURCES ${CMAKE_CURRENT_LIST_DIR}/complexfill_satin_bench.cpp LIBS Plorwin)
-  nrv_use_common_records(bench_complexfill_satin)
+  nrv_add_bench(complexfill_satin SOURCES ${CMAKE_CURRENT_LIST_DIR}/complexfill_satin_bench.cpp LIBS Plorwin nrv_records_objects)
 endif()

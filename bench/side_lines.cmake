@@ -1,5 +1,3 @@
 if(TARGET Tessaro)
-  nrv_add_bench(side_lines SOURCES side_lines_bench.cpp LIBS Tessaro)
-  nrv_use_common_records(bench_side_lines)
-  nrv_use_param_records(bench_side_lines)
+  nrv_add_bench(side_lines SOURCES side_lines_bench.cpp LIBS Tessaro nrv_records_objects nrv_param_records_objects)
 endif()

@@ -1,38 +1,30 @@
+# The fill library's benchmarks link its objects: the routines they time are hidden in the
+# shared library.
 if(TARGET Tessaro)
-  nrv_add_bench(tessaro SOURCES tessaro_bench.cpp ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/row_groups.cpp LIBS Tessaro)
+  nrv_add_bench(tessaro SOURCES tessaro_bench.cpp LIBS tessaro_objects nrv_param_records_objects)
   target_include_directories(bench_tessaro PRIVATE ${CMAKE_SOURCE_DIR}/libs/fillstitch/src)
-  nrv_use_stitch_kernel(bench_tessaro)
-  nrv_use_common_records(bench_tessaro)
-  nrv_use_param_records(bench_tessaro)
 
-  # The fill effect passes, compiled in on their own, as the library hides them.
-  set(_tessaro_pass_sources
-    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/row_end_compensation.cpp
-    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/sawtooth_edge.cpp
-    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/short_stitches.cpp
-    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/density_gradient.cpp
-    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/repeat_passes.cpp
-    ${CMAKE_SOURCE_DIR}/libs/fillstitch/src/staggered_split.cpp)
-  nrv_add_bench(fill_passes SOURCES fill_passes_bench.cpp ${_tessaro_pass_sources} LIBS nrv_common)
-  nrv_use_stitch_kernel(bench_fill_passes)
+  # The fill effect passes alone, linked from the library's objects.
+  nrv_add_bench(fill_passes SOURCES fill_passes_bench.cpp LIBS nrv_stitch_kernel_objects)
+  nrv_link_some_objects(bench_fill_passes tessaro_objects
+    row_end_compensation.cpp sawtooth_edge.cpp short_stitches.cpp density_gradient.cpp
+    repeat_passes.cpp staggered_split.cpp)
 endif()
 
-# Corner cuts and the flexible split, linked in as objects.
+# Corner cuts and the flexible split.
 if(TARGET Tessaro)
-  nrv_add_bench(tessaro_corners SOURCES tessaro_corners_bench.cpp LIBS tessaro_internals)
+  nrv_add_bench(tessaro_corners SOURCES tessaro_corners_bench.cpp LIBS tessaro_objects nrv_param_records_objects)
+  target_include_directories(bench_tessaro_corners PRIVATE ${CMAKE_SOURCE_DIR}/libs/fillstitch/src)
 endif()
 
-# Tatami, contour and underlay over whole sections; the generators are hidden, so every source of
-# the library is linked in as objects.
+# Tatami, contour and underlay over whole sections.
 if(TARGET Tessaro)
-  nrv_add_bench(tessaro_rows SOURCES tessaro_rows_bench.cpp LIBS tessaro_internals)
+  nrv_add_bench(tessaro_rows SOURCES tessaro_rows_bench.cpp LIBS tessaro_objects nrv_param_records_objects)
+  target_include_directories(bench_tessaro_rows PRIVATE ${CMAKE_SOURCE_DIR}/libs/fillstitch/src)
 endif()
 
 # Every fill type through the library's two-edge entry point.
 if(TARGET Tessaro)
-  nrv_add_bench(tessaro_handlers SOURCES tessaro_handlers_bench.cpp LIBS Tessaro)
+  nrv_add_bench(tessaro_handlers SOURCES tessaro_handlers_bench.cpp LIBS tessaro_objects nrv_param_records_objects)
   target_include_directories(bench_tessaro_handlers PRIVATE ${CMAKE_SOURCE_DIR}/libs/fillstitch/src)
-  nrv_use_stitch_kernel(bench_tessaro_handlers)
-  nrv_use_common_records(bench_tessaro_handlers)
-  nrv_use_param_records(bench_tessaro_handlers)
 endif()
