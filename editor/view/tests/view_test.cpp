@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -606,7 +607,13 @@ protected:
         s.LocateCursorStitch(30);
         s.m_bShowGrid = 0;
         view->SetZoom(2.0, 0);
-        QDir().mkpath(QStringLiteral("test-output"));
+    }
+
+    // Keeps what was drawn for a person to look at, in the tests' output folder.
+    static void Keep(const QImage& image, const char* name)
+    {
+        const char* dir = std::getenv("NRV_TEST_OUTPUT");
+        if (dir && *dir) image.save(QString::fromUtf8(dir) + QLatin1Char('/') + QLatin1String(name));
     }
 };
 
@@ -614,11 +621,11 @@ TEST_F(PaintTest, BackBufferGivesTheSameImage)
 {
     view->InvalidateAll();
     const QImage direct = Painted();
-    direct.save(QStringLiteral("test-output/view_direct.png"));
+    Keep(direct, "view_direct.png");
     g_bSndDispBuff = 1;
     view->InvalidateAll();
     const QImage buffered = Painted();
-    buffered.save(QStringLiteral("test-output/view_buffered.png"));
+    Keep(buffered, "view_buffered.png");
     EXPECT_EQ(direct, buffered);
     // The stitches are there at all.
     int drawn = 0;
