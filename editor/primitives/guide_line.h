@@ -35,6 +35,8 @@ public:
     int GetOrientation() const { return m_nOrientation; }
     int GetX() const { return m_nX; }
     int GetY() const { return m_nY; }
+    // The selection tool drags a line by its position.
+    void SetPosition(int x, int y) { m_nX = x, m_nY = y; }
     // One of the two lines through the design origin that the design adds itself.
     int IsCenterLine() const { return m_bCenterLine; }
 

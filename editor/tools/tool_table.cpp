@@ -1,16 +1,20 @@
 #include "tools/nrvtool.h"
+#include "tools/tool_select.h"
+#include "tools/tool_select_figure.h"
+#include "tools/tool_shape.h"
 
 namespace {
 
 using ToolFactory = CNrvTool* (*)(CNrvEmbView*);
 
 CNrvTool* Plain(CNrvEmbView* view) { return new CNrvTool(view); }
+template <class T> CNrvTool* Make(CNrvEmbView* view) { return new T(view); }
 
 // One row per tool id, in id order. A row whose tool class is built points at its own factory.
 constexpr ToolFactory kTools[65] = {
-    Plain,  // 0 select by click or frame
-    Plain,  // 1 select with a polygon
-    Plain,  // 2 reshape nodes
+    Make<CNrvTSelRect>,  // 0 select by click or frame
+    Make<CNrvTSelRgn>,  // 1 select with a polygon
+    Make<CNrvTShape>,  // 2 reshape nodes
     Plain,  // 3 edit single stitches
     Plain,  // 4 opposite-side column input
     Plain,  // 5 two-side column input
@@ -55,7 +59,7 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 44 wreath copy with reflection
     Plain,  // 45 linear copy
     Plain,  // 46 linear copy with reflection
-    Plain,  // 47 select objects crossed by a line
+    Make<CNrvTSelLine>,  // 47 select objects crossed by a line
     Plain,  // 48 mirror
     Plain,  // 49 sequin fill input
     Plain,  // 50 sequin editing
