@@ -12,6 +12,7 @@
 #include "model/nrvstyle.h"
 #include "primitives/guide_line.h"
 #include "primitives/nrvprimitive.h"
+#include "quorith/numbers.h"
 #include "records/draw_para.h"
 #include "records/shape_painters.h"
 #include "records/unit_conversions.h"

@@ -263,7 +263,8 @@ void CNrvTShape::SwitchObject(DRAW_PARA* dp, CNrvPrimitive* found, int refreshSe
     const bool had = m_pObject != nullptr;
     if (m_pObject) {
         DrawNodesXor(dp);
-        m_pObject->SetSelected(0);
+        // The right button leaves the design's selection as it is.
+        if (refreshSelection) m_pObject->SetSelected(0);
         area.UnionRect(area, CRect(FullBounds(m_pObject)));
     }
     m_pObject = found;
