@@ -525,7 +525,8 @@ BOOL CNrvEmbView::OnSetCursor(CPoint point)
     CClientDC dc(this);
     DRAW_PARA dp;
     PrepareDrawPara(&dp, &dc, 1, 0);
-    dp.pt = m_ptLast;
+    // The cursor is asked before the move reaches the tool: the point is this event's.
+    g_ClientToDesign(dp, point, dp.pt);
     auto hit = [&](CNrvTool* tool) {
         int kind = 0;
         if (tool) tool->GetCursorKind(&dp, &kind);

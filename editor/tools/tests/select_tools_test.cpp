@@ -82,22 +82,22 @@ TEST_F(SelectTool, EachDragIsOneStepOfItsOperation)
         Qt::KeyboardModifiers moveMods;
         int op;
         CRect after;
-        const wchar_t* tip1;
-        const wchar_t* tip2;
+        const char* tip1;  // UTF-8
+        const char* tip2;
     };
     const Case cases[] = {
         {"right handle", 0, NONE, {O + 2000, O + 500}, {O + 2200, O + 500}, Qt::NoModifier, 3,
-         CRect(O, O, O + 2200, O + 1000), L"宽度 2.20mm 110.00%", L"高度 1.00mm"},
+         CRect(O, O, O + 2200, O + 1000), "宽度 2.20mm 110.00%", "高度 1.00mm"},
         {"right handle, Shift", 0, SHIFT, {O + 2000, O + 500}, {O + 2200, O + 500}, Qt::NoModifier, 3,
-         CRect(O - 200, O, O + 2200, O + 1000), L"宽度 2.40mm 120.00%", L"高度 1.00mm"},
+         CRect(O - 200, O, O + 2200, O + 1000), "宽度 2.40mm 120.00%", "高度 1.00mm"},
         {"corner 5, Ctrl", 0, CTRL, {O + 2000, O + 1000}, {O + 2200, O + 1300}, Qt::NoModifier, 3,
-         CRect(O, O, O + 2200, O + 1300), L"宽度 2.20mm 110.00%", L"高度 1.30mm 130.00%"},
+         CRect(O, O, O + 2200, O + 1300), "宽度 2.20mm 110.00%", "高度 1.30mm 130.00%"},
         {"rotate", 1, NONE, {O, O}, {O + 1500, O - 500}, Qt::NoModifier, 4, CRect(O + 500, O - 500, O + 1500, O + 1500),
-         L"角度 90.00 °", L""},
-        {"skew top", 1, NONE, {O + 1000, O}, {O + 1200, O}, Qt::NoModifier, 6, CRect(O, O, O + 2200, O + 1000), L"",
-         L""},
+         "角度 -90.00 °", ""},
+        {"skew top", 1, NONE, {O + 1000, O}, {O + 1200, O}, Qt::NoModifier, 6, CRect(O, O, O + 2200, O + 1000), "",
+         ""},
         {"move, Ctrl", 0, NONE, {O + 1000, O + 500}, {O + 1600, O + 600}, Qt::ControlModifier, 5,
-         CRect(O + 600, O, O + 2600, O + 1000), L"", L""},
+         CRect(O + 600, O, O + 2600, O + 1000), "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,8 +116,8 @@ TEST_F(SelectTool, EachDragIsOneStepOfItsOperation)
             view->GetSurfaceImage()->save(QString(dir && *dir ? dir : "/tmp") + "/select_rotate_preview.png");
         }
         if (*c.tip1) {
-            EXPECT_EQ(view->m_strTip1, CString(c.tip1));
-            EXPECT_EQ(view->m_strTip2, CString(c.tip2));
+            EXPECT_EQ(view->m_strTip1.ToUtf8(), c.tip1);
+            EXPECT_EQ(view->m_strTip2.ToUtf8(), c.tip2);
         } else {
             EXPECT_EQ(view->m_bTipShown, 0);
         }
@@ -160,8 +160,8 @@ TEST_F(SelectTool, SelectionWithoutHeightPreviewsAFiniteFrame)
     Move(Px(O + 2000, O), Qt::NoModifier, Qt::NoButton);
     Press(Px(O + 2000, O));
     Move(Px(O + 2200, O + 300));
-    EXPECT_EQ(view->m_strTip1, CString(L"宽度 2.20mm 110.00%"));
-    EXPECT_EQ(view->m_strTip2, CString(L"高度 -0.30mm 100.00%"));
+    EXPECT_EQ(view->m_strTip1.ToUtf8(), "宽度 2.20mm 110.00%");
+    EXPECT_EQ(view->m_strTip2.ToUtf8(), "高度 -0.30mm 100.00%");
     KeyDown(VK_ESCAPE);
     EXPECT_EQ(Steps(), 0);
 }

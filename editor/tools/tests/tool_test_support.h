@@ -23,6 +23,7 @@
 #include "primitives/open_curve.h"
 #include "primitives/run_object.h"
 #include "records/draw_para.h"
+#include "records/draw_pens.h"
 #include "records/unit_conversions.h"
 #include "tools/nrvtool.h"
 #include "view/nrvembview.h"
@@ -82,6 +83,7 @@ protected:
         g_bSelRuttonType = 0;
         g_bShapeOperateMode = 0;
         g_nWorkMode = -1;
+        g_RebuildColorPens();
         S().m_bShowVector = 1;
         view = new CNrvEmbView(&doc);
         view->show();
