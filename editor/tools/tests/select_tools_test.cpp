@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "primitives/guide_line.h"
 #include "tools/tests/tool_test_support.h"
 #include "tools/tool_select.h"
 
@@ -59,6 +60,13 @@ TEST_F(SelectTool, ClicksPickFramesSelectAndNothingIsRecorded)
     EXPECT_EQ(CursorAt(corner), Qt::SizeFDiagCursor);  // kind 3
     Click(Px(O + 300, O + 200));
     EXPECT_EQ(CursorAt(corner), Qt::SizeBDiagCursor);  // kind 4
+    // Alt-click with the rotate handles shown moves the centre, not the selection.
+    {
+        CKeyStateOverride alt({VK_MENU});
+        Click(Px(O + 500, O + 300));
+    }
+    EXPECT_EQ(S().m_ptRotateCentre, CPoint(O + 500, O + 300));
+    EXPECT_EQ(Selected(), std::vector<CNrvPrimitive*>{a});
     Click(Px(O + 300, O + 200));
     EXPECT_EQ(CursorAt(corner), Qt::SizeFDiagCursor);
 
@@ -216,6 +224,24 @@ TEST_F(SelectTool, RightDragCopiesOrAsksTheMenu)
     view->UpdateWindow();
     EXPECT_TRUE(*view->GetSurfaceImage() == before);
     EXPECT_EQ(Bounds(curve), CRect(O + 400, O, O + 2400, O + 1000));
+}
+
+TEST_F(SelectTool, GuideLinesAreCopiedWithCtrlAndDroppedOutsideToGo)
+{
+    auto* guide = new CNrvPGuideLine(&S(), GUIDE_HORIZONTAL, O, O + 2000);
+    S().AddObject(guide);
+    Drag(Px(O + 1000, O + 2000), Px(O + 1000, O + 3000), Qt::ControlModifier);
+    ASSERT_EQ(S().m_listObject.GetCount(), 2);
+    auto* copy = static_cast<CNrvPGuideLine*>(S().m_listObject.GetTail());
+    EXPECT_EQ(guide->GetY(), O + 2000);
+    EXPECT_EQ(copy->GetY(), O + 3000);
+    EXPECT_EQ(copy->GetOrientation(), GUIDE_HORIZONTAL);
+
+    Drag(Px(O + 1000, O + 3000), QPoint(320, 600));
+    ASSERT_EQ(S().m_listObject.GetCount(), 1);
+    EXPECT_EQ(S().m_listObject.GetHead(), guide);
+    EXPECT_EQ(guide->IsSelected(), 0);
+    EXPECT_EQ(Steps(), 0);
 }
 
 class FigureTools : public ToolRoute {

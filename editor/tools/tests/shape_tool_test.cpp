@@ -147,6 +147,45 @@ TEST_F(ShapeTool, DeletingAllButTwoNodesRemovesTheCurve)
     EXPECT_EQ(Shape()->m_pObject, nullptr);
 }
 
+TEST_F(ShapeTool, ClickOnTheOutlineInsertsANodeAndSpaceHandsBack)
+{
+    CNrvPrimitive* curve = AddCurve(Box(O, O, 2000, 1000));
+    Edit(curve);
+    const size_t before = Nodes(curve).size();
+    Click(Px(O + 1000, O));
+    EXPECT_GT(Nodes(curve).size(), before);
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(LastOp(), 30);
+
+    KeyDown(VK_SPACE);
+    EXPECT_EQ(view->m_nCurToolId, 0);
+    EXPECT_EQ(Selected(), std::vector<CNrvPrimitive*>{curve});
+    EXPECT_EQ(Shape()->m_pObject, nullptr);
+}
+
+TEST_F(ShapeTool, StepsThroughTheObjectsAndBreakApartEndsTheEdit)
+{
+    CNrvPrimitive* a = AddCurve(Box(O, O, 2000, 1000));
+    CNrvPrimitive* b = AddCurve(Box(O, O + 2000, 2000, 1000));
+    Edit(a);
+    Context c(view);
+    RECT rc;
+    EXPECT_EQ(Shape()->EditNextObject(&c.dp, rc), 1);
+    EXPECT_EQ(Shape()->m_pObject, b);
+    EXPECT_EQ(Selected(), std::vector<CNrvPrimitive*>{b});
+    EXPECT_EQ(Shape()->EditNextObject(&c.dp, rc), 0);  // the last one
+    EXPECT_EQ(Shape()->EditPrevObject(&c.dp, rc), 1);
+    EXPECT_EQ(Shape()->m_pObject, a);
+
+    Click(Px(O + 2000, O));
+    ASSERT_EQ(SelectedNodes(a), 1);
+    EXPECT_EQ(Shape()->CanBreakApart(), 1);
+    Shape()->BreakApart(&c.dp);
+    EXPECT_EQ(Shape()->m_pObject, nullptr);
+    EXPECT_EQ(Shape()->m_nState, CNrvTShape::STATE_NONE);
+    EXPECT_GE(Steps(), 1);
+}
+
 TEST_F(ShapeTool, AutoCloseReplacesAnOpenCurveInOneStep)
 {
     auto* open = new CNrvPOpenCurve(&S(), Points({CTPoint(O, O), CTPoint(O + 2000, O), CTPoint(O + 2000, O + 1000)}),
