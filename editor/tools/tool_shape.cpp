@@ -76,6 +76,18 @@ void CNrvTShape::ResetState()
     m_bFrameDrawn = 0;
 }
 
+void CNrvTShape::DropStaleObject()
+{
+    if (!m_pObject) return;
+    CNrvStyle* style = GetActiveStyle();
+    // Found by pointer: a stale object must not be read.
+    if (style && style->m_listObject.Find(m_pObject)) return;
+    m_pObject = nullptr;
+    m_nState = STATE_NONE;
+    m_bDragDrawn = m_bNudgeDrawn = m_bNudgeActive = 0;
+    m_nNudge = 0;
+}
+
 RECT CNrvTShape::Extent()
 {
     RECT rc{0, 0, 0, 0};
@@ -150,6 +162,7 @@ void CNrvTShape::Activate(DRAW_PARA* dp)
 
 void CNrvTShape::Deactivate(DRAW_PARA* dp)
 {
+    DropStaleObject();
     if (m_pObject) {
         ErasePending(dp);
         DrawNodesXor(dp);
@@ -165,6 +178,7 @@ int CNrvTShape::IsInputBusy() { return m_bFrameActive || m_nState == STATE_DRAG 
 
 void CNrvTShape::GetCursorKind(DRAW_PARA* dp, int* kind)
 {
+    DropStaleObject();
     if (!kind || !dp) return;
     *kind = 0;
     if (m_nState == STATE_DRAG) {
@@ -247,6 +261,7 @@ void CNrvTShape::ErasePending(DRAW_PARA* dp)
 
 int CNrvTShape::DrawOverlay(DRAW_PARA* dp)
 {
+    DropStaleObject();
     if (!m_pObject && !m_bFrameDrawn) return 0;
     if (m_pObject && m_nState > STATE_NONE) DrawNodesXor(dp);
     if (m_bFrameDrawn) DrawFrameXor(dp);
@@ -302,6 +317,7 @@ void CNrvTShape::InsertNodeAt(DRAW_PARA* dp, int smooth)
 
 void CNrvTShape::ButtonDown(DRAW_PARA* dp, int right)
 {
+    DropStaleObject();
     CNrvStyle* style = GetActiveStyle();
     if (!style) return;
     const CTPoint P = dp->pt;
@@ -352,6 +368,7 @@ void CNrvTShape::OnRButtonDown(DRAW_PARA* dp) { ButtonDown(dp, 1); }
 
 void CNrvTShape::OnMouseMove(DRAW_PARA* dp)
 {
+    DropStaleObject();
     CNrvTool::OnMouseMove(dp);
     const CTPoint P = dp->pt;
     if (m_bFrameActive) {
@@ -390,6 +407,7 @@ void CNrvTShape::OnMouseMove(DRAW_PARA* dp)
 
 void CNrvTShape::ButtonUp(DRAW_PARA* dp)
 {
+    DropStaleObject();
     CNrvStyle* style = GetActiveStyle();
     if (!style) return;
     if (m_nState == STATE_DRAG && !m_bNudgeActive) {
@@ -437,6 +455,7 @@ void CNrvTShape::OnRButtonUp(DRAW_PARA* dp) { ButtonUp(dp); }
 
 void CNrvTShape::OnKeyDown(DRAW_PARA* dp)
 {
+    DropStaleObject();
     CNrvStyle* style = GetActiveStyle();
     if (!style) return;
     switch (dp->nChar) {
@@ -498,6 +517,7 @@ void CNrvTShape::OnKeyDown(DRAW_PARA* dp)
 
 void CNrvTShape::OnKeyUp(DRAW_PARA* dp)
 {
+    DropStaleObject();
     if (dp->nChar < VK_LEFT || dp->nChar > VK_DOWN) return;
     if (!m_pObject || !m_pObject->HasSelectedNode() || !m_bNudgeActive) return;
     if (m_bNudgeDrawn) DrawDragXor(dp);

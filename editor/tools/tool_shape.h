@@ -65,6 +65,9 @@ public:
 
 private:
     void ResetState();
+    // An undo or a command elsewhere may have taken the object out of the design: it is no
+    // longer edited then.
+    void DropStaleObject();
     RECT Extent();
     RECT FullBounds(CNrvPrimitive* obj);
     // The undo step of a node edit: a copy of the object as it is now.

@@ -29,6 +29,7 @@ constexpr int TYPE_RUN = 14;
 
 template <class Op> void CNrvTShape::EditCommand(DRAW_PARA* dp, Op op)
 {
+    DropStaleObject();
     m_nState = STATE_EDIT;
     if (!m_pObject) return;
     WaitCursor wait;
@@ -44,6 +45,7 @@ template <class Op> void CNrvTShape::EditCommand(DRAW_PARA* dp, Op op)
 
 void CNrvTShape::DeleteNodes(DRAW_PARA* dp)
 {
+    DropStaleObject();
     m_nState = STATE_EDIT;
     CNrvStyle* style = GetActiveStyle();
     if (!m_pObject || !style) return;
@@ -82,6 +84,7 @@ void CNrvTShape::SwapStartEnd(DRAW_PARA* dp)
 
 void CNrvTShape::AutoClose(DRAW_PARA* dp)
 {
+    DropStaleObject();
     m_nState = STATE_EDIT;
     CNrvStyle* style = GetActiveStyle();
     if (!m_pObject || !style) return;
@@ -132,6 +135,7 @@ void CNrvTShape::AutoClose(DRAW_PARA* dp)
 
 void CNrvTShape::BreakApart(DRAW_PARA* dp)
 {
+    DropStaleObject();
     m_nState = STATE_EDIT;
     CNrvStyle* style = GetActiveStyle();
     if (!m_pObject || !style) return;
@@ -150,6 +154,7 @@ void CNrvTShape::BreakApart(DRAW_PARA* dp)
 
 int CNrvTShape::StepObject(DRAW_PARA* dp, RECT& rc, int forward)
 {
+    DropStaleObject();
     CNrvStyle* style = GetActiveStyle();
     if (!m_pObject || !style) return 0;
     CNrvPrimitive* found = nullptr;
@@ -171,10 +176,45 @@ int CNrvTShape::StepObject(DRAW_PARA* dp, RECT& rc, int forward)
 int CNrvTShape::EditNextObject(DRAW_PARA* dp, RECT& rc) { return StepObject(dp, rc, 1); }
 int CNrvTShape::EditPrevObject(DRAW_PARA* dp, RECT& rc) { return StepObject(dp, rc, 0); }
 
-int CNrvTShape::CanMakeCusp() { return m_pObject ? m_pObject->HasSelectedSmoothNode() : 0; }
-int CNrvTShape::CanMakeSmooth() { return m_pObject ? m_pObject->HasSelectedCornerNode() : 0; }
-int CNrvTShape::CanMakeSymmetric() { return m_pObject ? m_pObject->HasSelectedAsymmetricNode() : 0; }
-int CNrvTShape::CanAutoClose() { return m_pObject ? m_pObject->IsOutlineOpen() : 0; }
-int CNrvTShape::CanBreakApart() { return m_pObject ? m_pObject->CanEditSelectedNode() : 0; }
-int CNrvTShape::CanRoundCorner() { return m_pObject ? m_pObject->CanRoundCorners() : 0; }
-int CNrvTShape::CanSwapStartEnd() { return m_pObject ? m_pObject->CanSwapStartEnd() : 0; }
+int CNrvTShape::CanMakeCusp()
+{
+    DropStaleObject();
+    return m_pObject ? m_pObject->HasSelectedSmoothNode() : 0;
+}
+
+int CNrvTShape::CanMakeSmooth()
+{
+    DropStaleObject();
+    return m_pObject ? m_pObject->HasSelectedCornerNode() : 0;
+}
+
+int CNrvTShape::CanMakeSymmetric()
+{
+    DropStaleObject();
+    return m_pObject ? m_pObject->HasSelectedAsymmetricNode() : 0;
+}
+
+int CNrvTShape::CanAutoClose()
+{
+    DropStaleObject();
+    return m_pObject ? m_pObject->IsOutlineOpen() : 0;
+}
+
+int CNrvTShape::CanBreakApart()
+{
+    DropStaleObject();
+    return m_pObject ? m_pObject->CanEditSelectedNode() : 0;
+}
+
+int CNrvTShape::CanRoundCorner()
+{
+    DropStaleObject();
+    return m_pObject ? m_pObject->CanRoundCorners() : 0;
+}
+
+int CNrvTShape::CanSwapStartEnd()
+{
+    DropStaleObject();
+    return m_pObject ? m_pObject->CanSwapStartEnd() : 0;
+}
+

@@ -115,6 +115,27 @@ TEST_F(ShapeTool, NodeDragIsOneStepWhoseUndoRestoresTheNodes)
     EXPECT_TRUE(SameNodes(undone, original));
 }
 
+TEST_F(ShapeTool, AnObjectUndoneUnderTheToolIsNoLongerEdited)
+{
+    auto* open = new CNrvPOpenCurve(&S(), Points({CTPoint(O, O), CTPoint(O + 2000, O), CTPoint(O + 2000, O + 1000)}),
+                                    55);
+    S().AddObject(open);
+    open->RecalcBounds();
+    Edit(open);
+    {
+        Context c(view);
+        Shape()->AutoClose(&c.dp);
+    }
+    ASSERT_NE(Shape()->m_pObject, open);
+    RECT rc;
+    S().Undo(rc);  // as the toolbar's undo list does, with the tool still current
+    view->InvalidateAll();
+    Shown();
+    Click(Px(O - 2000, O - 2000));
+    EXPECT_EQ(Shape()->m_pObject, nullptr);
+    EXPECT_EQ(Shape()->CanAutoClose(), 0);
+}
+
 TEST_F(ShapeTool, ArrowHoldMovesTheSelectedNodesOnceOnKeyUp)
 {
     CNrvPrimitive* curve = AddCurve(Box(O, O, 2000, 1000));
