@@ -103,7 +103,6 @@ private:
     void EraseFeedbackIfDrawn(DRAW_PARA* dp);
     void DrawXor(DRAW_PARA* dp, void (CNrvTSelRect::*part)(DRAW_PARA*));
     void DrawFrame(DRAW_PARA* dp);
-    void DrawGuide(DRAW_PARA* dp);
     void DrawCentreMark(DRAW_PARA* dp, CPoint at);
     void InvalidateCentreMark(DRAW_PARA* dp, CPoint at);
     void SelectHitAlone(DRAW_PARA* dp, CNrvPrimitive* hit, const RECT& before, int right);

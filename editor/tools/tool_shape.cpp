@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "afxkeystate.h"
 #include "afxvkeys.h"
 #include "globals/settings.h"
 #include "model/nrvstyle.h"
@@ -195,7 +196,8 @@ void CNrvTShape::GetCursorKind(DRAW_PARA* dp, int* kind)
     if (m_pObject->HitTestPath(dp, dp->pt)) {
         const int type = m_pObject->GetObjectType();
         const bool column = type == TYPE_SATIN_COLUMN || type == TYPE_TWO_SIDE_COLUMN;
-        *kind = column && (dp->nFlags & MK_CONTROL) ? 10 : 8;
+        // A cursor query carries no mouse flags: Ctrl is read from the keyboard.
+        *kind = column && GetKeyState(VK_CONTROL) < 0 ? 10 : 8;
     }
 }
 
