@@ -186,6 +186,20 @@ TEST_F(SelectTool, ArrowKeysMoveOnceOnKeyUpBySummedSteps)
     EXPECT_EQ(Bounds(curve), CRect(before.left + 450, before.top, before.right + 450, before.bottom));
 }
 
+TEST_F(SelectTool, DoubleClickAsksForPropertiesAndDeleteRemoves)
+{
+    FreshCurve();
+    int properties = 0;
+    frame.reg.SetHandler(CCommandRegistry::View, 32978, [&] { ++properties; });
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, Px(O + 1000, O + 500));
+    EXPECT_EQ(properties, 1);
+    KeyDown(VK_DELETE);
+    EXPECT_EQ(S().m_listObject.GetCount(), 0);
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(LastOp(), 1);
+    EXPECT_TRUE(CRect(S().m_rcSelect).IsRectEmpty());
+}
+
 TEST_F(SelectTool, RightDragCopiesOrAsksTheMenu)
 {
     // Copying by the setting: the copies become the selection.
