@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
+#include <QStandardPaths>
 
 // Outside any namespace, as the resource's registration function is declared there.
 static void InitIconResources() { Q_INIT_RESOURCE(icons); }
@@ -76,7 +77,7 @@ const CommandIcon kIcons[] = {
     {32982, "edit-select-all", nullptr},
     {33146, "help-contents", nullptr},
     {57664, "help-about", nullptr},
-    {32006, "view-fullscreen", nullptr},
+    {32006, "view-fullscreen", "fullscreen"},
     {32962, "zoom-in", nullptr},
     {32963, "zoom-out", nullptr},
     {32960, "zoom-original", nullptr},
@@ -271,7 +272,7 @@ const CommandIcon* FindIcon(UINT id)
     return nullptr;
 }
 
-// The pictures live in the static library: their registration is pulled in by name.
+// The pictures (":/nrv-icons/") live in the static library: their registration is pulled in by name.
 void EnsureIconResources()
 {
     static const bool done = [] {
@@ -286,7 +287,7 @@ void EnsureIconResources()
 QIcon OwnIcon(const char* name, const QPalette& palette)
 {
     EnsureIconResources();
-    QFile file(QStringLiteral(":/icons/%1.svg").arg(QString::fromLatin1(name)));
+    QFile file(QStringLiteral(":/nrv-icons/%1.svg").arg(QString::fromLatin1(name)));
     if (!file.open(QIODevice::ReadOnly)) return QIcon();
     QByteArray data = file.readAll();
     data.replace("currentColor", palette.color(QPalette::Active, QPalette::WindowText).name().toLatin1());
@@ -357,7 +358,14 @@ QIcon g_LoadPaneIcon(int iconId, const QPalette& palette)
 
 void g_EnsureIconTheme()
 {
-    // Without a desktop (and so under a plain window manager) Qt names no theme.
+    // Without a desktop (a plain window manager, or no display at all) Qt may know neither the
+    // theme nor the folders that hold the installed themes.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& dir :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+        if (!paths.contains(dir)) paths << dir;
+    if (!paths.contains(QStringLiteral("/usr/share/icons"))) paths << QStringLiteral("/usr/share/icons");
+    QIcon::setThemeSearchPaths(paths);
     const QString current = QIcon::themeName();
     if (!current.isEmpty() && current != QLatin1String("hicolor") && QIcon::hasThemeIcon(QStringLiteral("document-new")))
         return;

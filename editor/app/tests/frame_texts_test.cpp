@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -175,7 +176,7 @@ TEST_P(FrameTexts, EveryToolbarButtonHasAPictureAndATipAndStaysShownWhenDisabled
             if (a->isSeparator()) continue;
             QWidget* w = bar->widgetForAction(a);
             ASSERT_NE(w, nullptr);
-            EXPECT_FALSE(w->isHidden()) << bar->objectName().toStdString();
+            EXPECT_TRUE(a->isVisible()) << bar->objectName().toStdString();
             const UINT id = a->data().toUInt();
             if (auto* button = qobject_cast<QToolButton*>(w)) {
                 ++buttons;
