@@ -161,6 +161,12 @@ TEST_P(FrameTexts, PanesToolbarsAndStatusBarReadInTheLanguage)
         QCoreApplication::processEvents();
         file->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/file_menu_%1.png").arg(name));
         file->hide();
+        // A dark look: the pictures are drawn again in its light text colour.
+        const int look = f->m_nAppLook;
+        R()->TriggerCommand(32088);
+        QCoreApplication::processEvents();
+        f->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/main_window_%1_dark.png").arg(name));
+        R()->TriggerCommand((UINT)look);
     }
 }
 
