@@ -11,6 +11,7 @@ PACKAGES=(
   libopencv-dev zlib1g-dev libminizip-dev
   libsvgpp-dev libxml2-dev libboost-dev libsane-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  fonts-wqy-microhei adwaita-icon-theme
   xvfb xauth libgl1-mesa-dri
   clang libclang-rt-dev
 )

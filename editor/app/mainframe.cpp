@@ -48,6 +48,8 @@
 #include "globals/command_registry.h"
 #include "app/doc_template.h"
 #include "app/menu_records.h"
+#include "app/toolbar_layout.h"
+#include "globals/resources.h"
 #include "app/nrvembapp.h"
 #include "app/nrvembdoc.h"
 #include "globals/settings.h"
@@ -69,18 +71,9 @@ QString IdName(int id) { return QString::number(id); }
 
 bool LessNoCase(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }
 
-// The bars that a View-menu command switches, with the menu text.
-struct BarCommand {
-    UINT id;
-    const char* text;
-};
-const BarCommand kBarCommands[] = {
-    {33004, "针迹清单"},      {33005, "对象清单"},      {33560, "对象属性清单"}, {33532, "输入法工具栏"},
-    {33534, "针迹运行工具栏"}, {33536, "颜色工具栏"},    {33537, "通用工具栏"},   {33531, "编辑工具栏"},
-    {33541, "标准工具栏"},    {33542, "金片工具栏"},    {33543, "针迹工具栏"},   {33545, "成型工具栏"},
-    {33546, "样式工具栏"},    {33548, "矢量工具栏"},    {33549, "镜像工具栏"},   {33550, "缩放工具栏"},
-    {33552, "变换工具栏"},    {33553, "自动化工具栏"},  {33660, "线号类型"},     {33652, "特殊工具栏"},
-};
+// The bars that a View-menu command switches.
+const UINT kBarCommands[] = {33004, 33005, 33560, 33532, 33534, 33536, 33537, 33531, 33541, 33542,
+                             33543, 33545, 33546, 33548, 33549, 33550, 33552, 33553, 33660, 33652};
 
 // Commands that stay enabled without doing anything here: the palette pane's buttons,
 // customisation and a few bar entries of the View menu.
@@ -120,31 +113,7 @@ const std::pair<int, UINT> kStitchCompanions[] = {
     {7, 32929},  {8, 32935},  {10, 32937}, {11, 32939}, {12, 32941}, {13, 32943}, {14, 32947},
     {15, 32949}, {16, 32951}, {17, 32953}, {18, 32957}, {19, 32957}, {20, 32957}};
 
-// Button texts of the toolbars whose buttons are laid down by position; "" is a separator.
-const char* const kEditButtons[] = {"Select", "Polygon select", "Line select", "", "Reshape", "Stitch edit", "",
-                                    "Split knife", "", "Move window", "Measure", "", "Insert image",
-                                    "Pick colour", "", "Simulation", "Stitch lines", "Stitch points",
-                                    "Function codes", "Grid", "Bitmap", "Vector", "", "Repeat", "Show hoop"};
-const char* const kStitchButtons[] = {"Satin", "Tatami", "Zigzag", "Contour", "E-stitch", "Pattern repeat split",
-                                      "Straight line", "Motif fill", "Grid", "", "Auto jump", "Short stitch",
-                                      "Pull compensation", "Auto underlay", "Sawtooth edge", "Gradient fill",
-                                      "Flexible split", "Custom split", "Mitre corner", "Cap corner",
-                                      "Overlap corner"};
-const char* const kRunButtons[] = {"Design start", "By object", "By section", "By colour", "By function code",
-                                   "By trim", "1000", "100", "10", "1"};
-
-template <size_t N>
-void AddButtons(QToolBar* bar, const char* const (&names)[N])
-{
-    for (const char* name : names) {
-        if (!*name) {
-            bar->addSeparator();
-            continue;
-        }
-        QAction* a = bar->addAction(QString::fromUtf8(name));
-        a->setObjectName(QString::fromUtf8(name));
-    }
-}
+QString Text(UINT id) { return Q(g_LoadCommandText((int)id)); }
 
 }  // namespace
 
@@ -165,6 +134,7 @@ CMainFrame::CMainFrame()
         // Document tabs are left out in the mirrored layout.
         m_pMdiArea->setViewMode(QMdiArea::SubWindowView);
     }
+    g_EnsureIconTheme();
     RegisterCommands();
     BuildMenus();
     CreateBars();
@@ -194,18 +164,14 @@ void CMainFrame::BuildMenus()
     // The fourteen top-level menus, each listing its default records' commands.
     QMenu* menus[14] = {};
     for (int sort = 0; sort < 14; ++sort) {
-        const QString name = QString::fromLatin1(g_GetMenuGroupName(sort));
-        menus[sort] = menuBar()->addMenu(QLatin1Char('&') + name);
-        menus[sort]->setObjectName(name);
+        menus[sort] = menuBar()->addMenu(Text((UINT)sort));
+        menus[sort]->setObjectName(QString::fromLatin1(g_GetMenuGroupName(sort)));
     }
     int count = 0;
     const MENU_RECORD* records = g_GetMenuRecords(count);
     for (int i = 0; i < count; ++i) {
         const MENU_RECORD& r = records[i];
-        QAction* a = reg->AddCommand(r.nCmdID, CString::FromUtf8(r.text));
-        // Commands whose text comes with their own issue show their number until then.
-        if (a->text().isEmpty()) a->setText(QString::number(r.nCmdID));
-        menus[r.nSort]->addAction(a);
+        menus[r.nSort]->addAction(AddCommandAction(r.nCmdID));
     }
     // The frame's own items where the records leave them out.
     auto addOnce = [reg](QMenu* menu, UINT id) {
@@ -216,9 +182,9 @@ void CMainFrame::BuildMenus()
     addOnce(menus[0], 32842);
     QMenu* view = menus[2];
     view->addSeparator();
-    for (const BarCommand& b : kBarCommands) addOnce(view, b.id);
+    for (UINT id : kBarCommands) addOnce(view, id);
     addOnce(view, 32006);
-    QMenu* looks = view->addMenu(QStringLiteral("界面风格"));
+    QMenu* looks = view->addMenu(Text(NRV_MENU_LOOKS));
     for (const Look& l : kLooks)
         if (*l.text) looks->addAction(reg->GetAction(l.id));
     menus[12]->addSeparator();
@@ -226,24 +192,37 @@ void CMainFrame::BuildMenus()
     theApp.WriteLog(L"m_wndMenuBar Create successfully");
 }
 
+QAction* CMainFrame::AddCommandAction(UINT id)
+{
+    CCommandRegistry* reg = theApp.GetCommands();
+    if (!reg) return nullptr;
+    QAction* a = reg->AddCommand(id, g_LoadCommandText((int)id));
+    const QString tip = Q(g_LoadToolTipText((int)id));
+    if (!tip.isEmpty()) a->setToolTip(tip);
+    if (a->icon().isNull()) {
+        const QIcon icon = g_LoadCommandIcon(id, palette());
+        if (!icon.isNull()) a->setIcon(icon);
+    }
+    return a;
+}
+
 void CMainFrame::RegisterCommands()
 {
     CCommandRegistry* reg = theApp.GetCommands();
     if (!reg) return;
-    for (const BarCommand& b : kBarCommands) {
-        reg->AddCommand(b.id, CString::FromUtf8(b.text))->setCheckable(true);
-        const UINT id = b.id;
+    for (const UINT id : kBarCommands) {
+        reg->AddCommand(id, g_LoadCommandText((int)id))->setCheckable(true);
         reg->SetHandler(
             CCommandRegistry::Frame, id, [this, id] { OnToggleBar(id); },
             [this, id](CCmdUI& ui) { ui.SetCheck(IsBarVisible(GetBarOfCommand(id))); });
     }
-    reg->AddCommand(32006, L"全屏显示")->setCheckable(true);
+    AddCommandAction(32006)->setCheckable(true);
     reg->SetHandler(
         CCommandRegistry::Frame, 32006, [this] { ToggleFullScreen(); },
         [this](CCmdUI& ui) { ui.SetCheck(m_bFullScreen); });
     auto* group = new QActionGroup(this);
     for (const Look& l : kLooks) {
-        QAction* a = reg->AddCommand(l.id, CString::FromUtf8(*l.text ? l.text : "Look"));
+        QAction* a = reg->AddCommand(l.id, CString::FromUtf8(*l.text ? l.text : "Look"));  // names of the looks
         a->setCheckable(true);
         group->addAction(a);
         const UINT id = l.id;
@@ -251,12 +230,12 @@ void CMainFrame::RegisterCommands()
             CCommandRegistry::Frame, id, [this, id] { OnAppLook(id); },
             [this, id](CCmdUI& ui) { ui.SetCheck((int)id == m_nAppLook); });
     }
-    reg->AddCommand(32825, L"窗口(&W)...");
+    AddCommandAction(32825);
     reg->SetHandler(CCommandRegistry::Frame, 32825, [this] { OnWindowsDialog(); });
-    reg->AddCommand(33342, L"扫描...");
+    AddCommandAction(33342);
     reg->SetHandler(CCommandRegistry::Frame, 33342, [this] { OnScan(); });
     for (UINT id : kNoOpCommands) {
-        reg->AddCommand(id, CString());
+        reg->AddCommand(id, g_LoadCommandText((int)id));
         reg->SetHandler(CCommandRegistry::Frame, id, [] {});
     }
 }
@@ -266,8 +245,16 @@ QToolBar* CMainFrame::MakeToolBar(int controlId, const QString& title, int resou
     auto* bar = new QToolBar(title, this);
     bar->setObjectName(IdName(controlId));
     bar->setProperty("resourceId", resourceId);
-    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar->setIconSize(QSize(24, 24));
     bar->installEventFilter(this);
+    // Every button of the resource; one whose command has no handler yet shows disabled.
+    int count = 0;
+    const TOOLBAR_BUTTON* buttons = g_GetToolbarButtons(resourceId, count);
+    for (int i = 0; i < count; ++i) {
+        if (!buttons[i].nCmdID) bar->addSeparator();
+        else bar->addAction(AddCommandAction(buttons[i].nCmdID));
+    }
     return bar;
 }
 
@@ -277,28 +264,29 @@ void CMainFrame::CreateBars()
         QToolBar** member;
         int id;
         int resource;
-        const char* title;
+        int title;  // string id
         const char* log;
     };
     const Spec specs[] = {
-        {&m_wndEditBar2, 33531, 801, "编辑工具栏", "m_wndEditBar2"},
-        {&m_wndOtherBar2, 816, 816, "特殊工具栏", "m_wndOtherBar2"},
-        {&m_wndToolBar2, 33541, 802, "\n标准", "m_wndToolBar2"},
-        {&m_wndFillStitchBar2, 33532, 803, "输入法工具栏", "m_wndFillStitchBar2"},
-        {&m_wndStitchBar, 33551, 804, "针迹工具栏", "m_wndStitchBar"},
-        {&m_wndTransformBar2, 805, 805, "变换工具栏", "m_wndTransformBar2"},
-        {&m_wndMagicBar2, 806, 806, "自动化工具栏", "m_wndMagicBar2"},
-        {&m_wndSRunBar2, 33534, 807, "针迹运行工具栏", "m_wndSRunBar2"},
-        {&m_wndMirrorBar2, 808, 808, "镜像组合工具栏", "m_wndMirrorBar2"},
-        {&m_wndShapeBar2, 815, 815, "成形工具栏", "m_wndShapeBar2"},
-        {&m_wndSequinBar2, 809, 809, "金片工具栏", "m_wndSequinBar2"},
-        {&m_wndStyleBar2, 810, 810, "样式工具栏", "m_wndStyleBar2"},
-        {&m_wndZoomBar2, 811, 811, "缩放工具栏", "m_wndZoomBar2"},
-        {&m_wndVectorBar2, 812, 812, "矢量工具栏", "m_wndVectorBar2"},
-        {&m_wndLineTypeBar2, 814, 814, "绣线类型工具栏", "m_wndLineTypeBar2"},
+        {&m_wndEditBar2, 33531, 801, 50061, "m_wndEditBar2"},
+        {&m_wndOtherBar2, 816, 816, 51002, "m_wndOtherBar2"},
+        {&m_wndToolBar2, 33541, 802, 102, "m_wndToolBar2"},
+        {&m_wndFillStitchBar2, 33532, 803, 50062, "m_wndFillStitchBar2"},
+        {&m_wndStitchBar, 33551, 804, 50447, "m_wndStitchBar"},
+        {&m_wndTransformBar2, 805, 805, 50180, "m_wndTransformBar2"},
+        {&m_wndMagicBar2, 806, 806, 50181, "m_wndMagicBar2"},
+        {&m_wndSRunBar2, 33534, 807, 50064, "m_wndSRunBar2"},
+        {&m_wndMirrorBar2, 808, 808, 50059, "m_wndMirrorBar2"},
+        {&m_wndShapeBar2, 815, 815, 50057, "m_wndShapeBar2"},
+        {&m_wndSequinBar2, 809, 809, 50065, "m_wndSequinBar2"},
+        {&m_wndStyleBar2, 810, 810, 50066, "m_wndStyleBar2"},
+        {&m_wndZoomBar2, 811, 811, 50170, "m_wndZoomBar2"},
+        {&m_wndVectorBar2, 812, 812, 50060, "m_wndVectorBar2"},
+        {&m_wndLineTypeBar2, 814, 814, 51001, "m_wndLineTypeBar2"},
     };
     for (const Spec& sp : specs) {
-        *sp.member = MakeToolBar(sp.id, QString::fromUtf8(sp.title), sp.resource);
+        // String 102 keeps its leading line feed; the title is the text after it.
+        *sp.member = MakeToolBar(sp.id, Q(g_LoadResString(sp.title)).section(QLatin1Char('\n'), -1), sp.resource);
         OnResetToolbar(sp.resource);
         theApp.WriteLog(CString::FromUtf8(sp.log) + L" Create successfully");
     }
@@ -316,20 +304,24 @@ void CMainFrame::CreateBars()
         d->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
                        QDockWidget::DockWidgetFloatable);
     };
-    m_wndColorBar = new CColorPaletteBar(QStringLiteral("颜色工具栏"), this);
+    m_wndColorBar = new CColorPaletteBar(Q(g_LoadResString(50025)), this);
     setupPane(m_wndColorBar, 33536, Qt::BottomDockWidgetArea);
     theApp.WriteLog(L"m_wndColorBar Create successfully");
     m_wndCommonBar = new CCommonDialogBar(QStringLiteral("common"), this);
     setupPane(m_wndCommonBar, 447, Qt::BottomDockWidgetArea);
     theApp.WriteLog(L"m_wndCommonBar Create successfully");
-    m_wndStitchlistBar = new CStitchlistBar(QStringLiteral("针迹清单"), this);
+    m_wndStitchlistBar = new CStitchlistBar(Q(g_LoadResString(50028)), this);
     setupPane(m_wndStitchlistBar, 33004, sides);
     theApp.WriteLog(L"m_wndStitchlistBar Create successfully");
-    m_wndPrimitivelistBar = new CPrimitivelistBar(QStringLiteral("对象清单"), this);
+    m_wndPrimitivelistBar = new CPrimitivelistBar(Q(g_LoadResString(50029)), this);
     setupPane(m_wndPrimitivelistBar, 33005, sides);
     theApp.WriteLog(L"m_wndPrimitivelistBar Create successfully");
-    m_wndPropertyBar = new CPropertyDialogBar(QStringLiteral("对象属性"), this);
+    m_wndPropertyBar = new CPropertyDialogBar(Q(g_LoadResString(50018)), this);
     setupPane(m_wndPropertyBar, 523, sides);
+    // The panes' small icons; a missing one leaves the pane without.
+    m_wndStitchlistBar->setWindowIcon(g_LoadPaneIcon(250, palette()));
+    m_wndPrimitivelistBar->setWindowIcon(g_LoadPaneIcon(249, palette()));
+    m_wndPropertyBar->setWindowIcon(g_LoadPaneIcon(251, palette()));
 
     // Docking sides: the three vertical toolbars on the left (right when mirrored), every
     // other toolbar at the top.
@@ -595,30 +587,29 @@ void CMainFrame::OnResetToolbar(int resourceId)
     QToolBar* bar = find(resourceId);
     if (!bar) return;
     switch (resourceId) {
-    case 801: AddButtons(bar, kEditButtons); break;
-    case 804: AddButtons(bar, kStitchButtons); break;
-    case 807: AddButtons(bar, kRunButtons); break;
+    case 806: RemoveButtonAt(bar, 6, 33607); break;
+    case 816: RemoveButtonAt(bar, 0, 33376); break;
     case 808: {
         // Image, number box and unit label in the order the copy commands read them.
         struct Item {
             int id;
             char kind;  // 'i' image, 'b' number box, 'l' label
-            const char* tip;
+            const char* label;  // the unit of a label
             int width;
         };
-        const Item items[] = {{33283, 'i', "", 0},       {33263, 'b', "行", 80},   {33284, 'i', "", 0},
-                              {33264, 'b', "列", 100},   {33285, 'i', "", 0},      {33265, 'b', "行间距", 80},
-                              {33286, 'l', "mm", 0},     {33287, 'i', "", 0},      {33266, 'b', "列间距", 100},
-                              {33288, 'l', "mm", 0},     {33269, 'b', "花环点", 80}, {33277, 'i', "", 0},
-                              {33270, 'b', "间距", 100}, {33278, 'l', "mm", 0},    {33279, 'i', "", 0},
-                              {33271, 'b', "角度", 80}};
+        const Item items[] = {{33283, 'i', "", 0},   {33263, 'b', "", 80},  {33284, 'i', "", 0},
+                              {33264, 'b', "", 100}, {33285, 'i', "", 0},   {33265, 'b', "", 80},
+                              {33286, 'l', "mm", 0}, {33287, 'i', "", 0},   {33266, 'b', "", 100},
+                              {33288, 'l', "mm", 0}, {33269, 'b', "", 80},  {33277, 'i', "", 0},
+                              {33270, 'b', "", 100}, {33278, 'l', "mm", 0}, {33279, 'i', "", 0},
+                              {33271, 'b', "", 80}};
         for (const Item& it : items) {
             QWidget* w = nullptr;
             if (it.kind == 'b') {
                 w = new CMyToolbarSpinEditBoxButton(it.id, it.width, bar);
-                w->setToolTip(QString::fromUtf8(it.tip));
+                w->setToolTip(Q(g_LoadToolTipText(it.id)));
             } else if (it.kind == 'l') {
-                w = new CMyToolbarLabel(it.id, QString::fromUtf8(it.tip), bar);
+                w = new CMyToolbarLabel(it.id, QString::fromUtf8(it.label), bar);
             } else {
                 switch (it.id) {
                 case 33283: w = new CMyToolbarImage1(it.id, bar); break;
@@ -633,10 +624,18 @@ void CMainFrame::OnResetToolbar(int resourceId)
         }
         break;
     }
-    case 802:
-        bar->addWidget(new CUndoButton(ID_EDIT_UNDO_STEPS, this, bar));
-        bar->addWidget(new CUndoButton(ID_EDIT_REDO_STEPS, this, bar));
+    case 802: {
+        // Undo and redo with their step lists, after the clipboard buttons' separator.
+        const QList<QAction*> actions = bar->actions();
+        QAction* before = actions.size() > 5 ? actions[5] : nullptr;
+        for (UINT id : {(UINT)ID_EDIT_UNDO_STEPS, (UINT)ID_EDIT_REDO_STEPS}) {
+            auto* button = new CUndoButton(id, this, bar);
+            button->setIcon(g_LoadCommandIcon(id, palette()));
+            button->setToolTip(Q(g_LoadToolTipText((int)id)));
+            bar->insertWidget(before, button);
+        }
         break;
+    }
     case 809: {
         auto* combo = new QComboBox(bar);
         combo->setObjectName(IdName(33295));
@@ -647,7 +646,9 @@ void CMainFrame::OnResetToolbar(int resourceId)
                                  "ABCD", "Custom"})
             combo->addItem(QString::fromLatin1(item));
         combo->setCurrentIndex(0);
-        bar->addWidget(combo);
+        combo->setToolTip(Q(g_LoadToolTipText(33295)));
+        ReplaceButton(bar, 33295, combo);
+        RemoveButtonAt(bar, 11, 33325);
         break;
     }
     case 811: {
@@ -658,11 +659,30 @@ void CMainFrame::OnResetToolbar(int resourceId)
         for (const char* item : {"50", "75", "100", "150", "200", "500", "1000", "2000"})
             combo->addItem(QString::fromLatin1(item));
         combo->setCurrentIndex(2);
-        bar->addWidget(combo);
+        combo->setToolTip(Q(g_LoadToolTipText(32977)));
+        ReplaceButton(bar, 32977, combo);
         break;
     }
     default: break;
     }
+}
+
+void CMainFrame::ReplaceButton(QToolBar* bar, UINT id, QWidget* widget)
+{
+    for (QAction* a : bar->actions())
+        if (a->data().toUInt() == id) {
+            bar->insertWidget(a, widget);
+            bar->removeAction(a);
+            return;
+        }
+    // Without the placeholder the box goes at the end.
+    bar->addWidget(widget);
+}
+
+void CMainFrame::RemoveButtonAt(QToolBar* bar, int position, UINT id)
+{
+    const QList<QAction*> actions = bar->actions();
+    if (position < actions.size() && actions[position]->data().toUInt() == id) bar->removeAction(actions[position]);
 }
 
 CString CMainFrame::GetFocusedEditText(UINT id) const
@@ -794,12 +814,12 @@ void CMainFrame::ToggleFullScreen()
         if (!m_pFullScreenBar) {
             m_pFullScreenBar = new QToolBar(QStringLiteral("Full Screen"), this);
             m_pFullScreenBar->setObjectName(IdName(813));
-            m_pFullScreenBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            m_pFullScreenBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
             m_pFullScreenBar->setAllowedAreas(Qt::NoToolBarArea);
             m_pFullScreenBar->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-            if (CCommandRegistry* reg = theApp.GetCommands()) m_pFullScreenBar->addAction(reg->GetAction(32006));
-            for (const char* name : {"Rulers", "Status bar", "Zoom", "Move window"})
-                m_pFullScreenBar->addAction(QString::fromLatin1(name))->setEnabled(false);
+            int count = 0;
+            const TOOLBAR_BUTTON* buttons = g_GetToolbarButtons(813, count);
+            for (int i = 0; i < count; ++i) m_pFullScreenBar->addAction(AddCommandAction(buttons[i].nCmdID));
             m_pFullScreenBar->setGeometry(100, 100, 100, 100);
             m_pFullScreenBar->show();
         }
@@ -835,12 +855,33 @@ void CMainFrame::OnAppLook(UINT id)
         pal.setColor(QPalette::ButtonText, dark ? Qt::white : Qt::black);
         QApplication::setPalette(pal);
     }
+    RefreshIcons();
     if (theApp.m_bRightToLeft) ApplyRightToLeftLayout(nullptr);
     else update();
     AfxGetSettingsStore().WriteProfileInt(L"Workspace", L"ApplicationLook", m_nAppLook);
     if (CCommandRegistry* reg = theApp.GetCommands())
         for (const Look& l : kLooks) reg->UpdateCommand(l.id);
     QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::RefreshIcons()
+{
+    const QPalette pal = QApplication::palette();
+    std::set<QAction*> done;
+    auto refresh = [&](QAction* a) {
+        const UINT id = a->data().toUInt();
+        if (!id || !done.insert(a).second) return;
+        const QIcon icon = g_LoadCommandIcon(id, pal);
+        if (!icon.isNull()) a->setIcon(icon);
+    };
+    for (QToolBar* bar : findChildren<QToolBar*>())
+        for (QAction* a : bar->actions()) refresh(a);
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        for (QAction* a : menu->actions()) refresh(a);
+    for (CUndoButton* b : findChildren<CUndoButton*>()) b->setIcon(g_LoadCommandIcon(b->GetCommandId(), pal));
+    if (m_wndStitchlistBar) m_wndStitchlistBar->setWindowIcon(g_LoadPaneIcon(250, pal));
+    if (m_wndPrimitivelistBar) m_wndPrimitivelistBar->setWindowIcon(g_LoadPaneIcon(249, pal));
+    if (m_wndPropertyBar) m_wndPropertyBar->setWindowIcon(g_LoadPaneIcon(251, pal));
 }
 
 void CMainFrame::ApplyRightToLeftLayout(QWidget* window)
@@ -854,7 +895,7 @@ void CMainFrame::OnScan()
     CScanDlg dlg;
     if (dlg.DoModal() != IDOK || !dlg.HasPicture()) return;
     if (!GetActiveEmbView()) {
-        AfxMessageBox(L"扫描失败!");
+        AfxMessageBox(g_LoadResString(50800));
         return;
     }
     // Inserting the picture into the design comes with the view's picture commands.
@@ -864,7 +905,7 @@ void CMainFrame::OnWindowsDialog()
 {
     QDialog dialog(this);
     QDialog* dlg = &dialog;
-    dlg->setWindowTitle(QStringLiteral("窗口"));
+    dlg->setWindowTitle(Q(g_LoadToolTipText(32825)));
     auto* layout = new QVBoxLayout(dlg);
     auto* list = new QListWidget(dlg);
     list->setObjectName(QStringLiteral("windows"));

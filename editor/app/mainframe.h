@@ -169,6 +169,13 @@ private:
     void RegisterCommands();
     void CreateBars();
     QToolBar* MakeToolBar(int controlId, const QString& title, int resourceId);
+    // The command's action with its text, tooltip and picture of the current language and look.
+    QAction* AddCommandAction(UINT id);
+    // The reset's button replacement and removal; a bar without the button stays as it is.
+    static void ReplaceButton(QToolBar* bar, UINT id, QWidget* widget);
+    static void RemoveButtonAt(QToolBar* bar, int position, UINT id);
+    // Pictures drawn again in the colours of a new look.
+    void RefreshIcons();
     void CreateStatusBar();
     void SetStatusText(int element, const CString& text);
     void SyncPaneFlags();

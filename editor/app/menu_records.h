@@ -8,10 +8,10 @@
 struct MENU_RECORD {
     int nSort;        // top-level menu 0..13
     int nID;          // record id within the shortcut table
-    UINT nCmdID;
-    const char* text; // menu text; "" where the command's own text is used
+    UINT nCmdID;      // its menu text comes from the command texts of the current language
 };
 
 const MENU_RECORD* g_GetMenuRecords(int& count);
-// The English name of a top-level menu; "Unknown" outside 0..13.
+// The English name of a top-level menu (the shortcut group's fallback name); "Unknown" outside
+// 0..13.
 const char* g_GetMenuGroupName(int sort);

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
@@ -383,20 +385,48 @@ void CNrvEmbApp::ApplyLanguage()
     // 3 keeps the built-in texts and the value; an unknown value means the built-in texts.
     if (g_nLanguange == 9) m_bRightToLeft = 1;
     if (g_nLanguange < 0 || g_nLanguange > 14) g_nLanguange = 0;
-    if (g_nLanguange != 0 && g_nLanguange != 3) g_SelectStringTable(g_nLanguange);
+    // A language without its tables keeps the built-in texts.
+    if (g_nLanguange == 0 || g_nLanguange == 3 || !g_SelectStringTable(g_nLanguange))
+        g_SelectStringTable(NRV_LANG_BUILTIN);
     g_bLayoutRTL = m_bRightToLeft;
     if (m_bRightToLeft && qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::setLayoutDirection(Qt::RightToLeft);
+    ChooseInterfaceFont();
+}
+
+void CNrvEmbApp::ChooseInterfaceFont()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    static const QFont system = QApplication::font();
+    // The built-in texts are Simplified Chinese: a font without their glyphs shows boxes in
+    // every menu, so the interface takes an installed font that has them.
+    const bool chinese = g_GetStringTableLanguage() == NRV_LANG_BUILTIN;
+    const QString family = QFontInfo(system).family();
+    if (!chinese || QFontDatabase::writingSystems(family).contains(QFontDatabase::SimplifiedChinese)) {
+        QApplication::setFont(system);
+        return;
+    }
+    QStringList candidates = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                              QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("AR PL UMing CN")};
+    candidates += QFontDatabase::families(QFontDatabase::SimplifiedChinese);
+    for (const QString& c : candidates)
+        if (QFontDatabase::families(QFontDatabase::SimplifiedChinese).contains(c)) {
+            QFont font = system;
+            font.setFamilies({c});
+            QApplication::setFont(font);
+            return;
+        }
+    WriteErrorLog(L"No installed font has the glyphs of the interface texts");
 }
 
 void CNrvEmbApp::RegisterCommands()
 {
     m_pCommands = new CCommandRegistry();
-    m_pCommands->AddCommand(57664, CString::FromUtf8("关于(&A)..."));
-    m_pCommands->AddCommand(57600, CString::FromUtf8("新建(&N)\tCtrl+N"));
-    m_pCommands->AddCommand(57601, CString::FromUtf8("打开(&O)...\tCtrl+O"));
-    m_pCommands->AddCommand(32842, CString::FromUtf8("打开备份文件"));
-    m_pCommands->AddCommand(57606, CString::FromUtf8("打印设置(&R)..."));
+    m_pCommands->AddCommand(57664, g_LoadCommandText(57664));
+    m_pCommands->AddCommand(57600, g_LoadCommandText(57600) + L"\tCtrl+N");
+    m_pCommands->AddCommand(57601, g_LoadCommandText(57601) + L"\tCtrl+O");
+    m_pCommands->AddCommand(32842, g_LoadCommandText(32842));
+    m_pCommands->AddCommand(57606, g_LoadCommandText(57606));
     // Print setup (57606) stays disabled until its dialog exists.
     m_pCommands->SetHandler(CCommandRegistry::App, 57664, [this] {
         CAboutDlg dlg(m_pMainFrame);

@@ -68,6 +68,8 @@ public:
 
 private:
     void ApplyLanguage();
+    // An interface font that holds the glyphs of the chosen texts.
+    void ChooseInterfaceFont();
     void RegisterCommands();
     void OnInstanceRequests(const QStringList& requests);
     void CreateLog(const CString& path, const CString& firstLine);

@@ -123,6 +123,7 @@ protected:
         CMainFrame::SetClock(nullptr);
         g_DialogSeam().SetScripted(false);
         qunsetenv("NRV_INSTANCE_NAME");
+        g_SelectStringTable(NRV_LANG_BUILTIN);
         AfxSetSettingsFileOverride(CString());
         AfxSetProgramFolderOverride(CString());
         theApp.SetSettingDefaults();

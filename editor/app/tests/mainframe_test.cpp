@@ -30,6 +30,7 @@
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
 #include "app/nrvembdoc.h"
+#include "globals/resources.h"
 #include "globals/settings.h"
 #include "commands/undo_dropdown.h"
 #include "model/nrvstyle.h"
@@ -81,6 +82,8 @@ protected:
         AfxSetProgramFolderOverride(CString());
         theApp.SetSettingDefaults();
         QApplication::setLayoutDirection(Qt::LeftToRight);
+        // A start in English leaves the English texts chosen.
+        g_SelectStringTable(NRV_LANG_BUILTIN);
     }
     void Start()
     {
@@ -147,7 +150,7 @@ TEST_F(Frame, FreshStartLaysOutToolbarsPanesAndStatusBar)
         EXPECT_EQ(f->toolBarArea(bar), r.area) << r.id;
         if (r.area == Qt::TopToolBarArea) EXPECT_EQ(f->toolBarBreak(bar), r.startsRow) << r.id;
     }
-    EXPECT_EQ(f->GetToolBar(33531)->windowTitle(), QStringLiteral("编辑工具栏"));
+    EXPECT_EQ(f->GetToolBar(33531)->windowTitle(), QStringLiteral("Edit Toolbar"));  // English by default
     // Fourteen menus; View holds the bar switches (once each) and the look submenu.
     const QList<QAction*> menus = f->menuBar()->actions();
     ASSERT_EQ(menus.size(), 14);

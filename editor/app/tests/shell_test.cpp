@@ -80,6 +80,8 @@ protected:
         AfxSetProgramFolderOverride(CString());
         theApp.SetSettingDefaults();
         CMainFrame::SetClock(nullptr);
+        // A start in English leaves the English texts chosen.
+        g_SelectStringTable(NRV_LANG_BUILTIN);
     }
 
     BOOL Start(const QStringList& args = {})
@@ -156,7 +158,8 @@ TEST_F(Shell, LanguageSettingChoosesTheTextsAndTheLayout)
         ASSERT_TRUE(Start());
         EXPECT_EQ(g_nLanguange, c.after) << c.stored;
         EXPECT_EQ(theApp.m_bRightToLeft, c.rightToLeft) << c.stored;
-        EXPECT_EQ(g_GetStringTableLanguage(), NRV_LANG_BUILTIN);  // no other table registered
+        // English has its catalogue; the others keep the built-in texts.
+        EXPECT_EQ(g_GetStringTableLanguage(), c.after == 2 ? NRV_LANG_ENGLISH : NRV_LANG_BUILTIN) << c.stored;
         Stop();
     }
     QApplication::setLayoutDirection(Qt::LeftToRight);
@@ -172,7 +175,7 @@ TEST_F(Shell, CommandRoutesAndFileOpenChecks)
     EXPECT_TRUE(reg->TriggerCommand(57664));  // About runs through the seam
     EXPECT_TRUE(g_DialogSeam().m_answers.empty());
     EXPECT_FALSE(reg->TriggerCommand(57606));
-    EXPECT_EQ(reg->GetAction(57601)->text(), QStringLiteral("打开(&O)..."));
+    EXPECT_EQ(reg->GetAction(57601)->text(), QStringLiteral("&Open..."));  // English by default
     EXPECT_EQ(reg->GetAction(57601)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
 
     EXPECT_TRUE(reg->TriggerCommand(57600));

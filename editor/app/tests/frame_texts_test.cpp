@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <set>
+
+#include <unistd.h>
+
+#include "afxpath.h"
+#include "afxsettings.h"
+#include "app/mainframe.h"
+#include "app/nrvembapp.h"
+#include "app/toolbar_layout.h"
+#include "globals/command_registry.h"
+#include "globals/dialog_seam.h"
+#include "globals/resources.h"
+#include "globals/settings.h"
+
+namespace {
+
+QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
+CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+void EnsureApp()
+{
+    static int argc = 1;
+    static char name[] = "editor_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
+
+bool HasHan(const QString& s) { return s.contains(QRegularExpression(QStringLiteral("\\p{Han}"))); }
+
+// The characters of a text that the widget's own font has no glyph for ("&" marks a mnemonic).
+QString MissingGlyphs(const QWidget* w, const QString& text)
+{
+    const QFontMetrics fm(w->font());
+    QString missing;
+    for (const QChar ch : text)
+        if (ch != QLatin1Char('&') && !ch.isSpace() && !fm.inFont(ch)) missing += ch;
+    return missing;
+}
+
+// The editor started in one interface language, with its own program folder and settings.
+class FrameTexts : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        ASSERT_TRUE(m_dir.isValid());
+        const QString folder = m_dir.path() + QStringLiteral("/program/");
+        QDir().mkpath(folder);
+        AfxSetProgramFolderOverride(C(folder));
+        AfxSetSettingsFileOverride(C(m_dir.filePath(QStringLiteral("settings.ini"))));
+        qputenv("NRV_INSTANCE_NAME", QStringLiteral("nrv_texts_test_%1_%2").arg(getpid()).arg(++s_count).toUtf8());
+        g_DialogSeam().SetScripted(true);
+        AfxGetSettingsStore().WriteProfileInt(L"LANGUAGE", L"g_nLanguange", GetParam());
+        ASSERT_TRUE(theApp.InitInstance({}));
+    }
+    void TearDown() override
+    {
+        if (CMainFrame* f = theApp.GetMainFrame()) f->OnClose();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        theApp.ExitInstance();
+        theApp.m_bStartupComplete = FALSE;
+        g_DialogSeam().SetScripted(false);
+        qunsetenv("NRV_INSTANCE_NAME");
+        AfxSetSettingsFileOverride(CString());
+        AfxSetProgramFolderOverride(CString());
+        theApp.SetSettingDefaults();
+        g_SelectStringTable(NRV_LANG_BUILTIN);
+    }
+    bool English() const { return GetParam() == NRV_LANG_ENGLISH; }
+    CMainFrame* F() const { return theApp.GetMainFrame(); }
+    CCommandRegistry* R() const { return theApp.GetCommands(); }
+
+    // A text of the interface: never empty, never a bare number, Chinese exactly in Chinese
+    // (product names in English aside), and drawable by the font of its widget.
+    void CheckText(const QWidget* w, const QString& text, const QString& where) const
+    {
+        EXPECT_FALSE(text.trimmed().isEmpty()) << where.toStdString();
+        bool number = false;
+        text.toInt(&number);
+        EXPECT_FALSE(number) << where.toStdString() << " " << text.toStdString();
+        if (English()) EXPECT_FALSE(HasHan(text)) << where.toStdString() << " " << text.toStdString();
+        EXPECT_EQ(MissingGlyphs(w, text), QString()) << where.toStdString() << " " << text.toStdString();
+    }
+    void WalkMenu(const QMenu* menu, const QString& path, int& items) const
+    {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            ++items;
+            const QString where = path + QStringLiteral(" > ") + a->text();
+            CheckText(menu, a->text(), where);
+            if (a->menu()) WalkMenu(a->menu(), where, items);
+        }
+    }
+
+    QTemporaryDir m_dir;
+    static int s_count;
+};
+
+int FrameTexts::s_count = 0;
+
+TEST_P(FrameTexts, EveryMenuItemReadsInTheLanguageWithGlyphsOfItsFont)
+{
+    CMainFrame* f = F();
+    int items = 0;
+    int chineseMenus = 0;
+    for (QAction* top : f->menuBar()->actions()) {
+        CheckText(f->menuBar(), top->text(), top->text());
+        if (HasHan(top->text())) ++chineseMenus;
+        WalkMenu(top->menu(), top->text(), items);
+    }
+    // The 238 default records and the frame's own items.
+    EXPECT_GT(items, 238);
+    EXPECT_EQ(chineseMenus, English() ? 0 : 14);
+    EXPECT_EQ(f->menuBar()->actions().at(0)->text(), English() ? QStringLiteral("&File") : QStringLiteral("文件(&F)"));
+    EXPECT_EQ(R()->GetAction(57604)->text(), English() ? QStringLiteral("Save &As...") : QStringLiteral("另存为(&A)..."));
+    EXPECT_EQ(R()->GetAction(57606)->text(), English() ? QStringLiteral("P&rint Setup...") : QStringLiteral("打印设置(&R)..."));
+}
+
+TEST_P(FrameTexts, PanesToolbarsAndStatusBarReadInTheLanguage)
+{
+    CMainFrame* f = F();
+    for (QDockWidget* pane : f->findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (pane->objectName() != QStringLiteral("447")) CheckText(pane, pane->windowTitle(), pane->objectName());
+    for (QToolBar* bar : f->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        CheckText(bar, bar->windowTitle(), bar->objectName());
+        for (QAction* a : bar->actions())
+            if (!a->isSeparator() && !a->toolTip().isEmpty()) CheckText(bar, a->toolTip(), bar->objectName());
+    }
+    EXPECT_EQ(f->GetToolBar(33531)->windowTitle(), English() ? QStringLiteral("Edit Toolbar") : QStringLiteral("编辑工具栏"));
+    EXPECT_EQ(f->GetToolBar(33541)->windowTitle(), English() ? QStringLiteral("Standard") : QStringLiteral("标准"));
+    EXPECT_EQ(f->GetPane(33004)->windowTitle(), English() ? QStringLiteral("Stitch List") : QStringLiteral("针迹清单"));
+    // Texts the design view writes into the status bar come from the same catalogue.
+    f->SetStatusStitchType(g_LoadResString(50000));
+    CheckText(f->GetStatusPane(4), f->GetStatusPane(4)->text(), QStringLiteral("status"));
+
+    const QByteArray out = qgetenv("NRV_TEST_OUTPUT");
+    if (!out.isEmpty()) {
+        f->resize(1600, 1000);
+        f->show();
+        QCoreApplication::processEvents();
+        const QString name = English() ? QStringLiteral("english") : QStringLiteral("chinese");
+        f->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/main_window_%1.png").arg(name));
+        // The File menu opened over the window.
+        QMenu* file = f->menuBar()->actions().at(0)->menu();
+        file->popup(f->mapToGlobal(QPoint(10, 30)));
+        QCoreApplication::processEvents();
+        file->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/file_menu_%1.png").arg(name));
+        file->hide();
+        // A dark look: the pictures are drawn again in its light text colour.
+        const int look = f->m_nAppLook;
+        R()->TriggerCommand(32088);
+        QCoreApplication::processEvents();
+        f->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/main_window_%1_dark.png").arg(name));
+        R()->TriggerCommand((UINT)look);
+    }
+}
+
+TEST_P(FrameTexts, EveryToolbarButtonHasAPictureAndATipAndStaysShownWhenDisabled)
+{
+    CMainFrame* f = F();
+    int disabled = 0;
+    std::set<int> bars;
+    for (QToolBar* bar : f->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        bars.insert(bar->property("resourceId").toInt());
+        int buttons = 0;
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator()) continue;
+            QWidget* w = bar->widgetForAction(a);
+            ASSERT_NE(w, nullptr);
+            EXPECT_TRUE(a->isVisible()) << bar->objectName().toStdString();
+            const UINT id = a->data().toUInt();
+            if (auto* button = qobject_cast<QToolButton*>(w)) {
+                ++buttons;
+                EXPECT_FALSE(button->icon().isNull()) << id;
+                EXPECT_FALSE(button->toolTip().isEmpty()) << id;
+            } else if (!w->toolTip().isEmpty() || qobject_cast<QComboBox*>(w)) {
+                EXPECT_FALSE(w->toolTip().isEmpty()) << bar->objectName().toStdString();
+            }
+            if (id && !R()->UpdateCommand(id)) {
+                EXPECT_FALSE(a->isEnabled()) << id;
+                ++disabled;
+            }
+        }
+        EXPECT_GE(buttons, 5) << bar->objectName().toStdString();
+    }
+    EXPECT_EQ(bars, (std::set<int>{801, 802, 803, 804, 805, 806, 807, 808, 809, 810, 811, 812, 814, 815, 816}));
+    // Commands whose handlers come with later work are there, greyed.
+    EXPECT_GT(disabled, 0);
+
+    // The reset's removals and boxes keep the positions that right clicks count.
+    EXPECT_EQ(f->GetToolBar(806)->actions().at(6)->data().toUInt(), 32095u);
+    EXPECT_EQ(f->GetToolBar(816)->actions().at(0)->data().toUInt(), 33375u);
+    QToolBar* sequin = f->GetToolBar(809);
+    EXPECT_EQ(sequin->widgetForAction(sequin->actions().at(8)), f->GetSequinComboButton());
+    EXPECT_EQ(sequin->actions().at(11)->data().toUInt(), 33051u);
+    EXPECT_EQ(f->GetToolBar(33534)->actions().at(5)->data().toUInt(), 32908u);
+    EXPECT_EQ(f->GetToolBar(33551)->actions().at(9)->isSeparator(), true);
+
+    // The full-screen bar: its five buttons with pictures.
+    f->ToggleFullScreen();
+    ASSERT_NE(f->GetFullScreenBar(), nullptr);
+    ASSERT_EQ(f->GetFullScreenBar()->actions().size(), 5);
+    for (QAction* a : f->GetFullScreenBar()->actions()) EXPECT_FALSE(a->icon().isNull()) << a->data().toUInt();
+    f->ToggleFullScreen();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FrameTexts, ::testing::Values(0, NRV_LANG_ENGLISH),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == NRV_LANG_ENGLISH ? std::string("English") : std::string("Chinese");
+                         });
+
+// The English catalogue holds every built-in text under the same id, in English.
+TEST(TextCatalogue, EnglishHasEveryBuiltInIdAndNoChinese)
+{
+    for (auto get : {&g_GetStringTable, &g_GetCommandTextTable}) {
+        const NRV_STRING_ENTRY* builtin = nullptr;
+        const NRV_STRING_ENTRY* english = nullptr;
+        const size_t nb = get(NRV_LANG_BUILTIN, &builtin);
+        const size_t ne = get(NRV_LANG_ENGLISH, &english);
+        ASSERT_GT(nb, 0u);
+        std::set<int> builtinIds, englishIds;
+        for (size_t i = 0; i < nb; ++i) builtinIds.insert(builtin[i].nId);
+        for (size_t i = 0; i < ne; ++i) {
+            englishIds.insert(english[i].nId);
+            const QString text = QString::fromUtf8(english[i].pszText);
+            EXPECT_FALSE(HasHan(text)) << english[i].nId;
+            EXPECT_FALSE(text.trimmed().isEmpty()) << english[i].nId;
+        }
+        EXPECT_EQ(builtinIds, englishIds);
+        EXPECT_EQ(builtinIds.size(), nb) << "an id given twice";
+    }
+}
+
+TEST(TextCatalogue, ToolTipsTakeTheStringAfterTheLineFeedElseTheBareMenuText)
+{
+    struct Case {
+        int lang;
+        int id;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {NRV_LANG_BUILTIN, 32854, "整形"},          // from the string "\n整形"
+        {NRV_LANG_BUILTIN, 57601, "打开"},          // "打开(&O)..."
+        {NRV_LANG_ENGLISH, 57601, "Open"},          // "&Open..."
+        {NRV_LANG_ENGLISH, 57606, "Print Setup"},   // "P&rint Setup..."
+        {NRV_LANG_ENGLISH, 33072, "Rotate 45° Counter-Clockwise"},
+        {NRV_LANG_BUILTIN, 1, "编辑"},
+        {NRV_LANG_BUILTIN, 99999, ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(g_SelectStringTable(c.lang));
+        EXPECT_EQ(Q(g_LoadToolTipText(c.id)), QString::fromUtf8(c.tip)) << c.id;
+    }
+    g_SelectStringTable(NRV_LANG_BUILTIN);
+}
+
+// Our own pictures follow the look: the lines take the text colour of a light or dark look.
+TEST(TextCatalogue, OwnPicturesTakeTheLooksTextColour)
+{
+    EnsureApp();
+    for (QColor text : {QColor(Qt::black), QColor(Qt::white)}) {
+        QPalette pal;
+        pal.setColor(QPalette::WindowText, text);
+        const QIcon icon = g_LoadCommandIcon(32850, pal);  // select: an outline in the text colour
+        ASSERT_FALSE(icon.isNull());
+        const QImage image = icon.pixmap(24, 24).toImage();
+        int matching = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor px = image.pixelColor(x, y);
+                if (px.alpha() > 200 && qAbs(px.lightness() - text.lightness()) < 40) ++matching;
+            }
+        EXPECT_GT(matching, 10) << text.name().toStdString();
+        EXPECT_FALSE(icon.pixmap(16, 16).isNull());
+    }
+    EXPECT_FALSE(g_LoadPaneIcon(249, QPalette()).isNull());
+    EXPECT_TRUE(g_LoadPaneIcon(252, QPalette()).isNull());
+}
+
+}  // namespace
