@@ -211,7 +211,7 @@ TEST_F(Shell, ADamagedDesignOnTheCommandLineIsRefusedAndAnEmptyDesignOpens)
     const QString path = m_dir.filePath(QStringLiteral("damaged.nvd"));
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\x6e\x00\x00\x00 not a design");
+    f.write("NVD, but cut short");
     f.close();
 
     ASSERT_TRUE(Start({path}));
