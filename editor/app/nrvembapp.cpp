@@ -500,15 +500,13 @@ BOOL CNrvEmbApp::InitInstance(const QStringList& args)
 
     if (g_bAutoSave) m_pMainFrame->StartBackupTimer();
 
-    bool opened = true;
     QStringList paths;
     for (const QString& a : args)
         if (!a.startsWith(QLatin1Char('-'))) paths << a;
-    if (paths.isEmpty())
-        opened = OpenDocumentFile(CString()) != nullptr;
-    else
-        for (const QString& p : paths) opened = OpenDocumentFile(C(QFileInfo(p).absoluteFilePath())) && opened;
-    if (!opened) return FALSE;
+    bool opened = false;
+    for (const QString& p : paths) opened = OpenDocumentFile(C(QFileInfo(p).absoluteFilePath())) || opened;
+    // A design that could not be opened has said so; the editor goes on with an empty one.
+    if (!opened && !OpenDocumentFile(CString())) return FALSE;
     WriteLog(L"CCommandLineInfo Create successfully");
     m_pMainFrame->show();
     WriteLog(L"MainFrame Create successfully");

@@ -43,6 +43,8 @@ RECT* CNrvStyle::MakePhotoStitch(RECT& out, int spacing)
     // A layer of fewer than two points makes no object but keeps its thread, so every other
     // layer keeps its ink.
     const int n = std::clamp(m_nUsedColorCount, 0, PALETTE_SIZE);
+    // The inks go right after the used entries while all four fit (250 in use: 250 to 253), only
+    // else at the palette's end.
     const int first = n + kInks < PALETTE_SIZE ? n : PALETTE_SIZE - kInks;
     std::vector<std::unique_ptr<CComplexline>> records;
     while (!lines.IsEmpty()) records.emplace_back(static_cast<CComplexline*>(lines.RemoveHead()));

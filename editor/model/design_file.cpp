@@ -10,6 +10,9 @@ DesignFileLoad g_LoadDesignFrom(CNrvStyle* style, CFile& file)
     if (!style) return DesignFileLoad::Damaged;
     try {
         CArchive ar(&file, CArchive::load, &g_GetDesignClassRegistry(), 0);
+        // Every object of a design has one owner: an object named twice, at whatever nesting
+        // level, would be freed twice.
+        ar.SetObjectsReadOnce(true);
         style->Serialize(ar);
         ar.Close();
         return DesignFileLoad::Read;

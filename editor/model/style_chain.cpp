@@ -721,6 +721,7 @@ void CNrvStyle::UnlinkObject(CNrvPrimitive* O, int removal)
                     if (POSITION m = host->FindStitchIndex(O->GetHostStitchIndex() - 1)) {
                         CStitchPos s;
                         host->GetStitchAt(s, m);
+                        // R.front() was found by a marker word of O, so its ID fits one.
                         s.nEmbedObject = (WORD)R.front()->GetNumber();
                         host->SetStitchAt(m, s);
                     }

@@ -20,12 +20,19 @@ void AddOnce(CList<int, int>& out, int v)
 void CNrvStyle::GetUsedColours(CList<int, int>& out) const
 {
     out.RemoveAll();
-    std::unordered_set<const CNrvPrimitive*> seen;
-    for (CNrvPrimitive* o = GetChainHead(); o && seen.insert(o).second;) {
+    auto add = [&](CNrvPrimitive* o) {
         AddOnce(out, o->GetColorIndex());
         CList<int, int> changes;
         o->GetColorChangeList(changes);
         for (POSITION p = changes.GetHeadPosition(); p;) AddOnce(out, changes.GetNext(p));
+    };
+    std::unordered_set<const CNrvPrimitive*> seen;
+    for (CNrvPrimitive* o = GetChainHead(); o && seen.insert(o).second;) {
+        add(o);
+        // Side chains are sewn too: palette compression must count their threads.
+        CObList embedded;
+        o->AppendEmbeddedObjects(embedded);
+        for (POSITION p = embedded.GetHeadPosition(); p;) add(static_cast<CNrvPrimitive*>(embedded.GetNext(p)));
         CNrvLink* l = o->GetOutLink();
         o = l ? l->GetNextObject() : nullptr;
     }

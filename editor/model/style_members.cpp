@@ -80,7 +80,9 @@ CNrvStyle::CNrvStyle() : m_pSink(&g_silentSink)
     m_nUsedColorCount = 64;
     m_nCurColorIndex = 0;
     ResetCursorRecord(m_StitchCursor);
+    // The design's own table, unlike an object's, draws its sequins partly transparent.
     SetDefaultSequinTable(m_DefSequinInfo);
+    for (CSequinInfo& sequin : m_DefSequinInfo) sequin.m_nTransparency = 30;
     SetDefaultBeadTable(m_DefBeadInfo);
     if (g_bUseInchSize) m_nGridSpaceX = m_nGridSpaceY = 50;
     m_rcSelect.SetRectEmpty();
@@ -102,6 +104,7 @@ void CNrvStyle::SetSink(CNrvStyleSink* sink)
 
 COLORREF CNrvStyle::GetPaletteColor(int n) const
 {
+    // An index past the palette wraps round it rather than sticking at an end entry: kept so.
     return m_Palette[((n % PALETTE_SIZE) + PALETTE_SIZE) % PALETTE_SIZE].Color;
 }
 

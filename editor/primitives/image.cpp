@@ -8,6 +8,7 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -490,13 +491,24 @@ void CNrvPImage::Draw(DRAW_PARA* dp)
         g.DrawImage(composed, D.left, D.top, D.right - D.left, D.bottom - D.top);
         return;
     }
-    // Too wide to stretch whole: only the part inside the clip box.
-    const QPoint a = DesignToPixel(dp->rcClip.left, dp->rcClip.top);
-    const QPoint b = DesignToPixel(dp->rcClip.right, dp->rcClip.bottom);
-    const QRect src = QRect(a, b - QPoint(1, 1)).normalized().intersected(composed.rect());
-    if (src.isEmpty()) return;
-    const CRect& dst = dp->rcClient;
-    g.DrawImage(composed.copy(src), dst.left, dst.top, dst.Width(), dst.Height());
+    // Too wide to stretch whole: only the picture's pixels under the clip box, each put where the
+    // whole stretch would put it. The clip box is in the target's logical units: scroll-extent
+    // pixels when painting, client pixels on a window's own DC.
+    if (dp->rcClip.IsRectEmpty()) return;
+    const LONG sx = dp->bClientDC ? dp->nScrollX : 0, sy = dp->bClientDC ? dp->nScrollY : 0;
+    RECT device;
+    g_DesignToDeviceRect(*dp, m_rcBound, device);
+    const double pw = (double)(device.right - device.left) / W, ph = (double)(device.bottom - device.top) / H;
+    if (!(pw > 0) || !(ph > 0)) return;
+    const int x0 = std::max(0, (int)std::floor((dp->rcClip.left + sx - device.left) / pw));
+    const int y0 = std::max(0, (int)std::floor((dp->rcClip.top + sy - device.top) / ph));
+    const int x1 = std::min(W, (int)std::ceil((dp->rcClip.right + sx - device.left) / pw));
+    const int y1 = std::min(H, (int)std::ceil((dp->rcClip.bottom + sy - device.top) / ph));
+    if (x0 >= x1 || y0 >= y1) return;
+    const LONG ox = dp->bNoScroll ? 0 : dp->nScrollX, oy = dp->bNoScroll ? 0 : dp->nScrollY;
+    const int left = g_FloatToInt(device.left + x0 * pw) - ox, top = g_FloatToInt(device.top + y0 * ph) - oy;
+    const int right = g_FloatToInt(device.left + x1 * pw) - ox, bottom = g_FloatToInt(device.top + y1 * ph) - oy;
+    g.DrawImage(composed.copy(x0, y0, x1 - x0, y1 - y0), left, top, right - left, bottom - top);
 }
 
 void CNrvPImage::DrawToDC(CDC* dc, const RECT& rcBox)

@@ -9,7 +9,8 @@
 #include "records/path_measure.h"
 
 // Appends the 12-point cubic control list of the ellipse with centre a and axis ends b and c
-// (anchor 3 toward b).
+// (anchor 3 toward b). Twelve, not thirteen: the path is closed and does not repeat its first
+// anchor; the ellipse halves and rails index it modulo 12.
 void g_MakeEllipsePath(CTPoint a, CTPoint b, CTPoint c, CList<CTPoint, CTPoint>& out);
 // The index in the twelve-point ellipse list of the axis end nearest to g: the ends b and c of the
 // two half axes about a, or their mirror points.

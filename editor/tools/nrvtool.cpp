@@ -121,6 +121,7 @@ CString CNrvTool::FormatMeasure(CTPoint a, CTPoint b)
     const double height = g_CoordToLength(a.y - b.y);
     const double length = g_CoordToLength(g_DistOfTwoPoint(a.x, a.y, b.x, b.y));
     double angle = g_CalcuAngle(b.x, b.y, a.x, a.y) * 180.0 / M_PI;
+    // A horizontal line reads 0 whichever way it was drawn (180 folds to 0 here): kept so.
     if (angle > 0) angle -= 180.0;
     else if (angle < 0) angle += 180.0;
     CString s;

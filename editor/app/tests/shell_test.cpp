@@ -209,6 +209,22 @@ TEST_F(Shell, CommandRoutesAndFileOpenChecks)
     EXPECT_EQ(seam.m_shownTexts.back(), g_LoadResString(50834));
 }
 
+TEST_F(Shell, ADamagedDesignOnTheCommandLineIsRefusedAndAnEmptyDesignOpens)
+{
+    const QString path = m_dir.filePath(QStringLiteral("damaged.nvd"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("NVD, but cut short");
+    f.close();
+
+    ASSERT_TRUE(Start({path}));
+    ASSERT_EQ(DocCount(), 1u);
+    EXPECT_EQ(theApp.m_pDocTemplate->GetDocuments()[0]->GetTitle(), CString(L"Design1"));
+    EXPECT_TRUE(theApp.m_bStartupComplete);
+    ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);
+    EXPECT_EQ(g_DialogSeam().m_shownTexts[0], CString(L"Unexpected file format."));
+}
+
 TEST_F(Shell, BackupTimerPeriodFollowsTheSettingAndStopsWhenSwitchedOff)
 {
     ASSERT_TRUE(Start());

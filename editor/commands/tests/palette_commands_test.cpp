@@ -174,6 +174,33 @@ TEST(PaletteCompress, UsedColoursComeFirstAndEveryObjectKeepsItsThread)
     EXPECT_EQ(ChangeColours(d.s), changes);
 }
 
+TEST(PaletteCompress, AnObjectSewnInsideAnotherCountsAndMovesWithItsThread)
+{
+    Design d;
+    CNrvPManualRun* a = d.Run(0, 5);
+    CNrvPManualRun* b = d.Run(2000, 2);
+    // An object inserted at a middle stitch of b is sewn in a side chain of b.
+    CList<CTPoint, CTPoint> pts;
+    for (int x = 0; x <= 2000; x += 1000) pts.AddTail(CTPoint(O + x, O + 5000));
+    auto* e = new CNrvPManualRun(&d.s, pts, MANUAL_KIND_RUN);
+    e->SetColorIndex(9);
+    CursorOnStitch(d.s, b, 2);
+    RECT rc;
+    d.s.InsertObject(&rc, e, 0);
+    ASSERT_EQ(e->IsEmbedded(), 1);
+    ASSERT_EQ(StitchOrder(d.s), (std::vector<int>{a->GetNumber(), b->GetNumber(), e->GetNumber()}));
+    d.s.m_nUsedColorCount = 64;
+    COLORWAY_PARA old[PALETTE_SIZE];
+    std::memcpy(old, d.s.m_Palette, sizeof(old));
+
+    d.s.CompressPalette();
+    EXPECT_EQ(d.s.m_nUsedColorCount, 3);
+    EXPECT_EQ(a->GetColorIndex(), 0);
+    EXPECT_EQ(b->GetColorIndex(), 1);
+    EXPECT_EQ(e->GetColorIndex(), 2);
+    EXPECT_EQ(d.s.GetPaletteColor(e->GetColorIndex()), old[9].Color);
+}
+
 TEST(PaletteCompress, NothingStitchedOrCountsAgree)
 {
     {

@@ -47,7 +47,7 @@ TEST(StyleColours, UsedColoursInStitchAndListOrder)
     l.GetAt(p).nFuncCode = 8, l.GetAt(p).nNeedle = 7;
     l.GetNext(p);
     l.GetAt(p).nFuncCode = 8, l.GetAt(p).nNeedle = 5;
-    // An embedded object's colour stays out of the stitch-order list.
+    // An embedded object's colour counts right after its host's.
     CursorOnStitch(s, a, 1);
     auto* e = new KeptRun(&s, Row(3, O + 7000));
     RECT rc;
@@ -60,7 +60,7 @@ TEST(StyleColours, UsedColoursInStitchAndListOrder)
     off->SetColorIndex(11);
 
     s.GetUsedColours(used);
-    EXPECT_EQ(Ids(used), (std::vector<int>{5, 2, 7}));
+    EXPECT_EQ(Ids(used), (std::vector<int>{5, 9, 2, 7}));
     s.GetUsedColoursInListOrder(used);
     EXPECT_EQ(Ids(used), (std::vector<int>{5, 2, 9, 11}));
 }

@@ -158,9 +158,27 @@ Bytes NewDesignFile()
         fresh.m_DefLetterPara.Serialize(ar);
         fresh.m_vpCurrent.Serialize(ar);
         fresh.m_DefImagePara.Serialize(ar);
-        SerializeSequinTable(ar, fresh.m_DefSequinInfo);
-        SerializeBeadTable(ar, fresh.m_DefBeadInfo);
     }));
+    // The design's default sequin table: version 1, round, inner diameter 100, 30% transparent.
+    const int sequins[15][3] = {
+        {300, 0x009900, 0xff0000}, {500, 0x0000ff, 0x00ffff}, {700, 0xffff00, 0xff00ff}, {900, 0x00ff00, 0x990000},
+        {300, 0x000099, 0x3399ff}, {500, 0xcc0099, 0x336699}, {700, 0xff00ff, 0x000000}, {900, 0xcc7eff, 0x7eccff},
+        {900, 0xccff66, 0x666666}, {300, 0x669999, 0xff7e7e}, {500, 0x00009f, 0x009fdf}, {700, 0x9fcd00, 0xdf009f},
+        {900, 0x9fc691, 0xd80601}, {300, 0x454d40, 0x0000ca}, {500, 0x00b300, 0x4a5fbd},
+    };
+    for (const auto& e : sequins) {
+        w.I32(1);
+        w.b.push_back(0);
+        w.I32(e[0]).I32(100).I32(e[1]).I32(e[2]).I32(30);
+    }
+    // The bead table: version 0, height, width, shape 0, colour, transparency 0.
+    const int beads[15][3] = {
+        {200, 200, 0x4a5fbd}, {300, 200, 0x00b300}, {400, 200, 0x0000ca}, {400, 300, 0x454d40},
+        {200, 200, 0xd80601}, {300, 200, 0x9fc691}, {400, 200, 0xdf009f}, {400, 300, 0x9fcd00},
+        {200, 200, 0x009fdf}, {300, 200, 0x00009f}, {400, 200, 0xff7e7e}, {400, 300, 0x669999},
+        {200, 200, 0x666666}, {300, 200, 0xccff66}, {400, 200, 0x7eccff},
+    };
+    for (const auto& e : beads) w.I32(0).I32(e[0]).I32(e[1]).I32(0).I32(e[2]).I32(0);
     w.W16(0).W16(0);                  // default split lines, split line points
     w.I32(0).I32(0).I32(1).I32(1).I32(100).I32(100).I32(0);
     w.W16(0);                         // no objects
@@ -404,6 +422,15 @@ TEST_F(DesignFile, ADesignComesBackWithItsChainGroupsAndIds)
     CNrvPrimitive* a = AddRun(s, 0);
     CNrvPrimitive* b = AddRun(s, 500, 5, 2);
     CNrvPrimitive* c = AddRun(s, 900);
+    // A side chain sewn at a middle stitch of b.
+    CList<CStitchPos, CStitchPos> inside;
+    for (int i = 0; i < 3; ++i) inside.AddTail(CStitchPos(O + 300 * i, O + 1500));
+    CNrvPrimitive* e = CNrvPManualRun::ConstructFromStitches(&s, inside, 4);
+    CursorOnStitch(s, b, 2);
+    RECT placed;
+    s.InsertObject(&placed, e, 0);
+    e->SetSelected(0);
+    ASSERT_EQ(e->IsEmbedded(), 1);
     CNrvPrimitive* v = AddCurve(s, 100);
     QImage picture(40, 30, QImage::Format_ARGB32);
     picture.fill(qRgb(200, 30, 60));
@@ -429,7 +456,7 @@ TEST_F(DesignFile, ADesignComesBackWithItsChainGroupsAndIds)
     s.m_dZoom = 0.75;
     s.CountAllStitches();
     const std::vector<int> order = StitchOrder(s);
-    ASSERT_EQ(order, (std::vector<int>{a->GetNumber(), b->GetNumber(), c->GetNumber()}));
+    ASSERT_EQ(order, (std::vector<int>{a->GetNumber(), b->GetNumber(), e->GetNumber(), c->GetNumber()}));
 
     const Bytes saved = Save(s);
     CNrvStyle back;
@@ -438,6 +465,10 @@ TEST_F(DesignFile, ADesignComesBackWithItsChainGroupsAndIds)
     EXPECT_TRUE(LinksConsistent(back));
     EXPECT_EQ(back.GetStitchCount(), s.GetStitchCount());
     EXPECT_EQ(back.m_nLastObjectId, s.m_nLastObjectId);
+    CNrvPrimitive* e2 = back.FindObject(e->GetNumber());
+    ASSERT_NE(e2, nullptr);
+    EXPECT_EQ(e2->IsEmbedded(), 1);
+    EXPECT_EQ(e2->GetHostNumber(), b->GetNumber());
     auto* g2 = dynamic_cast<CNrvPGroup*>(back.FindObject(g->GetNumber()));
     ASSERT_NE(g2, nullptr);
     EXPECT_EQ(g2->GetMemberCount(), 2);
@@ -556,4 +587,40 @@ TEST_F(DesignFile, ATextObjectComesBackWithItsCharactersInTheChain)
     EXPECT_EQ(t2->GetCharacters().GetHead()->GetPartCount(), 2);
     EXPECT_EQ(Xy(t2->GetBaseline()), Xy(t->GetBaseline()));
     EXPECT_EQ(FirstDiff(Save(back), saved), saved.size());
+}
+
+TEST_F(DesignFile, AnObjectNamedTwiceAcrossNestingLevelsIsRefused)
+{
+    using namespace lettertest;
+    CNrvStyle s;
+    auto baseline = Points({CTPoint(O, O + 3000, 0), CTPoint(O + 5000, O + 3000, 2, 1)});
+    auto text = std::make_unique<CNrvPLetter>(
+        &s, L"H", baseline, Strokes(&s, {{CTPoint(O, O + 2000), CTPoint(O + 1000, O + 2000)}}, 'H'));
+    text->GenerateStitches();
+    RECT rc;
+    s.InsertObject(&rc, text.release(), 0);
+    const Bytes saved = Save(s);
+    // The object count stands where it stands in a new design's file; the text object follows.
+    const size_t countAt = NewDesignFile().size() - 2;
+    ASSERT_EQ(saved[countAt], 1);
+    ASSERT_EQ(saved[countAt + 1], 0);
+    {
+        CNrvStyle back;
+        ASSERT_EQ(Load(back, saved), DesignFileLoad::Read);
+    }
+    // A second top-level entry that is a reference tag to an object already read. The archive
+    // numbers classes and objects together: 1 the text's class, 2 the text, 3 the character's
+    // class, 4 the character, 5 the stroke's class, 6 the stroke inside the character.
+    struct Case {
+        const char* what;
+        int index;
+    } cases[] = {{"the stroke inside a character", 6}, {"the text object itself", 2}};
+    for (const Case& c : cases) {
+        Bytes b = saved;
+        b[countAt] = 2;
+        b.push_back((BYTE)c.index);
+        b.push_back(0);
+        CNrvStyle back;
+        EXPECT_EQ(Load(back, b), DesignFileLoad::Damaged) << c.what;
+    }
 }

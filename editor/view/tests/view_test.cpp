@@ -19,6 +19,7 @@
 #include "globals/dialog_seam.h"
 #include "globals/settings.h"
 #include "model/tests/style_test_support.h"
+#include "primitives/image.h"
 #include "records/draw_pens.h"
 #include "tools/nrvtool.h"
 #include "records/draw_para.h"
@@ -720,6 +721,54 @@ TEST_F(PaintTest, DesignPicturesAreWrittenByExtensionOrNotAtAll)
     const CString unknown = CString::FromUtf8(dir.filePath(QStringLiteral("design.xyz")).toStdString());
     EXPECT_EQ(view->SaveWindowPicture(unknown, 0), 0);
     EXPECT_FALSE(QFile::exists(QString::fromStdString(unknown.ToUtf8())));
+}
+
+TEST_F(ViewTest, AWidePictureAtHighZoomShowsWhatALowerZoomShows)
+{
+    CNrvStyle& s = *doc.GetStyle();
+    s.m_bShowGrid = 0;
+    s.m_bShowPicture = 1;
+    // 600 x 40 pixels at 96 to the inch: 158,750 units wide, more than 30,000 pixels at zoom 20.
+    // Blocks of 4 x 4 pixels, each its own colour.
+    QImage pic(600, 40, QImage::Format_ARGB32);
+    for (int y = 0; y < pic.height(); ++y)
+        for (int x = 0; x < pic.width(); ++x) pic.setPixel(x, y, qRgb(x / 4, y / 4 * 20, 60 + x / 4 % 5 * 30));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateFromImage(pic));
+    auto* picture = new CNrvPImage(&s, (HBITMAP)bitmap);
+    picture->SetNumber(++s.m_nLastObjectId);
+    s.m_listObject.AddTail(picture);
+
+    // The same design area, away from the origin mark, at zoom 20 and at zoom 10.
+    const int left = 6030000, top = 5998000;
+    auto show = [&](double zoom) {
+        view->SetZoom(zoom, 0);
+        view->horizontalScrollBar()->setValue((int)std::lround(left / 100.0 * zoom));
+        view->verticalScrollBar()->setValue((int)std::lround(top / 100.0 * zoom));
+        view->InvalidateAll();
+        return Painted();
+    };
+    for (int buffered : {0, 1}) {
+        g_bSndDispBuff = buffered;
+        const QImage high = show(20), low = show(10);
+        // Each pixel at zoom 20 is the one at half its place at zoom 10, away from block edges.
+        auto uniform = [&](int x, int y) {
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx)
+                    if (low.pixel(x + dx, y + dy) != low.pixel(x, y)) return false;
+            return true;
+        };
+        int compared = 0, differ = 0;
+        for (int y = 4; y < high.height() - 4; ++y)
+            for (int x = 4; x < high.width() - 4; ++x) {
+                if (!uniform(x / 2, y / 2)) continue;
+                ++compared;
+                differ += high.pixel(x, y) != low.pixel(x / 2, y / 2);
+            }
+        EXPECT_GT(compared, high.width() * high.height() / 2) << buffered;
+        EXPECT_EQ(differ, 0) << buffered;
+        EXPECT_NE(low.pixel(100, 100) & 0xFFFFFF, 0xFFFFFFu) << "the picture lies under the area";
+    }
 }
 
 TEST_F(ViewTest, PrintColourBlocksDrawTheirStitchesInTheBlockColour)

@@ -81,6 +81,9 @@ public:
     void WriteObject(const CObject* p);
     // Loads the next object; when wanted is given, the loaded class must derive from it.
     CObject* ReadObject(const CRuntimeClass* wanted);
+    // Loading: with this set, a second reference to an object already read is refused (bad
+    // index), for formats whose every object has one owner.
+    void SetObjectsReadOnce(bool once) { m_bObjectsReadOnce = once; }
     void WriteClass(const CRuntimeClass* c);
     CRuntimeClass* ReadClass(const CRuntimeClass* wanted = nullptr, UINT* schema = nullptr);
 
@@ -121,6 +124,7 @@ private:
     std::vector<std::pair<CRuntimeClass*, CObject*>> m_loadArray;  // index 0 is null
     std::unordered_map<DWORD, UINT> m_classSchema;  // schema each loaded class entry was stored with
     DWORD m_nNextIndex = 1;
+    bool m_bObjectsReadOnce = false;
 };
 
 // Inline archive helpers for CObject pointers of derived classes.

@@ -314,7 +314,7 @@ CObject* CArchive::ReadObject(const CRuntimeClass* wanted) {
     if (!(obTag & dwBigClassTag)) {
         // An object already read, or null.
         if (obTag == 0) return nullptr;
-        if (obTag >= m_loadArray.size() || !m_loadArray[obTag].second)
+        if (obTag >= m_loadArray.size() || !m_loadArray[obTag].second || m_bObjectsReadOnce)
             AfxThrowArchiveException(CArchiveException::badIndex);
         CObject* p = m_loadArray[obTag].second;
         if (wanted && !p->IsKindOf(wanted)) AfxThrowArchiveException(CArchiveException::badClass);
