@@ -366,14 +366,17 @@ void CSimulationWnd::FreeGL()
 void CSimulationWnd::Render()
 {
     const float aspect = height() > 0 ? (float)width() / (float)height() : 1.0f;
+    // The direction cross's painter of the last frame may have left these on.
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
     glClearColor(0.8666667f, 0.8666667f, 0.8666667f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!m_nProgram) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_CULL_FACE);
     // No depth test: every ribbon lies at z = -1, so segment order decides what covers what.
     glDisable(GL_DEPTH_TEST);
-    if (!m_nProgram) return;
 
     const SimMat4 projection = SimPerspective(SimRadians(m_camera.zoom), aspect, 0.1f, 100.0f);
     const SimMat4 view = SimLookAt(m_camera.position, m_camera.position + m_camera.front, m_camera.up);
@@ -401,6 +404,8 @@ void CSimulationWnd::Render()
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
+    // The painter of the direction cross draws its own triangles either way round.
+    glDisable(GL_CULL_FACE);
 }
 
 const QImage& CSimulationWnd::DirectionCross()

@@ -132,12 +132,13 @@ TEST(SimulationGlTest, RibbonsCrossInSegmentOrderOverTheGreyGround)
     for (QPoint corner : {QPoint(0, 0), QPoint(399, 0), QPoint(0, 299), QPoint(399, 299)})
         EXPECT_EQ(img.pixel(corner), qRgb(221, 221, 221)) << corner.x() << "," << corner.y();
     // The red ribbon both sides of the crossing, and blue where the later segment lies over it.
-    EXPECT_GT(CountDominant(img, 0, QRect(60, 140, 110, 21)), 200);
-    EXPECT_GT(CountDominant(img, 0, QRect(230, 140, 110, 21)), 200);
+    EXPECT_GT(CountDominant(img, 0, QRect(125, 145, 55, 11)), 400);
+    EXPECT_GT(CountDominant(img, 0, QRect(230, 145, 100, 11)), 800);
     EXPECT_GT(CountDominant(img, 2, QRect(195, 145, 11, 11)), 100);
     EXPECT_EQ(CountDominant(img, 0, QRect(195, 145, 11, 11)), 0);
     // The direction cross in the top-left corner.
-    EXPECT_TRUE(Dominant(img.pixel(50, 120), 0));
+    EXPECT_GT(CountDominant(img, 0, QRect(80, 45, 40, 40)), 400);
+    EXPECT_EQ(CountDominant(img, 0, QRect(0, 0, 20, 20)), 0);
 }
 
 TEST(SimulationGlTest, StitchesSewnEitherWayAreBothFacingTheCamera)
