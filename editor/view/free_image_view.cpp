@@ -105,15 +105,16 @@ void CFreeImageView::LoadPicture(const CString& path)
 void CFreeImageView::ReadResolution()
 {
     // What the file itself states, read from its header alone. Qt would report the screen's
-    // resolution for a file that states none; FreeImage gives 72 there, and 0 stays 0.
+    // resolution for a file that states none; FreeImage gives 2835 pixels per metre (72 dpi)
+    // there, and 0 stays 0. Files keep pixels per metre, so a whole dpi comes back rounded.
     float dx = 0.0f, dy = 0.0f;
     const std::string file = m_strPath.ToUtf8();
     FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(file.c_str(), 0);
     if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(file.c_str());
     if (fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif)) {
         if (FIBITMAP* dib = FreeImage_Load(fif, file.c_str(), FIF_LOAD_NOPIXELS)) {
-            dx = (float)(FreeImage_GetDotsPerMeterX(dib) * 0.0254);
-            dy = (float)(FreeImage_GetDotsPerMeterY(dib) * 0.0254);
+            dx = (float)std::round(FreeImage_GetDotsPerMeterX(dib) * 0.0254);
+            dy = (float)std::round(FreeImage_GetDotsPerMeterY(dib) * 0.0254);
             FreeImage_Unload(dib);
         }
     }

@@ -125,6 +125,17 @@ CSimulationWnd::CSimulationWnd(QWidget* parent) : QOpenGLWidget(parent)
     f.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
     setFormat(f);
     setFocusPolicy(Qt::NoFocus);
+    // A platform without OpenGL cannot compose a GL widget into its window at all (the window
+    // would crash on its first flush): such a window stays out of its host, which it still ends
+    // with, and the user is told at once.
+    QOpenGLContext probe;
+    probe.setFormat(f);
+    if (!probe.create()) {
+        QWidget* host = parentWidget();
+        setParent(nullptr);
+        if (host) connect(host, &QObject::destroyed, this, [this] { delete this; });
+        Fail(L"Bad Choose Pixel Format!");
+    }
 }
 
 CSimulationWnd::~CSimulationWnd()

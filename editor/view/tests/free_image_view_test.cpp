@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -64,10 +65,12 @@ QByteArray Png(int w, int h, const std::vector<QRgb>& pixels, uint32_t ppm)
         }
     }
     std::string z = "\x78\x01";
-    const size_t n = raw.size();  // small pictures: one stored block
-    z += '\x01';
-    z += {(char)(n & 0xFF), (char)(n >> 8), (char)(~n & 0xFF), (char)((~n >> 8) & 0xFF)};
-    z += raw;
+    for (size_t at = 0; at < raw.size(); at += 65535) {
+        const size_t n = std::min<size_t>(65535, raw.size() - at);
+        z += at + n == raw.size() ? '\x01' : '\x00';  // stored block, the last one marked
+        z += {(char)(n & 0xFF), (char)(n >> 8), (char)(~n & 0xFF), (char)((~n >> 8) & 0xFF)};
+        z += raw.substr(at, n);
+    }
     uint32_t a = 1, b = 0;
     for (unsigned char ch : raw) {
         a = (a + ch) % 65521;
@@ -160,7 +163,7 @@ TEST_F(FreeImageViewTest, ThePictureTakesTheResolutionItsFileStatesCentredOnTheM
         // No resolution stated: 72 dpi, whatever the screen says.
         {10, 20, 0, 72.0f, CRect(4998236, 4996472, 5001764, 5003528)},
         // 11811 pixels per metre: 300 dpi, 300 pixels an inch wide.
-        {300, 150, 11811, 299.9994f, CRect(4987300, 4993650, 5012700, 5006350)},
+        {300, 150, 11811, 300.0f, CRect(4987300, 4993650, 5012700, 5006350)},
         // 100 pixels at 254 dpi are 10,000 units.
         {100, 50, 10000, 254.0f, CRect(4995000, 4997500, 5005000, 5002500)},
         // One dot per inch or less counts as none.

@@ -98,14 +98,6 @@ protected:
     }
 };
 
-void Wheel(QWidget* target, int delta)
-{
-    const QPointF at(10, 10);
-    QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                  Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &e);
-}
-
 TEST_F(SimulationWndTest, CameraStartsOverTheDesignAndMovesByKeysAndWheel)
 {
     SimHost host;
@@ -123,10 +115,10 @@ TEST_F(SimulationWndTest, CameraStartsOverTheDesignAndMovesByKeysAndWheel)
     EXPECT_FLOAT_EQ(host.wnd->GetCamera().position.z, 7.0f);
     for (int i = 0; i < 10; ++i) key(Qt::Key_PageUp);
     EXPECT_FLOAT_EQ(host.wnd->GetCamera().position.z, 0.0f);
-    // The wheel reaches the host through the window and stops at 0 too.
-    Wheel(host.wnd, 120);
+    // The host's wheel handler stops at 0 too.
+    EXPECT_TRUE(host.wnd->MoveByWheel(0, 120, CPoint(5, 5)));
     EXPECT_FLOAT_EQ(host.wnd->GetCamera().position.z, 0.0f);
-    Wheel(host.wnd, -120);
+    EXPECT_TRUE(host.wnd->MoveByWheel(0, -120, CPoint(5, 5)));
     EXPECT_FLOAT_EQ(host.wnd->GetCamera().position.z, 1.0f);
     key(Qt::Key_I);
     key(Qt::Key_I);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTest>
+#include <QtTest/qtestspontaneevent.h>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -205,6 +206,24 @@ TEST(SimulationGlTest, SegmentsHandedAfterTheFirstPaintAreBuiltAtOnce)
     EXPECT_NE(host.wnd->GetMeshes()[0].vao, 0u);
     const QImage img = host.wnd->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
     EXPECT_GT(CountDominant(img, 2, img.rect().adjusted(200, 0, 0, 0)), 300);
+}
+
+TEST(SimulationGlTest, WheelOverTheWindowReachesTheHost)
+{
+    SimHost host;
+    CObList segments;
+    segments.AddTail(Segment(RGB(0, 0, 255), {{0, 0}, {39000, 7800}}));
+    host.wnd->SetSegments(segments);
+    ShowAndGrab(host);
+    const QPointF at(200, 150);
+    for (int delta : {120, 120, -120}) {
+        // As the window system delivers it: the window passes it up to its host.
+        QWheelEvent e(at, host.wnd->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QApplication::sendEvent(host.wnd, &e);
+    }
+    EXPECT_FLOAT_EQ(host.wnd->GetCamera().position.z, 4.0f);
 }
 
 }  // namespace
