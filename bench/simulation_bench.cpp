@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QEventLoop>
 #include <QKeyEvent>
-#include <QTest>
 #include <QTimer>
 
 #include <cstdio>
@@ -49,7 +48,6 @@ struct Host {
         wnd = new CSimulationWnd(&dialog);
         wnd->setGeometry(0, 0, 800, 600);
         dialog.show();
-        QTest::qWaitForWindowExposed(&dialog);
         WaitFrame();
     }
     void WaitFrame()

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTest>
-#include <QtTest/qtestspontaneevent.h>
 #include <QWheelEvent>
 
 #include <cstdlib>
@@ -208,7 +207,7 @@ TEST(SimulationGlTest, SegmentsHandedAfterTheFirstPaintAreBuiltAtOnce)
     EXPECT_GT(CountDominant(img, 2, img.rect().adjusted(200, 0, 0, 0)), 300);
 }
 
-TEST(SimulationGlTest, WheelOverTheWindowReachesTheHost)
+TEST(SimulationGlTest, WheelOverTheWindowIsLeftToTheHost)
 {
     SimHost host;
     CObList segments;
@@ -217,11 +216,14 @@ TEST(SimulationGlTest, WheelOverTheWindowReachesTheHost)
     ShowAndGrab(host);
     const QPointF at(200, 150);
     for (int delta : {120, 120, -120}) {
-        // As the window system delivers it: the window passes it up to its host.
+        // The window leaves the wheel to its host, whose handler moves the camera.
         QWheelEvent e(at, host.wnd->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-        QSpontaneKeyEvent::setSpontaneous(&e);
         QApplication::sendEvent(host.wnd, &e);
+        EXPECT_FALSE(e.isAccepted());
+        QWheelEvent up(host.wnd->mapTo(&host, at), host.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&host, &up);
     }
     EXPECT_FLOAT_EQ(host.wnd->GetCamera().position.z, 4.0f);
 }
