@@ -20,19 +20,22 @@ namespace {
 constexpr int kSegments = 40;
 constexpr int kSteps = 200;
 
-// Rows of 3 mm stitches sewn back and forth, each segment a band of its own colour.
+// Fill rows as a tatami fill sews them: 3 mm stitches back and forth, rows 0.4 mm apart; each
+// segment a block of its own colour, the blocks laid out five by eight.
 void MakeSegments(CObList& out, int stitches)
 {
     const int per = stitches / kSegments;
     const int perRow = 40;
+    const int rows = (per + perRow - 1) / perRow;
     for (int s = 0; s < kSegments; ++s) {
         auto* seg = new CSimSegment;
         seg->m_clrThread = (int)RGB(40 + s * 5, 200 - s * 4, (s * 37) % 256);
+        const int x0 = (s % 5) * perRow * 3000, y0 = (s / 5) * rows * 400;
         for (int i = 0; i < per; ++i) {
             const int row = i / perRow, col = i % perRow;
             CStitchPos st;
-            st.x = 3000 * (row % 2 ? perRow - 1 - col : col);
-            st.y = s * 3000 + (row % 30) * 100;
+            st.x = x0 + 3000 * (row % 2 ? perRow - 1 - col : col);
+            st.y = y0 + row * 400;
             seg->m_listStitch.AddTail(st);
         }
         out.AddTail(seg);

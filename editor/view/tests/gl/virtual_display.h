@@ -1,10 +1,11 @@
 // A private X server for the programs that need OpenGL without a display: Xvfb picks a free
 // display number and tells it through a pipe, so parallel runs never collide; Mesa draws in
-// software (llvmpipe). The server ends with the object.
+// software (llvmpipe). The server ends with the object, or with the program.
 #pragma once
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,8 @@ public:
         if (pipe(fds) != 0) return false;
         const pid_t pid = fork();
         if (pid == 0) {
+            // The server goes with the program, even one that crashed or was killed.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
             const int null = open("/dev/null", O_RDWR);
             if (null >= 0) {
