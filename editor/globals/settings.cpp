@@ -132,6 +132,7 @@ int g_bKnockDownKeepHole = 1;
 DESIGN_OUTLINE_PARA g_DesignOutlinePara;
 int g_nSmallStitchLength = 500;
 int g_nPhotoStitchOption = 0;
+int g_nCrossSize = 200;
 int g_bCommonKeepRatio = 1;
 int g_bLayoutRTL = 0;
 

@@ -187,6 +187,8 @@ extern DESIGN_OUTLINE_PARA g_DesignOutlinePara;
 extern int g_nSmallStitchLength;
 // Photo stitch: non-zero sews the faintest black cells as plain rows; set by the view's value dialog.
 extern int g_nPhotoStitchOption;
+// Cross stitch cell size in hundredths of a millimetre; the cross stitch command sets it.
+extern int g_nCrossSize;
 extern int g_bCommonKeepRatio;
 // Dialogs lay themselves out right to left while this is 1.
 extern int g_bLayoutRTL;
