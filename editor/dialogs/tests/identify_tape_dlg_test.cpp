@@ -10,6 +10,7 @@
 
 #include "controls/general_edit.h"
 #include "dialogs/identify_tape_dlg.h"
+#include "afxmsgbox.h"
 #include "globals/dialog_seam.h"
 
 namespace {

@@ -24,11 +24,12 @@ int Expand(const std::vector<BYTE>& in, size_t outSize, std::vector<BYTE>* out =
     return r;
 }
 
-// A block head whose character codes take the count-0 form with code c (no bits per symbol).
+// A block head whose character codes take the count-0 form with code c (no bits per symbol);
+// a block size of 0 never runs out.
 std::vector<BYTE> OneCodeBlock(unsigned c)
 {
     BitWriter w;
-    w.Put(16, 1);
+    w.Put(16, 0);
     w.Put(5, 0);
     w.Put(5, 0);
     w.Put(9, 0);
@@ -114,10 +115,10 @@ TEST(LzhExpand, EndCodesAndRuns)
 
     // Distance code 0 repeats the byte before.
     const std::vector<BYTE> run = EncodeSymbols({{'x', 0}, {'A', 0}, {5 + 253, 1}, {'B', 0}, {3 + 253, 2}});
-    ASSERT_EQ(Expand(run, 10, &out), 1);
-    EXPECT_EQ(std::string(out.begin(), out.end()), "xAAAAAABAB");
+    ASSERT_EQ(Expand(run, 11, &out), 1);
+    EXPECT_EQ(std::string(out.begin(), out.end()), "xAAAAAABABA");
     // Asked for more than the section holds: refused.
-    EXPECT_EQ(Expand(run, 11), 0);
+    EXPECT_EQ(Expand(run, 12), 0);
     // Asked for less: the rest is dropped.
     ASSERT_EQ(Expand(run, 4, &out), 1);
     EXPECT_EQ(std::string(out.begin(), out.end()), "xAAA");

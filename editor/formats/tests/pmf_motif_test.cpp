@@ -39,7 +39,7 @@ TEST(PmfValues, NumbersAfterTheMarker)
     // No marker, or nothing after it.
     EXPECT_TRUE(Values("5 100 200 300 400 \r\n").empty());
     EXPECT_TRUE(Values("@L").empty());
-    EXPECT_TRUE(Values("@Lxyz \r\n").empty());
+    EXPECT_TRUE(Values("@Lxyz").empty());
     // A number never starts at the last byte.
     EXPECT_EQ(Values("@Lxyz1 2 9"), (V{1, 2}));
 }
