@@ -12,6 +12,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1) return 0;
     const bool hus = (data[0] & 1) == 0;
+    // A header may announce up to 16,777,216 stitches that a few bytes expand into; that many
+    // points outgrow the fuzzer's memory limit without reaching any other code, so the run keeps
+    // to a million.
+    if (size >= 9) {
+        const uint32_t stitches = data[5] | (data[6] << 8) | (data[7] << 16) | ((uint32_t)data[8] << 24);
+        if (stitches > 1000000 && stitches <= 16777216) return 0;
+    }
     BIN_FILE* f = g_BinOpenBytes(data + 1, size - 1);
     if (!f) return 0;
     CMdPointList points;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -10,6 +11,7 @@
 
 #include "afxpath.h"
 #include "app/nrvembdoc.h"
+#include "fendral/libraryfiles.h"
 #include "formats/tests/lzh_test_encoder.h"
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
@@ -175,4 +177,17 @@ TEST_F(ForeignOpen, DamagedFilesAreRefusedOnceAddingNothing)
         EXPECT_TRUE(doc.GetStyle()->m_listObject.IsEmpty()) << c.name;
         EXPECT_EQ(doc.GetStyle()->m_nUsedColorCount, used) << c.name;
     }
+}
+
+TEST_F(ForeignOpen, PmfFileBecomesAMotifOfItsName)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("theme")));
+    CNrvEmbDoc doc;
+    ASSERT_EQ(doc.ConvertPmfToMotif(Write("leaf.pmf", QByteArray("@L001 5 100 200 300 400 \r\n"))), 1);
+    CStitchPosList motif;
+    ASSERT_EQ(g_GetMotifFile(motif, L"default", L"leaf"), 1);
+    EXPECT_EQ(motif.GetCount(), 2);
+    EXPECT_EQ(doc.ConvertPmfToMotif(Write("bare.pmf", QByteArray("5 100 200 \r\n"))), 0);
+    EXPECT_EQ(g_IsExitMotifFile(L"default", L"bare"), 0);
+    EXPECT_TRUE(doc.GetStyle()->m_listObject.IsEmpty());
 }
