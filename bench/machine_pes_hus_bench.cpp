@@ -84,10 +84,20 @@ std::vector<BYTE> HusBytes(int stitches)
     return f;
 }
 
+// The files written, removed when the run ends.
+struct Files {
+    std::map<std::string, std::string> paths;
+    ~Files()
+    {
+        for (const auto& p : paths) std::filesystem::remove(p.second);
+    }
+};
+
 // The file of a kind and size, written once.
 const std::string& FileOf(const char* kind, int stitches)
 {
-    static std::map<std::string, std::string> files;
+    static Files written;
+    std::map<std::string, std::string>& files = written.paths;
     const std::string key = std::string(kind) + std::to_string(stitches);
     auto it = files.find(key);
     if (it != files.end()) return it->second;

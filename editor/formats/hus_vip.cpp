@@ -29,8 +29,8 @@ long long Int32At(const std::vector<BYTE>& d, size_t at)
     return (long long)(int)(d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | ((unsigned)d[at + 3] << 24));
 }
 
-// The header's counts and offsets; false when they cannot describe a file of this size, the
-// colours ending at colourEnd.
+// The header's counts and offsets; false when they cannot describe a file of this size, with
+// the colours (colourSize bytes each) from colourStart and the sections in order after them.
 bool ReadHeader(const std::vector<BYTE>& d, long long colourStart, long long colourSize, HEADER& h)
 {
     const long long size = (long long)d.size();
