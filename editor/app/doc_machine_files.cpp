@@ -11,6 +11,9 @@
 #include "formats/dst_file.h"
 #include "formats/foreign_readers.h"
 #include "formats/foreign_stitch.h"
+#include "formats/hus_vip.h"
+#include "formats/pes_pec.h"
+#include "formats/pmf_motif.h"
 #include "formats/tajima_header.h"
 #include "model/design_info.h"
 #include "model/nrvstyle.h"
@@ -63,6 +66,19 @@ int ImportForeignColours(CNrvStyle* style, const CString& path, MD_COLOR_READER 
     return 1;
 }
 
+// The blocks' stitches and colours are made whole before the model takes any of them.
+int ImportPesBlocks(CNrvStyle* style, const CString& path)
+{
+    CPesBlockList blocks;
+    CStitchPosList stitches;
+    CList<int, int> palette;
+    if (!g_ReadPesFile(path.ToUtf8().c_str(), blocks) || !g_ConvertPesBlocks(blocks, stitches, palette))
+        return Refuse();
+    AddToModel(style, stitches, (int)blocks.size());
+    style->AddPaletteEntries(palette);
+    return 1;
+}
+
 typedef void (*TajimaWriter)(CStitchPosList& stitches, const TAJIMA_HEADER& header, const int sequinReplace[11],
                              const int beadReplace[11], std::vector<BYTE>& out);
 
@@ -107,6 +123,12 @@ int CNrvEmbDoc::Import10o(const CString& path) { return ImportForeign(m_pStyle, 
 int CNrvEmbDoc::ImportSew(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadSewFile); }
 int CNrvEmbDoc::ImportJef(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadJefFile); }
 int CNrvEmbDoc::ImportXxx(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadXxxFile); }
+int CNrvEmbDoc::ImportPes(const CString& path) { return ImportPesBlocks(m_pStyle, path); }
+int CNrvEmbDoc::ImportPec(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadPecFile); }
+int CNrvEmbDoc::ImportHus(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadHusFile); }
+// VIP colours cannot be unscrambled here: the design takes the palette's own pens.
+int CNrvEmbDoc::ImportVip(const CString& path) { return ImportForeign(m_pStyle, path, g_ReadVipFile); }
+int CNrvEmbDoc::ConvertPmfToMotif(const CString& path) { return g_ConvertPmfToMotif(path); }
 int CNrvEmbDoc::ExportDst(const CString& path) { return ExportTajima(m_pStyle, path, g_WriteDstData); }
 int CNrvEmbDoc::ExportDsb(const CString& path) { return ExportTajima(m_pStyle, path, g_WriteDsbData); }
 int CNrvEmbDoc::ExportDsz(const CString& path) { return ExportTajima(m_pStyle, path, g_WriteDszData); }

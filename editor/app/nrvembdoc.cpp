@@ -221,10 +221,6 @@ void CNrvEmbDoc::ReloadParameterFiles()
 }
 
 // The foreign formats arrive with their own readers and writers.
-int CNrvEmbDoc::ImportPes(const CString&) { return 0; }
-int CNrvEmbDoc::ImportHus(const CString&) { return 0; }
-int CNrvEmbDoc::ImportPec(const CString&) { return 0; }
-int CNrvEmbDoc::ImportVip(const CString&) { return 0; }
 int CNrvEmbDoc::ImportDxf(const CString&) { return 0; }
 int CNrvEmbDoc::ImportPlt(const CString&) { return 0; }
 int CNrvEmbDoc::ImportSvg(const CString&) { return 0; }

@@ -65,6 +65,9 @@ public:
     virtual int ExportDsb(const CString& path);
     virtual int ExportDsz(const CString& path);
     virtual int ExportDxf(const CString& path);
+    // A pmf stitch text file as the motif of its name in the motif folder "default"; 1 when the
+    // motif was written.
+    int ConvertPmfToMotif(const CString& path);
 
     CNrvStyle* m_pStyle = nullptr;
     int m_nLoadKind = LOAD_NEW;

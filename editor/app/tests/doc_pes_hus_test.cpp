@@ -1,0 +1,193 @@
+// PES, PEC, HUS and VIP files opened as a user opens them: through the document's open by
+// extension.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <vector>
+
+#include "afxpath.h"
+#include "app/nrvembdoc.h"
+#include "fendral/libraryfiles.h"
+#include "formats/tests/lzh_test_encoder.h"
+#include "globals/dialog_seam.h"
+#include "globals/resources.h"
+#include "model/nrvstyle.h"
+
+namespace {
+
+CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+void EnsureApp()
+{
+    static int argc = 1;
+    static char name[] = "editor_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
+
+void Put(QByteArray& b, int at, long long v, int n)
+{
+    if (b.size() < at + n) b.resize(at + n, '\0');
+    for (int i = 0; i < n; ++i) b[at + i] = (char)(BYTE)((unsigned long long)v >> (8 * i));
+}
+
+QByteArray Bytes(std::initializer_list<int> v)
+{
+    QByteArray b;
+    for (int x : v) b.append((char)x);
+    return b;
+}
+
+// The stitch section: thread indices 1, 5 and 13; three runs with a 12-bit jump into each.
+QByteArray Section()
+{
+    QByteArray s(532, ' ');
+    s[48] = 2;
+    s[49] = 1;
+    s[50] = 5;
+    s[51] = 13;
+    s.append(Bytes({0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x0A, 0xFE, 0xB0, 0x00, 0x90, 0x64, 0x00, 0x0A, 0x00, 0x0A, 0x0A,
+                    0x00, 0x0A, 0xFE, 0xB0, 0x00, 0x90, 0x64, 0x80, 0x32, 0x0A, 0x00, 0x00, 0x0A, 0x0A, 0x0A, 0xFF,
+                    0x00}));
+    return s;
+}
+
+QByteArray Pec() { return QByteArray("#PEC0001") + Section(); }
+
+QByteArray Pes()
+{
+    QByteArray b("#PES0001");
+    Put(b, 8, 16, 4);
+    b.resize(16, '\0');
+    return b + Section();
+}
+
+QByteArray Packed(const std::vector<BYTE>& data)
+{
+    const std::vector<BYTE> p = lzhtest::Encode(data);
+    return QByteArray(reinterpret_cast<const char*>(p.data()), (int)p.size());
+}
+
+// Eight stitches of 1 mm, a colour change after the fourth, the end record last.
+QByteArray HusLike(bool vip)
+{
+    const QByteArray a = Packed({0x80, 0x80, 0x80, 0x84, 0x81, 0x80, 0x80, 0x90});
+    const QByteArray x = Packed({10, 10, 10, 0, 30, 10, 10, 0});
+    const QByteArray y = Packed({0, 0, 0, 0, 0xE2, 0, 0, 0});
+    QByteArray b(vip ? 46 + 8 : 42, '\0');
+    Put(b, 4, 8, 4);
+    Put(b, 8, 2, 4);
+    if (!vip) {
+        Put(b, 42, 2, 2);   // green
+        Put(b, 44, 12, 2);  // white
+    }
+    Put(b, 20, b.size(), 4);
+    Put(b, 24, b.size() + a.size(), 4);
+    Put(b, 28, b.size() + a.size() + x.size(), 4);
+    return b + a + x + y;
+}
+
+class ForeignOpen : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        ASSERT_TRUE(m_dir.isValid());
+        AfxSetProgramFolderOverride(C(m_dir.path() + QStringLiteral("/")));
+        g_DialogSeam().SetScripted(true);
+        g_DialogSeam().m_shownTexts.clear();
+    }
+    void TearDown() override
+    {
+        g_DialogSeam().SetScripted(false);
+        AfxSetProgramFolderOverride(CString());
+    }
+    CString Write(const char* name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return C(path);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(ForeignOpen, EachFormatOpensWithItsThreadColours)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        std::vector<COLORREF> palette;
+    } cases[] = {
+        {"design.PES", Pes(), {RGB(14, 31, 124), RGB(237, 23, 31), RGB(255, 255, 0)}},
+        {"design.pec", Pec(), {RGB(14, 31, 124), RGB(237, 23, 31), RGB(255, 255, 0)}},
+        {"design.hus", HusLike(false), {RGB(0, 0xFF, 0), RGB(0xFF, 0xFF, 0xFF)}},
+        // VIP: no colours of its own.
+        {"design.vip", HusLike(true), {}},
+    };
+    for (const Case& c : cases) {
+        CNrvEmbDoc doc;
+        CNrvStyle* s = doc.GetStyle();
+        const int used = s->m_nUsedColorCount;
+        ASSERT_TRUE(doc.OnOpenDocument(Write(c.name, c.bytes))) << c.name;
+        EXPECT_EQ(g_DialogSeam().m_shownTexts.size(), 0u) << c.name;
+        EXPECT_EQ(doc.m_nLoadKind, CNrvEmbDoc::LOAD_STITCH_FILE) << c.name;
+        EXPECT_FALSE(s->m_listObject.IsEmpty()) << c.name;
+        ASSERT_EQ(s->m_nUsedColorCount, used + (int)c.palette.size()) << c.name;
+        for (size_t i = 0; i < c.palette.size(); ++i) EXPECT_EQ(s->GetPaletteColor(used + (int)i), c.palette[i]) << c.name;
+        CStitchPosList all;
+        s->GetAllStitches(all);
+        EXPECT_GT(all.GetCount(), 0) << c.name;
+    }
+}
+
+TEST_F(ForeignOpen, DamagedFilesAreRefusedOnceAddingNothing)
+{
+    QByteArray pesPastEnd = Pes();
+    Put(pesPastEnd, 8, pesPastEnd.size(), 4);
+    QByteArray husBadCount = HusLike(false);
+    Put(husBadCount, 4, 9, 4);  // more stitches than the sections hold
+    QByteArray vipBadOffset = HusLike(true);
+    Put(vipBadOffset, 28, 0x7FFFFFFF, 4);
+    QByteArray noStitch = Pes();
+    noStitch.truncate(16 + 532);
+    noStitch.append(Bytes({0xFF, 0x00}));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"past.pes", pesPastEnd},   {"cut.pec", Pec().left(539)},   {"count.hus", husBadCount},
+        {"offset.vip", vipBadOffset}, {"empty.pes", noStitch},      {"cut.hus", HusLike(false).left(41)},
+    };
+    for (const Case& c : cases) {
+        g_DialogSeam().m_shownTexts.clear();
+        CNrvEmbDoc doc;
+        const int used = doc.GetStyle()->m_nUsedColorCount;
+        EXPECT_FALSE(doc.OnOpenDocument(Write(c.name, c.bytes))) << c.name;
+        ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u) << c.name;
+        EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50834));
+        EXPECT_TRUE(doc.GetStyle()->m_listObject.IsEmpty()) << c.name;
+        EXPECT_EQ(doc.GetStyle()->m_nUsedColorCount, used) << c.name;
+    }
+}
+
+TEST_F(ForeignOpen, PmfFileBecomesAMotifOfItsName)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("theme")));
+    CNrvEmbDoc doc;
+    ASSERT_EQ(doc.ConvertPmfToMotif(Write("leaf.pmf", QByteArray("@L001 5 100 200 300 400 \r\n"))), 1);
+    CStitchPosList motif;
+    ASSERT_EQ(g_GetMotifFile(motif, L"default", L"leaf"), 1);
+    EXPECT_EQ(motif.GetCount(), 2);
+    EXPECT_EQ(doc.ConvertPmfToMotif(Write("bare.pmf", QByteArray("5 100 200 \r\n"))), 0);
+    EXPECT_EQ(g_IsExitMotifFile(L"default", L"bare"), 0);
+    EXPECT_TRUE(doc.GetStyle()->m_listObject.IsEmpty());
+}
