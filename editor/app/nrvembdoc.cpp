@@ -225,8 +225,4 @@ int CNrvEmbDoc::ImportPes(const CString&) { return 0; }
 int CNrvEmbDoc::ImportHus(const CString&) { return 0; }
 int CNrvEmbDoc::ImportPec(const CString&) { return 0; }
 int CNrvEmbDoc::ImportVip(const CString&) { return 0; }
-int CNrvEmbDoc::ImportDxf(const CString&) { return 0; }
-int CNrvEmbDoc::ImportPlt(const CString&) { return 0; }
 int CNrvEmbDoc::ImportSvg(const CString&) { return 0; }
-int CNrvEmbDoc::ImportMetafile(const CString&) { return 0; }
-int CNrvEmbDoc::ExportDxf(const CString&) { return 0; }
