@@ -225,4 +225,3 @@ int CNrvEmbDoc::ImportPes(const CString&) { return 0; }
 int CNrvEmbDoc::ImportHus(const CString&) { return 0; }
 int CNrvEmbDoc::ImportPec(const CString&) { return 0; }
 int CNrvEmbDoc::ImportVip(const CString&) { return 0; }
-int CNrvEmbDoc::ImportSvg(const CString&) { return 0; }

@@ -14,6 +14,7 @@
 #include "formats/dxf_file.h"
 #include "formats/metafile.h"
 #include "formats/plt_file.h"
+#include "formats/svg_import.h"
 #include "formats/vector_common.h"
 
 namespace {
@@ -574,9 +575,106 @@ TEST(VectorReaders, EveryPrefixIsRefusedOrReadWithoutACrash)
             CReadPlt r;
             if (r.LoadBytes(t->data(), n)) delete r.CreatePreviewBitmap(&dc, CRect(0, 0, 16, 16));
         }
+    const std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><g transform=\"rotate(5)\">"
+                            "<path d=\"M1,1 C2,2 3,3 4,1 Z\" style=\"fill:#123456\"/><circle r=\"3\"/></g></svg>";
+    for (size_t n = 0; n <= svg.size(); ++n) {
+        std::vector<SVG_SHAPE> shapes;
+        g_ReadSvgShapes(svg.data(), n, shapes);
+    }
     const std::vector<BYTE> emf = EmfDrawing();
     for (size_t n = 0; n <= emf.size(); ++n) {
         CReadMeta m;
         if (m.LoadBytes(emf.data(), n, 0)) delete m.CreatePreviewBitmap(&dc, CRect(0, 0, 16, 16));
     }
+}
+
+// ---- SVG ---------------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<SVG_SHAPE> Svg(const std::string& body, const char* root = "width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\"")
+{
+    const std::string text = std::string("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                                         "xmlns:xlink=\"http://www.w3.org/1999/xlink\" ") +
+                             root + ">" + body + "</svg>";
+    std::vector<SVG_SHAPE> shapes;
+    EXPECT_EQ(g_ReadSvgShapes(text.data(), text.size(), shapes), 1) << body;
+    return shapes;
+}
+
+}  // namespace
+
+TEST(SvgReader, ShapesComeInMillimetresThroughTransformsAndViewBox)
+{
+    // 2 mm per user unit; the group moves by (10, 5) and doubles.
+    const auto s = Svg("<g transform=\"translate(10,5) scale(2)\"><path d=\"M0,0 L5,0 L5,5 Z\"/></g>",
+                       "width=\"200mm\" height=\"100mm\" viewBox=\"0 0 100 50\"");
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_EQ(s[0].paths.size(), 1u);
+    const SVG_SUBPATH& p = s[0].paths[0];
+    EXPECT_EQ(p.closed, 1);
+    // Three lines, the last one closing: 1 + 3 * 3 points, controls at thirds.
+    ASSERT_EQ(p.points.size(), 10u);
+    EXPECT_NEAR(p.points[0].x, 20, 1e-9);
+    EXPECT_NEAR(p.points[0].y, 10, 1e-9);
+    EXPECT_NEAR(p.points[1].x, 20 + 20.0 / 3, 1e-9);
+    EXPECT_NEAR(p.points[3].x, 40, 1e-9);
+    EXPECT_NEAR(p.points[6].y, 30, 1e-9);
+    EXPECT_NEAR(p.points[9].x, 20, 1e-9);
+    EXPECT_NEAR(p.points[9].y, 10, 1e-9);
+    // 90 px make an inch.
+    const auto px = Svg("<line x1=\"0\" y1=\"0\" x2=\"90\" y2=\"0\" stroke=\"black\"/>", "");
+    ASSERT_EQ(px.size(), 1u);
+    EXPECT_NEAR(px[0].paths[0].points.back().x, 25.4, 1e-9);
+}
+
+TEST(SvgReader, PaintIsInheritedStyledAndGradientsTakeTheirFirstStop)
+{
+    const auto s = Svg(
+        "<defs><linearGradient id=\"lin\"><stop offset=\"0\" stop-color=\"#00ff00\"/>"
+        "<stop offset=\"1\" stop-color=\"#ff0000\"/></linearGradient>"
+        "<radialGradient id=\"empty\"/><rect width=\"5\" height=\"5\"/></defs>"
+        "<g fill=\"#0000ff\" opacity=\"0.5\"><rect width=\"5\" height=\"5\"/></g>"
+        "<rect width=\"5\" height=\"5\" style=\"fill:none;stroke:#ff0000;stroke-opacity:0.5\"/>"
+        "<rect width=\"5\" height=\"5\" fill=\"url(#lin)\"/>"
+        "<rect width=\"5\" height=\"5\" fill=\"url(#empty)\" stroke=\"#102030\"/>"
+        "<rect width=\"5\" height=\"5\" style=\"display:none\"/>"
+        "<g display=\"none\"><rect width=\"5\" height=\"5\"/></g>"
+        "<text x=\"1\" y=\"1\">A</text><image width=\"5\" height=\"5\"/>"
+        "<clipPath id=\"c\"><rect width=\"5\" height=\"5\"/></clipPath>"
+        "<rect width=\"5\" height=\"5\"/>");
+    struct Expect {
+        int kind;
+        unsigned fill, stroke;
+    } const e[] = {
+        {1, 0x80FF0000u, 0},           // inherited blue at half opacity
+        {0, 0, 0x800000FFu},           // no fill; red stroke at half opacity
+        {2, 0xFF00FF00u, 0},           // the linear gradient's first stop
+        {3, 0xFF000000u, 0xFF302010u}, // a gradient without stops is black
+        {1, 0xFF000000u, 0},           // the default: black fill, no stroke
+    };
+    ASSERT_EQ(s.size(), 5u);
+    for (size_t k = 0; k < s.size(); ++k) {
+        EXPECT_EQ(s[k].nFillKind, e[k].kind) << k;
+        EXPECT_EQ(s[k].clrFill, e[k].fill) << k;
+        EXPECT_EQ(s[k].clrStroke, e[k].stroke) << k;
+    }
+}
+
+TEST(SvgReader, OpenAndClosedSubpathsAndRefusals)
+{
+    const auto s = Svg("<path d=\"M0,0 L10,0 L10,10 L0,0 M0,20 L10,20 M5,5 Q10,10 15,5 z\" fill=\"red\"/>");
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_EQ(s[0].paths.size(), 3u);
+    EXPECT_EQ(s[0].paths[0].closed, 0);  // ends on its start but was not closed in the file
+    EXPECT_EQ(s[0].paths[1].closed, 0);
+    EXPECT_EQ(s[0].paths[2].closed, 1);
+    for (const SVG_SUBPATH& p : s[0].paths) EXPECT_EQ(p.points.size() % 3, 1u);
+
+    std::vector<SVG_SHAPE> out;
+    for (const char* text : {"", "<svg", "<html/>", "not xml at all"})
+        EXPECT_EQ(g_ReadSvgShapes(text, std::strlen(text), out), 0) << text;
+    // A damaged value is passed over as drawing programs do.
+    const auto bad = Svg("<rect width=\"abc\" height=\"5\"/><rect width=\"5\" height=\"5\" fill=\"#zzz\"/>");
+    EXPECT_LE(bad.size(), 1u);
 }
