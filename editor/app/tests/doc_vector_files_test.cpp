@@ -21,6 +21,7 @@
 #include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/close_curve.h"
+#include "primitives/group_curve.h"
 #include "primitives/nrvprimitive.h"
 #include "primitives/open_curve.h"
 
@@ -314,4 +315,83 @@ TEST_F(VectorFiles, RefusedFilesSayItOnceAndAddNothing)
         ASSERT_EQ(Messages(), 1u) << c.name;
         EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50834)) << c.name;
     }
+}
+
+namespace {
+
+QByteArray SvgFile(const char* body, const char* root = "width=\"100mm\" height=\"100mm\" viewBox=\"0 0 100 100\"")
+{
+    return QByteArray("<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" ") + root + ">" + body +
+           "</svg>";
+}
+
+}  // namespace
+
+TEST_F(VectorFiles, SvgSquareOfTenMillimetresIsOneCentredGroupCurve)
+{
+    g_bShapeOperateMode = 1;
+    CNrvEmbDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(
+        Write("square.SVG", SvgFile("<rect x=\"10\" y=\"10\" width=\"10\" height=\"10\" fill=\"#ff0000\" stroke=\"#0000ff\"/>"))));
+    // The user's automatic curve mode is left as it was.
+    EXPECT_EQ(g_bShapeOperateMode, 1);
+    g_bShapeOperateMode = 0;
+    EXPECT_EQ(doc.m_nLoadKind, CNrvEmbDoc::LOAD_VECTOR_FILE);
+    EXPECT_EQ(doc.GetStyle()->m_bShowVector, 1);
+    const auto objs = Objects(doc.GetStyle());
+    ASSERT_EQ(objs.size(), 1u);
+    ASSERT_TRUE(DYNAMIC_DOWNCAST(CNrvPGroupCurve, objs[0]));
+    const CRect b = Bounds(doc.GetStyle());
+    EXPECT_EQ(b.Width(), 10000);
+    EXPECT_EQ(b.Height(), 10000);
+    ExpectCentred(doc.GetStyle());
+    CVectorPara para;
+    objs[0]->GetVectorPara(para);
+    EXPECT_EQ(para.m_nFillType, 1);
+    EXPECT_EQ(para.m_clrFill, 0xFF0000FFu);
+    EXPECT_EQ(para.m_clrLine, 0xFFFF0000u);
+    EXPECT_EQ(Messages(), 0u);
+}
+
+TEST_F(VectorFiles, SvgOpenPathEndingOnItsStartJoinsTheGroup)
+{
+    CNrvEmbDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Write(
+        "paths.svg", SvgFile("<path d=\"M0,0 L10,0 L10,10 L0,0 M0,20 L10,20 M20,0 L30,0 L30,10 Z\" fill=\"#00ff00\"/>"
+                             "<path d=\"M0,40 L10,40\" fill=\"none\" stroke=\"#ff0000\"/>"))));
+    const auto objs = Objects(doc.GetStyle());
+    ASSERT_EQ(objs.size(), 3u);
+    // The shape's open line first, then its group of the two closed ones.
+    ASSERT_TRUE(DYNAMIC_DOWNCAST(CNrvPOpenCurve, objs[0]));
+    auto* group = DYNAMIC_DOWNCAST(CNrvPGroupCurve, objs[1]);
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->GetLines().GetCount(), 2);
+    CVectorPara para;
+    objs[0]->GetVectorPara(para);
+    EXPECT_EQ(para.m_nFillType, 0);
+    EXPECT_EQ(para.m_clrLine, 0u);  // no stroke
+    objs[1]->GetVectorPara(para);
+    EXPECT_EQ(para.m_nFillType, 1);
+    EXPECT_EQ(para.m_clrFill, 0xFF00FF00u);
+    // Without a fill the fill colour is the stroke's.
+    ASSERT_TRUE(DYNAMIC_DOWNCAST(CNrvPOpenCurve, objs[2]));
+    objs[2]->GetVectorPara(para);
+    EXPECT_EQ(para.m_nFillType, 0);
+    EXPECT_EQ(para.m_clrLine, 0xFF0000FFu);
+    EXPECT_EQ(para.m_clrFill, 0xFF0000FFu);
+}
+
+TEST_F(VectorFiles, SvgExternalEntityIsNotRead)
+{
+    const CString secret = Write("secret.xml", "<rect width=\"10\" height=\"10\"/>");
+    const QByteArray text = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY e SYSTEM \"file://" +
+                            QByteArray(secret.ToUtf8().c_str()) +
+                            "\">]>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10mm\" height=\"10mm\">&e;</svg>";
+    CNrvEmbDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Write("entity.svg", text)));
+    EXPECT_TRUE(doc.GetStyle()->m_listObject.IsEmpty());
+    // Not an SVG document at all: refused once.
+    CNrvEmbDoc other;
+    EXPECT_FALSE(other.OnOpenDocument(Write("bad.svg", "<html><body/></html>")));
+    EXPECT_EQ(Messages(), 1u);
 }
