@@ -1,9 +1,12 @@
 #include "formats/dxf_file.h"
 
 #include <clocale>
+#include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <locale>
 #include <locale.h>
 #include <memory>
 #include <sstream>
@@ -58,16 +61,26 @@ int AddPoints(const CList<CPoint, CPoint>& pts, CList<CTPoint, CTPoint>& out)
 }
 
 // Numbers of the writer and reader stay "C" whatever the user's locale: a decimal comma would
-// make the file unreadable elsewhere.
+// make the file unreadable elsewhere. dxflib converts through C calls and through streams of the
+// global C++ locale, so both are "C" for the duration and restored afterwards.
 class CNumericLocaleC {
 public:
     CNumericLocaleC()
     {
         m_c = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
         if (m_c) m_old = uselocale(m_c);
+        if (std::locale() != std::locale::classic()) {
+            const char* c = std::setlocale(LC_ALL, nullptr);
+            m_savedC = c ? c : "";
+            m_savedCpp = std::make_unique<std::locale>(std::locale::global(std::locale::classic()));
+        }
     }
     ~CNumericLocaleC()
     {
+        if (m_savedCpp) {
+            std::locale::global(*m_savedCpp);
+            if (!m_savedC.empty()) std::setlocale(LC_ALL, m_savedC.c_str());
+        }
         if (!m_c) return;
         uselocale(m_old);
         freelocale(m_c);
@@ -78,6 +91,8 @@ public:
 private:
     locale_t m_c = (locale_t)0;
     locale_t m_old = (locale_t)0;
+    std::unique_ptr<std::locale> m_savedCpp;
+    std::string m_savedC;
 };
 
 }  // namespace
@@ -127,11 +142,11 @@ int CDxfSpline::IsEvaluable() const
     return std::isfinite(range) && range > 0 ? 1 : 0;
 }
 
-int CDxfSpline::EvaluateAt(double u, double& x, double& y) const
+namespace {
+
+int EvaluateSpline(const std::vector<double>& U, const std::vector<CPoint>& P, int p, double u, double& x, double& y)
 {
-    const std::vector<double> U = Knots();
-    const std::vector<CPoint> P = Ctrl();
-    const int n = (int)P.size(), p = m_nDegree;
+    const int n = (int)P.size();
     if (!(U[p] <= u && u < U[n]) || std::fabs(u - U[n + 1]) < 1e-6) return 0;
     int low = p, high = n;
     int i = (low + high) / 2;
@@ -167,16 +182,25 @@ int CDxfSpline::EvaluateAt(double u, double& x, double& y) const
     return 1;
 }
 
+}  // namespace
+
+int CDxfSpline::EvaluateAt(double u, double& x, double& y) const
+{
+    if (!IsEvaluable()) return 0;
+    return EvaluateSpline(Knots(), Ctrl(), m_nDegree, u, x, y);
+}
+
 void CDxfSpline::SampleCurve(CList<CTPoint, CTPoint>& out) const
 {
     const std::vector<double> U = Knots();
+    const std::vector<CPoint> P = Ctrl();
     const double first = U.front(), last = U.back();
     const double step = (last - first) / 1000.0;
     double u = first;
     // The count bounds the loop where the step is lost against the knot values.
     for (int k = 0; k <= 1001 && u <= last; ++k, u += step) {
         double x = 0, y = 0;
-        if (EvaluateAt(u, x, y)) {
+        if (EvaluateSpline(U, P, m_nDegree, u, x, y)) {
             CPoint q((int)g_FloatToInt(x), (int)g_FloatToInt(y));
             out.AddTail(CTPoint(q.x, q.y));
         }
@@ -462,9 +486,54 @@ void CDxfAdapter::endEntity() { EndOpenEntity(); }
 // An old-style polyline ends with its sequence end, after its vertices.
 void CDxfAdapter::endSequence() { EndOpenEntity(); }
 
+namespace {
+
+std::string StripLine(const char* b, const char* e)
+{
+    while (b < e && (unsigned char)*b <= ' ') ++b;
+    while (e > b && (unsigned char)e[-1] <= ' ') --e;
+    return std::string(b, e);
+}
+
+// The counts that size the parser's arrays (vertices, knots, control and fit points, leader
+// vertices, hatch loops and edges) are checked against what the text can hold before it runs:
+// a count beyond the number of groups left is a damaged file.
+bool CountsFitTheText(const char* data, size_t size)
+{
+    std::vector<std::string> lines;
+    const char* end = data + size;
+    for (const char* p = data; p < end;) {
+        const char* q = static_cast<const char*>(std::memchr(p, '\n', (size_t)(end - p)));
+        if (!q) q = end;
+        lines.push_back(StripLine(p, q));
+        p = q + 1;
+    }
+    const long long groups = (long long)lines.size() / 2;
+    std::string entity;
+    for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+        const std::string& code = lines[i];
+        const std::string& value = lines[i + 1];
+        if (code == "0") {
+            entity = value;
+            continue;
+        }
+        const bool sizing = (entity == "LWPOLYLINE" && code == "90") ||
+                            (entity == "SPLINE" && (code == "72" || code == "73" || code == "74")) ||
+                            (entity == "LEADER" && code == "76") ||
+                            (entity == "HATCH" && (code == "91" || code == "93"));
+        if (!sizing) continue;
+        const long long n = std::strtoll(value.c_str(), nullptr, 10);
+        if (n > groups || n < -groups) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 int CDxfAdapter::ReadBytes(const char* data, size_t size)
 {
     try {
+        if (!CountsFitTheText(data, size)) return 0;
         CNumericLocaleC c;
         std::istringstream in(std::string(data, size));
         DL_Dxf dxf;

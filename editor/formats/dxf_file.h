@@ -49,7 +49,7 @@ public:
     // Whether the knot vector, degree and control points make a B-spline that can be evaluated.
     int IsEvaluable() const;
     void SampleCurve(CList<CTPoint, CTPoint>& out) const;
-    // 1 with the point at u, 0 where the curve gives none.
+    // 1 with the point at u, 0 where the curve gives none (or cannot be evaluated).
     int EvaluateAt(double u, double& x, double& y) const;
 
     CList<CPoint, CPoint> m_listCtrl;

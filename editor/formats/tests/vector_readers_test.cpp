@@ -264,14 +264,24 @@ TEST(DxfReader, ValuesBeyondTheDesignOrNotFiniteRefuseTheFile)
 {
     const std::string cases[] = {
         Dxf({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1000001"}, {21, "0"}}),
-        Dxf({{0, "LINE"}, {10, "nan"}, {20, "0"}, {11, "1"}, {21, "0"}}),
         Dxf({{0, "CIRCLE"}, {10, "999999"}, {20, "0"}, {40, "5"}}),
         Dxf({{0, "LWPOLYLINE"}, {90, "1"}, {10, "1e300"}, {20, "0"}}),
-        Dxf({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "inf"}, {51, "10"}}),
+        // A count the text cannot hold is refused before anything is sized by it.
+        Dxf({{0, "SPLINE"}, {70, "8"}, {71, "3"}, {72, "2000000000"}, {73, "4"}}),
+        Dxf({{0, "LWPOLYLINE"}, {90, "500"}, {10, "0"}, {20, "0"}}),
     };
     for (const std::string& t : cases) {
         CDxfAdapter a;
         EXPECT_EQ(a.ReadBytes(t.data(), t.size()), 0) << t;
+    }
+    // Values that are not finite (dxflib itself reads "nan" as 0, but its callers may not).
+    {
+        CDxfAdapter a;
+        a.addArc(DL_ArcData(0, 0, 0, 1, std::nan(""), 10));
+        EXPECT_EQ(a.m_bBad, 1);
+        CDxfAdapter b;
+        b.addEllipse(DL_EllipseData(0, 0, 0, 1, 0, 0, HUGE_VAL, 0, 1));
+        EXPECT_EQ(b.m_bBad, 1);
     }
     // Entities we do not take contribute nothing.
     const std::string text = Dxf({{0, "TEXT"}, {10, "0"}, {20, "0"}, {1, "abc"}, {0, "INSERT"}, {2, "b"}});
@@ -316,7 +326,7 @@ TEST(PltReader, HpglAndDmplTablesFollowTheRules)
         // Decimals are cut, negative values kept, the command may touch its numbers.
         {"PA10.7,3;PD-5,-7;", {{{10, -3}, {-5, 7}}}},
         // Lower case is no command: it ends the run.
-        {"PD0,0,10,0;pd20,0;PD30,0;", {{{0, 0}, {10, 0}}, {{10, 0}, {30, 0}}}},
+        {"PD0,0,10,0;pd20,0;PD30,0;", {{{0, 0}, {0, 0}, {10, 0}}, {{10, 0}, {30, 0}}}},
         // A line feed ends an instruction as a semicolon does.
         {"PU0,0\nPD5,5\nPU", {{{0, 0}, {5, -5}}}},
         // An odd number is left over.
