@@ -261,7 +261,8 @@ CBitmap* CReadMeta::CreatePreviewBitmap(CDC* dc, CRect rect)
         CMetaEntity* e = m_listEntity.GetNext(p);
         e->GetPoints(pts);
         if (pts.IsEmpty()) continue;
-        g_FitCTPointsToBox(width, height, frame, pts);
+        // The fit reaches the box's far edges: one pixel less keeps them on the picture.
+        g_FitCTPointsToBox(width - 1, height - 1, frame, pts);
         if (e->m_nKind == 2) {
             static_cast<CMetaPolygon*>(e)->DrawFilled(&mem, pts);
             continue;

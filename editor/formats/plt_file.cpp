@@ -301,7 +301,8 @@ CBitmap* CReadPlt::CreatePreviewBitmap(CDC* dc, CRect rect)
     for (POSITION p = m_listPolyline.GetHeadPosition(); p;) {
         CList<CPoint, CPoint> pts;
         pts.AddTail(&static_cast<CPolyLine*>(m_listPolyline.GetNext(p))->m_listPoint);
-        g_FitPointsToBox(width, height, frame, pts);
+        // The fit reaches the box's far edges: one pixel less keeps them on the picture.
+        g_FitPointsToBox(width - 1, height - 1, frame, pts);
         g_DrawPointPolyline(&mem, &pts);
     }
     mem.SelectObject(oldPen);

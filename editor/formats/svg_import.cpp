@@ -160,7 +160,7 @@ public:
     void disable_rendering() { Top().hidden = true; }
     length_factory_type const& length_factory() const { return m_length; }
 
-    // ---- Paths ---------------------------------------------------------------------------------
+    // ---- Paths (the minimal policy gives lines and cubics only: quadratics and arcs come as cubics)
     void path_move_to(double x, double y, tag::coordinate::absolute)
     {
         EndSubpath();
@@ -176,15 +176,6 @@ public:
                               tag::coordinate::absolute)
     {
         Cubic(x1, y1, x2, y2, x, y);
-    }
-    void path_quadratic_bezier_to(double x1, double y1, double x, double y, tag::coordinate::absolute)
-    {
-        const SVG_POINT p = Last();
-        Cubic(p.x + 2 * (x1 - p.x) / 3, p.y + 2 * (y1 - p.y) / 3, x + 2 * (x1 - x) / 3, y + 2 * (y1 - y) / 3, x, y);
-    }
-    void path_elliptical_arc_to(double, double, double, bool, bool, double x, double y, tag::coordinate::absolute)
-    {
-        path_line_to(x, y, tag::coordinate::absolute());
     }
     void path_close_subpath()
     {

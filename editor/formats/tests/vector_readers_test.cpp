@@ -4,6 +4,7 @@
 #include <QImage>
 
 #include <cstring>
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -404,6 +405,27 @@ TEST(PltReader, NumbersSaturateAndFarPointsRefuseTheFile)
     EXPECT_EQ(r.LoadBytes(edge, std::strlen(edge)), 1);
 }
 
+TEST(PltReader, PreviewDrawsTheRunsRedOnGrey)
+{
+    EnsureApp();
+    const char* text = "PU0,0;PD100,0,100,100;";
+    CReadPlt r;
+    ASSERT_EQ(r.LoadBytes(text, std::strlen(text)), 1);
+    CDC dc;
+    std::unique_ptr<CBitmap> bmp(r.CreatePreviewBitmap(&dc, CRect(0, 0, 30, 30)));
+    ASSERT_TRUE(bmp);
+    const QImage& img = *bmp->GetImage();
+    int red = 0, grey = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const unsigned c = img.pixel(x, y) & 0xFFFFFF;
+            red += c == 0xFF0000u;
+            grey += c == 0xC0C0C0u;
+        }
+    EXPECT_GT(red, 40);
+    EXPECT_GT(grey, 500);
+}
+
 // ---- Metafiles ---------------------------------------------------------------------------------
 
 namespace {
@@ -680,6 +702,15 @@ TEST(SvgReader, OpenAndClosedSubpathsAndRefusals)
     EXPECT_EQ(s[0].paths[1].closed, 0);
     EXPECT_EQ(s[0].paths[2].closed, 1);
     for (const SVG_SUBPATH& p : s[0].paths) EXPECT_EQ(p.points.size() % 3, 1u);
+
+    // An arc comes as cubics along the circle: the middle of the half circle lies 5 below the chord.
+    const auto arc = Svg("<path d=\"M0,0 A5,5 0 0 0 10,0\"/>", "");
+    ASSERT_EQ(arc.size(), 1u);
+    const auto& ap = arc[0].paths[0].points;
+    ASSERT_GE(ap.size(), 7u);
+    double lowest = 0;
+    for (const SVG_POINT& q : ap) lowest = std::max(lowest, q.y);
+    EXPECT_NEAR(lowest, 5 * 25.4 / 90, 0.3);
 
     std::vector<SVG_SHAPE> out;
     for (const char* text : {"", "<svg", "<html/>", "not xml at all"})
