@@ -160,7 +160,7 @@ public:
     void disable_rendering() { Top().hidden = true; }
     length_factory_type const& length_factory() const { return m_length; }
 
-    // ---- Paths (the minimal policy gives lines and cubics only: quadratics and arcs come as cubics)
+    // ---- Paths (absolute lines and cubics; quadratics come as cubics, arcs are ours)
     void path_move_to(double x, double y, tag::coordinate::absolute)
     {
         EndSubpath();
@@ -176,6 +176,59 @@ public:
                               tag::coordinate::absolute)
     {
         Cubic(x1, y1, x2, y2, x, y);
+    }
+    // An elliptical arc as at most four cubics, by the endpoint parameterisation of the SVG
+    // rules. Zero or unusable radii draw a straight line; an arc onto its own start draws nothing.
+    void path_elliptical_arc_to(double rx, double ry, double rotation, bool large, bool sweep, double x2, double y2,
+                                tag::coordinate::absolute)
+    {
+        const SVG_POINT a = Last();
+        const double x1 = a.x, y1 = a.y;
+        if (x1 == x2 && y1 == y2) return;
+        rx = std::fabs(rx);
+        ry = std::fabs(ry);
+        const double pi = 3.14159265358979323846;
+        if (!(rx > 0) || !(ry > 0) || !std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(rotation)) {
+            path_line_to(x2, y2, tag::coordinate::absolute());
+            return;
+        }
+        const double phi = std::fmod(rotation, 360.0) * pi / 180.0, cp = std::cos(phi), sp = std::sin(phi);
+        const double dx = (x1 - x2) / 2, dy = (y1 - y2) / 2;
+        const double x1p = cp * dx + sp * dy, y1p = -sp * dx + cp * dy;
+        const double lambda = x1p * x1p / (rx * rx) + y1p * y1p / (ry * ry);
+        if (lambda > 1) {
+            rx *= std::sqrt(lambda);
+            ry *= std::sqrt(lambda);
+        }
+        const double num = rx * rx * ry * ry - rx * rx * y1p * y1p - ry * ry * x1p * x1p;
+        const double den = rx * rx * y1p * y1p + ry * ry * x1p * x1p;
+        const double coef = (large != sweep ? 1.0 : -1.0) * std::sqrt(std::max(0.0, den > 0 ? num / den : 0.0));
+        const double cxp = coef * rx * y1p / ry, cyp = -coef * ry * x1p / rx;
+        const double cx = cp * cxp - sp * cyp + (x1 + x2) / 2, cy = sp * cxp + cp * cyp + (y1 + y2) / 2;
+        const double t1 = std::atan2((y1p - cyp) / ry, (x1p - cxp) / rx);
+        double dt = std::atan2((-y1p - cyp) / ry, (-x1p - cxp) / rx) - t1;
+        if (sweep && dt < 0) dt += 2 * pi;
+        else if (!sweep && dt > 0) dt -= 2 * pi;
+        if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(dt)) {
+            path_line_to(x2, y2, tag::coordinate::absolute());
+            return;
+        }
+        const int n = std::max(1, std::min(4, (int)std::ceil(std::fabs(dt) / (pi / 2) - 1e-9)));
+        const double step = dt / n, k = 4.0 / 3.0 * std::tan(step / 4);
+        auto at = [&](double t) {
+            return SVG_POINT{cx + rx * cp * std::cos(t) - ry * sp * std::sin(t),
+                             cy + rx * sp * std::cos(t) + ry * cp * std::sin(t)};
+        };
+        auto slope = [&](double t) {
+            return SVG_POINT{-rx * cp * std::sin(t) - ry * sp * std::cos(t), -rx * sp * std::sin(t) + ry * cp * std::cos(t)};
+        };
+        for (int i = 0; i < n; ++i) {
+            const double ta = t1 + i * step, tb = ta + step;
+            const SVG_POINT pa = at(ta), da = slope(ta), db = slope(tb);
+            const SVG_POINT pb = i + 1 == n ? SVG_POINT{x2, y2} : at(tb);
+            const SVG_POINT qb = at(tb);
+            Cubic(pa.x + k * da.x, pa.y + k * da.y, qb.x - k * db.x, qb.y - k * db.y, pb.x, pb.y);
+        }
     }
     void path_close_subpath()
     {
@@ -363,7 +416,7 @@ struct Lenient : svgpp::policy::error::raise_exception<Context> {
     template <class... A>
     static bool required_attribute_not_found(A const&...)
     {
-        return false;
+        return true;
     }
     template <class... A>
     static bool parse_failed(A const&...)
@@ -396,10 +449,15 @@ typedef boost::mpl::fold<
                     tag::attribute::id>::type,
     boost::mpl::insert<boost::mpl::_1, boost::mpl::_2>>::type Attributes;
 
+// Lines and cubics in absolute coordinates; arcs are converted by the context.
+struct PathPolicy : svgpp::policy::path::minimal {
+    static const bool arc_as_cubic_bezier = false;
+};
+
 typedef svgpp::document_traversal<
     svgpp::processed_elements<Elements>, svgpp::processed_attributes<Attributes>,
     svgpp::viewport_policy<svgpp::policy::viewport::as_transform>,
-    svgpp::path_policy<svgpp::policy::path::minimal>, svgpp::color_factory<ColourFactory>,
+    svgpp::path_policy<PathPolicy>, svgpp::color_factory<ColourFactory>,
     svgpp::length_policy<svgpp::policy::length::forward_to_method<Context>>, svgpp::error_policy<Lenient>>
     Traversal;
 

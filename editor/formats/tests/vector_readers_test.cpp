@@ -710,12 +710,24 @@ TEST(SvgReader, OpenAndClosedSubpathsAndRefusals)
     ASSERT_GE(ap.size(), 7u);
     double lowest = 0;
     for (const SVG_POINT& q : ap) lowest = std::max(lowest, q.y);
-    EXPECT_NEAR(lowest, 5 * 25.4 / 90, 0.3);
+    EXPECT_NEAR(lowest, 5 * 25.4 / 90, 0.01);
+    EXPECT_NEAR(ap.back().x, 10 * 25.4 / 90, 1e-9);
+    // Zero or unusable radii draw a straight line; an arc onto its own start nothing.
+    for (const char* d : {"M0,0 A0,5 0 0 1 10,10", "M0,0 A5,5 1e308 0 1 10,10", "M0,0 A1e-300,5 0 1 1 10,10"}) {
+        const auto line = Svg(std::string("<path d=\"") + d + "\"/>", "");
+        ASSERT_EQ(line.size(), 1u) << d;
+        for (const SVG_POINT& q : line[0].paths[0].points) {
+            EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y)) << d;
+        }
+    }
 
     std::vector<SVG_SHAPE> out;
     for (const char* text : {"", "<svg", "<html/>", "not xml at all"})
         EXPECT_EQ(g_ReadSvgShapes(text, std::strlen(text), out), 0) << text;
     // A damaged value is passed over as drawing programs do.
-    const auto bad = Svg("<rect width=\"abc\" height=\"5\"/><rect width=\"5\" height=\"5\" fill=\"#zzz\"/>");
-    EXPECT_LE(bad.size(), 1u);
+    const auto bad = Svg("<rect width=\"abc\" height=\"5\"/><rect width=\"5\" height=\"5\" fill=\"#zzz\"/>"
+                         "<rect width=\"5\"/><circle cx=\"1\"/><path/><path d=\"M 1 1 L\"/>"
+                         "<rect width=\"2\" height=\"2\"/>");
+    ASSERT_GE(bad.size(), 1u);
+    EXPECT_NEAR(bad.back().paths[0].points[3].x, 2.0, 1e-9);
 }
