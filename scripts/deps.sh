@@ -9,7 +9,7 @@ PACKAGES=(
   libpolyclipping-dev libflann-dev liblz4-dev libdxflib-dev libpotrace-dev
   libglew-dev libstb-dev libfreeimage-dev libfreeimageplus-dev
   libopencv-dev zlib1g-dev libminizip-dev
-  libsvgpp-dev libxml2-dev libboost-dev libsane-dev
+  libsvgpp-dev libxml2-dev libboost-dev libsane-dev locales-all
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   fonts-wqy-microhei adwaita-icon-theme
   xvfb xauth libgl1-mesa-dri

@@ -219,10 +219,3 @@ void CNrvEmbDoc::ReloadParameterFiles()
     m_pStyle->LoadStitchDefaults();
     if (m_nLoadKind == LOAD_VECTOR_FILE) m_pStyle->m_bShowVector = 1;
 }
-
-// The foreign formats arrive with their own readers and writers.
-int CNrvEmbDoc::ImportDxf(const CString&) { return 0; }
-int CNrvEmbDoc::ImportPlt(const CString&) { return 0; }
-int CNrvEmbDoc::ImportSvg(const CString&) { return 0; }
-int CNrvEmbDoc::ImportMetafile(const CString&) { return 0; }
-int CNrvEmbDoc::ExportDxf(const CString&) { return 0; }
