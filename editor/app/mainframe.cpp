@@ -41,6 +41,7 @@
 #include "panes/color_palette_bar.h"
 #include "panes/common_dialog_bar.h"
 #include "panes/primitivelist_bar.h"
+#include "panes/primitivelist_view.h"
 #include "panes/property_dialog_bar.h"
 #include "panes/stitchlist_bar.h"
 #include "panes/toolbar_boxes.h"
@@ -315,6 +316,7 @@ void CMainFrame::CreateBars()
     theApp.WriteLog(L"m_wndStitchlistBar Create successfully");
     m_wndPrimitivelistBar = new CPrimitivelistBar(Q(g_LoadResString(50029)), this);
     setupPane(m_wndPrimitivelistBar, 33005, sides);
+    m_wndPrimitivelistBar->GetView()->m_sendFrame = [this](UINT msg, WPARAM w, LPARAM l) { return SendFrameMessage(msg, w, l); };
     theApp.WriteLog(L"m_wndPrimitivelistBar Create successfully");
     m_wndPropertyBar = new CPropertyDialogBar(Q(g_LoadResString(50018)), this);
     setupPane(m_wndPropertyBar, 523, sides);

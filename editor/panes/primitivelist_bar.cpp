@@ -1,0 +1,137 @@
+#include "panes/primitivelist_bar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "globals/frame_services.h"
+#include "model/nrvstyle.h"
+#include "panes/primitivelist_view.h"
+
+namespace {
+
+struct Button {
+    UINT id;
+    const char* tip;
+    const char* glyph;
+};
+const Button kButtons[] = {{33141, "折叠", "−"}, {33142, "展开", "+"}, {33143, "解锁所有", "U"}, {33144, "显示所有", "S"}};
+
+}  // namespace
+
+CWorkspaceToolBar::CWorkspaceToolBar(QWidget* parent) : QToolBar(parent)
+{
+    setObjectName(QStringLiteral("59393"));
+    setIconSize(QSize(24, 24));
+    setMovable(false);
+    setFloatable(false);
+    for (const Button& b : kButtons) {
+        QAction* a = addAction(QString::fromUtf8(b.glyph));
+        a->setToolTip(QString::fromUtf8(b.tip));
+        a->setData(b.id);
+    }
+}
+
+QAction* CWorkspaceToolBar::GetAction(UINT id) const
+{
+    for (QAction* a : actions())
+        if (a->data().toUInt() == id) return a;
+    return nullptr;
+}
+
+CPrimitivelistBar::CPrimitivelistBar(const QString& title, QWidget* parent) : QDockWidget(title, parent)
+{
+    auto* inner = new QWidget(this);
+    auto* layout = new QVBoxLayout(inner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_pToolBar = new CWorkspaceToolBar(inner);
+    m_pView = new CPrimitivelistView(inner);
+    layout->addWidget(m_pToolBar);
+    layout->addWidget(m_pView, 1);
+    setWidget(inner);
+    setFocusPolicy(Qt::StrongFocus);
+    inner->setFocusPolicy(Qt::StrongFocus);
+    for (QAction* a : m_pToolBar->actions()) {
+        const UINT id = a->data().toUInt();
+        connect(a, &QAction::triggered, this, [this, id] { OnToolbarCommand(id); });
+    }
+    UpdateToolbar();
+}
+
+void CPrimitivelistBar::SetStyle(CNrvStyle* style)
+{
+    m_pStyle = style;
+    m_bHasStyle = style ? 1 : 0;
+    if (isVisible() && m_pView) m_pView->SetStyle(style);
+    UpdateToolbar();
+}
+
+void CPrimitivelistBar::OnShowPane()
+{
+    if (m_pView) m_pView->SetStyle(m_pStyle);
+    UpdateToolbar();
+}
+
+void CPrimitivelistBar::showEvent(QShowEvent* e)
+{
+    QDockWidget::showEvent(e);
+    if (m_pView && m_pView->GetStyle() != m_pStyle) OnShowPane();
+}
+
+void CPrimitivelistBar::Refresh(int scrollToSelection)
+{
+    if (!isVisible() || !m_pView) return;
+    if (scrollToSelection) m_pView->ScrollToSelection();
+    m_pView->viewport()->update();
+    UpdateToolbar();
+}
+
+int CPrimitivelistBar::IsToolbarCommandEnabled(UINT id) const
+{
+    if (!m_bHasStyle || !m_pStyle || !m_pView) return 0;
+    switch (id) {
+    case 33141: return m_pView->HasExpandableUnit(1);
+    case 33142: return m_pView->HasExpandableUnit(0);
+    case 33143: return m_pStyle->HasLockedObject();
+    case 33144: return m_pStyle->HasHiddenObject();
+    default: return 0;
+    }
+}
+
+void CPrimitivelistBar::UpdateToolbar()
+{
+    for (QAction* a : m_pToolBar->actions()) a->setEnabled(IsToolbarCommandEnabled(a->data().toUInt()) != 0);
+}
+
+void CPrimitivelistBar::OnToolbarCommand(UINT id)
+{
+    if (!m_pView || !m_pStyle) return;
+    switch (id) {
+    case 33141: m_pView->ExpandAll(0); break;
+    case 33142: m_pView->ExpandAll(1); break;
+    case 33143:
+        m_pView->SendToFrame(CPrimitivelistView::WM_PANE_COMMAND, 33157, 0);
+        m_pView->viewport()->update();
+        break;
+    case 33144:
+        m_pView->SendToFrame(CPrimitivelistView::WM_PANE_COMMAND, 33161, 0);
+        m_pView->viewport()->update();
+        break;
+    default: return;
+    }
+    m_pView->setFocus();
+    UpdateToolbar();
+}
+
+void CPrimitivelistBar::keyPressEvent(QKeyEvent* e)
+{
+    CPrimitivelistView::ForwardKey(e);
+    e->accept();
+}
+
+void CPrimitivelistBar::wheelEvent(QWheelEvent* e)
+{
+    if (m_pView) QApplication::sendEvent(m_pView->viewport(), e);
+}
