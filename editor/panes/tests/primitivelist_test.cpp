@@ -266,6 +266,24 @@ TEST_F(ObjectList, DraggingReordersTheSelection)
     EXPECT_EQ(list->m_nCursorKind, 0);
 }
 
+TEST_F(ObjectList, DragFeedbackAllowsOnlyTheStitchedRows)
+{
+    Click(Thumb(6));
+    QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, Thumb(6));
+    auto moveTo = [&](QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(list->viewport()->mapToGlobal(at)), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &e);
+        return list->m_nCursorKind;
+    };
+    EXPECT_EQ(moveTo(QPoint(50, 36 * 4 + 30)), 12);   // A's row
+    EXPECT_EQ(moveTo(QPoint(50, 36 * 1 + 30)), 13);   // the picture group
+    EXPECT_EQ(moveTo(QPoint(50, 36 * 7 + 60)), 12);   // below the last row
+    EXPECT_EQ(moveTo(QPoint(70, Thumb(6).y())), 0);   // back at the press height
+    Release(QPoint(70, Thumb(6).y()));
+    EXPECT_EQ(list->m_nCursorKind, 0);
+}
+
 TEST_F(ObjectList, ContextMenuEnablesByTheModelAndSendsCommands)
 {
     CDialogSeam& seam = g_DialogSeam();
