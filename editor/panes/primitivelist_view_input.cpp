@@ -69,7 +69,9 @@ void CPrimitivelistView::ForwardKey(QKeyEvent* e)
     const UINT vk = AfxVirtualKeyFromQt(e->key(), (e->modifiers() & Qt::KeypadModifier) ? 1 : 0);
     SendToView(WM_PANE_KEYDOWN, vk, e->isAutoRepeat() ? 0x40000001 : 1);
     CNrvEmbView* view = g_FrameServices().GetActiveEmbView();
-    if (view && vk != 17 && vk != 16) view->setFocus();
+    if (!view) return;
+    view->PreTranslateKey(e->key(), 0);
+    if (vk != 17 && vk != 16) view->setFocus();
 }
 
 void CPrimitivelistView::keyPressEvent(QKeyEvent* e)

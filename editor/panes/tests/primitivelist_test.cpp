@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <vector>
@@ -282,6 +284,24 @@ TEST_F(ObjectList, DragFeedbackAllowsOnlyTheStitchedRows)
     EXPECT_EQ(moveTo(QPoint(70, Thumb(6).y())), 0);   // back at the press height
     Release(QPoint(70, Thumb(6).y()));
     EXPECT_EQ(list->m_nCursorKind, 0);
+}
+
+TEST_F(ObjectList, RefreshBringsTheSelectionIntoSightAndTheWheelPages)
+{
+    bar->resize(320, 170);
+    QCoreApplication::processEvents();
+    ASSERT_LT(list->viewport()->height(), 200);
+    EXPECT_FALSE(list->IsRowVisible(6));
+    C->SetSelected(1);
+    bar->Refresh(1);
+    EXPECT_TRUE(list->IsRowVisible(6));
+
+    list->verticalScrollBar()->setValue(0);
+    const QPoint at(60, 40);
+    QWheelEvent down(QPointF(at), QPointF(list->viewport()->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &down);
+    EXPECT_EQ(list->verticalScrollBar()->value(), std::min(200, list->verticalScrollBar()->maximum()));
 }
 
 TEST_F(ObjectList, ContextMenuEnablesByTheModelAndSendsCommands)
