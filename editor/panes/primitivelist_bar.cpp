@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 #include "globals/frame_services.h"
@@ -14,9 +17,41 @@ namespace {
 struct Button {
     UINT id;
     const char* tip;
-    const char* glyph;
 };
-const Button kButtons[] = {{33141, "折叠", "−"}, {33142, "展开", "+"}, {33143, "解锁所有", "U"}, {33144, "显示所有", "S"}};
+const Button kButtons[] = {{33141, "折叠"}, {33142, "展开"}, {33143, "解锁所有"}, {33144, "显示所有"}};
+
+// Toolbar 152's pictures, 24 x 24.
+QIcon ButtonPicture(UINT id)
+{
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 40, 40), 1.5));
+    switch (id) {
+    case 33141:
+    case 33142:
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5.5, 5.5, 13, 13));
+        p.drawLine(QPointF(8.5, 12), QPointF(15.5, 12));
+        if (id == 33142) p.drawLine(QPointF(12, 8.5), QPointF(12, 15.5));
+        break;
+    case 33143:  // an open padlock
+        p.setBrush(QColor(220, 170, 40));
+        p.drawRect(QRectF(5.5, 11.5, 13, 9));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(11.5, 3.5, 9, 12), 0, 180 * 16);
+        p.drawLine(QPointF(20.5, 9.5), QPointF(20.5, 11));
+        break;
+    default:  // an eye
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(3.5, 7.5, 17, 9));
+        p.setBrush(QColor(30, 80, 200));
+        p.drawEllipse(QRectF(9, 9, 6, 6));
+        break;
+    }
+    return QIcon(pm);
+}
 
 }  // namespace
 
@@ -27,7 +62,7 @@ CWorkspaceToolBar::CWorkspaceToolBar(QWidget* parent) : QToolBar(parent)
     setMovable(false);
     setFloatable(false);
     for (const Button& b : kButtons) {
-        QAction* a = addAction(QString::fromUtf8(b.glyph));
+        QAction* a = addAction(ButtonPicture(b.id), QString::fromUtf8(b.tip));
         a->setToolTip(QString::fromUtf8(b.tip));
         a->setData(b.id);
     }
