@@ -279,8 +279,18 @@ const NRV_STRING_ENTRY kBuiltin[] = {
     {50549, "金片数量"},
     {50560, "确定要删除文件"},
     {50800, "扫描失败!"},
+    // Tips of a contour fill.
+    {50836, "凿口"},
+    {50837, "正方"},
+    // Repeat types of a triple run.
+    {50869, "重复"},
+    {50870, "摆动"},
     {51001, "绣线类型工具栏"},
     {51002, "特殊工具栏"},
+    // Where the satin panel compensates machine backlash.
+    {51050, "全部"},
+    {51051, "奇数"},
+    {51052, "偶数"},
 };
 
 // Built-in command texts: the menu items (with the top-level menus under 0 to 13) and the
