@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <algorithm>
-#include <deque>
 #include <map>
 #include <memory>
 #include <utility>
@@ -369,16 +368,77 @@ void CutScanLinesOneByOne(LINKLIST& outer, LINKLIST* holes, int holeCount, LINKL
 }  // namespace
 
 namespace {
+// A closed polygon array with its edges filed by height, so that a point test looks only at the
+// edges level with the point. The answers are g_IsPointInPolygonD's: the edges it skips can
+// neither hold the point nor cross its ray.
+class IndexedPolygon {
+public:
+    explicit IndexedPolygon(std::vector<dPOINT> poly) : poly_(std::move(poly)) {
+        const int n = (int)poly_.size() - 1;
+        if (n <= 0) return;
+        double lo = poly_[0].y, hi = poly_[0].y;
+        for (const dPOINT& p : poly_) {
+            lo = std::min(lo, p.y);
+            hi = std::max(hi, p.y);
+        }
+        const int buckets = std::max(1, n);
+        y0_ = lo;
+        step_ = (hi - lo) / buckets;
+        if (!(step_ > 0) || !std::isfinite(step_)) return;
+        buckets_.assign((size_t)buckets, {});
+        size_t filed = 0;
+        for (int i = 0; i < n; ++i) {
+            const int a = Bucket(std::min(poly_[(size_t)i].y, poly_[(size_t)i + 1].y) - kMargin);
+            const int b = Bucket(std::max(poly_[(size_t)i].y, poly_[(size_t)i + 1].y) + kMargin);
+            filed += (size_t)(b - a + 1);
+            // Long edges over many heights: the plain walk is as good.
+            if (filed > 16 * (size_t)n + 1024) {
+                buckets_.clear();
+                return;
+            }
+            for (int k = a; k <= b; ++k) buckets_[(size_t)k].push_back(i);
+        }
+    }
+    bool Empty() const { return poly_.empty(); }
+    bool Contains(double x, double y) const {
+        const int n = (int)poly_.size() - 1;
+        if (buckets_.empty()) return g_IsPointInPolygonD(x, y, n, poly_.data()) != 0;
+        const std::vector<int>& edges = buckets_[(size_t)Bucket(y)];
+        for (int i : edges) {
+            const dPOINT& p = poly_[(size_t)i];
+            const dPOINT& q = poly_[(size_t)i + 1];
+            if (g_IsPointOnSegmentD(x, y, p.x, p.y, q.x, q.y)) return true;
+        }
+        bool inside = false;
+        for (int i : edges) {
+            const dPOINT& pj = poly_[(size_t)i + 1];
+            const dPOINT& pk = poly_[(size_t)i];
+            if ((y < pj.y) != (y < pk.y) && x < (pk.x - pj.x) * (y - pj.y) / (pk.y - pj.y) + pj.x) inside = !inside;
+        }
+        return inside;
+    }
+
+private:
+    static constexpr double kMargin = 1e-5;
+    int Bucket(double y) const {
+        const double b = std::floor((y - y0_) / step_);
+        return b < 0 ? 0 : b >= (double)buckets_.size() ? (int)buckets_.size() - 1 : (int)b;
+    }
+    std::vector<dPOINT> poly_;
+    std::vector<std::vector<int>> buckets_;
+    double y0_ = 0, step_ = 0;
+};
+
 // The contours' polygons without their cut points, for the midpoint tests of one cutting: cut
 // points are the only points cutting adds, so these stay the same throughout.
 struct RegionPolygons {
-    std::vector<dPOINT> outer;
-    std::vector<std::vector<dPOINT>> holes;
+    IndexedPolygon outer;
+    std::vector<IndexedPolygon> holes;
     bool hasOuter = false;
 
-    RegionPolygons(const LINKLIST& o, const LINKLIST* h, int holeCount) : hasOuter(o.Head != nullptr) {
-        outer = PolygonWithoutCuts(o);
-        for (int j = 0; h && j < holeCount; ++j) holes.push_back(PolygonWithoutCuts(h[j]));
+    RegionPolygons(const LINKLIST& o, const LINKLIST* h, int holeCount)
+        : outer(PolygonWithoutCuts(o)), hasOuter(o.Head != nullptr) {
+        for (int j = 0; h && j < holeCount; ++j) holes.emplace_back(PolygonWithoutCuts(h[j]));
     }
     static std::vector<dPOINT> PolygonWithoutCuts(const LINKLIST& contour) {
         std::vector<dPOINT> poly;
@@ -391,9 +451,9 @@ struct RegionPolygons {
     int MidpointOutside(const tagSunkenPoint& a, const tagSunkenPoint& b) const {
         if (!hasOuter) return -1;
         const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
-        if (outer.empty() || !g_IsPointInPolygonD(mx, my, (int)outer.size() - 1, outer.data())) return 1;
+        if (outer.Empty() || !outer.Contains(mx, my)) return 1;
         for (const auto& h : holes)
-            if (!h.empty() && g_IsPointInPolygonD(mx, my, (int)h.size() - 1, h.data())) return 1;
+            if (!h.Empty() && h.Contains(mx, my)) return 1;
         return 0;
     }
 };
@@ -487,8 +547,8 @@ public:
             ++k;
             Edge& ed = edges_[e];
             // Lines come in growing distance: the earlier cut points lie at the edge's rear.
-            LINKNODE* from = ed.forward && !ed.twins.empty() ? ed.twins.back() : vertex_[e];
-            LINKNODE* to = !ed.forward && !ed.twins.empty() ? ed.twins.front() : Wrap(e);
+            LINKNODE* from = ed.forward && ed.latest ? ed.latest : vertex_[e];
+            LINKNODE* to = !ed.forward && ed.latest ? ed.latest : Wrap(e);
             const tagSunkenPoint& p = *PointOf(from);
             const tagSunkenPoint& q = *PointOf(to);
             double ox, oy;
@@ -501,7 +561,7 @@ public:
         numbers_.clear();
         for (const Hit& h : hits_) {
             const Edge& ed = edges_[h.edge];
-            numbers_.push_back((int)h.edge + Before(h.edge) + (ed.forward ? (int)ed.twins.size() : 0));
+            numbers_.push_back((int)h.edge + Before(h.edge) + (ed.forward ? ed.twins : 0));
         }
         for (size_t i = 0; i < hits_.size(); ++i) {
             const Hit& h = hits_[i];
@@ -513,12 +573,9 @@ public:
             crossings.AddTail(new tagSunkenPoint(c));
             c.Kind = 6;
             c.CutLine = number;
-            LINKNODE* after = ed.forward && !ed.twins.empty() ? ed.twins.back() : vertex_[h.edge];
-            LINKNODE* twin = contour_.InsertAfter(after, new tagSunkenPoint(c));
-            if (ed.forward)
-                ed.twins.push_back(twin);
-            else
-                ed.twins.push_front(twin);
+            LINKNODE* after = ed.forward && ed.latest ? ed.latest : vertex_[h.edge];
+            ed.latest = contour_.InsertAfter(after, new tagSunkenPoint(c));
+            ++ed.twins;
             Add(h.edge);
         }
         return true;
@@ -530,7 +587,10 @@ private:
     struct Edge {
         double lo = 0, hi = 0;
         bool forward = true;
-        std::deque<LINKNODE*> twins;
+        // The twin of the latest line, the piece's end nearest the lines still to come, and
+        // how many twins the edge holds.
+        LINKNODE* latest = nullptr;
+        int twins = 0;
     };
     struct Hit {
         size_t edge;
