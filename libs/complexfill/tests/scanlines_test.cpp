@@ -510,13 +510,14 @@ std::vector<dPOINT> Circle(double r, int n, bool clockwise) {
 TEST(ScanLines, CuttingAllLinesAtOnceMatchesCuttingThemOneByOne) {
     // The pieces, their crossings and the twins left in the contours, field for field, against
     // cutting each line on its own: rings at several angles, lines through vertices, along
-    // edges, a touched hole, and the lines met in falling order.
+    // edges, a touched hole, a gap whose midpoint lies on a hole's edge, and the lines met in
+    // falling order.
     struct Case {
         const char* name;
         RegionFixture r;
         double spacing;
     };
-    std::vector<Case> cases(6);
+    std::vector<Case> cases(7);
     cases[0].name = "ring";
     cases[0].r.Contour(Circle(400, 360, false), 0);
     cases[0].r.Contour(Circle(200, 360, true), 1);
@@ -556,6 +557,11 @@ TEST(ScanLines, CuttingAllLinesAtOnceMatchesCuttingThemOneByOne) {
                        0);
     cases[5].r.Direction(0, 0, 0, 10);
     cases[5].spacing = 4;
+    cases[6].name = "hole whose top lies along a line";
+    cases[6].r.Rect(0, 2, 100, 98, 0);
+    cases[6].r.Rect(40, 30, 60, 50, 1);
+    cases[6].r.Direction(0, 0, 10, 0);
+    cases[6].spacing = 12;
 
     for (Case& c : cases) {
         for (bool reversed : {false, true}) {
