@@ -622,8 +622,8 @@ private:
 // The sweep's conditions: every line has two points, all lie parallel, and their distances
 // along the normal grow (or all fall) by clearly more than the crossing tolerance. Gives the
 // normal turned so that the distances grow.
-bool SweepNormal(const LINKLIST& segments, double& nx, double& ny) {
-    const FILL_SEGMENT* first = segments.Head ? DataOf<FILL_SEGMENT>(segments.Head) : nullptr;
+bool SweepNormal(const std::vector<const FILL_SEGMENT*>& lines, double& nx, double& ny) {
+    const FILL_SEGMENT* first = lines.empty() ? nullptr : lines.front();
     if (!first || !first->First || !first->Last) return false;
     const tagSunkenPoint& a = *PointOf(first->First);
     const tagSunkenPoint& b = *PointOf(first->Last);
@@ -634,8 +634,8 @@ bool SweepNormal(const LINKLIST& segments, double& nx, double& ny) {
     double last = 0;
     int sign = 0;
     bool started = false;
-    for (LINKNODE* sn = segments.Head; sn; sn = sn->Next) {
-        const FILL_SEGMENT& seg = *DataOf<FILL_SEGMENT>(sn);
+    for (const FILL_SEGMENT* line : lines) {
+        const FILL_SEGMENT& seg = *line;
         if (!seg.First || !seg.Last || seg.First->Next != seg.Last) return false;
         const tagSunkenPoint& p = *PointOf(seg.First);
         const tagSunkenPoint& q = *PointOf(seg.Last);
@@ -659,6 +659,66 @@ bool SweepNormal(const LINKLIST& segments, double& nx, double& ny) {
     }
     return true;
 }
+
+std::vector<const FILL_SEGMENT*> LinesOf(const LINKLIST& segments) {
+    std::vector<const FILL_SEGMENT*> v;
+    for (LINKNODE* n = segments.Head; n; n = n->Next) v.push_back(DataOf<FILL_SEGMENT>(n));
+    return v;
+}
+
+// The region's contours cut by lines that SweepNormal took, one line after the other, as
+// g_CutOneLineByRegion cuts them.
+class RegionSweep {
+public:
+    RegionSweep(LINKLIST& outer, LINKLIST* holes, int holeCount, double nx, double ny)
+        : outer_(outer), holes_(holes), holeCount_(holeCount), polygons_(outer, holes, holeCount),
+          outerSweep_(outer, nx, ny) {
+        for (int j = 0; holes && j < holeCount; ++j) holeSweeps_.push_back(std::make_unique<ContourSweep>(holes[j], nx, ny));
+    }
+    // Work gets a copy of the line, crossings its paired crossings; the twins in the contours get
+    // contourNumber, the crossings cutLine. False when the outer contour gives no crossing.
+    bool Cut(const FILL_SEGMENT& line, int contourNumber, int cutLine, LINKLIST& work, LINKLIST& crossings) {
+        CopyRun(line.First, line.Last, work);
+        const tagSunkenPoint& a = *PointOf(work.Head);
+        const tagSunkenPoint& b = *PointOf(work.Tail);
+        const double v = outerSweep_.Along(a);
+        if (!outerSweep_.Cut(a, b, v, contourNumber, crossings)) return false;
+        cut_ = true;
+        for (LINKNODE* n = crossings.Head; n; n = n->Next) {
+            PointOf(n)->StitchType = 6;
+            PointOf(n)->CutLine = cutLine;
+            PointOf(n)->Contour = 0;
+        }
+        for (int j = 0; j < (int)holeSweeps_.size(); ++j) {
+            LINKNODE* before = crossings.Tail;
+            holeSweeps_[(size_t)j]->Cut(a, b, v, contourNumber, crossings);
+            for (LINKNODE* n = before ? before->Next : crossings.Head; n; n = n->Next) {
+                PointOf(n)->StitchType = 6;
+                PointOf(n)->CutLine = cutLine;
+                PointOf(n)->Contour = j + 1;
+            }
+        }
+        g_SortCrossingsAlongLine(work, crossings);
+        PairCrossingsWith(crossings, true,
+                          [&](const tagSunkenPoint& p, const tagSunkenPoint& q) { return polygons_.MidpointOutside(p, q); });
+        return true;
+    }
+    // The indexes as cutting line by line leaves them.
+    ~RegionSweep() {
+        outer_.BuildIndex();
+        for (int j = 0; cut_ && holes_ && j < holeCount_; ++j)
+            if (holes_[j].Head) holes_[j].BuildIndex();
+    }
+
+private:
+    LINKLIST& outer_;
+    LINKLIST* holes_;
+    int holeCount_;
+    RegionPolygons polygons_;
+    ContourSweep outerSweep_;
+    std::vector<std::unique_ptr<ContourSweep>> holeSweeps_;
+    bool cut_ = false;
+};
 }  // namespace
 
 void g_PairCrossings(LINKLIST& x, const LINKLIST& outer, const LINKLIST* holes, int holeCount) {
@@ -669,46 +729,19 @@ void g_PairCrossings(LINKLIST& x, const LINKLIST& outer, const LINKLIST* holes, 
 
 void g_CutScanLinesByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, LINKLIST& points, LINKLIST& segments) {
     double nx = 0, ny = 0;
-    if (!outer.Head || !SweepNormal(segments, nx, ny)) {
+    if (!outer.Head || !SweepNormal(LinesOf(segments), nx, ny)) {
         CutScanLinesOneByOne(outer, holes, holeCount, points, segments);
         return;
     }
-    const RegionPolygons polygons(outer, holes, holeCount);
-    ContourSweep outerSweep(outer, nx, ny);
-    std::vector<std::unique_ptr<ContourSweep>> holeSweeps;
-    for (int j = 0; holes && j < holeCount; ++j) holeSweeps.push_back(std::make_unique<ContourSweep>(holes[j], nx, ny));
-    auto outside = [&](const tagSunkenPoint& a, const tagSunkenPoint& b) { return polygons.MidpointOutside(a, b); };
-
     OWNED_POINTS newPoints;
     OWNED_SEGMENTS newSegments;
-    bool cut = false;
-    int m = 0;
-    for (LINKNODE* sn = segments.Head; sn; sn = sn->Next) {
-        const FILL_SEGMENT& seg = *DataOf<FILL_SEGMENT>(sn);
-        OWNED_POINTS work, x;
-        CopyRun(seg.First, seg.Last, work);
-        const tagSunkenPoint& a = *PointOf(work.Head);
-        const tagSunkenPoint& b = *PointOf(work.Tail);
-        const double v = outerSweep.Along(a);
-        if (!outerSweep.Cut(a, b, v, m, x)) continue;
-        cut = true;
-        for (LINKNODE* n = x.Head; n; n = n->Next) {
-            PointOf(n)->StitchType = 6;
-            PointOf(n)->CutLine = m;
-            PointOf(n)->Contour = 0;
-        }
-        for (int j = 0; j < (int)holeSweeps.size(); ++j) {
-            LINKNODE* before = x.Tail;
-            holeSweeps[(size_t)j]->Cut(a, b, v, m, x);
-            for (LINKNODE* n = before ? before->Next : x.Head; n; n = n->Next) {
-                PointOf(n)->StitchType = 6;
-                PointOf(n)->CutLine = m;
-                PointOf(n)->Contour = j + 1;
-            }
-        }
-        g_SortCrossingsAlongLine(work, x);
-        PairCrossingsWith(x, true, outside);
-        if (x.Head) {
+    {
+        RegionSweep sweep(outer, holes, holeCount, nx, ny);
+        int m = 0;
+        for (LINKNODE* sn = segments.Head; sn; sn = sn->Next) {
+            const FILL_SEGMENT& seg = *DataOf<FILL_SEGMENT>(sn);
+            OWNED_POINTS work, x;
+            if (!sweep.Cut(seg, m, m, work, x) || !x.Head) continue;
             auto [p, q] = CopyRun(x.Head, x.Tail, newPoints);
             auto* s = new FILL_SEGMENT;
             s->First = p;
@@ -720,10 +753,6 @@ void g_CutScanLinesByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, LIN
             ++m;
         }
     }
-    // The indexes as the line-by-line cutting leaves them.
-    outer.BuildIndex();
-    for (int j = 0; cut && holes && j < holeCount; ++j)
-        if (holes[j].Head) holes[j].BuildIndex();
     points.RemoveAllPoints();
     segments.RemoveAllSegments();
     MoveList(newPoints, points);
