@@ -18,3 +18,8 @@ endif()
 if(TARGET Plorwin)
   nrv_add_bench(complexfill_satin SOURCES ${CMAKE_CURRENT_LIST_DIR}/complexfill_satin_bench.cpp LIBS Plorwin nrv_records_objects)
 endif()
+# Tatami growth by rows, by outline nodes and by the area of a ring.
+if(TARGET Plorwin)
+  nrv_add_bench(complexfill_tatami_growth SOURCES ${CMAKE_CURRENT_LIST_DIR}/complexfill_tatami_growth_bench.cpp
+                LIBS Plorwin nrv_records_objects)
+endif()

@@ -1,11 +1,15 @@
 #include "scanlines.h"
 
 #include <cmath>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "common/stitchparam.h"
+#include "common/fillgeom.h"
+#include "common/stitchgeom.h"
 #include "common/stitchrec.h"
 #include "gradient.h"
 #include "kernel_lists.h"
@@ -328,51 +332,9 @@ void g_CutParallelLinesFromFifth(LINKLIST& points, LINKLIST& segments, double sp
 
 // ---- cutting by the region -----------------------------------------------------------------
 
-void g_PairCrossings(LINKLIST& x, const LINKLIST& outer, const LINKLIST* holes, int holeCount) {
-    // Coinciding neighbours merge; the walk restarts after every merge.
-    for (bool again = true; again;) {
-        again = false;
-        for (LINKNODE* n = x.Head; n && n->Next; n = n->Next) {
-            if (Same(*PointOf(n), *PointOf(n->Next))) {
-                x.RemoveNodeAndPoint(n);
-                again = true;
-                break;
-            }
-        }
-    }
-    if (x.Head && outer.Head) {
-        if (x.Count == 1) {
-            x.RemoveNodeAndPoint(x.Head);
-        } else {
-            bool gap = false;  // the first stretch counts as a pair
-            for (LINKNODE* n = x.Head; n && n->Next;) {
-                if (gap && g_IsMidpointOutsideRegion(outer, holes, holeCount, *PointOf(n), *PointOf(n->Next)) == 0) {
-                    // Two inside stretches meet at n: it bounds both.
-                    PointOf(n)->Type = 7;
-                    n = x.InsertAfter(n, new tagSunkenPoint(*PointOf(n)));
-                    gap = false;
-                }
-                n = n->Next;
-                gap = !gap;
-            }
-        }
-    }
-    for (LINKNODE* n = x.Head; n;) {
-        LINKNODE* m = n->Next;
-        if (!m) {
-            x.RemoveNodeAndPoint(n);
-            break;
-        }
-        LINKNODE* next = m->Next;
-        if (g_IsMidpointOutsideRegion(outer, holes, holeCount, *PointOf(n), *PointOf(m)) == 1) {
-            x.RemoveNodeAndPoint(n);
-            x.RemoveNodeAndPoint(m);
-        }
-        n = next;
-    }
-}
-
-void g_CutScanLinesByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, LINKLIST& points, LINKLIST& segments) {
+namespace {
+// Line after line: the way for lines the sweep does not take.
+void CutScanLinesOneByOne(LINKLIST& outer, LINKLIST* holes, int holeCount, LINKLIST& points, LINKLIST& segments) {
     OWNED_POINTS newPoints;
     OWNED_SEGMENTS newSegments;
     int m = 0;
@@ -397,6 +359,399 @@ void g_CutScanLinesByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, LIN
         }
         x.RemoveAllPoints();
         work.RemoveAllPoints();
+    }
+    points.RemoveAllPoints();
+    segments.RemoveAllSegments();
+    MoveList(newPoints, points);
+    MoveList(newSegments, segments);
+}
+}  // namespace
+
+namespace {
+// A closed polygon array with its edges filed by height, so that a point test looks only at the
+// edges level with the point. The answers are g_IsPointInPolygonD's: the edges it skips can
+// neither hold the point nor cross its ray.
+class IndexedPolygon {
+public:
+    explicit IndexedPolygon(std::vector<dPOINT> poly) : poly_(std::move(poly)) {
+        const int n = (int)poly_.size() - 1;
+        if (n <= 0) return;
+        double lo = poly_[0].y, hi = poly_[0].y;
+        for (const dPOINT& p : poly_) {
+            lo = std::min(lo, p.y);
+            hi = std::max(hi, p.y);
+        }
+        const int buckets = std::max(1, n);
+        y0_ = lo;
+        step_ = (hi - lo) / buckets;
+        if (!(step_ > 0) || !std::isfinite(step_)) return;
+        buckets_.assign((size_t)buckets, {});
+        size_t filed = 0;
+        for (int i = 0; i < n; ++i) {
+            const int a = Bucket(std::min(poly_[(size_t)i].y, poly_[(size_t)i + 1].y) - kMargin);
+            const int b = Bucket(std::max(poly_[(size_t)i].y, poly_[(size_t)i + 1].y) + kMargin);
+            filed += (size_t)(b - a + 1);
+            // Long edges over many heights: the plain walk is as good.
+            if (filed > 16 * (size_t)n + 1024) {
+                buckets_.clear();
+                return;
+            }
+            for (int k = a; k <= b; ++k) buckets_[(size_t)k].push_back(i);
+        }
+    }
+    bool Empty() const { return poly_.empty(); }
+    bool Contains(double x, double y) const {
+        const int n = (int)poly_.size() - 1;
+        if (buckets_.empty()) return g_IsPointInPolygonD(x, y, n, poly_.data()) != 0;
+        const std::vector<int>& edges = buckets_[(size_t)Bucket(y)];
+        for (int i : edges) {
+            const dPOINT& p = poly_[(size_t)i];
+            const dPOINT& q = poly_[(size_t)i + 1];
+            if (g_IsPointOnSegmentD(x, y, p.x, p.y, q.x, q.y)) return true;
+        }
+        bool inside = false;
+        for (int i : edges) {
+            const dPOINT& pj = poly_[(size_t)i + 1];
+            const dPOINT& pk = poly_[(size_t)i];
+            if ((y < pj.y) != (y < pk.y) && x < (pk.x - pj.x) * (y - pj.y) / (pk.y - pj.y) + pj.x) inside = !inside;
+        }
+        return inside;
+    }
+
+private:
+    static constexpr double kMargin = 1e-5;
+    int Bucket(double y) const {
+        const double b = std::floor((y - y0_) / step_);
+        return b < 0 ? 0 : b >= (double)buckets_.size() ? (int)buckets_.size() - 1 : (int)b;
+    }
+    std::vector<dPOINT> poly_;
+    std::vector<std::vector<int>> buckets_;
+    double y0_ = 0, step_ = 0;
+};
+
+// The contours' polygons without their cut points, for the midpoint tests of one cutting: cut
+// points are the only points cutting adds, so these stay the same throughout.
+struct RegionPolygons {
+    IndexedPolygon outer;
+    std::vector<IndexedPolygon> holes;
+    bool hasOuter = false;
+
+    RegionPolygons(const LINKLIST& o, const LINKLIST* h, int holeCount)
+        : outer(PolygonWithoutCuts(o)), hasOuter(o.Head != nullptr) {
+        for (int j = 0; h && j < holeCount; ++j) holes.emplace_back(PolygonWithoutCuts(h[j]));
+    }
+    static std::vector<dPOINT> PolygonWithoutCuts(const LINKLIST& contour) {
+        std::vector<dPOINT> poly;
+        for (LINKNODE* n = contour.Head; n; n = n->Next)
+            if (PointOf(n)->Kind != 6) poly.emplace_back(PointOf(n)->x, PointOf(n)->y);
+        if (!poly.empty()) poly.push_back(poly.front());
+        return poly;
+    }
+    // As g_IsMidpointOutsideRegion.
+    int MidpointOutside(const tagSunkenPoint& a, const tagSunkenPoint& b) const {
+        if (!hasOuter) return -1;
+        const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+        if (outer.Empty() || !outer.Contains(mx, my)) return 1;
+        for (const auto& h : holes)
+            if (!h.Empty() && h.Contains(mx, my)) return 1;
+        return 0;
+    }
+};
+
+template <class Outside>
+void PairCrossingsWith(LINKLIST& x, bool hasOuter, const Outside& outside) {
+    // Coinciding neighbours merge; the walk restarts after every merge.
+    for (bool again = true; again;) {
+        again = false;
+        for (LINKNODE* n = x.Head; n && n->Next; n = n->Next) {
+            if (Same(*PointOf(n), *PointOf(n->Next))) {
+                x.RemoveNodeAndPoint(n);
+                again = true;
+                break;
+            }
+        }
+    }
+    if (x.Head && hasOuter) {
+        if (x.Count == 1) {
+            x.RemoveNodeAndPoint(x.Head);
+        } else {
+            bool gap = false;  // the first stretch counts as a pair
+            for (LINKNODE* n = x.Head; n && n->Next;) {
+                if (gap && outside(*PointOf(n), *PointOf(n->Next)) == 0) {
+                    // Two inside stretches meet at n: it bounds both.
+                    PointOf(n)->Type = 7;
+                    n = x.InsertAfter(n, new tagSunkenPoint(*PointOf(n)));
+                    gap = false;
+                }
+                n = n->Next;
+                gap = !gap;
+            }
+        }
+    }
+    for (LINKNODE* n = x.Head; n;) {
+        LINKNODE* m = n->Next;
+        if (!m) {
+            x.RemoveNodeAndPoint(n);
+            break;
+        }
+        LINKNODE* next = m->Next;
+        if (outside(*PointOf(n), *PointOf(m)) == 1) {
+            x.RemoveNodeAndPoint(n);
+            x.RemoveNodeAndPoint(m);
+        }
+        n = next;
+    }
+}
+
+// Cuts parallel lines met in order of their distance along the normal by the contours, as
+// g_CutContourByLine does line after line, without walking every edge for every line: each
+// edge of the contour as it was on entry is tested only while the lines pass over it. A line
+// meets an edge between the cut points earlier lines left on it, which all lie behind the
+// line, so only the edge's foremost piece is tested, with the very end points the whole
+// polygon walk would use; the crossings keep the walk's order and edge numbers, and their
+// twins go into the contour at the same places.
+class ContourSweep {
+public:
+    // Nx, Ny: the unit normal, turned so that the lines' distances grow.
+    ContourSweep(LINKLIST& contour, double nx, double ny) : contour_(contour), nx_(nx), ny_(ny) {
+        for (LINKNODE* n = contour.Head; n; n = n->Next) vertex_.push_back(n);
+        const size_t n = vertex_.size();
+        edges_.resize(n);
+        order_.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            const double a = Along(*PointOf(vertex_[i]));
+            const double b = Along(*PointOf(vertex_[(i + 1) % n]));
+            edges_[i].lo = std::min(a, b);
+            edges_[i].hi = std::max(a, b);
+            edges_[i].forward = b >= a;
+            order_.push_back(i);
+        }
+        std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return edges_[a].lo < edges_[b].lo; });
+        fenwick_.assign(n + 1, 0);
+    }
+
+    double Along(const tagSunkenPoint& p) const { return p.x * nx_ + p.y * ny_; }
+
+    // Crossings of the line a-b at distance v to the tail of crossings (edge order); returns
+    // whether there were any. Their twins go into the contour.
+    bool Cut(const tagSunkenPoint& a, const tagSunkenPoint& b, double v, int number, LINKLIST& crossings) {
+        while (next_ < order_.size() && edges_[order_[next_]].lo <= v + kMargin) active_.push_back(order_[next_++]);
+        hits_.clear();
+        for (size_t k = 0; k < active_.size();) {
+            const size_t e = active_[k];
+            if (edges_[e].hi < v - kMargin) {
+                active_[k] = active_.back();
+                active_.pop_back();
+                continue;
+            }
+            ++k;
+            Edge& ed = edges_[e];
+            // Lines come in growing distance: the earlier cut points lie at the edge's rear.
+            LINKNODE* from = ed.forward && ed.latest ? ed.latest : vertex_[e];
+            LINKNODE* to = !ed.forward && ed.latest ? ed.latest : Wrap(e);
+            const tagSunkenPoint& p = *PointOf(from);
+            const tagSunkenPoint& q = *PointOf(to);
+            double ox, oy;
+            if (!g_GetCrossPtOfTwoSegD(a.x, a.y, b.x, b.y, p.x, p.y, q.x, q.y, ox, oy)) continue;
+            hits_.push_back({e, ox, oy});
+        }
+        if (hits_.empty()) return false;
+        std::sort(hits_.begin(), hits_.end(), [](const Hit& l, const Hit& r) { return l.edge < r.edge; });
+        // Edge numbers first, as the walk numbers them before any twin of this line goes in.
+        numbers_.clear();
+        for (const Hit& h : hits_) {
+            const Edge& ed = edges_[h.edge];
+            numbers_.push_back((int)h.edge + Before(h.edge) + (ed.forward ? ed.twins : 0));
+        }
+        for (size_t i = 0; i < hits_.size(); ++i) {
+            const Hit& h = hits_[i];
+            Edge& ed = edges_[h.edge];
+            tagSunkenPoint c = tagSunkenPoint::At(h.x, h.y);
+            c.Kind = 0;
+            c.Edge = numbers_[i];
+            c.Segment = 0;
+            crossings.AddTail(new tagSunkenPoint(c));
+            c.Kind = 6;
+            c.CutLine = number;
+            LINKNODE* after = ed.forward && ed.latest ? ed.latest : vertex_[h.edge];
+            ed.latest = contour_.InsertAfter(after, new tagSunkenPoint(c));
+            ++ed.twins;
+            Add(h.edge);
+        }
+        return true;
+    }
+
+private:
+    // Far beyond the crossing test's own tolerance, far below any row spacing.
+    static constexpr double kMargin = 1e-4;
+    struct Edge {
+        double lo = 0, hi = 0;
+        bool forward = true;
+        // The twin of the latest line, the piece's end nearest the lines still to come, and
+        // how many twins the edge holds.
+        LINKNODE* latest = nullptr;
+        int twins = 0;
+    };
+    struct Hit {
+        size_t edge;
+        double x, y;
+    };
+    // The closing edge runs from the last node back to the first.
+    LINKNODE* Wrap(size_t e) const { return vertex_[(e + 1) % vertex_.size()]; }
+    int Before(size_t e) const {
+        int s = 0;
+        for (size_t i = e; i > 0; i -= i & (~i + 1)) s += fenwick_[i];
+        return s;
+    }
+    void Add(size_t e) {
+        for (size_t i = e + 1; i < fenwick_.size(); i += i & (~i + 1)) ++fenwick_[i];
+    }
+
+    LINKLIST& contour_;
+    double nx_, ny_;
+    std::vector<LINKNODE*> vertex_;
+    std::vector<Edge> edges_;
+    std::vector<size_t> order_;
+    std::vector<size_t> active_;
+    size_t next_ = 0;
+    std::vector<int> fenwick_;
+    std::vector<Hit> hits_;
+    std::vector<int> numbers_;
+};
+
+// The sweep's conditions: every line has two points, all lie parallel, and their distances
+// along the normal grow (or all fall) by clearly more than the crossing tolerance. Gives the
+// normal turned so that the distances grow.
+bool SweepNormal(const std::vector<const FILL_SEGMENT*>& lines, double& nx, double& ny) {
+    const FILL_SEGMENT* first = lines.empty() ? nullptr : lines.front();
+    if (!first || !first->First || !first->Last) return false;
+    const tagSunkenPoint& a = *PointOf(first->First);
+    const tagSunkenPoint& b = *PointOf(first->Last);
+    const double len = Dist(a, b);
+    if (!(len > 1.0)) return false;
+    nx = -(b.y - a.y) / len;
+    ny = (b.x - a.x) / len;
+    double last = 0;
+    int sign = 0;
+    bool started = false;
+    for (const FILL_SEGMENT* line : lines) {
+        const FILL_SEGMENT& seg = *line;
+        if (!seg.First || !seg.Last || seg.First->Next != seg.Last) return false;
+        const tagSunkenPoint& p = *PointOf(seg.First);
+        const tagSunkenPoint& q = *PointOf(seg.Last);
+        const double l = Dist(p, q);
+        if (!(l > 1.0)) return false;
+        // Parallel: the far end keeps the start's distance.
+        const double vp = p.x * nx + p.y * ny, vq = q.x * nx + q.y * ny;
+        if (!(std::fabs(vp - vq) < 1e-7 * l)) return false;
+        if (started) {
+            const double d = vp - last;
+            const int s = d > 0.01 ? 1 : d < -0.01 ? -1 : 0;
+            if (s == 0 || (sign != 0 && s != sign)) return false;
+            sign = s;
+        }
+        last = vp;
+        started = true;
+    }
+    if (sign < 0) {
+        nx = -nx;
+        ny = -ny;
+    }
+    return true;
+}
+
+std::vector<const FILL_SEGMENT*> LinesOf(const LINKLIST& segments) {
+    std::vector<const FILL_SEGMENT*> v;
+    for (LINKNODE* n = segments.Head; n; n = n->Next) v.push_back(DataOf<FILL_SEGMENT>(n));
+    return v;
+}
+
+// The region's contours cut by lines that SweepNormal took, one line after the other, as
+// g_CutOneLineByRegion cuts them.
+class RegionSweep {
+public:
+    RegionSweep(LINKLIST& outer, LINKLIST* holes, int holeCount, double nx, double ny)
+        : outer_(outer), holes_(holes), holeCount_(holeCount), polygons_(outer, holes, holeCount),
+          outerSweep_(outer, nx, ny) {
+        for (int j = 0; holes && j < holeCount; ++j) holeSweeps_.push_back(std::make_unique<ContourSweep>(holes[j], nx, ny));
+    }
+    // Work gets a copy of the line, crossings its paired crossings; the twins in the contours get
+    // contourNumber, the crossings cutLine. False when the outer contour gives no crossing.
+    bool Cut(const FILL_SEGMENT& line, int contourNumber, int cutLine, LINKLIST& work, LINKLIST& crossings) {
+        CopyRun(line.First, line.Last, work);
+        const tagSunkenPoint& a = *PointOf(work.Head);
+        const tagSunkenPoint& b = *PointOf(work.Tail);
+        const double v = outerSweep_.Along(a);
+        if (!outerSweep_.Cut(a, b, v, contourNumber, crossings)) return false;
+        cut_ = true;
+        for (LINKNODE* n = crossings.Head; n; n = n->Next) {
+            PointOf(n)->StitchType = 6;
+            PointOf(n)->CutLine = cutLine;
+            PointOf(n)->Contour = 0;
+        }
+        for (int j = 0; j < (int)holeSweeps_.size(); ++j) {
+            LINKNODE* before = crossings.Tail;
+            holeSweeps_[(size_t)j]->Cut(a, b, v, contourNumber, crossings);
+            for (LINKNODE* n = before ? before->Next : crossings.Head; n; n = n->Next) {
+                PointOf(n)->StitchType = 6;
+                PointOf(n)->CutLine = cutLine;
+                PointOf(n)->Contour = j + 1;
+            }
+        }
+        g_SortCrossingsAlongLine(work, crossings);
+        PairCrossingsWith(crossings, true,
+                          [&](const tagSunkenPoint& p, const tagSunkenPoint& q) { return polygons_.MidpointOutside(p, q); });
+        return true;
+    }
+    // The indexes as cutting line by line leaves them.
+    ~RegionSweep() {
+        outer_.BuildIndex();
+        for (int j = 0; cut_ && holes_ && j < holeCount_; ++j)
+            if (holes_[j].Head) holes_[j].BuildIndex();
+    }
+
+private:
+    LINKLIST& outer_;
+    LINKLIST* holes_;
+    int holeCount_;
+    RegionPolygons polygons_;
+    ContourSweep outerSweep_;
+    std::vector<std::unique_ptr<ContourSweep>> holeSweeps_;
+    bool cut_ = false;
+};
+}  // namespace
+
+void g_PairCrossings(LINKLIST& x, const LINKLIST& outer, const LINKLIST* holes, int holeCount) {
+    PairCrossingsWith(x, outer.Head != nullptr, [&](const tagSunkenPoint& a, const tagSunkenPoint& b) {
+        return g_IsMidpointOutsideRegion(outer, holes, holeCount, a, b);
+    });
+}
+
+void g_CutScanLinesByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, LINKLIST& points, LINKLIST& segments) {
+    double nx = 0, ny = 0;
+    if (!outer.Head || !SweepNormal(LinesOf(segments), nx, ny)) {
+        CutScanLinesOneByOne(outer, holes, holeCount, points, segments);
+        return;
+    }
+    OWNED_POINTS newPoints;
+    OWNED_SEGMENTS newSegments;
+    {
+        RegionSweep sweep(outer, holes, holeCount, nx, ny);
+        int m = 0;
+        for (LINKNODE* sn = segments.Head; sn; sn = sn->Next) {
+            const FILL_SEGMENT& seg = *DataOf<FILL_SEGMENT>(sn);
+            OWNED_POINTS work, x;
+            if (!sweep.Cut(seg, m, m, work, x) || !x.Head) continue;
+            auto [p, q] = CopyRun(x.Head, x.Tail, newPoints);
+            auto* s = new FILL_SEGMENT;
+            s->First = p;
+            s->Last = q;
+            s->CutLine = m;
+            s->Kind = seg.Kind;
+            s->Piece = seg.Piece;
+            newSegments.AddTail(s);
+            ++m;
+        }
     }
     points.RemoveAllPoints();
     segments.RemoveAllSegments();
@@ -513,7 +868,10 @@ void g_OpenFirstRowGroups(const LINKLIST& pieces, LINKLIST& rowGroups, LINKLIST&
 
 void g_AddRowToGroups(const LINKLIST& pieces, const LINKLIST& previous, int line, LINKLIST& rowGroups,
                       LINKLIST& groups, int& counter) {
-    ROW_GROUPS* prevRow = DataOf<ROW_GROUPS>(rowGroups.NodeAt(line - 1));
+    // Rows are added one by one: the one before is nearly always the tail, and rebuilding the
+    // whole index for it on every row would cost the square of the rows.
+    ROW_GROUPS* prevRow =
+        DataOf<ROW_GROUPS>(line - 1 == rowGroups.Count - 1 ? rowGroups.Tail : rowGroups.NodeAt(line - 1));
     if (!prevRow) return;
     prevRow->Groups.BuildIndex();
     const auto prevPieces = PairsOf(previous);

@@ -454,3 +454,147 @@ TEST(FillGroups, OutlineMidPathAndCorners) {
     EXPECT_EQ(g->EdgeA.Count, 7);
     g_FreeFillGroups(groups);
 }
+
+namespace {
+// Everything cutting writes into a point.
+auto FieldsOf(const tagSunkenPoint& p) {
+    return std::make_tuple(p.x, p.y, p.Type, p.Kind, p.Tag, p.Contour, p.Edge, p.Row, p.CutLine, p.Segment, p.Number,
+                           p.StitchType);
+}
+using Fields = decltype(FieldsOf(tagSunkenPoint()));
+std::vector<Fields> FieldsOf(const LINKLIST& list) {
+    std::vector<Fields> v;
+    for (LINKNODE* n = list.Head; n; n = n->Next) v.push_back(FieldsOf(*PointOf(n)));
+    return v;
+}
+
+// A region's contours and cut lines as the decomposition makes them; the lines in reverse when
+// asked.
+struct CutInput {
+    PointList outer, dir, points;
+    std::vector<LINKLIST> holes;
+    LINKLIST segments;
+    CutInput(const RegionFixture& r, double spacing, bool reversed) : holes((size_t)g_CountRegionHoles(r.region)) {
+        g_GetRegionContours(r.region, r.points, outer, holes.data());
+        g_GetKind2Contours(r.region, r.points, dir);
+        ROTATED_BOX box;
+        g_InitRectPointRecord(box);
+        g_FitDirectionLineToContour(outer, dir, box);
+        LINKLIST lines;
+        g_CutParallelLines(points, lines, spacing, 0.0, dir, box);
+        for (LINKNODE* n = lines.Head; n; n = n->Next) {
+            if (reversed)
+                segments.AddHead(n->Data);
+            else
+                segments.AddTail(n->Data);
+        }
+        lines.RemoveAll();
+    }
+    ~CutInput() {
+        segments.RemoveAllSegments();
+        for (LINKLIST& h : holes) h.RemoveAllPoints();
+    }
+    LINKLIST* Holes() { return holes.empty() ? nullptr : holes.data(); }
+};
+
+std::vector<dPOINT> Circle(double r, int n, bool clockwise) {
+    std::vector<dPOINT> v;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * kPi * i / n * (clockwise ? -1 : 1);
+        v.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    return v;
+}
+}  // namespace
+
+TEST(ScanLines, CuttingAllLinesAtOnceMatchesCuttingThemOneByOne) {
+    // The pieces, their crossings and the twins left in the contours, field for field, against
+    // cutting each line on its own: rings at several angles, lines through vertices, along
+    // edges, a touched hole, a gap whose midpoint lies on a hole's edge, and the lines met in
+    // falling order.
+    struct Case {
+        const char* name;
+        RegionFixture r;
+        double spacing;
+    };
+    std::vector<Case> cases(7);
+    cases[0].name = "ring";
+    cases[0].r.Contour(Circle(400, 360, false), 0);
+    cases[0].r.Contour(Circle(200, 360, true), 1);
+    cases[0].r.Direction(0, 0, 10, 0);
+    cases[0].spacing = 4;
+    cases[1].name = "ring at 30 degrees";
+    cases[1].r.Contour(Circle(400, 97, false), 0);
+    cases[1].r.Contour(Circle(150, 61, false), 1);
+    cases[1].r.Direction(0, 0, 10, 5.7735);
+    cases[1].spacing = 3;
+    cases[2].name = "touched hole";
+    cases[2].r.Rect(0, 2, 100, 98, 0);
+    cases[2].r.Contour({dPOINT(50, 30), dPOINT(60, 40), dPOINT(50, 50), dPOINT(40, 40)}, 1);
+    cases[2].r.Direction(0, 0, 10, 0);
+    cases[2].spacing = 12;
+    cases[3].name = "edge along a line";
+    cases[3].r.Contour({dPOINT(0, 2), dPOINT(100, 2), dPOINT(100, 50), dPOINT(60, 50), dPOINT(60, 98), dPOINT(0, 98)},
+                       0);
+    cases[3].r.Direction(0, 0, 10, 0);
+    cases[3].spacing = 12;
+    cases[4].name = "star with two holes at 120 degrees";
+    {
+        std::vector<dPOINT> star;
+        for (int i = 0; i < 22; ++i) {
+            const double a = 2 * kPi * i / 22, rr = i % 2 ? 180 : 420;
+            star.emplace_back(rr * std::cos(a), rr * std::sin(a));
+        }
+        cases[4].r.Contour(star, 0);
+        cases[4].r.Rect(-100, -60, -20, 40, 1);
+        cases[4].r.Contour({dPOINT(30, 0), dPOINT(90, -50), dPOINT(120, 30)}, 1);
+        cases[4].r.Direction(0, 0, -5, 8.66);
+        cases[4].spacing = 2.5;
+    }
+    cases[5].name = "vertical rows over a square grid of vertices";
+    cases[5].r.Contour({dPOINT(0, 0), dPOINT(24, 0), dPOINT(48, 0), dPOINT(48, 24), dPOINT(24, 24), dPOINT(24, 48),
+                        dPOINT(0, 48), dPOINT(0, 24)},
+                       0);
+    cases[5].r.Direction(0, 0, 0, 10);
+    cases[5].spacing = 4;
+    cases[6].name = "hole whose top lies along a line";
+    cases[6].r.Rect(0, 2, 100, 98, 0);
+    cases[6].r.Rect(40, 30, 60, 50, 1);
+    cases[6].r.Direction(0, 0, 10, 0);
+    cases[6].spacing = 12;
+
+    for (Case& c : cases) {
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (reversed ? ", falling" : ""));
+            CutInput all(c.r, c.spacing, reversed), one(c.r, c.spacing, reversed);
+            g_CutScanLinesByRegion(all.outer, all.Holes(), (int)all.holes.size(), all.points, all.segments);
+
+            PointList pieces;
+            std::vector<std::tuple<int, int, BYTE, int>> oneSegments;  // count, cut line, kind, piece
+            int m = 0;
+            for (LINKNODE* n = one.segments.Head; n; n = n->Next) {
+                FILL_SEGMENT line = *DataOf<FILL_SEGMENT>(n);
+                line.CutLine = m;
+                PointList work, x;
+                g_CutOneLineByRegion(one.outer, one.Holes(), (int)one.holes.size(), line, m, work, x);
+                if (!x.Head) continue;
+                for (LINKNODE* p = x.Head; p; p = p->Next) pieces.AddTail(new tagSunkenPoint(*PointOf(p)));
+                oneSegments.emplace_back(x.Count, m, line.Kind, line.Piece);
+                ++m;
+            }
+            ASSERT_GT(m, 2);
+
+            std::vector<std::tuple<int, int, BYTE, int>> allSegments;
+            for (LINKNODE* n = all.segments.Head; n; n = n->Next) {
+                const FILL_SEGMENT& s = *DataOf<FILL_SEGMENT>(n);
+                int count = 1;
+                for (LINKNODE* p = s.First; p != s.Last; p = p->Next) ++count;
+                allSegments.emplace_back(count, s.CutLine, s.Kind, s.Piece);
+            }
+            EXPECT_EQ(allSegments, oneSegments);
+            EXPECT_EQ(FieldsOf(all.points), FieldsOf(pieces));
+            EXPECT_EQ(FieldsOf(all.outer), FieldsOf(one.outer));
+            for (size_t h = 0; h < all.holes.size(); ++h) EXPECT_EQ(FieldsOf(all.holes[h]), FieldsOf(one.holes[h])) << h;
+        }
+    }
+}
