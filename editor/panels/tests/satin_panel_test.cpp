@@ -77,7 +77,13 @@ public:
 };
 
 // Host, a page between, and the panel: the host is found past the page.
+// Constructed first, so that the application exists before any widget member.
+struct AppGuard {
+    AppGuard() { EnsureApp(); }
+};
+
 struct Rig {
+    AppGuard app;
     TestHost host;
     QWidget* page;
     CStitchSatinDlg* panel;
