@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "afxgdi.h"
 #include "records/draw_para.h"
 
 int g_RoundHalfEven(double v)
@@ -105,3 +106,37 @@ void g_AddScrollToRect(const DRAW_PARA& dp, const RECT& in, RECT& out)
 double g_LengthToCoord(double mm) { return (double)10 * mm * 100.0; }
 
 double g_CoordToLength(double coord) { return coord / 100.0 / 10; }
+
+void g_SetDrawParaClip(DRAW_PARA* dp, CDC* target, CDC* backBufferDC)
+{
+    dp->bPartial = 0;
+    dp->rcClip.SetRectEmpty();
+    dp->rcClipClient.SetRectEmpty();
+    if (target) {
+        CRect clip;
+        if (target->GetClipBox(&clip) != NULLREGION && !clip.IsRectEmpty()) {
+            dp->rcClip = clip;
+            CRect client = dp->rcClient;
+            target->DPtoLP(&client);
+            if (client != clip) dp->bPartial = 1;
+        }
+    }
+    if (dp->bPartial) {
+        RECT r;
+        g_OffsetRectByScroll(*dp, dp->rcClip, r);
+        dp->rcClipClient = r;
+    }
+    if (dp->bBackBuffer && backBufferDC) {
+        if (dp->bPartial && target) {
+            CPoint origin(0, 0);
+            target->DPtoLP(&origin);
+            CRect r = dp->rcClip;
+            r.OffsetRect(-origin.x, -origin.y);
+            CRgn rgn;
+            rgn.CreateRectRgnIndirect(&r);
+            backBufferDC->SelectClipRgn(&rgn);
+        } else {
+            backBufferDC->SelectClipRgn(nullptr);
+        }
+    }
+}

@@ -5,6 +5,8 @@
 #include "afx.h"
 #include "common/tpoint.h"
 
+class CDC;
+
 struct DRAW_PARA;
 
 // Round to nearest, halves to even: the low 32 bits of v + 1.5 * 2^52. Values outside the int
@@ -23,6 +25,9 @@ void g_DeviceToDesignRect(const DRAW_PARA& dp, const RECT& in, RECT& out);
 void g_OffsetPointByScroll(const DRAW_PARA& dp, const POINT& in, POINT& out);
 void g_OffsetRectByScroll(const DRAW_PARA& dp, const RECT& in, RECT& out);
 void g_AddScrollToRect(const DRAW_PARA& dp, const RECT& in, RECT& out);
+// Sets the clip fields of a draw record whose client rectangle and scroll are set: the target's clip
+// box, whether it is a part of the client, that part in client pixels, and the back buffer's clip.
+void g_SetDrawParaClip(DRAW_PARA* dp, CDC* target, CDC* backBufferDC);
 
 double g_LengthToCoord(double mm);
 double g_CoordToLength(double coord);

@@ -67,37 +67,7 @@ void CNrvEmbView::PrepareDrawPara(DRAW_PARA* dp, CDC* target, int clientDC, int 
     dp->nScrollX = horizontalScrollBar()->value();
     dp->nScrollY = verticalScrollBar()->value();
     dp->rcClient = GetClientRect();
-    dp->bPartial = 0;
-    dp->rcClip.SetRectEmpty();
-    dp->rcClipClient.SetRectEmpty();
-
-    if (target) {
-        CRect clip;
-        if (target->GetClipBox(&clip) != NULLREGION && !clip.IsRectEmpty()) {
-            dp->rcClip = clip;
-            CRect client = dp->rcClient;
-            target->DPtoLP(&client);
-            if (client != clip) dp->bPartial = 1;
-        }
-    }
-    if (dp->bPartial) {
-        RECT r;
-        g_OffsetRectByScroll(*dp, dp->rcClip, r);
-        dp->rcClipClient = r;
-    }
-    if (dp->bBackBuffer && m_pBackBufferDC) {
-        if (dp->bPartial && target) {
-            CPoint origin(0, 0);
-            target->DPtoLP(&origin);
-            CRect r = dp->rcClip;
-            r.OffsetRect(-origin.x, -origin.y);
-            CRgn rgn;
-            rgn.CreateRectRgnIndirect(&r);
-            m_pBackBufferDC->SelectClipRgn(&rgn);
-        } else {
-            m_pBackBufferDC->SelectClipRgn(nullptr);
-        }
-    }
+    g_SetDrawParaClip(dp, target, m_pBackBufferDC);
 
     CNrvStyle* style = GetStyle();
     STITCH_CURSOR cursor;
