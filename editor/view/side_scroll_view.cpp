@@ -1,5 +1,7 @@
 #include "view/side_scroll_view.h"
 
+#include "view/back_buffer.h"
+
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
@@ -160,21 +162,7 @@ void CSideScrollView::scrollContentsBy(int, int)
 
 void CSideScrollView::EnsureBackBuffer()
 {
-    QImage* target = nullptr;
-    const QSize need = viewport()->size().expandedTo(QSize(1, 1));
-    QImage* shared = g_FrameServices().GetSharedBackBuffer();
-    if (shared && shared->width() >= need.width() && shared->height() >= need.height()) {
-        target = shared;
-    } else {
-        if (m_ownBackBuffer.width() < need.width() || m_ownBackBuffer.height() < need.height()) {
-            m_backDC.DeleteDC();
-            m_ownBackBuffer = QImage(need, QImage::Format_RGB32);
-            m_ownBackBuffer.fill(Qt::white);
-        }
-        target = &m_ownBackBuffer;
-    }
-    m_backDC.DeleteDC();
-    m_backDC.AttachImage(target);
+    g_AttachBackBuffer(m_backDC, m_ownBackBuffer, viewport()->size().expandedTo(QSize(1, 1)));
     m_pBackBufferDC = &m_backDC;
 }
 

@@ -10,6 +10,8 @@
 #include <cmath>
 
 #include "globals/frame_services.h"
+
+#include "view/back_buffer.h"
 #include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "records/unit_conversions.h"
@@ -126,21 +128,7 @@ void CNrvEmbView::UpdateWindow()
 
 void CNrvEmbView::EnsureBackBuffer()
 {
-    QImage* target = nullptr;
-    const QSize need = viewport()->size().expandedTo(QSize(1, 1));
-    QImage* shared = g_FrameServices().GetSharedBackBuffer();
-    if (shared && shared->width() >= need.width() && shared->height() >= need.height()) {
-        target = shared;
-    } else {
-        if (m_ownBackBuffer.width() < need.width() || m_ownBackBuffer.height() < need.height()) {
-            m_backDC.DeleteDC();
-            m_ownBackBuffer = QImage(need, QImage::Format_RGB32);
-            m_ownBackBuffer.fill(Qt::white);
-        }
-        target = &m_ownBackBuffer;
-    }
-    m_backDC.DeleteDC();
-    m_backDC.AttachImage(target);
+    g_AttachBackBuffer(m_backDC, m_ownBackBuffer, viewport()->size().expandedTo(QSize(1, 1)));
 }
 
 void CNrvEmbView::PaintPending()
