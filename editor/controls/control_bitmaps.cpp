@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+// The resource's registration would be dropped from the static library otherwise.
+static void InitSequinStyles() { Q_INIT_RESOURCE(sequin_styles); }
+
 namespace {
 
 const QColor kKey(192, 192, 192);
@@ -77,6 +80,12 @@ QImage ScalableMark()
 
 QImage g_LoadBitmapResource(unsigned id)
 {
+    if (id >= 255 && id <= 284) {
+        static const bool registered = (InitSequinStyles(), true);
+        (void)registered;
+        return QImage(QStringLiteral(":/nrv-sequin-styles/style%1.png").arg(id - 255, 2, 10, QLatin1Char('0')))
+            .convertToFormat(QImage::Format_RGB32);
+    }
     switch (id) {
     case 177: return ScalableMark();
     case 292: return Squares(2, 1, QColor(0, 128, 0));   // rows

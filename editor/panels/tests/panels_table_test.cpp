@@ -17,6 +17,7 @@
 #include "controls/general_edit.h"
 #include "globals/resources.h"
 #include "panels/fill_panels.h"
+#include "panels/fill_sequin_panel.h"
 #include "panels/run_panels.h"
 #include "panels/satin_panel.h"
 
@@ -88,6 +89,10 @@ void ExpectSame(const CStitchStippling& a, const CStitchStippling& b)
 void ExpectSame(const CStitchTowel2& a, const CStitchTowel2& b)
 {
     SAME(m_nSpacing) SAME(m_nStitchLength) SAME(m_nUnderlayLength) SAME(m_nEdgeSpacing)
+}
+void ExpectSame(const CStitchFillSequin& a, const CStitchFillSequin& b)
+{
+    SAME(m_bRandomFill) SAME(m_nSequinStyle) SAME(m_nSequinType) SAME(m_nSequinSpacing) SAME(m_nOuterDistance)
 }
 #undef SAME
 
@@ -229,6 +234,19 @@ TEST(Panels, RecordsPassThroughEveryPanel)
         RoundTrip<CStitchTowel2Dlg, CStitchTowel2, CStitchTowel2Data>(a, b, 4);
     }
     {
+        CStitchFillSequin a, b;
+        a.m_bRandomFill = 1;  // no control: passes through
+        a.m_nSequinStyle = 3;
+        a.m_nSequinType = 44;
+        a.m_nSequinSpacing = 10000;
+        a.m_nOuterDistance = 10;
+        b.m_bRandomFill = 0;
+        b.m_nSequinStyle = 29;
+        b.m_nSequinSpacing = 10;
+        b.m_nOuterDistance = 1210;
+        RoundTrip<CStitchFillSequinDlg, CStitchFillSequin, CStitchFillSequinData>(a, b, 2);
+    }
+    {
         CStitchRun a, b;
         a.m_bVariableLength = 1;
         a.m_nRepeatCount = 100;
@@ -346,6 +364,8 @@ TEST(Panels, NumericRangesFollowTheTemplates)
                                                  {5242, 0.10, 12.1, 0.01, 2, "mm"},
                                                  {5243, 0.10, 12.1, 0.01, 2, "mm"},
                                                  {5244, 0.10, 12.1, 0.01, 2, "mm"}});
+    ExpectRanges(Open<CStitchFillSequinDlg>(&host), {{5683, 0.10, 100.0, 0.01, 2, "mm"},
+                                                     {5684, 0.10, 12.1, 0.01, 2, "mm"}});
     // The run limits as the outline page passes them.
     auto* run = new CStitchRunDlg(&host);
     run->m_nMaxStitch = 5000;
@@ -652,6 +672,7 @@ TEST(Panels, Pictures)
     PICTURES(CStitchContourDlg, CStitchContour, CStitchContourData, "contour")
     PICTURES(CStitchStippleDlg, CStitchStippling, CStitchStipplingData, "stipple")
     PICTURES(CStitchTowel2Dlg, CStitchTowel2, CStitchTowel2Data, "towel")
+    PICTURES(CStitchFillSequinDlg, CStitchFillSequin, CStitchFillSequinData, "fill_sequin")
     PICTURES(CStitchRunDlg, CStitchRun, CStitchRunData, "run")
     PICTURES(CStitchThreeRunDlg, CStitchThreeRun, CStitchThreeRunData, "triple_run")
     PICTURES(CStitchRepeatRunDlg, CStitchRepeatRun, CStitchRepeatRunData, "return_stitch")
