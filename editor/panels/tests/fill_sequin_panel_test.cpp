@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QPainter>
 #include <QTest>
 
 #include <set>
@@ -197,4 +199,27 @@ TEST(FillSequinPanel, StylePicturesAreThirtyDifferentImages)
     EXPECT_EQ(seen.size(), 30u);
     EXPECT_TRUE(g_LoadBitmapResource(254).isNull());
     EXPECT_TRUE(g_LoadBitmapResource(285).isNull());
+}
+
+// The open style list as a person sees it, for review.
+TEST(FillSequinPanel, StyleListPicture)
+{
+    const QByteArray out = qgetenv("NRV_TEST_OUTPUT");
+    if (out.isEmpty()) GTEST_SKIP();
+    EnsureApp();
+    CStitchFillSequinDlg panel;
+    panel.SetPara(CStitchFillSequin(), CStitchFillSequinData());
+    panel.OnInitDialog();
+    auto* styles = panel.findChild<CBitmapPickerCombo*>(QStringLiteral("5680"));
+    const int rowHeight = styles->m_nItemHeight + 3;
+    QImage img(200, rowHeight * styles->count(), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        for (int i = 0; i < styles->count(); ++i)
+            styles->DrawItem(&p, QRect(0, i * rowHeight, img.width(), rowHeight), i, i == 4, false);
+    }
+    const QString dir = QString::fromLocal8Bit(out) + QStringLiteral("/panels");
+    QDir().mkpath(dir);
+    EXPECT_TRUE(img.save(dir + QStringLiteral("/fill_sequin_styles.png")));
 }
