@@ -1,4 +1,5 @@
 #include "tools/nrvtool.h"
+#include "tools/outline_input_tools.h"
 #include "tools/tool_select.h"
 #include "tools/tool_select_figure.h"
 #include "tools/tool_shape.h"
@@ -18,9 +19,9 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 3 edit single stitches
     Plain,  // 4 opposite-side column input
     Plain,  // 5 two-side column input
-    Plain,  // 6 complex fill input
+    Make<CNrvTComplex>,  // 6 complex fill input
     Plain,  // 7 text object
-    Plain,  // 8 centre fill input
+    Make<CNrvTCentric>,  // 8 centre fill input
     Plain,  // 9 run
     Plain,  // 10 triple run
     Plain,  // 11 motif run
@@ -50,7 +51,7 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 35 manual sequins
     Plain,  // 36 measure distance and angle
     Plain,  // 37 embroidery start point
-    Plain,  // 38 circle input
+    Make<CNrvTCircle>,  // 38 circle input
     Plain,  // 39 ring input
     Plain,  // 40 cut image with a rectangle
     Plain,  // 41 array copy
