@@ -51,6 +51,16 @@ public:
     void DrawCrossCursor(DRAW_PARA* dp);
     void DrawCustomCursor(DRAW_PARA* dp);
 
+    // Outline builders of the box-drawn shapes, from the drag's first and current corner. The
+    // round rectangle, stars and heart append; the arrow and polygon refill the list.
+    static void BuildRoundRect(CTPoint p1, CTPoint p2, CList<CTPoint, CTPoint>& out);
+    static void BuildArrow(CTPoint p1, CTPoint p2, CList<CTPoint, CTPoint>& out);
+    static void BuildRegularPolygon(CTPoint p1, CTPoint p2, CList<CTPoint, CTPoint>& out, int n);
+    static void BuildFiveStar(CTPoint p1, CTPoint p2, CList<CTPoint, CTPoint>& out);
+    static void BuildFourStar(CTPoint p1, CTPoint p2, CList<CTPoint, CTPoint>& out);
+    // The heart in its fixed 10 mm box at the design origin; box gets the bounds of every point.
+    static void BuildHeartTemplate(CList<CTPoint, CTPoint>& out, RECT& box);
+
     CNrvEmbView* m_pView = nullptr;
     int m_bTrack = 0;
     int m_bOverlayShown = 0;
