@@ -1,3 +1,4 @@
+#include "tools/box_shape_tools.h"
 #include "tools/nrvtool.h"
 #include "tools/outline_input_tools.h"
 #include "tools/tool_select.h"
@@ -30,22 +31,22 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 14 manual stitch
     Plain,  // 15 manual triple stitch
     Plain,  // 16 star fill input
-    Plain,  // 17 line segment
+    Make<CNrvTLine>,  // 17 line segment
     Plain,  // 18 polyline
     Plain,  // 19 polygon
     Plain,  // 20 ellipse
     Plain,  // 21 rectangle
     Plain,  // 22 three-point arc
     Plain,  // 23 spiral
-    Plain,  // 24 rounded rectangle
-    Plain,  // 25 isosceles triangle
+    Make<CNrvTArcRect>,  // 24 rounded rectangle
+    Make<CNrvTETriangle>,  // 25 isosceles triangle
     Plain,  // 26 right triangle
-    Plain,  // 27 diamond
+    Make<CNrvTDiamond>,  // 27 diamond
     Plain,  // 28 regular polygon
-    Plain,  // 29 four-point star
-    Plain,  // 30 five-point star
-    Plain,  // 31 arrow
-    Plain,  // 32 heart
+    Make<CNrvTFourStar>,  // 29 four-point star
+    Make<CNrvTFiveStar>,  // 30 five-point star
+    Make<CNrvTArrows>,  // 31 arrow
+    Make<CNrvTHeart>,  // 32 heart
     Plain,  // 33 automatic sequins
     Plain,  // 34 sequins along a run
     Plain,  // 35 manual sequins
