@@ -1,3 +1,4 @@
+#include "tools/arc_ellipse_tools.h"
 #include "tools/box_shape_tools.h"
 #include "tools/nrvtool.h"
 #include "tools/outline_input_tools.h"
@@ -34,9 +35,9 @@ constexpr ToolFactory kTools[65] = {
     Make<CNrvTLine>,  // 17 line segment
     Plain,  // 18 polyline
     Plain,  // 19 polygon
-    Plain,  // 20 ellipse
+    Make<CNrvTEllipse>,  // 20 ellipse
     Plain,  // 21 rectangle
-    Plain,  // 22 three-point arc
+    Make<CNrvT3PArc>,  // 22 three-point arc
     Plain,  // 23 spiral
     Make<CNrvTArcRect>,  // 24 rounded rectangle
     Make<CNrvTETriangle>,  // 25 isosceles triangle
