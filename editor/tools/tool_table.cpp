@@ -1,5 +1,6 @@
 #include "tools/arc_ellipse_tools.h"
 #include "tools/box_shape_tools.h"
+#include "tools/group_polygon_tool.h"
 #include "tools/nrvtool.h"
 #include "tools/outline_input_tools.h"
 #include "tools/tool_select.h"
@@ -79,7 +80,7 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 61 make an object from a clicked closed curve
     Plain,  // 62 split knife
     Plain,  // 63 automatic beads
-    Plain,  // 64 combined polygon
+    Make<CNrvTGroupPolygon>,  // 64 combined polygon
 };
 
 }  // namespace
