@@ -1,6 +1,7 @@
 #include "tools/arc_ellipse_tools.h"
 #include "tools/box_shape_tools.h"
 #include "tools/group_polygon_tool.h"
+#include "tools/manual_branch_tools.h"
 #include "tools/nrvtool.h"
 #include "tools/outline_input_tools.h"
 #include "tools/tool_select.h"
@@ -30,8 +31,8 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 11 motif run
     Plain,  // 12 back-and-forth run
     Plain,  // 13 rope
-    Plain,  // 14 manual stitch
-    Plain,  // 15 manual triple stitch
+    Make<CNrvTManual>,  // 14 manual stitch
+    Make<CNrvTManual>,  // 15 manual triple stitch
     Plain,  // 16 star fill input
     Make<CNrvTLine>,  // 17 line segment
     Plain,  // 18 polyline
@@ -71,7 +72,7 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 52 idle tool
     Plain,  // 53 place a motif
     Plain,  // 54 drag the view
-    Plain,  // 55 branch run input
+    Make<CNrvTBranch>,  // 55 branch run input
     Plain,  // 56 place a held point set
     Plain,  // 57 colour pick
     Plain,  // 58 edit vector curve nodes
