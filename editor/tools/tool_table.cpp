@@ -4,6 +4,7 @@
 #include "tools/manual_branch_tools.h"
 #include "tools/nrvtool.h"
 #include "tools/outline_input_tools.h"
+#include "tools/sequin_bead_tools.h"
 #include "tools/tool_select.h"
 #include "tools/tool_select_figure.h"
 #include "tools/tool_shape.h"
@@ -52,7 +53,7 @@ constexpr ToolFactory kTools[65] = {
     Make<CNrvTHeart>,  // 32 heart
     Plain,  // 33 automatic sequins
     Plain,  // 34 sequins along a run
-    Plain,  // 35 manual sequins
+    Make<CNrvTMSequin>,  // 35 manual sequins
     Plain,  // 36 measure distance and angle
     Plain,  // 37 embroidery start point
     Make<CNrvTCircle>,  // 38 circle input
@@ -66,8 +67,8 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 46 linear copy with reflection
     Make<CNrvTSelLine>,  // 47 select objects crossed by a line
     Plain,  // 48 mirror
-    Plain,  // 49 sequin fill input
-    Plain,  // 50 sequin editing
+    Make<CNrvTFillSequin>,  // 49 sequin fill input
+    Make<CNrvTEditSequin>,  // 50 sequin editing
     Plain,  // 51 cut image with a polygon
     Plain,  // 52 idle tool
     Plain,  // 53 place a motif
@@ -80,7 +81,7 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 60 magic wand
     Plain,  // 61 make an object from a clicked closed curve
     Plain,  // 62 split knife
-    Plain,  // 63 automatic beads
+    Make<CNrvTBead>,  // 63 automatic beads
     Make<CNrvTGroupPolygon>,  // 64 combined polygon
 };
 
