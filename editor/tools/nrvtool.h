@@ -12,6 +12,7 @@
 struct DRAW_PARA;
 class CNrvEmbView;
 class CNrvStyle;
+class CSequinInfo;
 
 class CNrvTool : public CObject {
 public:
@@ -50,6 +51,25 @@ public:
     static CString FormatMeasure(CTPoint a, CTPoint b);
     void DrawCrossCursor(DRAW_PARA* dp);
     void DrawCustomCursor(DRAW_PARA* dp);
+
+    // Outline builders of the box-drawn shapes, from the drag's first and current corner. The
+    // round rectangle, stars and heart append; the arrow and polygon refill the list.
+    static void BuildRoundRect(CTPoint p1, CTPoint p2, CList<CTPoint, CTPoint>& out);
+    static void BuildArrow(CTPoint p1, CTPoint p2, CList<CTPoint, CTPoint>& out);
+    static void BuildRegularPolygon(CTPoint p1, CTPoint p2, CList<CTPoint, CTPoint>& out, int n);
+    static void BuildFiveStar(CTPoint p1, CTPoint p2, CList<CTPoint, CTPoint>& out);
+    static void BuildFourStar(CTPoint p1, CTPoint p2, CList<CTPoint, CTPoint>& out);
+    // The heart in its fixed 10 mm box at the design origin; box gets the bounds of every point.
+    static void BuildHeartTemplate(CList<CTPoint, CTPoint>& out, RECT& box);
+
+    // A sequin of the table entry drawn at a design point: disc, flower, diamond or square with
+    // its hole. Only the disc takes the raster operation given; the others draw exclusive-or.
+    static void DrawSequinMarker(DRAW_PARA* dp, const CSequinInfo& info, COLORREF colour, int x, int y, int rop);
+    static void DrawSequinDisc(DRAW_PARA* dp, const CSequinInfo& info, COLORREF colour, int x, int y, int rop);
+    static void DrawSequinFlower(DRAW_PARA* dp, const CSequinInfo& info, COLORREF colour, int x, int y, int rop);
+    static void DrawSequinDiamond(DRAW_PARA* dp, const CSequinInfo& info, COLORREF colour, int x, int y, int rop);
+    // Outer, hole and flower radii in pixels at the zoom.
+    static void SequinMarkerRadii(double zoom, const CSequinInfo& info, int& outer, int& hole, int& flower);
 
     CNrvEmbView* m_pView = nullptr;
     int m_bTrack = 0;

@@ -1,4 +1,10 @@
+#include "tools/arc_ellipse_tools.h"
+#include "tools/box_shape_tools.h"
+#include "tools/group_polygon_tool.h"
+#include "tools/manual_branch_tools.h"
 #include "tools/nrvtool.h"
+#include "tools/outline_input_tools.h"
+#include "tools/sequin_bead_tools.h"
 #include "tools/tool_select.h"
 #include "tools/tool_select_figure.h"
 #include "tools/tool_shape.h"
@@ -18,39 +24,39 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 3 edit single stitches
     Plain,  // 4 opposite-side column input
     Plain,  // 5 two-side column input
-    Plain,  // 6 complex fill input
+    Make<CNrvTComplex>,  // 6 complex fill input
     Plain,  // 7 text object
-    Plain,  // 8 centre fill input
+    Make<CNrvTCentric>,  // 8 centre fill input
     Plain,  // 9 run
     Plain,  // 10 triple run
     Plain,  // 11 motif run
     Plain,  // 12 back-and-forth run
     Plain,  // 13 rope
-    Plain,  // 14 manual stitch
-    Plain,  // 15 manual triple stitch
+    Make<CNrvTManual>,  // 14 manual stitch
+    Make<CNrvTManual>,  // 15 manual triple stitch
     Plain,  // 16 star fill input
-    Plain,  // 17 line segment
+    Make<CNrvTLine>,  // 17 line segment
     Plain,  // 18 polyline
     Plain,  // 19 polygon
-    Plain,  // 20 ellipse
+    Make<CNrvTEllipse>,  // 20 ellipse
     Plain,  // 21 rectangle
-    Plain,  // 22 three-point arc
+    Make<CNrvT3PArc>,  // 22 three-point arc
     Plain,  // 23 spiral
-    Plain,  // 24 rounded rectangle
-    Plain,  // 25 isosceles triangle
+    Make<CNrvTArcRect>,  // 24 rounded rectangle
+    Make<CNrvTETriangle>,  // 25 isosceles triangle
     Plain,  // 26 right triangle
-    Plain,  // 27 diamond
+    Make<CNrvTDiamond>,  // 27 diamond
     Plain,  // 28 regular polygon
-    Plain,  // 29 four-point star
-    Plain,  // 30 five-point star
-    Plain,  // 31 arrow
-    Plain,  // 32 heart
+    Make<CNrvTFourStar>,  // 29 four-point star
+    Make<CNrvTFiveStar>,  // 30 five-point star
+    Make<CNrvTArrows>,  // 31 arrow
+    Make<CNrvTHeart>,  // 32 heart
     Plain,  // 33 automatic sequins
     Plain,  // 34 sequins along a run
-    Plain,  // 35 manual sequins
+    Make<CNrvTMSequin>,  // 35 manual sequins
     Plain,  // 36 measure distance and angle
     Plain,  // 37 embroidery start point
-    Plain,  // 38 circle input
+    Make<CNrvTCircle>,  // 38 circle input
     Plain,  // 39 ring input
     Plain,  // 40 cut image with a rectangle
     Plain,  // 41 array copy
@@ -61,13 +67,13 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 46 linear copy with reflection
     Make<CNrvTSelLine>,  // 47 select objects crossed by a line
     Plain,  // 48 mirror
-    Plain,  // 49 sequin fill input
-    Plain,  // 50 sequin editing
+    Make<CNrvTFillSequin>,  // 49 sequin fill input
+    Make<CNrvTEditSequin>,  // 50 sequin editing
     Plain,  // 51 cut image with a polygon
     Plain,  // 52 idle tool
     Plain,  // 53 place a motif
     Plain,  // 54 drag the view
-    Plain,  // 55 branch run input
+    Make<CNrvTBranch>,  // 55 branch run input
     Plain,  // 56 place a held point set
     Plain,  // 57 colour pick
     Plain,  // 58 edit vector curve nodes
@@ -75,8 +81,8 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 60 magic wand
     Plain,  // 61 make an object from a clicked closed curve
     Plain,  // 62 split knife
-    Plain,  // 63 automatic beads
-    Plain,  // 64 combined polygon
+    Make<CNrvTBead>,  // 63 automatic beads
+    Make<CNrvTGroupPolygon>,  // 64 combined polygon
 };
 
 }  // namespace

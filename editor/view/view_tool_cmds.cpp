@@ -15,6 +15,7 @@
 #include "model/nrvstyle.h"
 #include "records/draw_para.h"
 #include "tools/nrvtool.h"
+#include "tools/outline_input_tools.h"
 #include "view/nrvembview.h"
 #include "view/view_dialog_records.h"
 
@@ -245,6 +246,10 @@ void CNrvEmbView::ConversionFirst(UINT id)
     // The record made before the conversion still carries the old tool id.
     SwitchToToolFor(row->tool, &dp);
     RunClosingSteps(row->steps, row->mode, row->bar);
+    // From the select tool with one complex fill selected, the complex tool extends that fill.
+    if (row->tool == 6 && m_nPrevToolId == 0)
+        if (CNrvPrimitive* fill = style->GetSingleSelectedComplex())
+            if (auto* tool = dynamic_cast<CNrvTComplex*>(m_pCurTool)) tool->BeginAddHoles(fill);
 }
 
 void CNrvEmbView::OnToolCommand(UINT id)

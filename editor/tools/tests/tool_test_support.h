@@ -48,6 +48,8 @@ public:
     CNrvStyle* GetDocumentStyle(CNrvEmbDoc* doc) override { return doc ? doc->GetStyle() : nullptr; }
     void SetSizeBarValues(const SIZE_BAR_VALUES& v) override { bar = v; }
     void GetSizeBarValues(SIZE_BAR_VALUES& v) override { v = bar; }
+    int objectListDesigns = 0;
+    void SetObjectListDesign(CNrvStyle*) override { ++objectListDesigns; }
 };
 
 inline CList<CTPoint, CTPoint> Points(std::initializer_list<CTPoint> pts)
