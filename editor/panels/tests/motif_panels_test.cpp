@@ -12,6 +12,7 @@
 #include "dialogs/library/tests/library_fixture.h"
 #include "globals/settings.h"
 #include "panels/motif_panels.h"
+#include "panels/pattern_preview.h"
 
 using namespace libtest;
 

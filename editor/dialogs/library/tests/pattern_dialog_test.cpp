@@ -117,14 +117,15 @@ TEST(PatternDialog, CountEditGrowsShrinksAndRefusesZero)
 {
     Library lib;
     CPatterndlg dlg;
-    dlg.m_nCount = 4;
-    for (int i = 0; i < 4; ++i) dlg.m_nValues[i] = 25 * i;
+    dlg.m_nCount = 6;
+    const int values[6] = {0, 20, 40, 60, 80, 10};
+    std::copy(values, values + 6, dlg.m_nValues);
     dlg.OnInitDialog();
-    EXPECT_EQ(ListValues(dlg), (std::vector<int>{0, 25, 50, 75}));
-    EXPECT_EQ(dlg.m_pPreview->m_nPeriod, 4);
+    EXPECT_EQ(ListValues(dlg), std::vector<int>(values, values + 6));
+    EXPECT_EQ(dlg.m_pPreview->m_nPeriod, 6);
 
     Type(dlg.m_editCount, QStringLiteral("8"));
-    EXPECT_EQ(ListValues(dlg), (std::vector<int>{0, 25, 50, 75, 0, 0, 0, 0}));
+    EXPECT_EQ(ListValues(dlg), (std::vector<int>{0, 20, 40, 60, 80, 10, 0, 0}));
     EXPECT_EQ(dlg.m_nCount, 8);
     EXPECT_EQ(dlg.m_pPreview->m_nPeriod, 8);
 
