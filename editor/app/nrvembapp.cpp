@@ -22,6 +22,7 @@
 #include "app/nrvembdoc.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
+#include "dialogs/library/motif_library_dialogs.h"
 #include "dialogs/prelude_dlg.h"
 #include "dialogs/shell_dialogs.h"
 #include "records/file_types.h"
@@ -311,6 +312,7 @@ CNrvEmbApp::CNrvEmbApp()
 {
     g_InstallAppFrameServices();
     g_RegisterShellDialogs();
+    g_RegisterLibraryDialogs();
 }
 
 CNrvEmbApp::~CNrvEmbApp()

@@ -134,6 +134,8 @@ int g_nSmallStitchLength = 500;
 int g_nPhotoStitchOption = 0;
 int g_nCrossSize = 200;
 int g_bCommonKeepRatio = 1;
+int g_bMotifKeepRatio = 0;
+int g_bMotifRunKeepRatio = 0;
 int g_bLayoutRTL = 0;
 
 int g_nWorkMode = 100;

@@ -190,6 +190,10 @@ extern int g_nPhotoStitchOption;
 // Cross stitch cell size in hundredths of a millimetre; the cross stitch command sets it.
 extern int g_nCrossSize;
 extern int g_bCommonKeepRatio;
+// Keep ratio of the motif fill panels and of the motif-run panels: shared by every panel of the
+// kind, 0 at start, never saved.
+extern int g_bMotifKeepRatio;
+extern int g_bMotifRunKeepRatio;
 // Dialogs lay themselves out right to left while this is 1.
 extern int g_bLayoutRTL;
 
