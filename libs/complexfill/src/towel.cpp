@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "complex_region.h"
-#include "quorith/bezier.h"
-
 #include "outline_services.h"
 #include "quorith/angles.h"
 #include "quorith/lines.h"
@@ -24,7 +22,7 @@ constexpr double kLongestJump = 7000.0;
 // How far a run may stray outside the outlines (a row end shortened off the outline, rounding).
 constexpr double kStray = 300.0;
 
-typedef std::vector<std::vector<CTPoint>> FLAT_OUTLINES;
+bool RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines) { return g_RunStaysInside(a, b, outlines, kStray); }
 
 void AddCut(CList<CTPoint, CTPoint>& path, CTPoint from, CTPoint to, double step) {
     CList<CTPoint, CTPoint> inner;
@@ -35,39 +33,6 @@ void AddCut(CList<CTPoint, CTPoint>& path, CTPoint from, CTPoint to, double step
 bool Same(const CTPoint& a, const CTPoint& b) { return a.x == b.x && a.y == b.y; }
 
 double Dist(double ax, double ay, double bx, double by) { return std::hypot(bx - ax, by - ay); }
-
-// The nearest point of segment ab to p, with its distance.
-double NearestOnSegment(const CTPoint& a, const CTPoint& b, double px, double py, double& qx, double& qy) {
-    const double dx = (double)b.x - a.x, dy = (double)b.y - a.y, l2 = dx * dx + dy * dy;
-    double t = l2 > 0 ? ((px - a.x) * dx + (py - a.y) * dy) / l2 : 0.0;
-    t = std::clamp(t, 0.0, 1.0);
-    qx = a.x + t * dx;
-    qy = a.y + t * dy;
-    return Dist(px, py, qx, qy);
-}
-
-// Inside the outlines (even-odd over all of them), or within kStray of one.
-bool InsideOutlines(double px, double py, const FLAT_OUTLINES& outlines) {
-    bool in = false;
-    double nearest = 1e300;
-    for (const std::vector<CTPoint>& o : outlines) {
-        for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
-            const CTPoint &a = o[i], &b = o[j];
-            if ((a.y > py) != (b.y > py) && px < (double)(b.x - a.x) * (py - a.y) / (double)(b.y - a.y) + a.x) in = !in;
-            double qx, qy;
-            nearest = std::min(nearest, NearestOnSegment(a, b, px, py, qx, qy));
-        }
-    }
-    return in || nearest <= kStray;
-}
-
-bool RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines) {
-    const double d = Dist(a.x, a.y, b.x, b.y);
-    const int n = std::max(1, (int)std::min(1e5, std::ceil(d / 200.0)));
-    for (int i = 1; i < n; ++i)
-        if (!InsideOutlines(a.x + ((double)b.x - a.x) * i / n, a.y + ((double)b.y - a.y) * i / n, outlines)) return false;
-    return true;
-}
 
 // The run along the outline that both points lie on, the shorter way round, as corner points
 // from a to b; empty when no outline passes near both.
@@ -82,7 +47,7 @@ std::vector<CTPoint> RunAlongOutline(CTPoint a, CTPoint b, const FLAT_OUTLINES& 
             double d = 1e300;
             for (size_t i = 0; i < n; ++i) {
                 double qx, qy;
-                const double e = NearestOnSegment(o[i], o[(i + 1) % n], p.x, p.y, qx, qy);
+                const double e = g_NearestPointOnSegment(o[i], o[(i + 1) % n], p.x, p.y, qx, qy);
                 if (e < d) {
                     d = e;
                     seg = i;
@@ -272,16 +237,7 @@ void g_CreateTowelStitch(CTypedPtrList<CObList, CComplexline*>& lines, CStitchFi
     OWNED_COMPLEX_LINES work;
     g_CopyComplexLines(lines, work);
     FLAT_OUTLINES outlines;
-    for (POSITION p = work.GetHeadPosition(); p;) {
-        CComplexline* line = work.GetNext(p);
-        if (line->m_bHole != 0 && line->m_bHole != 1) continue;
-        CList<CTPoint, CTPoint> flat;
-        g_TBCurveToLine(line->m_listPoint, flat, 1);
-        std::vector<CTPoint> o;
-        for (POSITION q = flat.GetHeadPosition(); q;) o.push_back(flat.GetNext(q));
-        if (o.size() >= 2 && Same(o.front(), o.back())) o.pop_back();
-        if (o.size() >= 3) outlines.push_back(o);
-    }
+    g_FlattenOutlines(work, outlines);
 
     CList<CStitchPos, CStitchPos> made;
     {

@@ -75,7 +75,9 @@ inline double SegmentOutside(const Shape& s, Pt a, Pt b) {
     return worst;
 }
 
-inline bool IsSewn(const CStitchPos& s) { return s.nStitchKind == 1; }
+// Jumps (2, 3 and the empty jump 5) and empty stitches (4) lay no thread; every other kind is
+// a penetration.
+inline bool IsSewn(const CStitchPos& s) { return s.nStitchKind < 2 || s.nStitchKind > 5; }
 inline bool IsTrim(const CStitchPos& s) { return s.nAttrCode >= 25 && s.nAttrCode <= 27; }
 
 // The faults the checks tell apart.

@@ -45,9 +45,7 @@ std::vector<FillCase> Fills() {
         {1, "satin", startOnly, {laterRow}},
         {2, "zigzag", startOnly, {laterRow}},
         {3, "tatami", rows,
-         {laterRow,
-          {kUntrimmed, "random", "travel legs and the end group's pass over its rows jump across holes and notches without a trim"},
-          {kZero, "random", "a zero-length stitch where a row meets a travel leg"}},
+         {laterRow, {kZero, "random", "a zero-length stitch where a row meets a travel leg"}},
          true},
         {4, "estitch", startOnly, {laterRow}},
         {5, "toothbrush", startOnly, {{kZero, "", "each move between regions begins with a copy of the last stitch that carries the trim"}}},
@@ -66,8 +64,6 @@ std::vector<FillCase> Fills() {
         {13, "towel", none, {}},
         {14, "simple_towel", none,
          {{kZero, "", "the turn markers at the columns' tops and bottoms are copies of the turn points"},
-          {kUntrimmed, "", "travel between column areas jumps across holes and notches without a trim"},
-          {kSewnAcross, "random", "connecting stitches sewn across notches"},
           {kOutside, "random", "column ends outside a notch"}}},
     };
 }
