@@ -130,7 +130,8 @@ inline std::vector<Finding> Inspect(const Shape& shape, const std::vector<CStitc
         const double len = std::hypot(P(i).x - P(i - 1).x, P(i).y - P(i - 1).y);
         // One unit over is the rounding of a stitch split at the maximum.
         if (IsSewn(st[i]) && len > kMachineMaximum + 1) add(kLong, at(i) + " is " + std::to_string((int)len) + " long");
-        if (IsSewn(st[i]) && len == 0) add(kZero, at(i));
+        // A record that carries a machine code (a trim, a turn mark) is a command, not a stitch.
+        if (IsSewn(st[i]) && len == 0 && st[i].nAttrCode == 0 && st[i].nFuncCode == 0) add(kZero, at(i));
         if (IsSewn(st[i]) && len > kTolerance && SegmentOutside(shape, P(i - 1), P(i)) > kTolerance)
             add(kSewnAcross, at(i) + " leaves the shape by " + std::to_string((int)SegmentOutside(shape, P(i - 1), P(i))));
     }

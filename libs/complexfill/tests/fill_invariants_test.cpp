@@ -48,7 +48,7 @@ std::vector<FillCase> Fills() {
          {laterRow, {kZero, "random", "a zero-length stitch where a row meets a travel leg"}},
          true},
         {4, "estitch", startOnly, {laterRow}},
-        {5, "toothbrush", startOnly, {{kZero, "", "each move between regions begins with a copy of the last stitch that carries the trim"}}},
+        {5, "toothbrush", startOnly, {{kZero, "", "zero-length stitches where a region's path begins"}}},
         {6, "grid", startOnly,
          {{kSewnAcross, "random", "rows of the second pass sewn across a notch"},
           {kOutside, "random", "row ends of the second pass outside a notch"}}},
