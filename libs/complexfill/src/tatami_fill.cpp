@@ -463,6 +463,17 @@ void StartNearStartPoint(FILL_DECOMPOSITION& dec, SEWING_ORDER& order) {
     ORDER_STEP& first = *DataOf<ORDER_STEP>(order.Order.Head);
     const FILL_GROUP* g = DataOf<FILL_GROUP>(first.Group);
     if (!g || !g->Rows.Head || first.Group != dec.NearStart.Group) return;
+    if (!order.Order.Head->Next) {
+        // One group: its rows are taken from the end the start row lies nearer to.
+        int index = 0;
+        for (const LINKNODE* n = g->Rows.Head; n && n != dec.NearStart.Row; n = n->Next) ++index;
+        const BYTE forward = 2 * index < g->Rows.Count - 1 ? 1 : 0;
+        if (2 * index != g->Rows.Count - 1 && forward != first.Forward) {
+            first.Forward = forward;
+            first.Travel.RemoveAllPoints();
+            g_BuildTravelPaths(dec.NearStart, order.Root, order.Order, dec.Groups, order.Connections);
+        }
+    }
     const LINKNODE* entry = first.Forward == 1 ? g->Rows.Head : g->Rows.Tail;
     BYTE atStart = 1;  // a lead-in ends at the entry row's first point
     if (entry == dec.NearStart.Row) {
