@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 
 #include "fill_invariants.h"
@@ -32,6 +33,9 @@ struct FillCase {
     std::vector<KnownFault> known;
     bool endOnRow = false;  // the row count decides which end of the end row comes last
 };
+
+// The test's name shows the fill type.
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 // Start and end: the row fills start at the row end nearest the start point; the tatami also
 // ends on the row nearest the end point, at its near end where the row count allows. The others

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 
 #include "../../complexfill/tests/fill_invariants.h"
 #include "common/params/effect_params.h"
@@ -38,6 +39,9 @@ struct FillCase {
     Ends ends;
     std::vector<KnownFault> known;
 };
+
+// The test's name shows the fill type.
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 std::vector<FillCase> Fills() {
     const Ends none;
