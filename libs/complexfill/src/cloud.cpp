@@ -242,6 +242,20 @@ void g_CreateStippleStitch(CTypedPtrList<CObList, CComplexline*>& lines, CStitch
     }
 
     if (edgeRun) InsertHoleRuns(copies, step, made);
+    // The path may come back to the point it left (a short tour leg resampled to nothing): a
+    // second penetration in the same hole is no stitch. Records with a code stay.
+    for (POSITION p = made.GetHeadPosition(); p;) {
+        const CStitchPos prev = made.GetNext(p);
+        while (p) {
+            const CStitchPos& s = made.GetAt(p);
+            if (s.x != prev.x || s.y != prev.y || s.nStitchKind != prev.nStitchKind || s.nAttrCode != 0 ||
+                s.nFuncCode != 0)
+                break;
+            const POSITION gone = p;
+            made.GetNext(p);
+            made.RemoveAt(gone);
+        }
+    }
     if (!made.IsEmpty()) made.GetHead().bFirst = 1;
     out.AddTail(&made);
 }

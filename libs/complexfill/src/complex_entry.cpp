@@ -1,12 +1,14 @@
 #include "complex_entry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/stitchpoly.h"
 #include "complex_post.h"
 #include "complex_region.h"
 #include "fendral/libraryfiles.h"
 #include "library_frame.h"
+#include "outline_services.h"
 #include "plorwin/complexfill.h"
 
 namespace plorwin {
@@ -60,6 +62,51 @@ void FillSplitSet(OWNED_SPLITS& splits, SPLIT_SET& set, bool texture) {
         entry.Kind = texture ? 0 : kind;
         entry.bSpare = 0;
         set.lstLines.AddTail(entry);
+    }
+}
+
+// A move of the simple towel (a stitch, or jumps and the stitch they land on) that would cross
+// a hole or leave the outline becomes a jump with a trim at its start, in pieces no longer than
+// the long-move limit.
+void TrimMovesLeavingRegion(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_PT>& stitches, double limit) {
+    FLAT_OUTLINES outlines;
+    g_FlattenOutlines(lines, outlines);
+    if (outlines.empty()) return;
+    const auto design = [](const STITCH_PT& s) { return CTPoint(dPOINT::DesignUnit(s.x), dPOINT::DesignUnit(s.y)); };
+    for (POSITION p = stitches.GetHeadPosition(); p;) {
+        const POSITION from = p;
+        stitches.GetNext(p);
+        if (!p || stitches.GetAt(from).nMark == 2) continue;
+        POSITION landing = p;
+        int jumps = 0;
+        while (stitches.GetAt(landing).nMark == 2) {
+            POSITION next = landing;
+            stitches.GetNext(next);
+            if (!next) break;
+            landing = next;
+            ++jumps;
+        }
+        if (stitches.GetAt(landing).nMark == 2) break;  // the list ends in the air
+        STITCH_PT& a = stitches.GetAt(from);
+        const STITCH_PT b = stitches.GetAt(landing);
+        if (g_RunStaysInside(design(a), design(b), outlines, 500.0)) {
+            p = landing;
+            continue;
+        }
+        a.nAttrCode = 27;
+        if (jumps == 0) {
+            const double d = std::hypot(b.x - a.x, b.y - a.y);
+            const int n = std::max(2, (int)std::ceil(d / limit));
+            for (int i = 1; i < n; ++i) {
+                STITCH_PT j = a;
+                j.x = a.x + (b.x - a.x) * i / n;
+                j.y = a.y + (b.y - a.y) * i / n;
+                j.nAttrCode = 0;
+                j.nMark = 2;
+                stitches.InsertBefore(landing, j);
+            }
+        }
+        p = landing;
     }
 }
 
@@ -452,6 +499,7 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
     g_OrderComplexStitches(lines, type == 14, fill, effect, stitches);
     g_RemoveRepeatedStitches(stitches);
     g_SplitLongMoves(stitches, 70.0);
+    if (type == 14) TrimMovesLeavingRegion(lines, stitches, 70.0);
     if (type != 4 && type != 14) {
         double minimum = 4.0;
         if (Low(fill.m_Tatami.m_nReturnKind) == 1) minimum = (double)(fill.m_Tatami.m_nMinStitch / 10);

@@ -2,6 +2,10 @@
 
 #include <clipper.hpp>
 
+#include <algorithm>
+#include <cmath>
+
+#include "quorith/bezier.h"
 #include "quorith/lines.h"
 #include "quorith/numbers.h"
 #include "quorith/polylines.h"
@@ -128,6 +132,58 @@ void g_RestartOutlineAtPoint(const CTPoint& point, CList<CTPoint, CTPoint>& outl
     }
     out.RemoveAll();
     out.AddTail(&result);
+}
+
+// The nearest point of segment ab to p, with its distance.
+double g_NearestPointOnSegment(const CTPoint& a, const CTPoint& b, double px, double py, double& qx, double& qy) {
+    const double dx = (double)b.x - a.x, dy = (double)b.y - a.y, l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((px - a.x) * dx + (py - a.y) * dy) / l2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    qx = a.x + t * dx;
+    qy = a.y + t * dy;
+    return std::hypot(px - qx, py - qy);
+}
+
+namespace {
+
+// Inside the outlines (even-odd over all of them), or within stray of one.
+bool InsideOutlines(double px, double py, const FLAT_OUTLINES& outlines, double stray) {
+    bool in = false;
+    double nearest = 1e300;
+    for (const std::vector<CTPoint>& o : outlines) {
+        for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
+            const CTPoint &a = o[i], &b = o[j];
+            if ((a.y > py) != (b.y > py) && px < (double)(b.x - a.x) * (py - a.y) / (double)(b.y - a.y) + a.x) in = !in;
+            double qx, qy;
+            nearest = std::min(nearest, g_NearestPointOnSegment(a, b, px, py, qx, qy));
+        }
+    }
+    return in || nearest <= stray;
+}
+
+}  // namespace
+
+bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, double stray) {
+    const double d = std::hypot((double)b.x - a.x, (double)b.y - a.y);
+    const int n = std::max(1, (int)std::min(1e5, std::ceil(d / 200.0)));
+    for (int i = 1; i < n; ++i)
+        if (!InsideOutlines(a.x + ((double)b.x - a.x) * i / n, a.y + ((double)b.y - a.y) * i / n, outlines, stray))
+            return false;
+    return true;
+}
+
+void g_FlattenOutlines(CTypedPtrList<CObList, CComplexline*>& lines, FLAT_OUTLINES& out) {
+    out.clear();
+    for (POSITION p = lines.GetHeadPosition(); p;) {
+        CComplexline* line = lines.GetNext(p);
+        if (!line || (line->m_bHole != 0 && line->m_bHole != 1)) continue;
+        CList<CTPoint, CTPoint> flat;
+        g_TBCurveToLine(line->m_listPoint, flat, 1);
+        std::vector<CTPoint> o;
+        for (POSITION q = flat.GetHeadPosition(); q;) o.push_back(flat.GetNext(q));
+        if (o.size() >= 2 && o.front().x == o.back().x && o.front().y == o.back().y) o.pop_back();
+        if (o.size() >= 3) out.push_back(o);
+    }
 }
 
 }  // namespace plorwin

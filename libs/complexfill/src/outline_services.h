@@ -4,7 +4,10 @@
 
 #include "afx.h"
 #include "common/stitchpos.h"
+#include "common/records.h"
 #include "common/tpoint.h"
+
+#include <vector>
 
 namespace plorwin {
 
@@ -19,5 +22,15 @@ void g_AppendPointsAsStitches(const CList<CTPoint, CTPoint>& points, CList<CStit
 // out = the closed outline restarted at its point nearest to point. The outline gets a copy of
 // its first point at its end.
 void g_RestartOutlineAtPoint(const CTPoint& point, CList<CTPoint, CTPoint>& outline, CList<CTPoint, CTPoint>& out);
+
+// Closed outlines as plain corner points (each flattened, not closed twice); lines whose hole
+// byte is neither 0 nor 1 are left out.
+typedef std::vector<std::vector<CTPoint>> FLAT_OUTLINES;
+void g_FlattenOutlines(CTypedPtrList<CObList, CComplexline*>& lines, FLAT_OUTLINES& out);
+// The nearest point q of segment ab to p, and its distance.
+double g_NearestPointOnSegment(const CTPoint& a, const CTPoint& b, double px, double py, double& qx, double& qy);
+// Whether the straight run from a to b stays inside the outlines (even-odd over all of them) or
+// within stray of one of them.
+bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, double stray);
 
 }  // namespace plorwin

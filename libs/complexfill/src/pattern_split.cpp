@@ -315,6 +315,7 @@ void g_CreatePatternSplitFill(CList<dPOINT>& outline, FILL_REGION& region, CList
         in.Start.y = stitches.GetTail().y;
     }
     in.Spacing = l * 0.5;
+    in.GradientStart = l;  // the gradient lays its lines from the whole row distance
     in.Second = 0.0;
     in.StepFlag = 0;
     in.Param = &fill;

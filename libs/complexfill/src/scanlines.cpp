@@ -1051,7 +1051,7 @@ void g_DecomposeRegion(DECOMPOSE_ENGINE engine, const FILL_REGION& region, const
                                out.CutPointsB, out.CutSegmentsB);
     } else {
         if (row.gradient && in.Param && in.Param->bGradientOn == 1) {
-            double f = in.Spacing;
+            double f = in.GradientStart >= 0 ? in.GradientStart : in.Spacing;
             g_GetStepPositionsOfSeg(out.Direction, out.Box, *in.Param, f, out.CutPoints, out.CutSegments);
         } else if (row.layer == kByStep) {
             g_CutParallelLinesByStep(out.CutPoints, out.CutSegments, in.Spacing, in.Second, in.StepFlag,

@@ -134,6 +134,7 @@ struct DECOMPOSE_INPUT {
     int StepFlag = 0;          // stepped layer: step by the spacing
     double SecondStart = 0.0;  // motif: start of the second family
     const FILL_PARAM* Param = nullptr;             // gradient block, where the engine has one
+    double GradientStart = -1.0;  // the gradient's first cut line; negative: at the spacing
     const CList<dPOINT>* Direction = nullptr;      // the engine's own direction line; null: Kind 2
     int MidFlag = 0;
     double MidDistance = 0.0;

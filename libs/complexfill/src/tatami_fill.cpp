@@ -84,7 +84,7 @@ const tagSunkenPoint& LastOf(const FILL_SEGMENT& row) { return *PointOf(row.Last
 }  // namespace
 
 void g_BuildRowLines(LINKLIST& groups, double travelDistance, const LINE_END& end, int travelOffset, LINKLIST& steps,
-                     LINKLIST& points, LINKLIST& lines) {
+                     LINKLIST& points, LINKLIST& lines, bool byRowCount) {
     for (LINKNODE* sn = steps.Head; sn; sn = sn->Next) {
         ORDER_STEP& step = *DataOf<ORDER_STEP>(sn);
         if (step.Travel.Head) {
@@ -122,7 +122,7 @@ void g_BuildRowLines(LINKLIST& groups, double travelDistance, const LINE_END& en
         std::vector<BYTE> dir(k);
         for (int i = 0; i < k; ++i) {
             if (i < e) dir[i] = stepDir(i);
-            else if (i == e) dir[i] = end.AtFirst ? 0 : 1;
+            else if (i == e) dir[i] = byRowCount && e > 0 ? (dir[i - 1] ? 0 : 1) : (end.AtFirst ? 0 : 1);
             else dir[i] = dir[i - 1] ? 0 : 1;
         }
         for (int i = 0; i <= turn; ++i) AddRow(points, lines, *rows[i], step.Number, dir[i], edge);
@@ -453,6 +453,49 @@ void g_PlaceRowStitches(LINKLIST& direction, LINKLIST& outer, TATAMI_PATTERN& ta
     g_RemoveShortStitches(points, lines, pl.Lmin, 0);
 }
 
+namespace {
+
+// The fill starts where the user put its start: the first row is sewn from its end nearest the
+// start point (from the end its lead-in reaches, when it has one), and the travels are laid
+// again from the first group's new exit.
+void StartNearStartPoint(FILL_DECOMPOSITION& dec, SEWING_ORDER& order) {
+    if (!order.Order.Head) return;
+    ORDER_STEP& first = *DataOf<ORDER_STEP>(order.Order.Head);
+    const FILL_GROUP* g = DataOf<FILL_GROUP>(first.Group);
+    if (!g || !g->Rows.Head || first.Group != dec.NearStart.Group) return;
+    if (!order.Order.Head->Next) {
+        // One group: its rows are taken from the end the start row lies nearer to.
+        int index = 0;
+        for (const LINKNODE* n = g->Rows.Head; n && n != dec.NearStart.Row; n = n->Next) ++index;
+        const BYTE forward = 2 * index < g->Rows.Count - 1 ? 1 : 0;
+        if (2 * index != g->Rows.Count - 1 && forward != first.Forward) {
+            first.Forward = forward;
+            first.Travel.RemoveAllPoints();
+            g_BuildTravelPaths(dec.NearStart, order.Root, order.Order, dec.Groups, order.Connections);
+        }
+    }
+    const LINKNODE* entry = first.Forward == 1 ? g->Rows.Head : g->Rows.Tail;
+    BYTE atStart = 1;  // a lead-in ends at the entry row's first point
+    if (entry == dec.NearStart.Row) {
+        // Started on the entry row itself: no lead-in along it.
+        atStart = dec.NearStart.AtFirst;
+        first.Travel.RemoveAllPoints();
+    } else if (!first.Travel.Head) {
+        const FILL_SEGMENT* row = DataOf<FILL_SEGMENT>(entry);
+        atStart = Dist(dec.NearStart.Point, *PointOf(row->First)) <= Dist(dec.NearStart.Point, *PointOf(row->Last)) ? 1 : 0;
+    }
+    if (first.StartAtRowStart == atStart) return;
+    first.StartAtRowStart = atStart;
+    std::vector<tagSunkenPoint> leadIn;
+    for (LINKNODE* n = first.Travel.Head; n; n = n->Next) leadIn.push_back(*PointOf(n));
+    for (LINKNODE* n = order.Order.Head; n; n = n->Next) DataOf<ORDER_STEP>(n)->Travel.RemoveAllPoints();
+    g_BuildTravelPaths(dec.NearStart, order.Root, order.Order, dec.Groups, order.Connections);
+    first.Travel.RemoveAllPoints();
+    for (const tagSunkenPoint& p : leadIn) first.Travel.AddTail(new tagSunkenPoint(p));
+}
+
+}  // namespace
+
 void g_CreateTatamiFill(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOINT>& outline2, FILL_REGION& region2,
                         FILL_PARAM& fill, STITCH_PARAM& stitch, CList<STITCH_PT>& stitches) {
     TATAMI_PATTERN& tatami = stitch.TatamiPattern;
@@ -489,10 +532,13 @@ void g_CreateTatamiFill(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOIN
     g_OrderGroups(dec.Groups, dec.NearStart, dec.NearEnd, order.Order, order.Root,
                   tatami.bTatamiReturnMode == 2 ? 3 : 4);
     g_BuildGroupConnections(order.Root, dec.NearStart, order.Connections, dec.Groups, order.Order);
+    StartNearStartPoint(dec, order);
 
     OWNED_POINTS points;
     OWNED_LINES lines;
-    g_BuildRowLines(dec.Groups, in.MidDistance, dec.NearEnd, stitch.nCommon3, order.Order, points, lines);
+    // The end row finishes at the end point's side where the row count allows it: after a row
+    // before it the serpentine decides.
+    g_BuildRowLines(dec.Groups, in.MidDistance, dec.NearEnd, stitch.nCommon3, order.Order, points, lines, true);
     if (fill.bSawtoothOn) g_OffsetRowEnds(fill, lines);
     if (fill.bCompensateOn) g_ExtendFillLines(fill, lines);
     g_PlaceRowStitches(dec.Direction, dec.Outer, tatami, box, 0, points, lines);

@@ -2,6 +2,8 @@
 // path is stitched, edge runs and the joining move, and the lines the previews hand out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -151,7 +153,8 @@ TEST(CloudPath, NothingToFillGivesNoPath) {
     EXPECT_TRUE(StipplePath(holeOnly, 2).empty());
 }
 
-// Without the edge run the stitches are the path resampled at the stitch length and nothing else.
+// Without the edge run the stitches are the path resampled at the stitch length and nothing else,
+// without a second penetration where the path comes back to the point it left.
 TEST(CloudFill, EdgeRunOffSewsThePathAlone) {
     for (int style : {0, 2, 3}) {
         SCOPED_TRACE(style);
@@ -163,7 +166,10 @@ TEST(CloudFill, EdgeRunOffSewsThePathAlone) {
             run.AddTail(&path);
         else
             plorwin::g_ResamplePathWithCorners(path, 0, 1500.0, run);
-        const std::vector<CTPoint> want = Points(run);
+        std::vector<CTPoint> want = Points(run);
+        want.erase(std::unique(want.begin(), want.end(),
+                               [](const CTPoint& a, const CTPoint& b) { return a.x == b.x && a.y == b.y; }),
+                   want.end());
         ASSERT_EQ(got.size(), want.size());
         for (size_t i = 0; i < want.size(); ++i) {
             EXPECT_EQ(got[i].x, want[i].x) << i;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -278,4 +280,30 @@ TEST(PatternSplit, DefaultsSplitRowsOnlyAtCrossingsThenLongStitches) {
         nearEdge += (d >= 300 && d <= 500) ? 1 : 0;  // the edge run lies 0.4 mm inside
     }
     EXPECT_GT(nearEdge, 15);
+}
+
+TEST(PatternSplit, DegradeLaysItsFirstRowAtTheWholeRowDistance) {
+    CTypedPtrList<CObList, CComplexline*> lines;
+    auto* l = new CComplexline;
+    for (CTPoint p : {CTPoint(0, 0), CTPoint(40000, 0), CTPoint(40000, 20000), CTPoint(0, 20000), CTPoint(0, 0)})
+        l->m_listPoint.AddTail(p);
+    l->m_bClosed = 1;
+    l->RecalcBoundRect();
+    lines.AddTail(l);
+    CTypedPtrList<CObList, CDefinedSplit*> splits;
+    CStitchFillType fill;
+    fill.m_nStitchType = 10;
+    CStitchEffect effect;
+    effect.m_Degrade.m_bUse = 1;
+    CStitchConnectType connect;
+    CList<CStitchPos, CStitchPos> out;
+    EXPECT_EQ(g_CreateComplexStitch(lines, CTPoint(0, 0), CTPoint(10000, 0), splits, CTPoint(0, 0),
+                                    CTPoint(40000, 20000), fill, effect, connect, out),
+              1);
+    delete lines.RemoveHead();
+    ASSERT_FALSE(out.IsEmpty());
+    // The first row lies the whole row distance of 0.4 mm in from the edge, not half of it.
+    int low = INT_MAX;
+    for (POSITION p = out.GetHeadPosition(); p;) low = std::min(low, out.GetNext(p).y);
+    EXPECT_NEAR(low, 400, 20);
 }

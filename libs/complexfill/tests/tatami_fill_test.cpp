@@ -8,6 +8,7 @@
 
 #include "kernel_lists.h"
 #include "library_frame.h"
+#include "plorwin/complexfill.h"
 #include "scanlines.h"
 #include "sewingorder.h"
 #include "tatami_fill.h"
@@ -300,5 +301,52 @@ TEST(TatamiOneWay, ShallowAngleLaysNeedleLinesAt170Degrees) {
         pl.endMark = 1;
         g_PlaceNeedleLineStitches(pl, dir, outer, g.points, g.lines);
         EXPECT_EQ(g.Xs(r).size(), 2u);
+    }
+}
+
+// Through the export on a 60 x 40 mm rectangle with rows along x: the fill starts at the row end
+// nearest the start point and ends without a move back across the rectangle, with either start
+// corner and with the direction line reversed, with and without underlay.
+TEST(TatamiFill, StartsAtTheNearestRowEndAndNeverMovesBackAcross) {
+    struct Case {
+        CTPoint start, end, dir;
+        int underlay;  // -1 none, else the first underlay's type
+    } cases[] = {{CTPoint(0, 0), CTPoint(60000, 40000), CTPoint(10000, 0), -1},
+                 {CTPoint(60000, 0), CTPoint(0, 40000), CTPoint(10000, 0), -1},
+                 {CTPoint(0, 0), CTPoint(60000, 40000), CTPoint(-10000, 0), -1},
+                 {CTPoint(0, 0), CTPoint(60000, 40000), CTPoint(10000, 0), 0},
+                 {CTPoint(0, 0), CTPoint(60000, 40000), CTPoint(10000, 0), 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start.x << " dir " << c.dir.x << " underlay " << c.underlay);
+        CTypedPtrList<CObList, CComplexline*> lines;
+        auto* l = new CComplexline;
+        for (CTPoint p : {CTPoint(0, 0), CTPoint(60000, 0), CTPoint(60000, 40000), CTPoint(0, 40000), CTPoint(0, 0)})
+            l->m_listPoint.AddTail(p);
+        l->RecalcBoundRect();
+        lines.AddTail(l);
+        CStitchFillType fill;
+        fill.m_nStitchType = 3;
+        CStitchEffect effect;
+        if (c.underlay >= 0) {
+            effect.m_Underlay.m_Layer[0].m_bUse = 1;
+            effect.m_Underlay.m_Layer[0].m_nType = c.underlay;
+        }
+        CStitchConnectType connect;
+        CTypedPtrList<CObList, CDefinedSplit*> splits;
+        CList<CStitchPos, CStitchPos> out;
+        ASSERT_EQ(g_CreateComplexStitch(lines, CTPoint(0, 0), c.dir, splits, c.start, c.end, fill, effect, connect, out), 1);
+        delete lines.RemoveHead();
+        std::vector<CStitchPos> v;
+        for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+        ASSERT_GT(v.size(), 1000u);
+        if (c.underlay < 0) {
+            EXPECT_LT(std::hypot(v[0].x - c.start.x, v[0].y - c.start.y), 1000);
+        }
+        // Consecutive penetrations, jumps between them taken as one move.
+        for (size_t i = 1, from = 0; i < v.size(); ++i) {
+            if (v[i].nStitchKind == 2) continue;
+            EXPECT_LT(std::hypot(v[i].x - v[from].x, v[i].y - v[from].y), 6000) << "stitch " << i << " from " << v[from].x << "," << v[from].y;
+            from = i;
+        }
     }
 }
