@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "panes/toolbar_boxes.h"
 #include "tools/copy_tools.h"
 #include "tools/mirror_tool.h"
 #include "tools/tests/tool_test_support.h"
@@ -154,6 +155,28 @@ TEST_F(CopyTools, LinearBoxesTakeTenthsAndANonPositiveSpacingMakesNothing)
         EXPECT_EQ(Steps(), 0) << spacing;
         EXPECT_EQ(view->m_nCurToolId, 0);
     }
+}
+
+TEST_F(CopyTools, TypingInACountBoxPreviewsAndEnterPlaces)
+{
+    g_nLinearSpace = 10;  // 1 mm
+    g_nLinearAngle = 0;
+    ASSERT_TRUE(Run(33272));
+    CMyToolbarSpinEditBoxButton count(33274, 80);
+    count.show();
+    CNumEdit* edit = count.GetEdit();
+    edit->clear();
+    edit->activateWindow();
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&count));
+    QTest::keyClick(edit, Qt::Key_3);
+    EXPECT_EQ(g_nLinearSum, 3);
+    EXPECT_EQ(Steps(), 0);
+    // Enter sends the box's own command: three copies 1 mm apart, the focus stays in the box.
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(CopyOffsets(), (std::vector<CPoint>{{1000, 0}, {2000, 0}, {3000, 0}}));
+    EXPECT_EQ(Steps(), 1);
+    EXPECT_TRUE(edit->hasFocus());
 }
 
 TEST_F(CopyTools, AnEmptiedRowsBoxPreviewsNothing)
