@@ -53,6 +53,20 @@ public:
     {
         if (CMainFrame* frame = theApp.GetMainFrame()) frame->SetStatusStitchInfo(text);
     }
+    CObList* GetClipboardObjects() override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        return frame ? &frame->m_lstClipObjects : nullptr;
+    }
+    CList<int, int>* GetClipboardIds() override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        return frame ? &frame->m_lstClipInts : nullptr;
+    }
+    void ClearClipboardObjects() override
+    {
+        if (CMainFrame* frame = theApp.GetMainFrame()) frame->ClearClipboardObjects();
+    }
     CNrvEmbView* GetActiveEmbView() override
     {
         CMainFrame* frame = theApp.GetMainFrame();

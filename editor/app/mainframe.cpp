@@ -131,6 +131,7 @@ CMainFrame::CMainFrame()
     resize(1200, 800);
     std::fill(std::begin(m_bSavedVisible), std::end(m_bSavedVisible), 1);
     InitFrameData();
+    ClearClipboardObjects();
     if (theApp.m_bRightToLeft) {
         // Document tabs are left out in the mirrored layout.
         m_pMdiArea->setViewMode(QMdiArea::SubWindowView);
@@ -152,6 +153,7 @@ CMainFrame::~CMainFrame()
     // The design windows go after this body: their views must no longer find this frame.
     if (theApp.GetMainFrame() == this) theApp.DetachMainFrame();
     theApp.WriteErrorLog(L"MainFrame");
+    ClearClipboardObjects();
     // The panes go after this body; their hiding must not reach the flags any more.
     for (QDockWidget* d : findChildren<QDockWidget*>()) disconnect(d, nullptr, this, nullptr);
     if (CCommandRegistry* reg = theApp.GetCommands()) reg->RemoveHandlers(CCommandRegistry::Frame);
@@ -766,16 +768,14 @@ void CMainFrame::GetStepDescriptions(UINT id, CStringList& out)
 void CMainFrame::UndoRedoSteps(UINT id, int count)
 {
     CNrvEmbView* view = GetActiveEmbView();
-    CNrvStyle* style = DesignOf(view);
-    if (!style || (id != ID_EDIT_UNDO_STEPS && id != ID_EDIT_REDO_STEPS)) return;
-    // The button counts one more than the steps chosen.
-    for (int i = 1; i < count; ++i) {
-        RECT rc;
-        if (id == ID_EDIT_UNDO_STEPS) style->Undo(rc);
-        else style->Redo(rc);
-    }
-    view->RefreshStatusAndPanes();
-    view->viewport()->update();
+    if (view && DesignOf(view)) view->UndoRedoSteps(id, count);
+}
+
+void CMainFrame::ClearClipboardObjects()
+{
+    for (POSITION p = m_lstClipObjects.GetHeadPosition(); p;) delete m_lstClipObjects.GetNext(p);
+    m_lstClipObjects.RemoveAll();
+    m_lstClipInts.RemoveAll();
 }
 
 // ---- full screen -------------------------------------------------------------------------

@@ -92,6 +92,12 @@ public:
     void GetStepDescriptions(UINT id, CStringList& out) override;
     void UndoRedoSteps(UINT id, int count) override;
 
+    // ---- clipboard buffer ---------------------------------------------------------------------
+    // Filled and emptied again within one copy, cut or paste of the design view.
+    CObList m_lstClipObjects;
+    CList<int, int> m_lstClipInts;
+    void ClearClipboardObjects();
+
     // ---- full screen ------------------------------------------------------------------------
     void ToggleFullScreen();
     BOOL IsFullScreen() const { return m_bFullScreen; }

@@ -61,9 +61,13 @@ RECT* CNrvStyle::ShowObjectsByColor(RECT& out, CList<int, int>& indices)
     // members, wherever the chosen ones stand in the list.
     for (POSITION p = m_listObject.GetHeadPosition(); p;) {
         CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
-        if (o->GetKind() != PRIM_KIND_EMBROIDERY || !chosen(o) || o->IsVisible()) continue;
-        o->SetVisible(1);
-        UniteFullBounds(out, o);
+        if (o->GetKind() != PRIM_KIND_EMBROIDERY || !chosen(o)) continue;
+        // A group hidden by an earlier choice comes back with its chosen member.
+        for (CNrvPrimitive* shown : {o, GetTopGroupOf(o)}) {
+            if (shown->IsVisible()) continue;
+            shown->SetVisible(1);
+            UniteFullBounds(out, shown);
+        }
     }
     for (POSITION p = m_listObject.GetHeadPosition(); p;) {
         CNrvPrimitive* o = Prim(m_listObject.GetNext(p));

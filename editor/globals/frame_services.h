@@ -55,6 +55,12 @@ public:
     virtual QImage* GetSharedBackBuffer() { return nullptr; }
     // Design windows report their birth (+1) and end (-1).
     virtual void CountView(int) {}
+    // The frame's clipboard buffer that copy and paste fill and empty within one command: the
+    // object copies (owned by the buffer) and their IDs in stitch order. Null without a frame.
+    virtual CObList* GetClipboardObjects() { return nullptr; }
+    virtual CList<int, int>* GetClipboardIds() { return nullptr; }
+    // Deletes the buffer's objects and empties both lists.
+    virtual void ClearClipboardObjects() {}
 
     // ---- the panes ------------------------------------------------------------------------
     virtual BOOL IsPropertyBarVisible() { return FALSE; }

@@ -311,6 +311,9 @@ const NRV_STRING_ENTRY kBuiltin[] = {
     {51050, "全部"},
     {51051, "奇数"},
     {51052, "偶数"},
+    // Clipboard failures of copy and paste.
+    {51100, "对象无法复制到剪贴板!"},
+    {51101, "剪贴板的内容无法粘贴!"},
 };
 
 // Built-in command texts: the menu items (with the top-level menus under 0 to 13) and the

@@ -295,6 +295,8 @@ const NRV_STRING_ENTRY g_kEnglishStrings[] = {
     {51050, "All"},
     {51051, "Odd"},
     {51052, "Even"},
+    {51100, "The objects could not be copied to the clipboard!"},
+    {51101, "The clipboard contents could not be pasted!"},
     {57634, "\nCopy"},
     {57637, "\nPaste"},
 };

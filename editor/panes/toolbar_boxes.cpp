@@ -94,6 +94,11 @@ void CNumEdit::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);  // keys that make no character
         return;
     }
+    if (ch == 13) {
+        // Enter sends the box's own command: the view places with the value.
+        if (CCommandRegistry* commands = g_FrameServices().GetCommands()) commands->TriggerCommand(m_nCommandId);
+        return;
+    }
     if (OnChar(ch, event)) Notify(m_nCommandId);
 }
 

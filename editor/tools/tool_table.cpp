@@ -1,7 +1,9 @@
 #include "tools/arc_ellipse_tools.h"
 #include "tools/box_shape_tools.h"
+#include "tools/copy_tools.h"
 #include "tools/group_polygon_tool.h"
 #include "tools/manual_branch_tools.h"
+#include "tools/mirror_tool.h"
 #include "tools/nrvtool.h"
 #include "tools/outline_input_tools.h"
 #include "tools/sequin_bead_tools.h"
@@ -59,14 +61,14 @@ constexpr ToolFactory kTools[65] = {
     Make<CNrvTCircle>,  // 38 circle input
     Plain,  // 39 ring input
     Plain,  // 40 cut image with a rectangle
-    Plain,  // 41 array copy
-    Plain,  // 42 array copy with reflection
+    Make<CNrvTArray>,  // 41 array copy
+    Make<CNrvTAReflect>,  // 42 array copy with reflection
     Plain,  // 43 wreath copy
     Plain,  // 44 wreath copy with reflection
-    Plain,  // 45 linear copy
-    Plain,  // 46 linear copy with reflection
+    Make<CNrvTLinear>,  // 45 linear copy
+    Make<CNrvTLReflect>,  // 46 linear copy with reflection
     Make<CNrvTSelLine>,  // 47 select objects crossed by a line
-    Plain,  // 48 mirror
+    Make<CNrvTMirror>,  // 48 mirror
     Make<CNrvTFillSequin>,  // 49 sequin fill input
     Make<CNrvTEditSequin>,  // 50 sequin editing
     Plain,  // 51 cut image with a polygon

@@ -214,4 +214,9 @@ void CNrvEmbView::RegisterCommands()
     RegisterPageCommands();
     RegisterToolCommands();
     RegisterSteppingCommands();
+    RegisterEditCommands();
+    RegisterSelectCommands();
+    RegisterArrangeCommands();
+    RegisterCopyCommands();
+    RegisterContextCommands();
 }

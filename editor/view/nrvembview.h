@@ -255,6 +255,24 @@ public:
     void OnStepCommand(UINT id);          // 32886 ... 32909
     void OnCentreCurrentStitch();         // 33437
 
+    // ---- edit, selection, arrange, copy and boolean commands ------------------------------------
+    // The undo drop-down: count - 1 steps of undo (57643) or redo (57644), then one refresh.
+    void UndoRedoSteps(UINT id, int count);
+    void GetUndoDescriptions(CStringList& out);
+    void GetRedoDescriptions(CStringList& out);
+    // The picture on the clipboard as a new image object; the arguments are not used.
+    void PasteBitmap(int, int);
+    void OnEditCopy();                    // 57634
+    void OnEditCut();                     // 57635
+    void OnEditPaste();                   // 57637
+    void OnEditDuplicate();               // 32964
+    // A value box of the mirror copy toolbar (its own id on Enter, its preview id while typing).
+    void OnCopyBox(UINT id);
+    // The enabled state of an edit command by the one table of them; TRUE for ids not in it.
+    BOOL IsEditCommandEnabled(UINT id);
+    // The client area still to be painted.
+    const QRegion& GetPendingRegion() const { return m_pending; }
+
     // ---- the panes' messages, slow redraw ------------------------------------------------------
     LRESULT OnRunBarStep(WPARAM id, LPARAM forward);
     LRESULT OnStitchListSelect(int stitch);
@@ -384,6 +402,19 @@ private:
     void RegisterPageCommands();
     void RegisterToolCommands();
     void RegisterSteppingCommands();
+    void RegisterEditCommands();
+    void RegisterSelectCommands();
+    void RegisterArrangeCommands();
+    void RegisterCopyCommands();
+    void RegisterContextCommands();
+    // A command on the route with its enabled state from the edit commands' table.
+    void OnEditCommand(UINT id, std::function<void()> handler);
+    // The edit commands' closing repaint: the whole client area for an empty rectangle.
+    void RepaintDesignRectOrAll(const RECT& rc);
+    // Copy's clipboard half; FALSE when nothing was put on the clipboard.
+    BOOL CopySelectionToClipboard();
+    // Selects one tool without touching the work mode or the panes.
+    void SwitchToCopyTool(int toolId);
     // The switch of the tool commands: previous id, zoom off, deactivate, activate.
     void SwitchToToolFor(int toolId, DRAW_PARA* dp);
     void RunClosingSteps(const char* steps, int mode, int bar);

@@ -708,10 +708,10 @@ void CNrvEmbView::RegisterStatusCommands()
     // The guide-line menu's commands.
     on(33401, [this] {
         if (CNrvStyle* style = GetStyle()) style->LockSelectedGuideLines();
-    });
+    }, [this](CCmdUI& ui) { ui.Enable(IsEditCommandEnabled(33401)); });
     on(33402, [this] {
         if (CNrvStyle* style = GetStyle()) style->UnlockSelectedGuideLines();
-    });
+    }, [this](CCmdUI& ui) { ui.Enable(IsEditCommandEnabled(33402)); });
     on(33403, [this] {
         CNrvStyle* style = GetStyle();
         if (!style) return;

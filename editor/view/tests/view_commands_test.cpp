@@ -502,7 +502,8 @@ TEST_F(ViewCommands, GuideLineMenuRunsTheChosenCommand)
     view->ShowGuideLineMenu();  // no choice
     EXPECT_FALSE(line->IsLocked());
     ASSERT_EQ(g_DialogSeam().m_menusShown.size(), 1u);
-    EXPECT_EQ(g_DialogSeam().m_menusShown[0], (std::vector<UINT>{33401, 33402, 33403}));
+    // Unlock is offered only for a locked line.
+    EXPECT_EQ(g_DialogSeam().m_menusShown[0], (std::vector<UINT>{33401, 33403}));
     g_DialogSeam().m_menuAnswers.push_back(33401);
     view->ShowGuideLineMenu();
     EXPECT_TRUE(line->IsLocked());
