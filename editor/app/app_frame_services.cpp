@@ -171,12 +171,50 @@ public:
     void ResetSizeBar() override
     {
         CMainFrame* frame = theApp.GetMainFrame();
-        if (frame && frame->m_wndCommonBar) frame->m_wndCommonBar->ResetFields();
+        if (frame && frame->m_wndCommonBar) {
+            frame->m_wndCommonBar->ResetFields();
+            frame->m_wndCommonBar->EnableFields(FALSE);
+        }
     }
     void PreparePopup(QWidget* popup) override
     {
         CMainFrame* frame = theApp.GetMainFrame();
         if (frame && theApp.m_bRightToLeft) frame->ApplyRightToLeftLayout(popup);
+    }
+
+    LRESULT SendViewMessage(UINT msg, WPARAM w, LPARAM l) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (!frame) return 0;
+        // The palette's edited records go to the view as a value, not through the message.
+        if (msg == WM_PALETTE_EDIT && w == 1) {
+            CNrvEmbView* view = frame->GetActiveEmbView();
+            return view && l ? view->OnPaletteEdit(1, reinterpret_cast<const COLORWAY_PARA*>(l)) : 0;
+        }
+        return frame->SendViewMessage(msg, w, l);
+    }
+    void PostViewMessage(UINT msg, WPARAM w, LPARAM l) override
+    {
+        if (CMainFrame* frame = theApp.GetMainFrame()) frame->PostViewMessage(msg, w, l);
+    }
+    LRESULT SendFrameMessage(UINT msg, WPARAM w, LPARAM l) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        return frame ? frame->SendFrameMessage(msg, w, l) : 0;
+    }
+    void ForwardPaneKey(UINT vk, LPARAM data, int qtKey) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        CNrvEmbView* view = frame ? frame->GetActiveEmbView() : nullptr;
+        if (!view) return;
+        frame->SendViewMessage(WM_PANE_KEYDOWN, vk, data);
+        view->PreTranslateKey(qtKey, 0);
+        view->setFocus();
+    }
+
+    void FocusActiveView() override
+    {
+        if (CNrvEmbView* view = GetActiveEmbView()) view->setFocus();
     }
 
     void SetViewRulers(QWidget* view, double scale, int scrollX, int scrollY) override

@@ -8,6 +8,7 @@
 #include "app/nrvembapp.h"
 #include "app/nrvembdoc.h"
 #include "panes/ruler_bar.h"
+#include "records/draw_para.h"
 #include "view/nrvembview.h"
 
 CChildFrame::CChildFrame(CNrvDocTemplate* docTemplate, CNrvEmbDoc* doc, QWidget* parent)
@@ -18,11 +19,18 @@ CChildFrame::CChildFrame(CNrvDocTemplate* docTemplate, CNrvEmbDoc* doc, QWidget*
     auto* grid = new QGridLayout(body);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    m_pCorner = new QWidget(body);
-    m_pCorner->setFixedSize(CHyRulerBar::RULER_SIZE, CHyRulerBar::RULER_SIZE);
+    m_pCorner = new CRulerCorner(body);
     m_pVertRuler = new CHyRulerBar(false, body);
     m_pHorzRuler = new CHyRulerBar(true, body);
     m_pView = new CNrvEmbView(doc, body);
+    // Guide lines dragged out of the rulers are drawn on the view and go into its design.
+    RULER_VIEW hooks;
+    hooks.pWidget = m_pView->viewport();
+    hooks.pSurface = m_pView;
+    hooks.style = [view = m_pView] { return view->GetStyle(); };
+    hooks.prepare = [view = m_pView](DRAW_PARA* dp, CDC* dc) { view->PrepareDrawPara(dp, dc, 1, 0); };
+    m_pVertRuler->SetView(hooks);
+    m_pHorzRuler->SetView(hooks);
     grid->addWidget(m_pCorner, 0, 0);
     grid->addWidget(m_pHorzRuler, 0, 1);
     grid->addWidget(m_pVertRuler, 1, 0);

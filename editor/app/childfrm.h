@@ -8,6 +8,7 @@ class CNrvEmbDoc;
 class CNrvEmbView;
 class CNrvDocTemplate;
 class CHyRulerBar;
+class CRulerCorner;
 
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
     int AreRulersShown() const { return m_bShowRulers; }
     CHyRulerBar* GetHorzRuler() const { return m_pHorzRuler; }
     CHyRulerBar* GetVertRuler() const { return m_pVertRuler; }
+    CRulerCorner* GetRulerCorner() const { return m_pCorner; }
 
     // The caption is the document's title alone.
     void OnUpdateFrameTitle();
@@ -42,6 +44,6 @@ private:
     CNrvEmbView* m_pView;
     CHyRulerBar* m_pVertRuler;
     CHyRulerBar* m_pHorzRuler;
-    QWidget* m_pCorner;
+    CRulerCorner* m_pCorner;
     int m_bShowRulers = 1;
 };

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QTimerEvent>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -43,6 +44,7 @@
 #include "panes/primitivelist_bar.h"
 #include "panes/primitivelist_view.h"
 #include "panes/property_dialog_bar.h"
+#include "panes/stitch_run_bar.h"
 #include "panes/stitchlist_bar.h"
 #include "panes/toolbar_boxes.h"
 #include "app/childfrm.h"
@@ -245,7 +247,8 @@ void CMainFrame::RegisterCommands()
 
 QToolBar* CMainFrame::MakeToolBar(int controlId, const QString& title, int resourceId)
 {
-    auto* bar = new QToolBar(title, this);
+    // The run bar repeats a held button's step.
+    auto* bar = controlId == 33534 ? new CStitchRunBar(title, this) : new QToolBar(title, this);
     bar->setObjectName(IdName(controlId));
     bar->setProperty("resourceId", resourceId);
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -715,8 +718,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
             const QList<QAction*> actions = bar->actions();
             for (int i = 0; i < actions.size(); ++i)
                 if (bar->widgetForAction(actions[i]) == watched) {
-                    // Taken here, so the bar does not see the press a second time.
+                    // Taken here, so the bar does not see the press a second time; the run bar's
+                    // repeat starts after the one twin step.
                     OnToolbarRightClick(bar, i);
+                    if (auto* run = qobject_cast<CStitchRunBar*>(bar))
+                        run->OnRightPress(qobject_cast<QToolButton*>(watched));
                     return true;
                 }
         }

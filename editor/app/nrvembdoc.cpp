@@ -12,6 +12,9 @@
 #include "globals/resources.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
+#include "panes/color_palette_bar.h"
+#include "panes/stitchlist_bar.h"
+#include "view/nrvembview.h"
 
 #include "model/design_file.h"
 
@@ -38,8 +41,36 @@ public:
     // One source of key states for the whole program: the one the application installed.
     int IsKeyDown(int virtualKey) override { return GetKeyState(virtualKey) < 0 ? 1 : 0; }
     int IsControlKeyDown() override { return GetKeyState(VK_CONTROL) < 0 ? 1 : 0; }
+    // The frame's palette bar follows the design of the active window (or the only one).
+    void SetColorTable(const COLORWAY_PARA* palette, int count) override
+    {
+        if (CColorPaletteBar* bar = Bar()) {
+            bar->SetColorTable(palette);
+            bar->SetColorCount(count);
+        }
+    }
+    void SelectColor(int index) override
+    {
+        if (CColorPaletteBar* bar = Bar()) bar->SelectColor(index);
+    }
+    void SetColorCount(int count) override
+    {
+        if (CColorPaletteBar* bar = Bar()) bar->SetColorCount(count);
+    }
+    void SetUsedColors(const std::vector<int>& used) override
+    {
+        if (CColorPaletteBar* bar = Bar()) bar->SetUsedColors(used);
+    }
 
 private:
+    CColorPaletteBar* Bar() const
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (!frame) return nullptr;
+        CNrvEmbView* view = frame->GetActiveEmbView();
+        if (view && view->GetDocument() != m_pDoc) return nullptr;
+        return frame->GetColorPaletteBar();
+    }
     CNrvEmbDoc* m_pDoc;
 };
 
@@ -76,6 +107,10 @@ CNrvEmbDoc::CNrvEmbDoc()
 
 CNrvEmbDoc::~CNrvEmbDoc()
 {
+    // The stitch list lets go of this design, shown or hidden, before it goes.
+    if (CMainFrame* frame = theApp.GetMainFrame())
+        if (frame->m_wndStitchlistBar && frame->m_wndStitchlistBar->GetStyle() == m_pStyle)
+            frame->m_wndStitchlistBar->SetView(nullptr);
     delete m_pStyle;
     m_pStyle = nullptr;
     delete m_pSink;

@@ -84,6 +84,15 @@ public:
     virtual void ResetSizeBar() {}
     // A popup of the design window, mirrored while the layout runs right to left.
     virtual void PreparePopup(QWidget*) {}
+    // The panes' messages: to the active design view (sent or posted), or to the frame, which
+    // relays its pane messages to the active view. 0 and nothing done without a view.
+    virtual LRESULT SendViewMessage(UINT /*msg*/, WPARAM, LPARAM) { return 0; }
+    virtual void PostViewMessage(UINT /*msg*/, WPARAM, LPARAM) {}
+    virtual LRESULT SendFrameMessage(UINT /*msg*/, WPARAM, LPARAM) { return 0; }
+    // A key typed in a pane: sent to the active view as its own key-down (0x46F), pre-translated
+    // by it, and the view takes the keyboard focus.
+    virtual void ForwardPaneKey(UINT /*vk*/, LPARAM /*data*/, int /*qtKey*/) {}
+    virtual void FocusActiveView() {}
 
     // ---- the child frame around a design window --------------------------------------------
     virtual void SetViewRulers(QWidget*, double /*scale*/, int /*scrollX*/, int /*scrollY*/) {}

@@ -3,6 +3,8 @@
 // the document installs the real one.
 #pragma once
 
+#include <vector>
+
 #include "afx.h"
 #include "globals/favorite_style.h"
 #include "records/colorway.h"
@@ -23,6 +25,8 @@ public:
     virtual void SetColorTable(const COLORWAY_PARA* /*palette*/, int /*count*/) {}
     virtual void SelectColor(int /*index*/) {}
     virtual void SetColorCount(int /*count*/) {}
+    // The palette indexes the design uses.
+    virtual void SetUsedColors(const std::vector<int>& /*used*/) {}
     // The thread table dialog over a copy of the palette; used marks one flag per entry. 1 when
     // the user confirmed, with palette and usedCount holding the edit; 0 leaves them as they were.
     virtual int ShowThreadTableDialog(COLORWAY_PARA* /*palette*/, int& /*usedCount*/, const int* /*usedMarks*/)

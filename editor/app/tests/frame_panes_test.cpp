@@ -1,0 +1,238 @@
+// The panes inside the running editor: the run bar's twin step and repeat, the palette bar fed by
+// the document's design, and a key typed in the stitch list reaching the design window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <unistd.h>
+
+#include "afxmsgbox.h"
+#include "afxpath.h"
+#include "afxsettings.h"
+#include "app/doc_template.h"
+#include "app/mainframe.h"
+#include "app/nrvembapp.h"
+#include "app/nrvembdoc.h"
+#include "globals/command_registry.h"
+#include "globals/dialog_seam.h"
+#include "globals/resources.h"
+#include "model/nrvstyle.h"
+#include "app/childfrm.h"
+#include "panes/color_palette_bar.h"
+#include "panes/ruler_bar.h"
+#include "primitives/guide_line.h"
+#include "records/draw_para.h"
+#include "records/unit_conversions.h"
+#include "panes/stitch_run_bar.h"
+#include "panes/stitchlist_bar.h"
+#include "panes/stitchlist_grid.h"
+#include "view/nrvembview.h"
+
+namespace {
+
+CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+void EnsureApp()
+{
+    static int argc = 1;
+    static char name[] = "editor_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
+
+bool WaitFor(const std::function<bool()>& condition, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+class FramePanes : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        ASSERT_TRUE(m_dir.isValid());
+        const QString folder = m_dir.path() + QStringLiteral("/program/");
+        QDir().mkpath(folder);
+        AfxSetProgramFolderOverride(C(folder));
+        AfxSetSettingsFileOverride(C(m_dir.filePath(QStringLiteral("settings.ini"))));
+        qputenv("NRV_INSTANCE_NAME", QStringLiteral("nrv_frame_panes_%1_%2").arg(getpid()).arg(++s_count).toUtf8());
+        g_DialogSeam().SetScripted(true);
+        ASSERT_TRUE(theApp.InitInstance({}));
+        m_view = F()->GetActiveEmbView();
+        ASSERT_NE(m_view, nullptr);
+    }
+    void TearDown() override
+    {
+        if (CMainFrame* f = F()) f->OnClose();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        theApp.ExitInstance();
+        theApp.m_bStartupComplete = FALSE;
+        g_DialogSeam().SetScripted(false);
+        qunsetenv("NRV_INSTANCE_NAME");
+        AfxSetSettingsFileOverride(CString());
+        AfxSetProgramFolderOverride(CString());
+        theApp.SetSettingDefaults();
+        g_SelectStringTable(NRV_LANG_BUILTIN);
+    }
+    CMainFrame* F() const { return theApp.GetMainFrame(); }
+
+    QTemporaryDir m_dir;
+    CNrvEmbView* m_view = nullptr;
+    static int s_count;
+};
+
+int FramePanes::s_count = 0;
+
+TEST_F(FramePanes, ARightPressOnTheRunBarIsOneTwinStepThenTheRepeat)
+{
+    auto* bar = qobject_cast<CStitchRunBar*>(F()->GetToolBar(33534));
+    ASSERT_NE(bar, nullptr);
+    std::vector<UINT> commands;
+    theApp.GetCommands()->SetHandler(CCommandRegistry::View, 32903, [&commands] { commands.push_back(32903); });
+    std::vector<std::pair<WPARAM, LPARAM>> steps;
+    m_view->SetMessageHandler(0x465, [&steps](WPARAM w, LPARAM l) {
+        steps.emplace_back(w, l);
+        return LRESULT(0);
+    });
+    QToolButton* one = bar->GetButton(32902);
+    ASSERT_NE(one, nullptr);
+    QTest::mousePress(one, Qt::RightButton);
+    EXPECT_EQ(commands, std::vector<UINT>{32903});
+    EXPECT_TRUE(one->isDown());
+    ASSERT_TRUE(WaitFor([&] { return steps.size() >= 2; }, 2000));
+    EXPECT_EQ(steps[0], std::make_pair(WPARAM(32902), LPARAM(1)));
+    QTest::mouseRelease(one, Qt::RightButton);
+    EXPECT_FALSE(one->isDown());
+    EXPECT_FALSE(bar->GetTimer()->isActive());
+    EXPECT_EQ(commands.size(), 1u);
+    theApp.GetCommands()->RemoveHandlers(CCommandRegistry::View);
+}
+
+TEST_F(FramePanes, TheDesignsPaletteReachesTheBarThroughTheDocument)
+{
+    CColorPaletteBar* bar = F()->GetColorPaletteBar();
+    ASSERT_NE(bar, nullptr);
+    CNrvStyle* style = m_view->GetStyle();
+    style->SetPaletteColor(5, RGB(1, 2, 3));
+    EXPECT_EQ(bar->GetPalette()[5].Color, RGB(1, 2, 3));
+    const int count = style->m_nUsedColorCount;
+    const int index = style->FindOrAddThreadColor(RGB(7, 8, 9));
+    EXPECT_EQ(bar->GetColorCount(), count + 1);
+    EXPECT_EQ(bar->GetPalette()[index].Color, RGB(7, 8, 9));
+
+    // A thread edited in the bar goes back into the design.
+    COLORWAY_PARA edited[256];
+    std::memcpy(edited, bar->GetPalette(), sizeof edited);
+    edited[0].Color = RGB(200, 100, 50);
+    g_DialogSeam().m_answers.push_back(IDOK);
+    g_DialogSeam().m_valueAnswers.push_back(
+        {{QStringLiteral("m_Palette"), QByteArray(reinterpret_cast<const char*>(edited), sizeof edited)}});
+    bar->OnRButtonDown(bar->GetCellRect(0).center());
+    EXPECT_EQ(style->GetPaletteColor(0), RGB(200, 100, 50));
+}
+
+TEST_F(FramePanes, AKeyInTheStitchListGoesToTheDesignWindowWithTheFocus)
+{
+    F()->show();
+    F()->activateWindow();
+    CStitchlistBar* pane = F()->m_wndStitchlistBar;
+    pane->show();
+    pane->raise();
+    std::vector<WPARAM> keys;
+    m_view->SetMessageHandler(0x46F, [&keys](WPARAM w, LPARAM) {
+        keys.push_back(w);
+        return LRESULT(0);
+    });
+    pane->GetGrid()->setFocus();
+    QTest::keyClick(pane->GetGrid(), Qt::Key_Home);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0], WPARAM(0x24));  // VK_HOME
+    EXPECT_EQ(m_view->window()->focusWidget(), m_view);
+}
+
+TEST_F(FramePanes, ClosingTheLastDesignEmptiesAHiddenStitchList)
+{
+    CStitchlistBar* pane = F()->m_wndStitchlistBar;
+    pane->hide();
+    pane->SetView(m_view->GetStyle());
+    EXPECT_EQ(pane->GetStyle(), m_view->GetStyle());
+    theApp.m_pDocTemplate->CloseAllDocuments();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(pane->GetStyle(), nullptr);
+    pane->show();
+    EXPECT_EQ(pane->GetGrid()->GetShownCount(), 0);
+}
+
+// A mouse event at a global position, as the ruler sees it while its button is down.
+void SendMouse(QWidget* w, QEvent::Type type, const QPoint& global, Qt::MouseButtons buttons)
+{
+    const QPointF local = w->mapFromGlobal(QPointF(global));
+    QMouseEvent e(type, local, QPointF(global), Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+TEST_F(FramePanes, TheRulerCornerIsOneToOneAndGuideLinesComeOutOfTheRuler)
+{
+    F()->resize(1000, 800);
+    F()->show();
+    QCoreApplication::processEvents();
+    auto* child = qobject_cast<CChildFrame*>(F()->m_pMdiArea->subWindowList().value(0));
+    ASSERT_NE(child, nullptr);
+    std::vector<UINT> commands;
+    theApp.GetCommands()->SetHandler(CCommandRegistry::View, 32960, [&commands] { commands.push_back(32960); });
+    QTest::mouseClick(child->GetRulerCorner(), Qt::LeftButton);
+    EXPECT_EQ(commands, std::vector<UINT>{32960});
+    theApp.GetCommands()->RemoveHandlers(CCommandRegistry::View);
+
+    CHyRulerBar* top = child->GetHorzRuler();
+    QWidget* client = m_view->viewport();
+    CNrvStyle* style = m_view->GetStyle();
+    const int objects = (int)style->m_listObject.GetCount();
+    m_view->UpdateWindow();
+    const QImage before = m_view->GetSurfaceImage()->copy();
+
+    // Out of the ruler, into the view and out again: nothing stays.
+    const QPoint start = top->mapToGlobal(QPoint(60, 10));
+    SendMouse(top, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    SendMouse(top, QEvent::MouseMove, client->mapToGlobal(QPoint(60, 90)), Qt::LeftButton);
+    ASSERT_NE(top->GetNewGuideLine(), nullptr);
+    EXPECT_NE(*m_view->GetSurfaceImage(), before);
+    SendMouse(top, QEvent::MouseMove, client->mapToGlobal(QPoint(60, 120)), Qt::LeftButton);
+    SendMouse(top, QEvent::MouseMove, client->mapToGlobal(QPoint(60, -5)), Qt::LeftButton);
+    SendMouse(top, QEvent::MouseButtonRelease, client->mapToGlobal(QPoint(60, -5)), Qt::NoButton);
+    EXPECT_EQ((int)style->m_listObject.GetCount(), objects);
+    EXPECT_EQ(*m_view->GetSurfaceImage(), before);
+
+    // Released inside: one horizontal line at the release's y.
+    SendMouse(top, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    SendMouse(top, QEvent::MouseMove, client->mapToGlobal(QPoint(60, 90)), Qt::LeftButton);
+    SendMouse(top, QEvent::MouseMove, client->mapToGlobal(QPoint(70, 150)), Qt::LeftButton);
+    SendMouse(top, QEvent::MouseButtonRelease, client->mapToGlobal(QPoint(70, 150)), Qt::NoButton);
+    ASSERT_EQ((int)style->m_listObject.GetCount(), objects + 1);
+    auto* line = dynamic_cast<CNrvPGuideLine*>(style->m_listObject.GetTail());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetOrientation(), GUIDE_HORIZONTAL);
+    CClientDC dc(m_view);
+    DRAW_PARA dp;
+    m_view->PrepareDrawPara(&dp, &dc, 1, 0);
+    CTPoint at;
+    g_ClientToDesign(dp, POINT{70, 150}, at);
+    EXPECT_EQ(line->GetY(), at.y);
+    EXPECT_EQ(top->GetNewGuideLine(), nullptr);
+}
+
+}  // namespace
