@@ -23,6 +23,7 @@
 #include "globals/resources.h"
 #include "globals/settings.h"
 #include "dialogs/prelude_dlg.h"
+#include "dialogs/sequins/sequin_codes.h"
 #include "dialogs/shell_dialogs.h"
 #include "records/file_types.h"
 #include "records/draw_pens.h"
@@ -311,6 +312,7 @@ CNrvEmbApp::CNrvEmbApp()
 {
     g_InstallAppFrameServices();
     g_RegisterShellDialogs();
+    g_RegisterSequinDialogs();
 }
 
 CNrvEmbApp::~CNrvEmbApp()
