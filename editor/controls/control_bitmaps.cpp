@@ -73,6 +73,35 @@ QImage ScalableMark()
     return img;
 }
 
+// One sequin style of the sequin-run panel (32 x 17): the sequin between its neighbours, with the
+// style's tacking stitches; the thirty styles differ in tack count, side and crossing.
+QImage SequinStyle(int style)
+{
+    QImage img = Blank(32, 17);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QColor(128, 128, 128));
+    p.setBrush(QColor(230, 230, 200));
+    p.drawEllipse(10, 2, 12, 12);
+    p.drawLine(0, 8, 9, 8);
+    p.drawLine(23, 8, 31, 8);
+    p.setPen(QColor(0, 0, 160));
+    const int tacks = 1 + style % 3;
+    const int side = (style / 3) % 2;   // 0 left, 1 both sides
+    const bool cross = (style / 6) % 2;
+    const int row = style / 12;          // 0 to 2: tack length
+    for (int t = 0; t < tacks; ++t) {
+        const int y = 4 + t * 4;
+        p.drawLine(16, 8, 10 - row, y);
+        if (side) p.drawLine(16, 8, 22 + row, y);
+    }
+    if (cross) {
+        p.drawLine(12, 4, 20, 12);
+        p.drawLine(12, 12, 20, 4);
+    }
+    return img;
+}
+
 }  // namespace
 
 QImage g_LoadBitmapResource(unsigned id)
@@ -85,6 +114,9 @@ QImage g_LoadBitmapResource(unsigned id)
     case 295: return Spacing(false);                      // column spacing
     case 296: return Wreath(false);                       // wreath spacing
     case 297: return Wreath(true);                        // wreath angle
-    default: return QImage();
+    default:
+        // The thirty sequin styles.
+        if (id >= 255 && id <= 284) return SequinStyle((int)id - 255);
+        return QImage();
     }
 }
