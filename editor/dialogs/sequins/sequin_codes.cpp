@@ -2,6 +2,7 @@
 
 #include "dialogs/sequins/custom_sequin_dialog.h"
 #include "dialogs/sequins/replace_set_dialogs.h"
+#include "dialogs/sequins/sequin_bead_info_dialogs.h"
 #include "dialogs/sequins/sequin_code_dialogs.h"
 #include "globals/dialog_seam.h"
 
@@ -68,4 +69,6 @@ void g_RegisterSequinDialogs()
     CDialogSeam::RegisterDialog("CSelectBySequinDlg", [](QWidget* p) { return new CSelectBySequinDlg(p); });
     CDialogSeam::RegisterDialog("CObjectConverSequin", [](QWidget* p) { return new CObjectConverSequin(p); });
     CDialogSeam::RegisterDialog("CObjectMConverSequin", [](QWidget* p) { return new CObjectMConverSequin(p); });
+    CDialogSeam::RegisterDialog("CSequinInfoDlg", [](QWidget* p) { return new CSequinInfoDlg(p); });
+    CDialogSeam::RegisterDialog("CBeadInfoDlg", [](QWidget* p) { return new CBeadInfoDlg(p); });
 }
