@@ -36,8 +36,8 @@ CStitchLink Record(int seed)
 {
     CStitchLink r;
     r.m_nLinkType = (BYTE)(seed % 2);
-    r.m_dRunLength = 2.5 + seed * 0.1;
-    r.m_dJumpLength = 3.0 + seed * 0.1;
+    r.m_dRunLength = 2.5 + seed * 0.5;
+    r.m_dJumpLength = 3.0 + seed * 0.5;
     r.m_nTrimMode = (BYTE)(seed % 3);
     r.m_dTrimLength = 1.25 + seed;
     r.m_nLockMode = (BYTE)((seed + 1) % 3);

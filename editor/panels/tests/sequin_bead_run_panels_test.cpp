@@ -20,14 +20,18 @@ public:
     void OnParaApply() override {}
 };
 
+// The application comes first: the host is a widget.
+struct AppFirst {
+    AppFirst() { EnsureApp(); }
+};
+
 template <class Dlg>
-struct Rig {
+struct Rig : AppFirst {
     Host host;
     Dlg* panel;
     template <class Rec, class Flags>
     Rig(const Rec& rec, const Flags& flags)
     {
-        EnsureApp();
         g_RegisterSequinDialogs();
         panel = new Dlg(&host);
         panel->SetPara(rec, flags);

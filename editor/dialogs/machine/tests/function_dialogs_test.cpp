@@ -136,23 +136,23 @@ TEST(FunctionDialogs, ShowStitchesGroupsAndRefusedBlank)
         Click(d, 3764);  // longer: radial
         EXPECT_FALSE(Child<QWidget>(d, 3767)->isEnabled());
         Retype(Child<CGeneralEdit>(d, 3768), QStringLiteral("2.5"));
-        Retype(Child<CGeneralEdit>(d, 3769), QString());
-        // A blank is no number: the message, and the dialog stays.
+        Retype(Child<CGeneralEdit>(d, 3770), QString());
+        // A blank is no number: Enter (the default button) brings the message, and the dialog stays.
         g_DialogSeam().SetScripted(true);
-        Click(d, 1);
+        QTest::keyClick(Child<CGeneralEdit>(d, 3770), Qt::Key_Return);
         EXPECT_TRUE(d->isVisible());
         ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);
         EXPECT_EQ(QString::fromStdString(g_DialogSeam().m_shownTexts[0].ToUtf8()), QStringLiteral("请输入一个数字。"));
         g_DialogSeam().SetScripted(false);
-        Retype(Child<CGeneralEdit>(d, 3769), QStringLiteral("4"));
+        Retype(Child<CGeneralEdit>(d, 3770), QStringLiteral("4"));
         SavePicture(d, QStringLiteral("show_stitches"));
         Click(d, 1);
     });
     ASSERT_EQ(r, IDOK);
     EXPECT_EQ(v.value(QStringLiteral("m_nLongerMode")).toInt(), 1);
     EXPECT_DOUBLE_EQ(v.value(QStringLiteral("m_dLongerRadial")).toDouble(), 2.5);
-    EXPECT_DOUBLE_EQ(v.value(QStringLiteral("m_dShorterAxial")).toDouble(), 4.0);
-    EXPECT_DOUBLE_EQ(v.value(QStringLiteral("m_dShorterRadial")).toDouble(), 12.1);
+    EXPECT_DOUBLE_EQ(v.value(QStringLiteral("m_dShorterAxial")).toDouble(), 12.1);
+    EXPECT_DOUBLE_EQ(v.value(QStringLiteral("m_dShorterRadial")).toDouble(), 4.0);
     EXPECT_EQ(v.value(QStringLiteral("m_bShorter")).toInt(), 1);
 }
 

@@ -36,6 +36,9 @@ Probe* AddProbe(CNrvStyle& s)
     auto* o = new Probe(&s);
     s.AddObject(o);
     o->SetSelected(1);
+    CStitchFillType f;
+    f.m_nStitchType = FILL_SATIN;
+    o->SetFillType(f);
     return o;
 }
 
