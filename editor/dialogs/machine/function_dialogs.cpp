@@ -86,9 +86,10 @@ CInsertFunDlg::CInsertFunDlg(QWidget* parent) : CCodeDialog(parent)
     group->addButton(m_radioPos[1], 1);
     AddOkCancel(3, 0);
     connect(group, &QButtonGroup::idClicked, this, [this](int id) { m_nInsertPos = id; });
-    connect(m_wndList, &QListWidget::currentRowChanged, this, [this] { OnSelectFunction(); });
+    // The chosen item, not the caret that the list's focus alone sets.
+    connect(m_wndList, &QListWidget::itemSelectionChanged, this, [this] { OnSelectFunction(); });
     connect(m_wndList, &QListWidget::itemDoubleClicked, this, [this] {
-        if (m_wndList->currentRow() >= 0) accept();
+        if (!m_wndList->selectedItems().isEmpty()) accept();
     });
 }
 
@@ -110,7 +111,8 @@ void CInsertFunDlg::OnSelectFunction()
 {
     m_radioPos[0]->setEnabled(false);
     m_radioPos[1]->setEnabled(false);
-    const int pos = m_wndList->currentRow();
+    const QList<QListWidgetItem*> chosen = m_wndList->selectedItems();
+    const int pos = chosen.isEmpty() ? -1 : m_wndList->row(chosen.first());
     if (pos >= 0 && pos < kFunctionCount) {
         m_nFunction = kFunctionCodes[pos];
         m_radioPos[0]->setEnabled(kOffered[pos] & 1);

@@ -72,7 +72,9 @@ TEST(FunctionDialogs, InsertFunctionSetsCodeAndPositions)
     r = RunThroughSeam("CInsertFunDlg", v, [](QDialog* d) {
         EXPECT_FALSE(Child<QRadioButton>(d, 3757)->isVisible());
         auto* list = Child<QListWidget>(d, 3754);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
+        const QPoint at = list->visualItemRect(list->item(3)).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     });
     EXPECT_EQ(r, IDOK);
     EXPECT_EQ(v.value(QStringLiteral("m_nFunction")).toInt(), 15);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLayout>
 #include <QTest>
 #include <QTimer>
 #include <QVariantMap>
@@ -24,11 +25,22 @@ inline void EnsureApp()
     if (!QCoreApplication::instance()) new QApplication(argc, argv);
 }
 
-// Acts on the next modal window that comes up (a nested dialog opened by a click included).
-inline void OnNextModal(std::function<void(QWidget*)> act)
+// Acts on the next modal window that comes up (a nested dialog opened by a click included). The
+// call may come while the window is still being shown: it waits a little for it, then acts anyway.
+inline void OnNextModal(std::function<void(QWidget*)> act, QWidget* below = nullptr, int tries = 100)
 {
-    QTimer::singleShot(0, [act] {
+    if (!below) below = QApplication::activeModalWidget();
+    QTimer::singleShot(tries == 100 ? 0 : 10, [act, below, tries] {
         QWidget* w = QApplication::activeModalWidget();
+        if ((!w || w == below) && tries > 0) {
+            OnNextModal(act, below, tries - 1);
+            return;
+        }
+        // Laid out and on screen before any click.
+        if (w) {
+            if (w->layout()) w->layout()->activate();
+            QTest::qWaitForWindowExposed(w, 1000);
+        }
         act(w);
         // Never leave a test waiting on a window that stayed open.
         if (w && w->isVisible())
@@ -58,9 +70,13 @@ T* Child(const QWidget* root, int id)
     return w;
 }
 
+// A check box or radio button takes clicks on its box and text only: near its left end.
 inline void Click(const QWidget* root, int id)
 {
-    if (auto* b = Child<QAbstractButton>(root, id)) QTest::mouseClick(b, Qt::LeftButton);
+    auto* b = Child<QAbstractButton>(root, id);
+    if (!b) return;
+    const bool boxed = b->inherits("QCheckBox") || b->inherits("QRadioButton");
+    QTest::mouseClick(b, Qt::LeftButton, {}, boxed ? QPoint(6, b->height() / 2) : b->rect().center());
 }
 
 // A choice in a closed combo box by the keyboard: Home, then Down to the item.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -47,11 +48,14 @@ const COLORWAY_PARA* Records(const QVariantMap& v)
     return reinterpret_cast<const COLORWAY_PARA*>(v.value(QStringLiteral("m_ThreadTable")).toByteArray().constData());
 }
 
+// Typed text, as an input method commits it (Chinese has no keys of its own).
 void Type(QWidget* d, int id, const QString& text)
 {
     auto* edit = Child<QLineEdit>(d, id);
     edit->selectAll();
-    QTest::keyClicks(edit, text);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(edit, &commit);
 }
 
 }  // namespace
@@ -140,6 +144,8 @@ TEST(ChangeColourDialog, HundredItemsAndTheChosenIndex)
         auto* list = Child<QListWidget>(d, 3795);
         const QRect rc = list->visualItemRect(list->item(4));
         SavePicture(d, QStringLiteral("change_colour"));
+        // A double click: the press and release of its first click, then the second.
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rc.center());
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rc.center());
     });
     EXPECT_EQ(r, IDOK);
