@@ -76,7 +76,7 @@ protected:
         EnsureApp();
         g_RegisterMachineDialogs();
         host = std::make_unique<Host>();
-        host->resize(320, 760);
+        host->resize(340, 820);
         panel = MakePanel(GetParam(), host.get());
         ids = &panel->Ids();
     }
@@ -85,6 +85,7 @@ protected:
         panel->SetPara(rec, flags);
         host->show();
         panel->show();
+        panel->resize(340, 820);
     }
     std::unique_ptr<Host> host;
     std::unique_ptr<CStitchLinkPanel> panel;

@@ -35,9 +35,10 @@ struct Rig : AppFirst {
         g_RegisterSequinDialogs();
         panel = new Dlg(&host);
         panel->SetPara(rec, flags);
-        host.resize(300, 460);
+        host.resize(320, 480);
         host.show();
         panel->show();
+        panel->resize(320, 480);
     }
 };
 
