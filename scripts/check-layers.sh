@@ -11,6 +11,7 @@ primitives=2 model=2 formats=2
 commands=3
 tools=4 view=4
 panes=5 dialogs=5 panels=5 pages=5
+dialogs/sequins=5 dialogs/threads=5 dialogs/machine=5
 app=6'
 
 status=0

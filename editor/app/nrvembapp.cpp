@@ -23,7 +23,10 @@
 #include "globals/resources.h"
 #include "globals/settings.h"
 #include "dialogs/library/motif_library_dialogs.h"
+#include "dialogs/machine/function_dialogs.h"
 #include "dialogs/prelude_dlg.h"
+#include "dialogs/sequins/sequin_codes.h"
+#include "dialogs/threads/thread_colour_dialogs.h"
 #include "dialogs/shell_dialogs.h"
 #include "records/file_types.h"
 #include "records/draw_pens.h"
@@ -313,6 +316,9 @@ CNrvEmbApp::CNrvEmbApp()
     g_InstallAppFrameServices();
     g_RegisterShellDialogs();
     g_RegisterLibraryDialogs();
+    g_RegisterSequinDialogs();
+    g_RegisterThreadDialogs();
+    g_RegisterMachineDialogs();
 }
 
 CNrvEmbApp::~CNrvEmbApp()

@@ -347,6 +347,24 @@ const NRV_STRING_ENTRY kBuiltin[] = {
     {51208, "运针"},
     {51209, "清除 "},
     {51210, "针迹清单弹出菜单"},
+    // Sequin, bead and machine-function dialogs and panels.
+    {50037, "剪线"},
+    {50044, "送金片"},
+    {50055, "针迹号 "},
+    {50227, "自定义"},
+    {50540, "大等分"},
+    {50541, "小等分"},
+    {50542, "等距分"},
+    {50543, "等距分(延长)"},
+    {50547, "自定义"},
+    {50550, "圆形"},
+    {50551, "梅花形"},
+    {50552, "菱形"},
+    {50553, "方形"},
+    {51056, "按照珠子选择"},
+    {51057, "珠子信号"},
+    // A numeric field that holds no number when a dialog takes its values.
+    {61715, "请输入一个数字。"},
 };
 
 // Built-in command texts: the menu items (with the top-level menus under 0 to 13) and the

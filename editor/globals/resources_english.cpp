@@ -332,6 +332,24 @@ const NRV_STRING_ENTRY g_kEnglishStrings[] = {
     {51210, "Stitch List Popup Menu"},
     {57634, "\nCopy"},
     {57637, "\nPaste"},
+    // Sequin, bead and machine-function dialogs and panels.
+    {50037, "Trim"},
+    {50044, "Sequin Feed"},
+    {50055, "Stitch No. "},
+    {50227, "Custom"},
+    {50540, "Large Equal Parts"},
+    {50541, "Small Equal Parts"},
+    {50542, "Equal Distance"},
+    {50543, "Equal Distance (Extended)"},
+    {50547, "Custom"},
+    {50550, "Round"},
+    {50551, "Plum Blossom"},
+    {50552, "Diamond"},
+    {50553, "Square"},
+    {51056, "Select by Bead"},
+    {51057, "Bead Signal"},
+    // A numeric field that holds no number when a dialog takes its values.
+    {61715, "Please enter a number."},
 };
 const size_t g_nEnglishStrings = sizeof(g_kEnglishStrings) / sizeof(g_kEnglishStrings[0]);
 

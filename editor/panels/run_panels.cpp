@@ -7,7 +7,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
+#include <tuple>
+
+#include "afxmsgbox.h"
+#include "controls/bitmap_picker.h"
 #include "controls/general_edit.h"
+#include "globals/dialog_seam.h"
+#include "globals/resources.h"
 
 namespace {
 constexpr int kThreeRepeats = (int)std::size(CStitchThreeRunDlg::kRepeatValues);
@@ -418,5 +426,274 @@ void CStitchRopeRunDlg::GetStoredPara(CStitchRopeRun& para, CStitchRopeRunData& 
     para.m_nAngle = m_nAngle;
     para.m_nStitchThickness = g_MmToRecord(m_dStitchThickness);
     para.m_nThickness = g_MmToRecord(m_dThickness);
+    flags = m_ChangeFlags;
+}
+
+// ---- Sequin run ---------------------------------------------------------------------------------
+
+namespace {
+
+QString ResText(int id) { return QString::fromStdString(g_LoadResString(id).ToUtf8()); }
+
+// Type codes 30 to 56, combo item = code - 30.
+QStringList SequinTypeItems()
+{
+    QStringList items;
+    for (int i = 0; i < 15; ++i) items << QString(QChar(u'A' + i));
+    for (const char* t : {"AB", "AC", "BC", "ABC", "AD", "BD", "ABD", "CD", "ACD", "BCD", "ABCD"})
+        items << QString::fromLatin1(t);
+    items << ResText(50547);
+    return items;
+}
+
+void ShowCheck(QCheckBox* check, int value, int loadFlag) { check->setChecked(loadFlag && value != 0); }
+
+}  // namespace
+
+CStitchSequinRunDlg::CStitchSequinRunDlg(QWidget* parent) : CParaPanel(parent) { m_ChangeFlags.SetAll(0); }
+
+CStitchSequinRunDlg::~CStitchSequinRunDlg()
+{
+    // The picker draws from the pictures: it goes first.
+    delete m_comboStyle;
+}
+
+bool CStitchSequinRunDlg::StyleHasNoSpacing(int style)
+{
+    return style == 15 || style == 16 || style == 19 || style == 20;
+}
+
+void CStitchSequinRunDlg::SetPara(CStitchSequinRun para, CStitchSequinRunData flags)
+{
+    m_Para = para;
+    if (m_Para.m_nSequinType < 30) m_Para.m_nSequinType = 30;
+    m_dSpacing = StyleHasNoSpacing(para.m_nSequinStyle) ? 0.0 : g_RecordToMm(para.m_nSequinSpacing);
+    m_dOuterDistance = g_RecordToMm(para.m_nOuterDistance);
+    m_dLinkLength = g_RecordToMm(para.m_nLinkLength);
+    m_LoadFlags = flags;
+}
+
+void CStitchSequinRunDlg::InitControls()
+{
+    auto* styleGroup = new QGroupBox(QStringLiteral("款式"), this);
+    styleGroup->setObjectName(QStringLiteral("3481"));
+    auto* styleLayout = new QVBoxLayout(styleGroup);
+    m_comboStyle = new CBitmapPickerCombo(styleGroup);
+    m_comboStyle->setObjectName(QStringLiteral("3471"));
+    m_comboStyle->installEventFilter(this);
+    styleLayout->addWidget(m_comboStyle);
+    m_StyleBitmaps.reset(new CBitmapKeyed[kStyleCount]);
+    for (int i = 0; i < kStyleCount; ++i) {
+        m_StyleBitmaps[i].LoadBitmaps(nullptr, 0, 255 + i, 255 + i);
+        m_comboStyle->AddBitmap(&m_StyleBitmaps[i], QStringLiteral("Sequin Style") + QString::number(i + 1));
+    }
+    Grid()->addWidget(styleGroup, 0, 0, 1, 3);
+    AddLabel(1, 0, QStringLiteral("金片类型："));
+    m_comboType = AddCombo(1, 1, 3472, SequinTypeItems());
+    AddLabel(2, 0, QStringLiteral("间隔:"));
+    m_editSpacing = AddEdit(2, 1, 3474, 1.00, 100.00, 0.05, 2, m_ChangeFlags.m_bSequinSpacing);
+    AddUnit(2, 2);
+    AddLabel(3, 0, QStringLiteral("外部:"));
+    m_editOuterDistance = AddEdit(3, 1, 3475, 0.0, 12.10, 0.05, 2, m_ChangeFlags.m_bOuterDistance);
+    AddUnit(3, 2);
+    AddLabel(4, 0, QStringLiteral("分割:"));
+    m_comboSplit = AddCombo(4, 1, 3473, {ResText(50540), ResText(50541), ResText(50542), ResText(50543)});
+    m_checkKeepVertex = AddCheck(5, 1, 3477, QStringLiteral("保留顶点"));
+    AddLabel(6, 0, QStringLiteral("连接线："));
+    m_editLinkLength = AddEdit(6, 1, 3476, 0.01, 12.10, 0.05, 2, m_ChangeFlags.m_bLinkLength);
+    AddUnit(6, 2);
+    FinishGrid();
+    ShowValues();
+
+    connect(m_comboStyle, &QComboBox::activated, this, [this](int index) {
+        if (index < 0 || index >= kStyleCount) return;
+        m_Para.m_nSequinStyle = (BYTE)index;
+        ChoiceChanged(m_ChangeFlags.m_bSequinStyle);
+    });
+    connect(m_comboType, &QComboBox::activated, this, [this](int index) { OnTypeChosen(index); });
+    connect(m_comboSplit, &QComboBox::activated, this, [this](int index) {
+        if (index < 0) return;
+        m_Para.m_nSplitMode = (BYTE)index;
+        ChoiceChanged(m_ChangeFlags.m_bSplitMode);
+    });
+    // The value follows the box, so a mixed selection's first click gives a checked box and 1.
+    connect(m_checkKeepVertex, &QCheckBox::clicked, this, [this](bool checked) {
+        m_Para.m_bKeepVertex = checked ? 1 : 0;
+        ChoiceChanged(m_ChangeFlags.m_bKeepVertex);
+    });
+}
+
+void CStitchSequinRunDlg::OnTypeChosen(int index)
+{
+    if (!m_bLive || index < 0 || index >= kTypeCount) return;
+    m_Para.m_nSequinType = (BYTE)(index + 30);
+    if (index == kTypeCount - 1) {
+        // The custom sequence: both tables go back only when the dialog ends with OK.
+        QVariantList table;
+        for (int v : m_Para.m_nCustomType) table << v;
+        for (int v : m_Para.m_nCustomCount) table << v;
+        QVariantMap values{{QStringLiteral("m_nCustomTable"), table}};
+        if (g_DialogSeam().DoModal("CCoustomSequinDlg", values) == IDOK) {
+            const QVariantList back = values.value(QStringLiteral("m_nCustomTable")).toList();
+            for (int i = 0; i < SEQUIN_CUSTOM_STEPS && i < back.size(); ++i) m_Para.m_nCustomType[i] = back[i].toInt();
+            for (int i = 0; i < SEQUIN_CUSTOM_STEPS && SEQUIN_CUSTOM_STEPS + i < back.size(); ++i)
+                m_Para.m_nCustomCount[i] = back[SEQUIN_CUSTOM_STEPS + i].toInt();
+        }
+    }
+    ChoiceChanged(m_ChangeFlags.m_bSequinType);
+}
+
+void CStitchSequinRunDlg::ShowValues()
+{
+    m_comboStyle->setCurrentIndex(m_LoadFlags.m_bSequinStyle && m_Para.m_nSequinStyle < kStyleCount
+                                      ? m_Para.m_nSequinStyle
+                                      : -1);
+    const int type = m_Para.m_nSequinType;
+    m_comboType->setCurrentIndex(m_LoadFlags.m_bSequinType && type >= 30 && type <= 56 ? type - 30 : -1);
+    m_comboSplit->setCurrentIndex(m_LoadFlags.m_bSplitMode && m_Para.m_nSplitMode < 4 ? m_Para.m_nSplitMode : -1);
+    ShowCheck(m_checkKeepVertex, m_Para.m_bKeepVertex, m_LoadFlags.m_bKeepVertex);
+    g_ShowEditValue(m_editSpacing, m_dSpacing, m_LoadFlags.m_bSequinSpacing);
+    g_ShowEditValue(m_editOuterDistance, m_dOuterDistance, m_LoadFlags.m_bOuterDistance);
+    g_ShowEditValue(m_editLinkLength, m_dLinkLength, m_LoadFlags.m_bLinkLength);
+}
+
+void CStitchSequinRunDlg::UpdatePara(CStitchSequinRun para, CStitchSequinRunData flags)
+{
+    m_bLive = 0;
+    m_ChangeFlags.SetAll(0);
+    SetPara(para, flags);
+    if (IsCreated()) ShowValues();
+    m_bLive = IsCreated();
+}
+
+void CStitchSequinRunDlg::ReadEdits()
+{
+    if (!IsCreated()) return;
+    m_dSpacing = g_ReadEditValue(m_editSpacing, m_dSpacing, m_ChangeFlags.m_bSequinSpacing);
+    m_dOuterDistance = g_ReadEditValue(m_editOuterDistance, m_dOuterDistance, m_ChangeFlags.m_bOuterDistance);
+    m_dLinkLength = g_ReadEditValue(m_editLinkLength, m_dLinkLength, m_ChangeFlags.m_bLinkLength);
+}
+
+void CStitchSequinRunDlg::GetPara(CStitchSequinRun& para, CStitchSequinRunData& flags)
+{
+    ReadEdits();
+    GetStoredPara(para, flags);
+}
+
+void CStitchSequinRunDlg::GetStoredPara(CStitchSequinRun& para, CStitchSequinRunData& flags)
+{
+    if (StyleHasNoSpacing(m_Para.m_nSequinStyle)) m_dSpacing = 0.0;
+    para.m_nSequinStyle = m_Para.m_nSequinStyle;
+    para.m_nSequinType = m_Para.m_nSequinType;
+    para.m_nSequinSpacing = g_MmToRecord(m_dSpacing);
+    para.m_nOuterDistance = g_MmToRecord(m_dOuterDistance);
+    para.m_nSplitMode = m_Para.m_nSplitMode;
+    para.m_bKeepVertex = m_Para.m_bKeepVertex ? 1 : 0;
+    para.m_nLinkLength = g_MmToRecord(m_dLinkLength);
+    std::copy(std::begin(m_Para.m_nCustomType), std::end(m_Para.m_nCustomType), para.m_nCustomType);
+    std::copy(std::begin(m_Para.m_nCustomCount), std::end(m_Para.m_nCustomCount), para.m_nCustomCount);
+    flags = m_ChangeFlags;
+}
+
+// ---- Bead run -----------------------------------------------------------------------------------
+
+CStitchBeadRunDlg::CStitchBeadRunDlg(QWidget* parent) : CParaPanel(parent) { m_ChangeFlags.SetAll(0); }
+
+void CStitchBeadRunDlg::SetPara(CStitchBeadRun para, CStitchBeadRunData flags)
+{
+    m_Para = para;
+    m_dSpacing = g_RecordToMm(para.m_nSpacing);
+    m_dEdgeDistance = g_RecordToMm(para.m_nEdgeDistance);
+    m_LoadFlags = flags;
+}
+
+void CStitchBeadRunDlg::InitControls()
+{
+    AddLabel(0, 0, QStringLiteral("珠子类型:"));
+    QStringList letters;
+    for (int i = 0; i < 15; ++i) letters << QString(QChar(u'A' + i));
+    m_comboType = AddCombo(0, 1, 5290, letters);
+    AddLabel(1, 0, QStringLiteral("排列方式:"));
+    m_comboSplit = AddCombo(1, 1, 5291, {ResText(50540), ResText(50541)});
+    AddLabel(2, 0, QStringLiteral("间距:"));
+    m_editSpacing = AddEdit(2, 1, 5293, 1.00, 20.00, 0.01, 2, m_ChangeFlags.m_bSpacing);
+    AddUnit(2, 2);
+    AddLabel(3, 0, QStringLiteral("边缘距离:"));
+    m_editEdgeDistance = AddEdit(3, 1, 5292, 0.10, 3.00, 0.01, 2, m_ChangeFlags.m_bEdgeDistance);
+    AddUnit(3, 2);
+    m_checkKeepVertex = AddCheck(4, 1, 5298, QStringLiteral("保留顶点"));
+    m_checkCentreNeedle = AddCheck(5, 1, 5299, QStringLiteral("中心点下针"));
+    m_checkOffset = AddCheck(6, 1, 5300, QStringLiteral("偏移"));
+    m_checkOffset->hide();
+    FinishGrid();
+    ShowValues();
+
+    connect(m_comboType, &QComboBox::activated, this, [this](int index) {
+        if (index < 0) return;
+        m_Para.m_nBeadType = index + 70;
+        ChoiceChanged(m_ChangeFlags.m_bBeadType);
+    });
+    connect(m_comboSplit, &QComboBox::activated, this, [this](int index) {
+        if (index < 0) return;
+        m_Para.m_nSplitMode = index;
+        ChoiceChanged(m_ChangeFlags.m_bSplitMode);
+    });
+    // Each value follows its box (a mixed selection shows the box clear; a click gives 1).
+    const std::tuple<QCheckBox*, int*, int*> checks[] = {
+        {m_checkKeepVertex, &m_Para.m_bKeepVertex, &m_ChangeFlags.m_bKeepVertex},
+        {m_checkCentreNeedle, &m_Para.m_bCentreNeedle, &m_ChangeFlags.m_bCentreNeedle},
+        {m_checkOffset, &m_Para.m_bOffset, &m_ChangeFlags.m_bOffset}};
+    for (auto [check, value, flag] : checks)
+        connect(check, &QCheckBox::clicked, this, [this, value, flag](bool checked) {
+            *value = checked ? 1 : 0;
+            ChoiceChanged(*flag);
+        });
+}
+
+void CStitchBeadRunDlg::ShowValues()
+{
+    const int type = m_Para.m_nBeadType;
+    m_comboType->setCurrentIndex(m_LoadFlags.m_bBeadType && type >= 70 && type <= 84 ? type - 70 : -1);
+    m_comboSplit->setCurrentIndex(m_LoadFlags.m_bSplitMode && m_Para.m_nSplitMode >= 0 && m_Para.m_nSplitMode < 2
+                                      ? m_Para.m_nSplitMode
+                                      : -1);
+    g_ShowEditValue(m_editSpacing, m_dSpacing, m_LoadFlags.m_bSpacing);
+    g_ShowEditValue(m_editEdgeDistance, m_dEdgeDistance, m_LoadFlags.m_bEdgeDistance);
+    ShowCheck(m_checkKeepVertex, m_Para.m_bKeepVertex, m_LoadFlags.m_bKeepVertex);
+    ShowCheck(m_checkCentreNeedle, m_Para.m_bCentreNeedle, m_LoadFlags.m_bCentreNeedle);
+    ShowCheck(m_checkOffset, m_Para.m_bOffset, m_LoadFlags.m_bOffset);
+}
+
+void CStitchBeadRunDlg::UpdatePara(CStitchBeadRun para, CStitchBeadRunData flags)
+{
+    m_bLive = 0;
+    m_ChangeFlags.SetAll(0);
+    SetPara(para, flags);
+    if (IsCreated()) ShowValues();
+    m_bLive = IsCreated();
+}
+
+void CStitchBeadRunDlg::ReadEdits()
+{
+    if (!IsCreated()) return;
+    m_dSpacing = g_ReadEditValue(m_editSpacing, m_dSpacing, m_ChangeFlags.m_bSpacing);
+    m_dEdgeDistance = g_ReadEditValue(m_editEdgeDistance, m_dEdgeDistance, m_ChangeFlags.m_bEdgeDistance);
+}
+
+void CStitchBeadRunDlg::GetPara(CStitchBeadRun& para, CStitchBeadRunData& flags)
+{
+    ReadEdits();
+    GetStoredPara(para, flags);
+}
+
+void CStitchBeadRunDlg::GetStoredPara(CStitchBeadRun& para, CStitchBeadRunData& flags) const
+{
+    para.m_nBeadType = m_Para.m_nBeadType;
+    para.m_nSplitMode = m_Para.m_nSplitMode;
+    para.m_nSpacing = g_MmToRecord(m_dSpacing);
+    para.m_nEdgeDistance = g_MmToRecord(m_dEdgeDistance);
+    para.m_bKeepVertex = m_Para.m_bKeepVertex;
+    para.m_bCentreNeedle = m_Para.m_bCentreNeedle;
+    para.m_bOffset = m_Para.m_bOffset;
     flags = m_ChangeFlags;
 }

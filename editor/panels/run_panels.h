@@ -1,10 +1,14 @@
-// The outline panels of the running stitches: run, triple run, return stitch and rope. Every
-// UpdatePara rewrites all controls; the window's end reads every edit.
+// The outline panels of the running stitches: run, triple run, return stitch, rope, sequin run and
+// bead run. Every UpdatePara rewrites all controls; the window's end reads every edit.
 #pragma once
+
+#include <memory>
 
 #include "common/params/outline_params.h"
 #include "panels/panel_mechanics.h"
 
+class CBitmapKeyed;
+class CBitmapPickerCombo;
 class QRadioButton;
 
 // The machine's stitch limits in 0.01 mm, written by the outline page before the panel is created.
@@ -154,4 +158,80 @@ private:
     CGeneralEdit* m_editAngle = nullptr;
     CGeneralEdit* m_editThickness = nullptr;
     QRadioButton* m_radioType[2] = {};
+};
+
+// Sequin run. Its edit limits are fixed: it holds no machine limits.
+class CStitchSequinRunDlg : public CParaPanel {
+    Q_OBJECT
+public:
+    static constexpr int kStyleCount = 30;
+    static constexpr int kTypeCount = 27;  // codes 30 to 56
+
+    explicit CStitchSequinRunDlg(QWidget* parent = nullptr);
+    ~CStitchSequinRunDlg() override;
+    void SetPara(CStitchSequinRun para, CStitchSequinRunData flags);
+    void UpdatePara(CStitchSequinRun para, CStitchSequinRunData flags);
+    void GetPara(CStitchSequinRun& para, CStitchSequinRunData& flags);
+    // Writes the stored values; the spacing of the styles without spacing becomes 0 here too.
+    void GetStoredPara(CStitchSequinRun& para, CStitchSequinRunData& flags);
+    void ClearChangeFlags() { m_ChangeFlags.SetAll(0); }
+    void OnDestroy() override { ReadEdits(); }
+
+    // The styles 15, 16, 19 and 20 place their sequins without a spacing.
+    static bool StyleHasNoSpacing(int style);
+
+protected:
+    void InitControls() override;
+
+private:
+    void ShowValues();
+    void ReadEdits();
+    void OnTypeChosen(int index);
+
+    CStitchSequinRun m_Para;  // style, type, split, keep vertex and the custom tables
+    double m_dSpacing = 3.00;
+    double m_dOuterDistance = 0.20;
+    double m_dLinkLength = 3.50;
+    CStitchSequinRunData m_LoadFlags;
+    CStitchSequinRunData m_ChangeFlags;
+    std::unique_ptr<CBitmapKeyed[]> m_StyleBitmaps;  // the picker's pictures, for the panel's life
+    CBitmapPickerCombo* m_comboStyle = nullptr;
+    QComboBox* m_comboType = nullptr;
+    QComboBox* m_comboSplit = nullptr;
+    QCheckBox* m_checkKeepVertex = nullptr;
+    CGeneralEdit* m_editSpacing = nullptr;
+    CGeneralEdit* m_editOuterDistance = nullptr;
+    CGeneralEdit* m_editLinkLength = nullptr;
+};
+
+class CStitchBeadRunDlg : public CParaPanel {
+    Q_OBJECT
+public:
+    explicit CStitchBeadRunDlg(QWidget* parent = nullptr);
+    void SetPara(CStitchBeadRun para, CStitchBeadRunData flags);
+    void UpdatePara(CStitchBeadRun para, CStitchBeadRunData flags);
+    void GetPara(CStitchBeadRun& para, CStitchBeadRunData& flags);
+    void GetStoredPara(CStitchBeadRun& para, CStitchBeadRunData& flags) const;
+    void ClearChangeFlags() { m_ChangeFlags.SetAll(0); }
+    void OnDestroy() override { ReadEdits(); }
+
+protected:
+    void InitControls() override;
+
+private:
+    void ShowValues();
+    void ReadEdits();
+
+    CStitchBeadRun m_Para;  // type, split and the three switches
+    double m_dSpacing = 4.00;
+    double m_dEdgeDistance = 0.30;
+    CStitchBeadRunData m_LoadFlags;
+    CStitchBeadRunData m_ChangeFlags;
+    QComboBox* m_comboType = nullptr;
+    QComboBox* m_comboSplit = nullptr;
+    CGeneralEdit* m_editSpacing = nullptr;
+    CGeneralEdit* m_editEdgeDistance = nullptr;
+    QCheckBox* m_checkKeepVertex = nullptr;
+    QCheckBox* m_checkCentreNeedle = nullptr;
+    QCheckBox* m_checkOffset = nullptr;
 };
