@@ -38,6 +38,19 @@ public:
     // One source of key states for the whole program: the one the application installed.
     int IsKeyDown(int virtualKey) override { return GetKeyState(virtualKey) < 0 ? 1 : 0; }
     int IsControlKeyDown() override { return GetKeyState(VK_CONTROL) < 0 ? 1 : 0; }
+    // The main frame keeps the eight slots; without one the sink's own stand in.
+    CFavoriteStyle GetFavoriteStyle(int slot) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (!frame || slot < 1 || slot > FAVORITE_STYLE_COUNT) return CNrvStyleSink::GetFavoriteStyle(slot);
+        return frame->m_FavoriteStyle[slot - 1];
+    }
+    void SetFavoriteStyle(int slot, const CFavoriteStyle& style) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (!frame || slot < 1 || slot > FAVORITE_STYLE_COUNT) return CNrvStyleSink::SetFavoriteStyle(slot, style);
+        frame->m_FavoriteStyle[slot - 1] = style;
+    }
 
 private:
     CNrvEmbDoc* m_pDoc;

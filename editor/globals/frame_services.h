@@ -12,6 +12,7 @@ class CCommandRegistry;
 class CNrvEmbDoc;
 class CNrvEmbView;
 class CNrvStyle;
+class CSysHotKey;
 class QComboBox;
 class QImage;
 class QWidget;
@@ -55,6 +56,13 @@ public:
     virtual QImage* GetSharedBackBuffer() { return nullptr; }
     // Design windows report their birth (+1) and end (-1).
     virtual void CountView(int) {}
+    // The frame's shortcut table, and its single keys of the main editor (1 when one ran).
+    virtual const CSysHotKey* GetShortcutTable() { return nullptr; }
+    virtual int DispatchSingleKeyShortcut(UINT /*key*/) { return 0; }
+    // The frame's private messages (0x471 saves every setting and closes).
+    virtual LRESULT SendFrameMessage(UINT /*msg*/, WPARAM, LPARAM) { return 0; }
+    // The stored window layout is dropped and not written again this run.
+    virtual void ResetWorkspaceState() {}
 
     // ---- the panes ------------------------------------------------------------------------
     virtual BOOL IsPropertyBarVisible() { return FALSE; }

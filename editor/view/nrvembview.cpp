@@ -214,4 +214,6 @@ void CNrvEmbView::RegisterCommands()
     RegisterPageCommands();
     RegisterToolCommands();
     RegisterSteppingCommands();
+    RegisterLibraryCommands();
+    RegisterLanguageCommands();
 }
