@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -491,6 +492,11 @@ void CMainFrame::BuildAcceleratorTable()
     CList<HOTKEYITEM, const HOTKEYITEM&> items;
     m_SysHotKey.GetAcceleratorItems(items);
     for (POSITION p = items.GetHeadPosition(); p;) give(items.GetNext(p));
+    // A key asks its command's state when it is pressed, as the menu does when it opens.
+    if (!m_bAcceleratorFilter) {
+        qApp->installEventFilter(this);
+        m_bAcceleratorFilter = true;
+    }
 }
 
 int CMainFrame::DispatchSingleKeyShortcut(UINT key)
@@ -505,8 +511,9 @@ int CMainFrame::DispatchSingleKeyShortcut(UINT key)
             if ((item.fuModifiers == 0) == (item.uVirtKey == 0)) continue;
             const int single = item.fuModifiers ? item.fuModifiers : item.uVirtKey;
             if (single != (int)key) continue;
-            if (CCommandRegistry* reg = theApp.GetCommands()) reg->TriggerCommand((UINT)item.nCmdID);
-            return 1;
+            // A command disabled here leaves the key to the view's own handling.
+            CCommandRegistry* reg = theApp.GetCommands();
+            return reg && reg->TriggerCommand((UINT)item.nCmdID) ? 1 : 0;
         }
     }
     return 0;
@@ -841,6 +848,14 @@ QComboBox* CMainFrame::GetZoomComboButton() const { return findChild<QComboBox*>
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && !m_accelerators.empty()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(QKeyCombination(key->modifiers(), (Qt::Key)key->key()));
+        if (CCommandRegistry* reg = theApp.GetCommands())
+            for (const auto& [action, seq] : m_accelerators)
+                if (seq == pressed) reg->UpdateCommand(action->data().toUInt());
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         for (QToolBar* bar : {m_wndSRunBar2, m_wndEditBar2, m_wndStitchBar}) {

@@ -224,6 +224,7 @@ private:
     bool m_bSettingCaption = false;
     // The key sequences BuildAcceleratorTable gave, taken back before it gives them again.
     std::vector<std::pair<QAction*, QKeySequence>> m_accelerators;
+    bool m_bAcceleratorFilter = false;
 
     int m_nBackupTimer = 0;  // Qt's id of timer 1, 0 while stopped
 };

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <memory>
 #include <vector>
 
 #include "afxarchive.h"
@@ -138,6 +139,15 @@ TEST_F(FrameKeys, FreshStoreGivesModifierKeysAsAcceleratorsAndSingleKeysThroughT
     QTest::keyClick(view->viewport(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(m_seen, (std::vector<UINT>{32911, 32870, 57643}));
 
+    // A command that became enabled since its state was last asked still takes its key.
+    auto ready = std::make_shared<bool>(false);
+    R()->SetHandler(CCommandRegistry::View, 32964, [this] { m_seen.push_back(32964); },
+                    [ready](CCmdUI& ui) { ui.Enable(*ready); });
+    ASSERT_FALSE(R()->GetAction(32964)->isEnabled());
+    *ready = true;
+    QTest::keyClick(view->viewport(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(m_seen.back(), 32964u);
+
     // Rebuilding gives each key once.
     F()->BuildAcceleratorTable();
     EXPECT_EQ(keys(33216).size(), 1);
@@ -256,7 +266,6 @@ TEST_F(FrameKeys, FavouriteSlotsComeOnlyFromWholeSlotFilesAndTheCommandsUseThem)
 {
     // Slot 3: int32 0, then the four records in order.
     CFavoriteStyle three;
-    three.m_ConnectType.m_LinkInside.SetDefault();
     three.m_OutlineType.m_nStitchType = 24;
     three.m_Effect.m_Degrade.m_nMinSpacing = 12;
     three.m_FillType.m_Motif.m_nWidth = 777;

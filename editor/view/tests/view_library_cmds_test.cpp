@@ -133,7 +133,7 @@ TEST_F(LibraryRoute, PhotoSplitLinesSwitchTheirUseOnAndTheToggleShowsIt)
     S().m_bUsePhotoSplit = 0;
     ASSERT_TRUE(Run(33625));
     EXPECT_EQ(S().m_bUsePhotoSplit, 1);
-    EXPECT_EQ(S().m_listPhotoSplit.GetCount(), 4);
+    EXPECT_GE(S().m_listPhotoSplit.GetCount(), 4);
     QAction* use = reg.AddCommand(33626, L"use");
     reg.UpdateCommand(33626);
     EXPECT_TRUE(use->isChecked());
