@@ -23,7 +23,9 @@
 #include "app/nrvembapp.h"
 #include "app/nrvembdoc.h"
 #include "globals/settings.h"
+#include "model/design_file.h"
 #include "model/nrvstyle.h"
+#include "primitives/close_curve.h"
 #include "model/style_sink.h"
 #include "model/tests/style_test_support.h"
 #include "globals/command_registry.h"
@@ -169,22 +171,30 @@ TEST_F(FrameKeys, StoredSingleKeyOfTheMainEditorRunsUnlessAModifierOrTheMouseIsH
     // Ctrl alone is no accelerator.
     EXPECT_TRUE(R()->GetAction(32851)->shortcuts().isEmpty());
 
-    Spy(33022);
-    Spy(32911);
+    // The view puts its own routes back when it is activated: the spies go in before each key.
+    auto spies = [this] {
+        Spy(33022);
+        Spy(32911);
+    };
     view->setFocus();
+    spies();
     QTest::keyClick(view, Qt::Key_J);
     EXPECT_EQ(m_seen, (std::vector<UINT>{33022}));
+    spies();
     EXPECT_EQ(F()->DispatchSingleKeyShortcut('J'), 1);
     EXPECT_EQ(F()->DispatchSingleKeyShortcut('G'), 0);  // G belongs to the drawing editor
     m_seen.clear();
+    spies();
     QTest::keyClick(view, Qt::Key_J, Qt::ControlModifier);
     QTest::keyClick(view, Qt::Key_G, Qt::ControlModifier);
     EXPECT_TRUE(m_seen.empty());
+    spies();
     QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     QTest::keyClick(view, Qt::Key_J);
     QTest::keyClick(view, Qt::Key_G);
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
     EXPECT_TRUE(m_seen.empty());
+    spies();
     QTest::keyClick(view, Qt::Key_G);
     EXPECT_EQ(m_seen, (std::vector<UINT>{32911}));
 
@@ -207,8 +217,15 @@ void SaveRose(CNrvEmbDoc* doc, const QString& folder)
 {
     modeltest::Append(*doc->GetStyle(), modeltest::Row(30, 6000000, 6000000), 14);
     doc->GetStyle()->CountAllStitches();
-    ASSERT_TRUE(doc->SaveCopyAs(C(folder + QStringLiteral("rose.Nvd"))));
     ASSERT_TRUE(doc->OnSaveDocument(C(folder + QStringLiteral("rose.dst"))));
+    // The native design holds a curve: the test's run is no class of the design file.
+    CNrvStyle native;
+    CList<CTPoint, CTPoint> box;
+    for (CTPoint p : {CTPoint(6000000, 6000000), CTPoint(6010000, 6000000), CTPoint(6010000, 6010000)}) box.AddTail(p);
+    auto* curve = new CNrvPCloseCurve(&native, box, 0);
+    native.AddObject(curve);
+    curve->RecalcBounds();
+    ASSERT_TRUE(g_SaveDesignFile(&native, C(folder + QStringLiteral("rose.Nvd"))));
     QFile::copy(folder + QStringLiteral("rose.dst"), folder + QStringLiteral("rose.pes"));
 }
 
@@ -229,7 +246,7 @@ TEST_F(FrameKeys, BrowserHandsOverThroughTheSocketAndTheCaptionStaysTheProgramsN
     hand(QStringLiteral("rose.pes"));
     EXPECT_EQ(Documents(), before);
     hand(QStringLiteral("rose.dst"));
-    EXPECT_EQ(Documents(), before + 1);
+    EXPECT_EQ(Documents(), before + 1) << (g_DialogSeam().m_shownTexts.empty() ? "" : g_DialogSeam().m_shownTexts.back().ToUtf8());
     hand(QStringLiteral("rose.Nvd"));
     EXPECT_EQ(Documents(), before + 2);
     EXPECT_EQ(F()->windowTitle(), QStringLiteral("NorvaneDraw"));

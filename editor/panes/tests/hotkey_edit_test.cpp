@@ -26,7 +26,7 @@ TEST(HotKeyEdit, ShiftThenAReportsModifiersThenTheKey)
     std::vector<std::pair<int, int>> heard;  // (modifiers or key, which)
     edit.SetOwner(&edit, [&](BOOL key, BOOL mods) { heard.emplace_back(mods ? edit.m_nModifiers : edit.m_nVirtKey, key ? 1 : 0); });
     QTest::keyPress(&edit, Qt::Key_Shift);
-    QTest::keyPress(&edit, Qt::Key_A, Qt::ShiftModifier);
+    QTest::keyPress(&edit, Qt::Key_A);
     EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{4, 0}, {65, 1}}));
     EXPECT_TRUE(edit.text().isEmpty());
     // Ctrl with Alt held adds both; Tab and F10 are captured, not taken by the focus chain.

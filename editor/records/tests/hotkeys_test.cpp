@@ -166,7 +166,7 @@ TEST_F(Shortcuts, FileRoundTripsAndEndsInTheHandWrittenHelpGroup)
     const QByteArray bytes = Saved(t);
     // Table int32 0, then group 0: version 0, category 0.
     EXPECT_EQ(bytes.left(12), QByteArray(12, '\0'));
-    EXPECT_TRUE(bytes.endsWith(Bytes(shortcutfixture::kHelpGroupCtrlF1)));
+    EXPECT_TRUE(bytes.endsWith(Bytes(shortcutfixture::kHelpGroupCtrlF1))) << bytes.right(60).toHex().toStdString();
 
     CSysHotKey fresh;
     ASSERT_TRUE(fresh.LoadFile(C(m_dir.filePath(QStringLiteral("saved.SHT")))));

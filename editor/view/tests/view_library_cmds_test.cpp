@@ -24,6 +24,8 @@ protected:
         ToolRoute::SetUp();
         ASSERT_TRUE(m_dir.isValid());
         AfxSetProgramFolderOverride(C(m_dir.path() + QStringLiteral("/")));
+        // The library folders come with the installation.
+        for (const char* folder : {"Frame", "pattern", "theme/roses"}) QDir().mkpath(Path(QString::fromLatin1(folder)));
         g_nWorkMode = 100;
         Seam().m_answers.clear();
         Seam().m_valueAnswers.clear();
