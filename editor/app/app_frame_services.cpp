@@ -100,6 +100,17 @@ public:
     {
         if (CMainFrame* frame = theApp.GetMainFrame()) frame->m_nViewCount += delta;
     }
+    const CSysHotKey* GetShortcutTable() override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        return frame ? &frame->m_SysHotKey : nullptr;
+    }
+    int DispatchSingleKeyShortcut(UINT key) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        return frame ? frame->DispatchSingleKeyShortcut(key) : 0;
+    }
+    void ResetWorkspaceState() override { theApp.ResetWorkspaceSaveFlag(); }
 
     BOOL IsPropertyBarVisible() override
     {

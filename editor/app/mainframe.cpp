@@ -10,8 +10,10 @@
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,9 +36,12 @@
 #include <algorithm>
 #include <set>
 
+#include "afxarchive.h"
+#include "afxkeystate.h"
 #include "afxmsgbox.h"
 #include "afxpath.h"
 #include "afxsettings.h"
+#include "afxvkeys.h"
 #include "globals/dialog_seam.h"
 #include "dialogs/scan_dlg.h"
 #include "panes/color_palette_bar.h"
@@ -50,7 +55,7 @@
 #include "app/childfrm.h"
 #include "globals/command_registry.h"
 #include "app/doc_template.h"
-#include "app/menu_records.h"
+#include "records/menu_records.h"
 #include "app/toolbar_layout.h"
 #include "globals/resources.h"
 #include "app/nrvembapp.h"
@@ -122,18 +127,34 @@ QString Text(UINT id) { return Q(g_LoadCommandText((int)id)); }
 
 CMainFrame::CMainFrame()
 {
-    setWindowTitle(QStringLiteral("NorvaneDraw"));
+    // The caption is the first part of string 128; the title text may come from icon/main.txt.
+    m_strCaption = C(Q(g_LoadResString(128)).section(QLatin1Char('\n'), 0, 0));
+    if (m_strCaption.IsEmpty()) m_strCaption = L"NorvaneDraw";
+    m_bSettingCaption = true;
+    setWindowTitle(Q(m_strCaption));
+    m_bSettingCaption = false;
+    ResetFavoriteStyles();
+    m_strTitle = L"Norvane-Studio";
+    {
+        QFile main(Q(AfxGetProgramFolder()) + QStringLiteral("icon/main.txt"));
+        if (main.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = main.readAll();
+            if (!bytes.isEmpty()) m_strTitle = C(QString::fromLocal8Bit(bytes));
+        }
+    }
     m_pMdiArea = new QMdiArea(this);
     m_pMdiArea->setViewMode(QMdiArea::TabbedView);
     m_pMdiArea->setTabsClosable(true);
     m_pMdiArea->setTabsMovable(true);
     m_pMdiArea->setDocumentMode(true);
     setCentralWidget(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnUpdateFrameTitle(TRUE); });
     setAcceptDrops(true);
     resize(1200, 800);
     std::fill(std::begin(m_bSavedVisible), std::end(m_bSavedVisible), 1);
     InitFrameData();
     ClearClipboardObjects();
+    m_SysHotKey.LoadFromProfile();
     if (theApp.m_bRightToLeft) {
         // Document tabs are left out in the mirrored layout.
         m_pMdiArea->setViewMode(QMdiArea::SubWindowView);
@@ -194,6 +215,20 @@ void CMainFrame::BuildMenus()
         if (*l.text) looks->addAction(reg->GetAction(l.id));
     menus[12]->addSeparator();
     addOnce(menus[12], 32825);
+    // Items the default records leave out: the inch switch, library making, filling the
+    // favourite slots and the languages.
+    addOnce(view, AddCommandAction(33710) ? 33710 : 0);
+    menus[11]->addSeparator();
+    for (UINT id : {33174u, 33700u, 33625u, 33626u}) addOnce(menus[11], AddCommandAction(id) ? id : 0);
+    menus[7]->addSeparator();
+    for (UINT id = 33501; id <= 33508; ++id) addOnce(menus[7], AddCommandAction(id) ? id : 0);
+    menus[13]->addSeparator();
+    QMenu* languages = menus[13]->addMenu(Text(NRV_MENU_LANGUAGE));
+    for (UINT id : {33330u, 33331u, 33332u, 33337u, 33338u, 33339u, 33340u, 33347u, 33348u, 33349u, 33350u, 33351u}) {
+        QAction* a = AddCommandAction(id);
+        a->setCheckable(true);
+        languages->addAction(a);
+    }
     theApp.WriteLog(L"m_wndMenuBar Create successfully");
 }
 
@@ -407,9 +442,86 @@ CString CMainFrame::GetStatusText(int element) const
     return pane ? C(pane->text()) : CString();
 }
 
+namespace {
+
+QKeySequence SequenceOf(const HOTKEYITEM& item)
+{
+    int keypad = 0;
+    const int key = AfxQtKeyFromVirtualKey((UINT)item.uVirtKey, &keypad);
+    if (!key) return QKeySequence();
+    Qt::KeyboardModifiers mods;
+    if (item.fuModifiers & 1) mods |= Qt::AltModifier;
+    if (item.fuModifiers & 2) mods |= Qt::ControlModifier;
+    if (item.fuModifiers & 4) mods |= Qt::ShiftModifier;
+    if (keypad) mods |= Qt::KeypadModifier;
+    return QKeySequence(QKeyCombination(mods, (Qt::Key)key));
+}
+
+}  // namespace
+
 void CMainFrame::BuildAcceleratorTable()
 {
-    // The shortcut table has no keys yet: the menu actions carry none beyond their texts.
+    CCommandRegistry* reg = theApp.GetCommands();
+    if (!reg) return;
+    for (const auto& [action, seq] : m_accelerators) {
+        QList<QKeySequence> keys = action->shortcuts();
+        keys.removeAll(seq);
+        action->setShortcuts(keys);
+    }
+    m_accelerators.clear();
+    // Keys the actions carry already (Ctrl+N, Ctrl+O) count as taken.
+    std::set<QString> taken;
+    for (QAction* a : findChildren<QAction*>())
+        for (const QKeySequence& k : a->shortcuts()) taken.insert(k.toString(QKeySequence::PortableText));
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        for (QAction* a : menu->actions())
+            for (const QKeySequence& k : a->shortcuts()) taken.insert(k.toString(QKeySequence::PortableText));
+    auto give = [&](const HOTKEYITEM& item) {
+        QAction* action = reg->GetAction((UINT)item.nCmdID);
+        const QKeySequence seq = SequenceOf(item);
+        if (!action || seq.isEmpty() || !taken.insert(seq.toString(QKeySequence::PortableText)).second) return;
+        action->setShortcuts(action->shortcuts() << seq);
+        m_accelerators.emplace_back(action, seq);
+    };
+    // The fixed keys with a modifier first (save, close, clipboard, undo, the Tab and Alt+arrow
+    // steps); Ctrl+Tab and the plain fixed keys stay with the view's own key handling.
+    for (POSITION p = m_SysHotKey.m_listSorts.GetHeadPosition(); p;) {
+        const CHotKeySort* sort = m_SysHotKey.m_listSorts.GetNext(p);
+        for (POSITION q = sort->m_listItems.GetHeadPosition(); q;) {
+            const HOTKEYITEM& item = sort->m_listItems.GetNext(q);
+            const bool fixed = !(item.nFlags & HOTKEY_CONFIG) && (item.fuModifiers != 0) && item.uVirtKey != 0;
+            const bool ctrlTab = item.fuModifiers == 2 && item.uVirtKey == (int)VK_TAB;
+            if (fixed && !ctrlTab) give(item);
+        }
+    }
+    CList<HOTKEYITEM, const HOTKEYITEM&> items;
+    m_SysHotKey.GetAcceleratorItems(items);
+    for (POSITION p = items.GetHeadPosition(); p;) give(items.GetNext(p));
+    // A key asks its command's state when it is pressed, as the menu does when it opens.
+    if (!m_bAcceleratorFilter) {
+        qApp->installEventFilter(this);
+        m_bAcceleratorFilter = true;
+    }
+}
+
+int CMainFrame::DispatchSingleKeyShortcut(UINT key)
+{
+    if (QWidget::mouseGrabber() || m_SysHotKey.m_listSorts.IsEmpty()) return 0;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return 0;
+    for (POSITION p = m_SysHotKey.m_listSorts.GetHeadPosition(); p;) {
+        const CHotKeySort* sort = m_SysHotKey.m_listSorts.GetNext(p);
+        for (POSITION q = sort->m_listItems.GetHeadPosition(); q;) {
+            const HOTKEYITEM& item = sort->m_listItems.GetNext(q);
+            if (!CSysHotKey::IsItemValid(item) || !(item.nFlags & HOTKEY_INCOMPLETE) || item.nEditor != 0) continue;
+            if ((item.fuModifiers == 0) == (item.uVirtKey == 0)) continue;
+            const int single = item.fuModifiers ? item.fuModifiers : item.uVirtKey;
+            if (single != (int)key) continue;
+            // A command disabled here leaves the key to the view's own handling.
+            CCommandRegistry* reg = theApp.GetCommands();
+            return reg && reg->TriggerCommand((UINT)item.nCmdID) ? 1 : 0;
+        }
+    }
+    return 0;
 }
 
 void CMainFrame::InitFrameData()
@@ -446,6 +558,40 @@ void CMainFrame::InitFrameData()
 
     m_bFullScreen = FALSE;
     m_rcFullScreen = QRect();
+    LoadFavoriteStyles();
+}
+
+void CMainFrame::ResetFavoriteStyles()
+{
+    for (CFavoriteStyle& slot : m_FavoriteStyle) slot = CFavoriteStyle();
+}
+
+void CMainFrame::LoadFavoriteStyles()
+{
+    for (int n = 1; n <= FAVORITE_STYLE_COUNT; ++n) {
+        CString number;
+        number.Format(L"%d", n);
+        const CString path = AfxGetProgramFolder() + L"cfgpara/style" + number + L".ini";
+        CFile file;
+        if (!file.Open(path, CFile::modeRead)) continue;
+        // Read into a copy and taken only whole: a damaged file leaves the slot as it was.
+        CFavoriteStyle read = m_FavoriteStyle[n - 1];
+        try {
+            CArchive ar(&file, CArchive::load, 4096);
+            const BOOL known = read.Serialize(ar);
+            ar.Close();
+            if (!known) {
+                theApp.WriteErrorLog(L"Favourite style of an unknown version: " + path);
+                continue;
+            }
+        } catch (CException* e) {
+            e->Delete();
+            theApp.WriteErrorLog(L"Favourite style file damaged: " + path);
+            continue;
+        }
+        if (read.m_bEmpty) continue;
+        m_FavoriteStyle[n - 1] = read;
+    }
 }
 
 void CMainFrame::RebuildBackBuffer(int width, int height)
@@ -505,8 +651,10 @@ LRESULT CMainFrame::RelayToActiveView(UINT msg, WPARAM wParam, LPARAM lParam)
 LRESULT CMainFrame::SaveStateAndClose()
 {
     theApp.SaveGlobalSettings();
-    theApp.WriteProfileString(L"Settings", L"MainFrameGeometry", C(QString::fromLatin1(saveGeometry().toHex())));
-    theApp.WriteProfileString(L"Settings", L"MainFrameState", C(QString::fromLatin1(saveState().toHex())));
+    if (theApp.m_bSaveWorkspace) {
+        theApp.WriteProfileString(L"Settings", L"MainFrameGeometry", C(QString::fromLatin1(saveGeometry().toHex())));
+        theApp.WriteProfileString(L"Settings", L"MainFrameState", C(QString::fromLatin1(saveState().toHex())));
+    }
     if (CNrvEmbView* view = GetActiveEmbView()) view->GetDocument()->GetStyle()->SaveDisplaySettings();
     if (theApp.m_pDocTemplate && theApp.m_pDocTemplate->CloseAllDocuments()) {
         KillBackupTimer();
@@ -705,6 +853,14 @@ QComboBox* CMainFrame::GetZoomComboButton() const { return findChild<QComboBox*>
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ShortcutOverride && !m_accelerators.empty()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeySequence pressed(QKeyCombination(key->modifiers(), (Qt::Key)key->key()));
+        if (CCommandRegistry* reg = theApp.GetCommands())
+            for (const auto& [action, seq] : m_accelerators)
+                if (seq == pressed) reg->UpdateCommand(action->data().toUInt());
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
         for (QToolBar* bar : {m_wndSRunBar2, m_wndEditBar2, m_wndStitchBar}) {
@@ -1009,12 +1165,48 @@ void CMainFrame::AutoBackup()
 BOOL CMainFrame::OnClose()
 {
     theApp.SaveGlobalSettings();
-    theApp.WriteProfileString(L"Settings", L"MainFrameGeometry", C(QString::fromLatin1(saveGeometry().toHex())));
-    theApp.WriteProfileString(L"Settings", L"MainFrameState", C(QString::fromLatin1(saveState().toHex())));
+    if (theApp.m_bSaveWorkspace) {
+        theApp.WriteProfileString(L"Settings", L"MainFrameGeometry", C(QString::fromLatin1(saveGeometry().toHex())));
+        theApp.WriteProfileString(L"Settings", L"MainFrameState", C(QString::fromLatin1(saveState().toHex())));
+    }
     if (CNrvEmbView* view = GetActiveEmbView()) view->GetDocument()->GetStyle()->SaveDisplaySettings();
+    m_SysHotKey.SaveToProfile();
     if (theApp.m_pDocTemplate && !theApp.m_pDocTemplate->CloseAllDocuments()) return FALSE;
     KillBackupTimer();
     return TRUE;
+}
+
+// ---- title and hand-over -----------------------------------------------------------------
+
+void CMainFrame::OnUpdateFrameTitle(BOOL)
+{
+    CString text = m_strTitle;
+    if (CNrvEmbView* view = GetActiveEmbView())
+        if (view->GetDocument()) text += L" - [" + view->GetDocument()->GetTitle() + L"]";
+    OnSetText(text);
+}
+
+LRESULT CMainFrame::OnSetText(const CString& text)
+{
+    // The whole text is examined: a path of any length is a path.
+    const CString ext = g_GetUpperExtension(text);
+    for (const wchar_t* e : {L"NVD", L"DST", L"TBF", L"DSB", L"DSZ"})
+        if (ext == e) {
+            theApp.OpenDocumentFile(text);
+            break;
+        }
+    return 0;
+}
+
+void CMainFrame::changeEvent(QEvent* event)
+{
+    // The tabbed area retitles a window around a maximised design; the caption is set back.
+    if (event->type() == QEvent::WindowTitleChange && !m_bSettingCaption && windowTitle() != Q(m_strCaption)) {
+        m_bSettingCaption = true;
+        setWindowTitle(Q(m_strCaption));
+        m_bSettingCaption = false;
+    }
+    QMainWindow::changeEvent(event);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QImage>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QRect>
 
@@ -15,6 +16,8 @@
 #include "afx.h"
 #include "afxcoll.h"
 #include "commands/undo_dropdown.h"
+#include "globals/favorite_style.h"
+#include "records/hotkeys.h"
 
 class QComboBox;
 class QDockWidget;
@@ -59,8 +62,32 @@ public:
     int GetStatusPaneCount() const { return 6; }
     QLabel* GetStatusPane(int element) const;
 
-    // The accelerator table: built from the shortcut table once it has keys.
+    // The accelerators: the configurable records with a modifier and the fixed ones that carry
+    // one become shortcuts of their commands' actions; a key taken by an earlier record stays
+    // with it. Built at the end of start-up and again whenever the table changes.
     void BuildAcceleratorTable();
+    // A single-key shortcut of the main editor: 1 when one of this key was found and its
+    // command sent, 0 while the mouse is captured or a modifier is held.
+    int DispatchSingleKeyShortcut(UINT key);
+    // The shortcut table, loaded from the settings when the frame is made.
+    CSysHotKey m_SysHotKey;
+
+    // ---- title and hand-over ------------------------------------------------------------------
+    // The caption stays the program's name for the whole run (the design browser finds a
+    // running editor by it); the title text of the active design goes to OnSetText.
+    void OnUpdateFrameTitle(BOOL addToTitle);
+    // A text handed to the frame: a path of a native, DST, TBF, DSB or DSZ design opens.
+    LRESULT OnSetText(const CString& text);
+    CString GetCaption() const { return m_strCaption; }
+    // "Norvane-Studio", or the content of icon/main.txt of the program folder.
+    CString m_strTitle;
+
+    // ---- favourite styles -------------------------------------------------------------------
+    // Slots 1 to 8 at index 0 to 7: factory defaults, then what cfgpara/style<n>.ini holds.
+    // The files are never written; what a slot takes lasts for the run.
+    void ResetFavoriteStyles();
+    void LoadFavoriteStyles();
+    CFavoriteStyle m_FavoriteStyle[FAVORITE_STYLE_COUNT];
 
     // ---- the view's private messages ----------------------------------------------------------
     LRESULT SendViewMessage(UINT msg, WPARAM wParam, LPARAM lParam);
@@ -165,6 +192,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -198,6 +226,11 @@ private:
     bool m_bWasMaximized = false;
     QToolBar* m_pFullScreenBar = nullptr;
     bool m_bClosing = false;
+    CString m_strCaption;
+    bool m_bSettingCaption = false;
+    // The key sequences BuildAcceleratorTable gave, taken back before it gives them again.
+    std::vector<std::pair<QAction*, QKeySequence>> m_accelerators;
+    bool m_bAcceleratorFilter = false;
 
     int m_nBackupTimer = 0;  // Qt's id of timer 1, 0 while stopped
 };

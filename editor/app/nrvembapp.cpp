@@ -447,8 +447,15 @@ void CNrvEmbApp::RegisterCommands()
 
 void CNrvEmbApp::OnInstanceRequests(const QStringList& requests)
 {
-    for (const QString& r : requests)
-        if (r != QString::fromWCharArray(kActivate)) OpenDocumentFile(C(r));
+    // A line is an absolute path, "activate", or the design browser's "settext:" and a text.
+    const QString setText = QStringLiteral("settext:");
+    for (const QString& r : requests) {
+        if (r.startsWith(setText)) {
+            if (m_pMainFrame) m_pMainFrame->OnSetText(C(r.mid(setText.size())));
+        } else if (r.startsWith(QLatin1Char('/'))) {
+            OpenDocumentFile(C(r));
+        }
+    }
     ActivateMainWindow();
 }
 
@@ -457,6 +464,7 @@ BOOL CNrvEmbApp::InitInstance(const QStringList& args)
     m_nExitCode = 0;
     m_bStartupComplete = FALSE;
     m_bSemaphoreReleased = FALSE;
+    m_bSaveWorkspace = TRUE;
 
     // One editor: a later start hands its designs to the running one and ends, before it
     // touches the logs the running one writes.
@@ -520,6 +528,7 @@ BOOL CNrvEmbApp::InitInstance(const QStringList& args)
     WriteLog(L"MainFrame Create successfully");
 
     m_bStartupComplete = TRUE;
+    m_pMainFrame->BuildAcceleratorTable();
     // The splash closes by itself; the interface stays live meanwhile.
     QTimer::singleShot(2500, splash, [this, splash] {
         splash->close();
@@ -551,6 +560,13 @@ int CNrvEmbApp::ExitInstance()
     g_InstallAppKeyStateSource(false);
     AfxGetSettingsStore().Flush();
     return m_nExitCode;
+}
+
+void CNrvEmbApp::ResetWorkspaceSaveFlag()
+{
+    m_bSaveWorkspace = FALSE;
+    WriteProfileString(L"Settings", L"MainFrameGeometry", L"");
+    WriteProfileString(L"Settings", L"MainFrameState", L"");
 }
 
 void CNrvEmbApp::OnFileNew()

@@ -42,6 +42,9 @@ public:
     CNrvEmbDoc* OpenDocumentFile(const CString& path);
 
     CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    // The frame's window layout is not written at this close, and the stored one is dropped.
+    void ResetWorkspaceSaveFlag();
+    BOOL m_bSaveWorkspace = TRUE;
     void DetachMainFrame() { m_pMainFrame = nullptr; }
     CCommandRegistry* GetCommands() const { return m_pCommands; }
 

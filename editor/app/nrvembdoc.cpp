@@ -61,6 +61,19 @@ public:
     {
         if (CColorPaletteBar* bar = Bar()) bar->SetUsedColors(used);
     }
+    // The main frame keeps the eight slots; without one the sink's own stand in.
+    CFavoriteStyle GetFavoriteStyle(int slot) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (!frame || slot < 1 || slot > FAVORITE_STYLE_COUNT) return CNrvStyleSink::GetFavoriteStyle(slot);
+        return frame->m_FavoriteStyle[slot - 1];
+    }
+    void SetFavoriteStyle(int slot, const CFavoriteStyle& style) override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        if (!frame || slot < 1 || slot > FAVORITE_STYLE_COUNT) return CNrvStyleSink::SetFavoriteStyle(slot, style);
+        frame->m_FavoriteStyle[slot - 1] = style;
+    }
 
 private:
     CColorPaletteBar* Bar() const

@@ -24,6 +24,10 @@ public:
         m_Effect.SetDefault();
     }
     CFavoriteStyle(const CFavoriteStyle&) = default;
+    // int32 m_bEmpty, then the connection, outline, fill and effect records. Loading stops after
+    // a non-zero m_bEmpty, the records keeping their values. FALSE when a record's version was
+    // unknown; a short file throws the archive's exception.
+    BOOL Serialize(CArchive& ar);
     CFavoriteStyle& operator=(const CFavoriteStyle&) = default;
     virtual ~CFavoriteStyle() = default;
 };

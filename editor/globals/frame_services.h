@@ -12,6 +12,7 @@ class CCommandRegistry;
 class CNrvEmbDoc;
 class CNrvEmbView;
 class CNrvStyle;
+class CSysHotKey;
 class QComboBox;
 class QImage;
 class QWidget;
@@ -61,6 +62,11 @@ public:
     virtual CList<int, int>* GetClipboardIds() { return nullptr; }
     // Deletes the buffer's objects and empties both lists.
     virtual void ClearClipboardObjects() {}
+    // The frame's shortcut table, and its single keys of the main editor (1 when one ran).
+    virtual const CSysHotKey* GetShortcutTable() { return nullptr; }
+    virtual int DispatchSingleKeyShortcut(UINT /*key*/) { return 0; }
+    // The stored window layout is dropped and not written again this run.
+    virtual void ResetWorkspaceState() {}
 
     // ---- the panes ------------------------------------------------------------------------
     virtual BOOL IsPropertyBarVisible() { return FALSE; }
@@ -85,7 +91,8 @@ public:
     // A popup of the design window, mirrored while the layout runs right to left.
     virtual void PreparePopup(QWidget*) {}
     // The panes' messages: to the active design view (sent or posted), or to the frame, which
-    // relays its pane messages to the active view. 0 and nothing done without a view.
+    // relays its pane messages to the active view (0x471 there saves every setting and closes). 0
+    // and nothing done without a view.
     virtual LRESULT SendViewMessage(UINT /*msg*/, WPARAM, LPARAM) { return 0; }
     virtual void PostViewMessage(UINT /*msg*/, WPARAM, LPARAM) {}
     virtual LRESULT SendFrameMessage(UINT /*msg*/, WPARAM, LPARAM) { return 0; }

@@ -20,8 +20,9 @@ constexpr int NRV_LANG_BUILTIN = 2052;
 constexpr int NRV_LANG_ENGLISH = 2;
 
 // Ids of the command-text table below 100 that are no commands: the fourteen top-level menus
-// (0 to 13) and the submenu of the looks.
+// (0 to 13), the submenu of the looks and the submenu of the languages.
 constexpr int NRV_MENU_LOOKS = 14;
+constexpr int NRV_MENU_LANGUAGE = 15;
 
 // Makes a table known under a language id; the table must outlive its use. A second table
 // under the same id replaces the first. Returns FALSE for a null table or the built-in id.

@@ -103,6 +103,8 @@ CPrintPara g_PrintPara;
 int g_nFillComplexOffset = -100;
 int g_bInputEnExit = 0;
 CString g_strOpenFileNvdPath;
+CString g_strCurMotifGroup;
+CString g_strCurMotifName;
 CString g_strOpenFileNvdImagePath;
 CString g_strSaveFileNvdPath;
 CString g_strSaveFileImagePath;

@@ -148,6 +148,9 @@ extern CPrintPara g_PrintPara;
 extern int g_nFillComplexOffset;
 extern int g_bInputEnExit;
 extern CString g_strOpenFileNvdPath;
+// The motif last chosen from the motif library, kept for the run.
+extern CString g_strCurMotifGroup;
+extern CString g_strCurMotifName;
 extern CString g_strOpenFileNvdImagePath;
 extern CString g_strSaveFileNvdPath;
 extern CString g_strSaveFileImagePath;

@@ -219,4 +219,6 @@ void CNrvEmbView::RegisterCommands()
     RegisterArrangeCommands();
     RegisterCopyCommands();
     RegisterContextCommands();
+    RegisterLibraryCommands();
+    RegisterLanguageCommands();
 }

@@ -374,6 +374,8 @@ public:
     void OnMouseMove(UINT flags, CPoint point);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A single key of the drawing editor's shortcuts, then the frame's; 1 when a command ran.
+    int DispatchSingleKeyShortcuts(UINT nChar);
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
 
 private:
@@ -415,6 +417,14 @@ private:
     BOOL CopySelectionToClipboard();
     // Selects one tool without touching the work mode or the panes.
     void SwitchToCopyTool(int toolId);
+    void RegisterLibraryCommands();
+    void RegisterLanguageCommands();
+    // Frame (0) or repeat pattern (1) files from the selected curves.
+    void OnMakeLibraryLines(int pattern);  // 33174, 33179
+    void OnMakeMotif();                    // 33176
+    void OnChooseMotif();                  // 33177
+    void OnLanguageCommand(int code);      // 33330 ... 33351
+    void OnUseInch();                      // 33710
     // The switch of the tool commands: previous id, zoom off, deactivate, activate.
     void SwitchToToolFor(int toolId, DRAW_PARA* dp);
     void RunClosingSteps(const char* steps, int mode, int bar);

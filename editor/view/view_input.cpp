@@ -406,6 +406,7 @@ void CNrvEmbView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     DRAW_PARA dp;
     PrepareDrawPara(&dp, &dc, 1, 0);
     PrepareKeyEvent(&dp, nChar, nRepCnt, nFlags);
+    if (DispatchSingleKeyShortcuts(nChar)) return;
     CNrvStyle* style = GetStyle();
     const bool sel = g_nWorkMode == 100 && style && style->HasEditableSelection();
     const bool cursorKeys = !sel && g_nWorkMode != 101 && style && style->HasStitches();

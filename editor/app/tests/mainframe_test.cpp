@@ -397,7 +397,7 @@ public:
     std::vector<int> ctrl;
     void OnKeyDown(DRAW_PARA* dp) override
     {
-        if (dp->nChar == VK_F1 + 11) ctrl.push_back(GetKeyState(VK_CONTROL) < 0 ? 1 : 0);
+        if (dp->nChar == VK_F1 + 6) ctrl.push_back(GetKeyState(VK_CONTROL) < 0 ? 1 : 0);
     }
 };
 
@@ -415,8 +415,8 @@ TEST_F(Frame, KeyStatesStatusBarAndAStepReachTheRunningEditor)
     view->m_pTools[52] = probe;
     view->m_pCurTool = probe;
     view->setFocus();
-    QTest::keyClick(view, Qt::Key_F12, Qt::ControlModifier);
-    QTest::keyClick(view, Qt::Key_F12);
+    QTest::keyClick(view, Qt::Key_F7, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_F7);  // a key the shortcut table leaves free
     EXPECT_EQ(probe->ctrl, (std::vector<int>{1, 0}));
 
     // A design of 200 stitches: the run command steps the cursor and the frame's status shows it.

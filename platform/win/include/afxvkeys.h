@@ -52,3 +52,6 @@ constexpr UINT MK_MBUTTON = 0x0010;
 // The virtual-key code of a Qt key (Qt::Key); keypadKey is set when the key came from the
 // numeric keypad, whose digits and operators have codes of their own. 0 for a key without one.
 WIN_API UINT AfxVirtualKeyFromQt(int qtKey, int keypadKey);
+// The Qt key of a virtual-key code, from the same table (the first Qt key of a code wins);
+// keypad is set to 1 for the keypad's own codes. 0 for a code without a key.
+WIN_API int AfxQtKeyFromVirtualKey(UINT virtualKey, int* keypad = nullptr);

@@ -53,3 +53,24 @@ UINT AfxVirtualKeyFromQt(int qtKey, int keypadKey)
         if (r.qt == qtKey) return r.vk;
     return 0;
 }
+
+int AfxQtKeyFromVirtualKey(UINT virtualKey, int* keypad)
+{
+    if (keypad) *keypad = 0;
+    if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD0 + 9) {
+        if (keypad) *keypad = 1;
+        return Qt::Key_0 + (int)(virtualKey - VK_NUMPAD0);
+    }
+    for (const KeyRow& r : kKeypad)
+        if (r.vk == virtualKey) {
+            if (keypad) *keypad = 1;
+            return r.qt;
+        }
+    if (virtualKey >= '0' && virtualKey <= '9') return (int)virtualKey;
+    if (virtualKey >= 'A' && virtualKey <= 'Z') return (int)virtualKey;
+    if (virtualKey >= VK_F1 && virtualKey < VK_F1 + 24) return Qt::Key_F1 + (int)(virtualKey - VK_F1);
+    for (const KeyRow& r : kKeys)
+        if (r.vk == virtualKey) return r.qt;
+    return 0;
+}
+

@@ -19,3 +19,24 @@ TEST(VirtualKeys, QtKeysMapToTheCodesShortcutFilesStore)
     };
     for (const Row& r : rows) EXPECT_EQ(AfxVirtualKeyFromQt(r.qt, r.keypad), r.vk) << std::hex << r.qt << " " << r.keypad;
 }
+
+TEST(VirtualKeys, CodesMapBackToTheirFirstQtKey)
+{
+    struct Row {
+        UINT vk;
+        int qt;
+        int keypad;
+    } rows[] = {
+        {'J', Qt::Key_J, 0},        {'0', Qt::Key_0, 0},          {112, Qt::Key_F1, 0},      {123, Qt::Key_F12, 0},
+        {9, Qt::Key_Tab, 0},        {13, Qt::Key_Return, 0},      {46, Qt::Key_Delete, 0},   {36, Qt::Key_Home, 0},
+        {0xBB, Qt::Key_Equal, 0},   {107, Qt::Key_Plus, 1},       {109, Qt::Key_Minus, 1},   {102, Qt::Key_6, 1},
+        {0, 0, 0},                  {0xFF, 0, 0},
+    };
+    for (const Row& r : rows) {
+        int keypad = -1;
+        EXPECT_EQ(AfxQtKeyFromVirtualKey(r.vk, &keypad), r.qt) << r.vk;
+        EXPECT_EQ(keypad, r.keypad) << r.vk;
+        // Every code with a key goes back to itself.
+        if (r.qt) EXPECT_EQ(AfxVirtualKeyFromQt(r.qt, keypad), r.vk) << r.vk;
+    }
+}

@@ -1,6 +1,5 @@
 // The default command records of the fourteen top-level menus, in menu order: the menu bar is
-// built from them, and the shortcut table takes its default records (and later its keys) from
-// the same list.
+// built from them, and the shortcut table takes its default records and keys from the same list.
 #pragma once
 
 #include "afx.h"
@@ -9,6 +8,10 @@ struct MENU_RECORD {
     int nSort;        // top-level menu 0..13
     int nID;          // record id within the shortcut table
     UINT nCmdID;      // its menu text comes from the command texts of the current language
+    int nEditor = 1;  // 0 main, 1 draw, 2 stitch edit
+    int nFlags = 2;   // 0x0001 fixed, 0x0002 configurable
+    int fuModifiers = 0;  // 1 Alt, 2 Ctrl, 4 Shift
+    int uVirtKey = 0;     // virtual-key code, 0 none
 };
 
 const MENU_RECORD* g_GetMenuRecords(int& count);

@@ -1,0 +1,148 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "afxmsgbox.h"
+#include "afxpath.h"
+#include "fendral/libraryfiles.h"
+#include "globals/resources.h"
+#include "model/tests/style_test_support.h"
+#include "tools/tests/tool_test_support.h"
+
+using namespace tooltest;
+
+namespace {
+
+CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+// A design window over a program folder of its own, so library files land there.
+class LibraryRoute : public ToolRoute {
+protected:
+    void SetUp() override
+    {
+        ToolRoute::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        AfxSetProgramFolderOverride(C(m_dir.path() + QStringLiteral("/")));
+        // The library folders come with the installation.
+        for (const char* folder : {"Frame", "pattern", "theme/roses"}) QDir().mkpath(Path(QString::fromLatin1(folder)));
+        g_nWorkMode = 100;
+        Seam().m_answers.clear();
+        Seam().m_valueAnswers.clear();
+        Seam().m_shownTexts.clear();
+        Seam().m_dialogRequests.clear();
+    }
+    void TearDown() override
+    {
+        Seam().m_answers.clear();
+        Seam().m_valueAnswers.clear();
+        AfxSetProgramFolderOverride(CString());
+        ToolRoute::TearDown();
+    }
+    static CDialogSeam& Seam() { return g_DialogSeam(); }
+    QString Path(const QString& rel) const { return m_dir.path() + QStringLiteral("/") + rel; }
+    QTemporaryDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(LibraryRoute, FrameOfTwoCurvesHoldsBothOutlinesAndAFailedReplaceKeepsTheOldFile)
+{
+    AddCurve(Box(O, O, 10000, 10000))->SetSelected(1);
+    AddCurve(Box(O + 20000, O, 5000, 5000))->SetSelected(1);
+    Seam().m_answers = {IDOK};
+    Seam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_strName"), QStringLiteral("twin")}}};
+    ASSERT_TRUE(Run(33174));
+    ASSERT_EQ(Seam().m_dialogRequests.size(), 1u);
+    EXPECT_EQ(Seam().m_dialogRequests[0].className, "CAddTextureDlg");
+    EXPECT_EQ(Seam().m_dialogRequests[0].values.value(QStringLiteral("m_strTitle")).toString().toStdString(),
+              g_LoadResString(50515).ToUtf8());
+    ASSERT_EQ(Seam().m_shownTexts.size(), 1u);
+    EXPECT_EQ(Seam().m_shownTexts[0], g_LoadResString(50520));
+    CDefinedSplitList read;
+    ASSERT_TRUE(g_GetFrameFile(read, L"twin"));
+    EXPECT_EQ(read.GetCount(), 2);
+    for (POSITION p = read.GetHeadPosition(); p;) delete read.GetNext(p);
+
+    // The same name again where the new file cannot be put in place: the user is asked, told
+    // of the failure, and what was there stays.
+    const QString blocked = Path(QStringLiteral("Frame/block.fae"));
+    QDir().mkpath(blocked);
+    QFile keep(blocked + QStringLiteral("/kept"));
+    ASSERT_TRUE(keep.open(QIODevice::WriteOnly));
+    keep.close();
+    Seam().m_shownTexts.clear();
+    Seam().m_answers = {IDOK, IDOK};
+    Seam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_strName"), QStringLiteral("block")}}};
+    ASSERT_TRUE(Run(33174));
+    ASSERT_FALSE(Seam().m_shownTexts.empty());
+    EXPECT_EQ(Seam().m_shownTexts.back(), g_LoadResString(50521));
+    EXPECT_TRUE(QFile::exists(blocked + QStringLiteral("/kept")));
+
+    // Cancel at the dialog writes nothing.
+    Seam().m_answers = {IDCANCEL};
+    Seam().m_shownTexts.clear();
+    ASSERT_TRUE(Run(33174));
+    EXPECT_TRUE(Seam().m_shownTexts.empty());
+}
+
+TEST_F(LibraryRoute, SameNameMotifConfirmedIsReplacedAndBecomesTheDefaultMotif)
+{
+    CList<CStitchPos, CStitchPos> old;
+    old.AddTail(CStitchPos(0, 0));
+    old.AddTail(CStitchPos(100, 0));
+    QDir().mkpath(Path(QStringLiteral("theme/roses")));
+    ASSERT_TRUE(g_CreateMotifFile(old, L"roses", L"bud"));
+
+    auto* run = modeltest::Append(S(), modeltest::Row(12, O, O), 14);
+    run->SetSelected(1);
+    Seam().m_answers = {IDOK, IDOK};
+    Seam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_strName"), QStringLiteral("bud")},
+                                         {QStringLiteral("m_strGroup"), QStringLiteral("roses")}}};
+    ASSERT_TRUE(Run(33176));
+    ASSERT_EQ(Seam().m_shownTexts.size(), 2u);
+    EXPECT_EQ(Seam().m_shownTexts[0], g_LoadResString(50522));
+    EXPECT_EQ(Seam().m_shownTexts[1], g_LoadResString(50520));
+    CList<CStitchPos, CStitchPos> read;
+    ASSERT_TRUE(g_GetMotifFile(read, L"roses", L"bud"));
+    EXPECT_EQ(read.GetCount(), 12);
+    EXPECT_EQ(S().m_DefOutlineType.m_MotifRun.m_strMotif, CString(L"bud"));
+    EXPECT_EQ(S().m_DefFillType.m_Motif.m_strGroup, CString(L"roses"));
+    // 11 steps of 100 units: the motif's width in hundredths of a millimetre.
+    EXPECT_EQ(S().m_DefOutlineType.m_MotifRun.m_nWidth, 110);
+    EXPECT_EQ(S().m_DefOutlineType.m_MotifRun.m_nSpacing, 110);
+    EXPECT_FALSE(run->IsSelected());
+
+    // Cancel at the question leaves the file as it is.
+    run->SetSelected(1);
+    auto* more = modeltest::Append(S(), modeltest::Row(5, O, O + 1000), 14);
+    more->SetSelected(1);
+    Seam().m_shownTexts.clear();
+    Seam().m_answers = {IDOK, IDCANCEL};
+    Seam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_strName"), QStringLiteral("bud")},
+                                         {QStringLiteral("m_strGroup"), QStringLiteral("roses")}}};
+    ASSERT_TRUE(Run(33176));
+    read.RemoveAll();
+    ASSERT_TRUE(g_GetMotifFile(read, L"roses", L"bud"));
+    EXPECT_EQ(read.GetCount(), 12);
+}
+
+TEST_F(LibraryRoute, PhotoSplitLinesSwitchTheirUseOnAndTheToggleShowsIt)
+{
+    CCommandRegistry& reg = frame.reg;
+    EXPECT_FALSE(reg.UpdateCommand(33625));  // nothing selected
+    AddCurve(Box(O, O, 8000, 6000))->SetSelected(1);
+    S().m_bUsePhotoSplit = 0;
+    ASSERT_TRUE(Run(33625));
+    EXPECT_EQ(S().m_bUsePhotoSplit, 1);
+    EXPECT_GE(S().m_listPhotoSplit.GetCount(), 4);
+    QAction* use = reg.AddCommand(33626, L"use");
+    reg.UpdateCommand(33626);
+    EXPECT_TRUE(use->isChecked());
+    EXPECT_TRUE(reg.TriggerCommand(33626));
+    EXPECT_EQ(S().m_bUsePhotoSplit, 0);
+    reg.UpdateCommand(33626);
+    EXPECT_FALSE(use->isChecked());
+    EXPECT_TRUE(reg.TriggerCommand(33626));
+    EXPECT_EQ(S().m_bUsePhotoSplit, 1);
+}

@@ -1,0 +1,31 @@
+// Single-key shortcuts: a key without modifiers that the shortcut table binds runs its command
+// before the key reaches the cursor keys and the tool.
+#include <QWidget>
+
+#include "afxkeystate.h"
+#include "globals/command_registry.h"
+#include "globals/frame_services.h"
+#include "records/hotkeys.h"
+#include "view/nrvembview.h"
+
+int CNrvEmbView::DispatchSingleKeyShortcuts(UINT nChar)
+{
+    const CSysHotKey* table = g_FrameServices().GetShortcutTable();
+    if (m_bCapture || QWidget::mouseGrabber() || !table || table->m_listSorts.IsEmpty()) return 0;
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return 0;
+    CCommandRegistry* reg = g_FrameServices().GetCommands();
+    for (POSITION p = table->m_listSorts.GetHeadPosition(); p;) {
+        const CHotKeySort* sort = table->m_listSorts.GetNext(p);
+        for (POSITION q = sort->m_listItems.GetHeadPosition(); q;) {
+            const HOTKEYITEM& item = sort->m_listItems.GetNext(q);
+            if (!CSysHotKey::IsItemValid(item) || !(item.nFlags & HOTKEY_INCOMPLETE) || item.nEditor != 1) continue;
+            if ((item.fuModifiers == 0) == (item.uVirtKey == 0)) continue;
+            if ((int)nChar != item.fuModifiers && (int)nChar != item.uVirtKey) continue;
+            // A command that is disabled here leaves the key to the tool (Delete to the
+            // reshape tool's nodes, for one).
+            if (reg && reg->TriggerCommand((UINT)item.nCmdID)) return 1;
+            return g_FrameServices().DispatchSingleKeyShortcut(nChar);
+        }
+    }
+    return g_FrameServices().DispatchSingleKeyShortcut(nChar);
+}
