@@ -283,12 +283,12 @@ void CColorPaletteBar::OnRButtonDown(const QPoint& p)
     if (cell < 0) return;
     SelectCell(cell);
     QVariantMap v;
-    v[QStringLiteral("m_Palette")] = QByteArray(reinterpret_cast<const char*>(m_Palette), sizeof m_Palette);
-    v[QStringLiteral("m_nIndex")] = m_nCurColor;
+    v[QStringLiteral("m_ThreadTable")] = QByteArray(reinterpret_cast<const char*>(m_Palette), sizeof m_Palette);
+    v[QStringLiteral("m_nCurrentIndex")] = m_nCurColor;
     v[QStringLiteral("m_nColorCount")] = m_nColorCount;
     if (g_DialogSeam().DoModal("CEmbColorParaDlg", v, this) == IDOK) {
         // Only a whole table is taken back.
-        const QByteArray edited = v.value(QStringLiteral("m_Palette")).toByteArray();
+        const QByteArray edited = v.value(QStringLiteral("m_ThreadTable")).toByteArray();
         if (edited.size() == (qsizetype)sizeof m_Palette) {
             std::memcpy(m_Palette, edited.constData(), sizeof m_Palette);
             g_FrameServices().SendViewMessage(WM_PALETTE_EDIT, 1, reinterpret_cast<LPARAM>(m_Palette));

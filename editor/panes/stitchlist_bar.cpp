@@ -267,7 +267,7 @@ void CStitchlistBar::OnInsertFunction()
     if (code == 8) {
         QVariantList colours;
         for (int i = 0; i < 256; ++i) colours.append((uint)m_pStyle->GetPaletteColor(i));
-        QVariantMap c{{QStringLiteral("m_arrColors"), colours}, {QStringLiteral("m_nColorIndex"), -1}};
+        QVariantMap c{{QStringLiteral("m_ColorTable"), colours}, {QStringLiteral("m_nColorIndex"), -1}};
         if (g_DialogSeam().DoModal("CChangeColorDlg", c, this) != IDOK) return;
         colour = c.value(QStringLiteral("m_nColorIndex")).toInt();
         // No colour chosen, or one outside the palette: nothing to insert.

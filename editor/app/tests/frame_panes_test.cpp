@@ -140,7 +140,7 @@ TEST_F(FramePanes, TheDesignsPaletteReachesTheBarThroughTheDocument)
     edited[0].Color = RGB(200, 100, 50);
     g_DialogSeam().m_answers.push_back(IDOK);
     g_DialogSeam().m_valueAnswers.push_back(
-        {{QStringLiteral("m_Palette"), QByteArray(reinterpret_cast<const char*>(edited), sizeof edited)}});
+        {{QStringLiteral("m_ThreadTable"), QByteArray(reinterpret_cast<const char*>(edited), sizeof edited)}});
     bar->OnRButtonDown(bar->GetCellRect(0).center());
     EXPECT_EQ(style->GetPaletteColor(0), RGB(200, 100, 50));
 }

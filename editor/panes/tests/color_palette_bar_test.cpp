@@ -115,7 +115,7 @@ TEST(PaletteBar, RightClickEditsTheThreadThroughTheSeam)
     EXPECT_TRUE(p.spy.got.empty());
     ASSERT_EQ(seam.m_dialogRequests.size(), 1u);
     EXPECT_EQ(seam.m_dialogRequests[0].className, "CEmbColorParaDlg");
-    EXPECT_EQ(seam.m_dialogRequests[0].values.value(QStringLiteral("m_nIndex")).toInt(), 2);
+    EXPECT_EQ(seam.m_dialogRequests[0].values.value(QStringLiteral("m_nCurrentIndex")).toInt(), 2);
     EXPECT_EQ(seam.m_dialogRequests[0].values.value(QStringLiteral("m_nColorCount")).toInt(), 64);
 
     COLORWAY_PARA edited[256];
@@ -123,7 +123,7 @@ TEST(PaletteBar, RightClickEditsTheThreadThroughTheSeam)
     edited[2].Color = RGB(1, 2, 3);
     seam.m_answers.push_back(IDOK);
     seam.m_valueAnswers.push_back(
-        {{QStringLiteral("m_Palette"), QByteArray(reinterpret_cast<const char*>(edited), sizeof edited)}});
+        {{QStringLiteral("m_ThreadTable"), QByteArray(reinterpret_cast<const char*>(edited), sizeof edited)}});
     p.Click(Qt::RightButton, 2);
     ASSERT_EQ(p.spy.got.size(), 1u);
     EXPECT_EQ(std::get<0>(p.spy.got[0]), 0x46Au);
@@ -135,7 +135,7 @@ TEST(PaletteBar, RightClickEditsTheThreadThroughTheSeam)
 
     // A short table from the dialog is not taken.
     seam.m_answers.push_back(IDOK);
-    seam.m_valueAnswers.push_back({{QStringLiteral("m_Palette"), QByteArray(10, '\0')}});
+    seam.m_valueAnswers.push_back({{QStringLiteral("m_ThreadTable"), QByteArray(10, '\0')}});
     p.Click(Qt::RightButton, 2);
     EXPECT_EQ(p.spy.got.size(), 1u);
     EXPECT_EQ(p.bar.GetPalette()[2].Color, RGB(1, 2, 3));
