@@ -295,10 +295,6 @@ const NRV_STRING_ENTRY kBuiltin[] = {
     {50800, "扫描失败!"},
     // The frame's caption, library making, restart.
     {128, "NorvaneDraw"},
-    {50515, "添加边框"},
-    {50520, "创建成功!"},
-    {50521, "创建失败!"},
-    {50522, "有同名文件存在，确认修改文件!"},
     {50801, "请重新启动软件!"},
     // Tips of a contour fill.
     {50836, "凿口"},
