@@ -206,9 +206,8 @@ void CNrvEmbView::RegisterCommands()
     on(33443, [this] { OnPreviousView(); });
     on(33058, [this] { OnZoomFactor(); });
     on(32977, [this] { OnZoomComboSelEndOk(); });
-    // The zoom box needs the zoom tool, 33382 and 33103 their dialogs.
+    // The zoom box needs the zoom tool, 33103 its dialog.
     off(32979);
-    off(33382);
     off(33103);
     RegisterStatusCommands();
     RegisterPageCommands();

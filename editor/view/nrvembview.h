@@ -423,6 +423,7 @@ private:
     void OnMakeLibraryLines(int pattern);  // 33174, 33179
     void OnMakeMotif();                    // 33176
     void OnChooseMotif();                  // 33177
+    void OnUseFrame();                     // 33382
     void OnLanguageCommand(int code);      // 33330 ... 33351
     void OnUseInch();                      // 33710
     // The switch of the tool commands: previous id, zoom off, deactivate, activate.

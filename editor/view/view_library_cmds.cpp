@@ -1,6 +1,7 @@
 // Commands that move stitch parameters between objects, the defaults and the favourite slots,
 // and those that turn selected shapes into library material: frames, repeat patterns, motifs,
 // custom split lines, the sequin and bead texture and the photo-stitch split lines.
+#include <QApplication>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -120,6 +121,36 @@ void CNrvEmbView::RegisterLibraryCommands()
         g_nWorkMode = 104;
     }, nullptr);
     on(33180, [] { g_DialogSeam().MessageBox(g_LoadCommandText(33180) + L"!", MB_OK); }, nullptr);
+    on(33382, [this] { OnUseFrame(); }, nullptr);
+}
+
+void CNrvEmbView::OnUseFrame()
+{
+    CNrvStyle* style = GetStyle();
+    if (!style) return;
+    QVariantMap v;
+    v[QStringLiteral("m_nLibraryKind")] = 2;  // frames
+    v[QStringLiteral("m_strName")] = QString();
+    if (g_DialogSeam().DoModal("CMotifLibDlg", v, this) != IDOK) return;
+    const CString name = C(v.value(QStringLiteral("m_strName")).toString());
+    if (name.IsEmpty()) return;
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CDefinedSplitList frames;
+    try {
+        g_GetFrameFile(frames, name);
+    } catch (CException* e) {
+        // A damaged frame file adds nothing.
+        e->Delete();
+        g_DeleteObListObjects(frames);
+    }
+    if (!frames.IsEmpty()) {
+        style->UseFrame(frames);
+        SelectSelectionTool();
+        RepaintDesignRectOrAll(RECT{0, 0, 0, 0});
+    }
+    g_DeleteObListObjects(frames);
+    QApplication::restoreOverrideCursor();
 }
 
 void CNrvEmbView::OnMakeLibraryLines(int pattern)

@@ -146,3 +146,70 @@ TEST_F(LibraryRoute, PhotoSplitLinesSwitchTheirUseOnAndTheToggleShowsIt)
     EXPECT_TRUE(reg.TriggerCommand(33626));
     EXPECT_EQ(S().m_bUsePhotoSplit, 1);
 }
+
+namespace {
+
+// A frame file as the library stores it: version 0, the outline count, then each outline as a
+// split-line object (class tag and name first, then schema 0, kind, point count and the points,
+// each x, y and four zero bytes).
+QByteArray SquareFrameBytes()
+{
+    QByteArray b;
+    auto w = [&](unsigned v) { b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF)); };
+    auto d = [&](int v) { w(unsigned(v) & 0xFFFF); w((unsigned(v) >> 16) & 0xFFFF); };
+    d(0);
+    w(1);
+    w(0xFFFF);
+    w(0);
+    w(13);
+    b.append("CDefinedSplit");
+    d(0);
+    d(0);
+    const int pts[][2] = {{0, 0}, {4000, 0}, {4000, 4000}, {0, 4000}, {0, 0}};
+    w(5);
+    for (auto& p : pts) {
+        d(p[0]);
+        d(p[1]);
+        b.append(4, '\0');
+    }
+    return b;
+}
+
+}  // namespace
+
+TEST_F(LibraryRoute, UseFrameAddsTheChosenFrameAsOneStepAndADamagedFileAddsNothing)
+{
+    AddCurve(Box(O, O, 10000, 10000));
+    QFile f(Path(QStringLiteral("Frame/square.fae")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    const QByteArray bytes = SquareFrameBytes();
+    f.write(bytes);
+    f.close();
+    QFile bad(Path(QStringLiteral("Frame/torn.fae")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write(bytes.left(bytes.size() - 7));
+    bad.close();
+
+    EXPECT_TRUE(frame.reg.UpdateCommand(33382));
+
+    const int objects = (int)S().m_listObject.GetCount();
+    const int steps = Steps();
+    Seam().m_answers = {IDOK};
+    Seam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_strName"), QStringLiteral("square")}}};
+    ASSERT_TRUE(Run(33382));
+    ASSERT_EQ(Seam().m_dialogRequests.size(), 1u);
+    EXPECT_EQ(Seam().m_dialogRequests[0].className, "CMotifLibDlg");
+    EXPECT_EQ(Seam().m_dialogRequests[0].values.value(QStringLiteral("m_nLibraryKind")).toInt(), 2);
+    EXPECT_EQ((int)S().m_listObject.GetCount(), objects + 1);
+    EXPECT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(view->m_nCurToolId, 0);
+    EXPECT_EQ(g_nWorkMode, 100);
+
+    // A torn file and Cancel leave the design as it was.
+    Seam().m_answers = {IDOK, IDCANCEL};
+    Seam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_strName"), QStringLiteral("torn")}}};
+    ASSERT_TRUE(Run(33382));
+    ASSERT_TRUE(Run(33382));
+    EXPECT_EQ((int)S().m_listObject.GetCount(), objects + 1);
+    EXPECT_EQ(Steps(), steps + 1);
+}
