@@ -9,36 +9,7 @@ namespace {
 
 using namespace tooltest;
 
-class SequinTools : public ToolRoute {
-protected:
-    void SetUp() override
-    {
-        ToolRoute::SetUp();
-        view->SetZoom(4, 0);
-    }
-    CNrvPrimitive* Last()
-    {
-        return S().m_listObject.IsEmpty() ? nullptr : static_cast<CNrvPrimitive*>(S().m_listObject.GetTail());
-    }
-    void Clicks(std::initializer_list<CTPoint> pts)
-    {
-        for (const CTPoint& p : pts) Click(Px(p));
-    }
-    void RightClick(CTPoint p)
-    {
-        Move(Px(p), Qt::NoModifier, Qt::NoButton);
-        Press(Px(p), Qt::NoModifier, Qt::RightButton);
-        Release(Px(p), Qt::NoModifier, Qt::RightButton);
-    }
-    // A button press as the view hands it over, at an exact design point.
-    void ToolClick(CTPoint p, int right = 0)
-    {
-        Context c(view);
-        c.dp.pt = p;
-        if (right) Tool()->OnRButtonDown(&c.dp);
-        else Tool()->OnLButtonDown(&c.dp);
-    }
-};
+class SequinTools : public PointInputRoute {};
 
 TEST_F(SequinTools, BeadPathClosesWithSpaceAlwaysAndWithEnterWhenItsEndsMeet)
 {
