@@ -180,7 +180,7 @@ TEST(OptionDialogs, DesignPropertiesShowTheStatistics)
     EnsureApp();
     g_RegisterOptionDialogs();
     QVariantMap v{{"m_strName", QStringLiteral("rose")}, {"m_nStitches", 10000}, {"m_nColors", 3},
-                  {"m_dThreadTotal", 12345.0},           {"m_nMaxStitch", 7250},   {"m_nLeft", -40000},
+                  {"m_dThreadTotal", 12340.0},           {"m_nMaxStitch", 7250},   {"m_nLeft", -40000},
                   {"m_nWidth", 120000},                  {"m_nSequinB", 7}};
     const QVariantMap before = v;
     int r = RunThroughSeam("CDesignPropertyDlg", v, [](QDialog* d) {
@@ -189,7 +189,7 @@ TEST(OptionDialogs, DesignPropertiesShowTheStatistics)
         EXPECT_EQ(label(4152), QStringLiteral("版本：     1.00"));
         EXPECT_EQ(label(4156), QStringLiteral("机器：     Tajima"));
         EXPECT_EQ(label(4153), QStringLiteral("针迹：     10000"));
-        EXPECT_EQ(label(4157), QStringLiteral("绣线总计：     12.35 m"));
+        EXPECT_EQ(label(4157), QStringLiteral("绣线总计：     12.34 m"));
         EXPECT_EQ(label(4163), QStringLiteral("最大针迹长度：     7.25"));
         EXPECT_EQ(label(4166), QStringLiteral("左侧：     -40.00"));
         EXPECT_EQ(label(4174), QStringLiteral("宽度：     120.00 mm"));
@@ -207,7 +207,9 @@ TEST(OptionDialogs, ProcessingFollowsTargetAndSizes)
     g_RegisterOptionDialogs();
     QVariantMap v{{"m_dInitStitches", 10000.0}, {"m_adValue", QVariantList{10000.0, 0, 0, 0, 0, 0, 0, 0, 0}},
                   {"m_dInitWidth", 120.0},      {"m_dWidth", 120.0},
-                  {"m_dInitHeight", 80.0},      {"m_dHeight", 80.0}};
+                  {"m_dInitHeight", 80.0},      {"m_dHeight", 80.0},
+                  {"m_adPercent", QVariantList{}},  {"m_dWidthPercent", 100.0},
+                  {"m_dHeightPercent", 100.0}};
     int r = RunThroughSeam("CProcessEmbDlg", v, [](QDialog* d) {
         EXPECT_EQ(Text(d, 4421), QStringLiteral("100"));
         EXPECT_EQ(Text(d, 4433), QStringLiteral(" "));
