@@ -24,6 +24,8 @@
 #include "globals/settings.h"
 #include "dialogs/library/motif_library_dialogs.h"
 #include "dialogs/machine/function_dialogs.h"
+#include "dialogs/options/options_dialogs.h"
+#include "dialogs/values/start_end_point_dialog.h"
 #include "dialogs/prelude_dlg.h"
 #include "dialogs/sequins/sequin_codes.h"
 #include "dialogs/threads/thread_colour_dialogs.h"
@@ -319,6 +321,8 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterSequinDialogs();
     g_RegisterThreadDialogs();
     g_RegisterMachineDialogs();
+    g_RegisterOptionDialogs();
+    g_RegisterStartEndPointDialog();
 }
 
 CNrvEmbApp::~CNrvEmbApp()

@@ -275,6 +275,7 @@ const NRV_STRING_ENTRY g_kEnglishStrings[] = {
     {50832, "Manual Sequin Run"},
     {50833, "Manual Sequin"},
     {50834, "Invalid format, the file cannot be opened!"},
+    {50821, "This affects every new design made from the template!"},
     {50836, "Notch"},
     {50837, "Square"},
     {50846, "W="},

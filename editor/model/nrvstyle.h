@@ -682,6 +682,10 @@ public:
     ParamFileLoad LoadStitchDefaults();
     // Replaces the file only when all of it was written; false when it could not be.
     bool SaveDisplaySettings();
+    // The machine settings of new designs, in the layout LoadMachineSettings reads (lengths in
+    // 0.01 mm); a failed write keeps the old file.
+    static bool SaveMachineSettings(int outputTrim, int jumpTrim, int returnStart, int maxStitch, int minStitch,
+                                    int maxJump);
     // Throws badSchema on loading a version it does not know.
     void SerializeDisplaySettings(CArchive& ar);
 

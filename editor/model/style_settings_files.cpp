@@ -163,6 +163,25 @@ ParamFileLoad CNrvStyle::LoadMachineSettings()
     return result;
 }
 
+bool CNrvStyle::SaveMachineSettings(int outputTrim, int jumpTrim, int returnStart, int maxStitch, int minStitch,
+                                    int maxJump)
+{
+    CAtomicFile file;
+    if (!file.Open(g_GetParamFilePath(kMachineFile), CFile::modeCreate | CFile::modeWrite)) return false;
+    try {
+        CArchive ar(&file, CArchive::store);
+        ar << 0 << outputTrim << jumpTrim << returnStart << maxStitch << minStitch << maxJump;
+        ar.Close();
+        file.Close();
+        return true;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (const std::bad_alloc&) {
+    }
+    file.Abort();
+    return false;
+}
+
 ParamFileLoad CNrvStyle::LoadSequinTable() { return g_LoadSequinTable(m_DefSequinInfo); }
 
 ParamFileLoad CNrvStyle::LoadBeadTable() { return g_LoadBeadTable(m_DefBeadInfo); }
