@@ -140,15 +140,16 @@ TEST_F(TransformDialogs, MoveRefusesAFieldWithoutANumber)
     bool stayed = false;
     ActOnModal([&](QDialog* d) {
         Type(d, 4122, "");
-        // The refusal's message comes up over the dialog; it is answered, and the dialog stays.
-        ActOnModal([&, d](QDialog* box) {
-            if (box) ClickId(box, 0), box->accept();
-            QTimer::singleShot(0, [&, d] {
-                stayed = d->isVisible();
-                ClickId(d, IDCANCEL);
-            });
+        // The refusal's message comes up over the dialog and is answered; the dialog stays.
+        bool messaged = false;
+        ActOnModal([&messaged](QDialog* box) {
+            messaged = box != nullptr;
+            if (box) box->accept();
         }, d);
         ClickId(d, IDOK);
+        EXPECT_TRUE(messaged);
+        stayed = d->isVisible();
+        ClickId(d, IDCANCEL);
     });
     EXPECT_EQ(g_DialogSeam().DoModal("CMoveDlg", v), IDCANCEL);
     EXPECT_TRUE(stayed);
