@@ -15,6 +15,8 @@
 #include "dialogs/values/transform_dialogs.h"
 #include "tools/tests/tool_test_support.h"
 
+using namespace tooltest;
+
 namespace {
 
 // Acts on the next modal window once it is up, then makes sure it is closed.
