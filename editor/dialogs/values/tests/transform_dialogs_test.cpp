@@ -75,6 +75,7 @@ protected:
         ToolRoute::SetUp();
         g_RegisterValueDialogs();
         g_DialogSeam().SetScripted(false);
+        g_nWorkMode = 100;
         // A 20 by 10 mm box, selected.
         obj = AddCurve(Box(O, O, 20000, 10000));
         S().DeselectAll();
