@@ -28,6 +28,7 @@
 #include "dialogs/values/start_end_point_dialog.h"
 #include "dialogs/prelude_dlg.h"
 #include "dialogs/sequins/sequin_codes.h"
+#include "dialogs/values/transform_dialogs.h"
 #include "dialogs/threads/thread_colour_dialogs.h"
 #include "dialogs/shell_dialogs.h"
 #include "records/file_types.h"
@@ -319,6 +320,7 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterShellDialogs();
     g_RegisterLibraryDialogs();
     g_RegisterSequinDialogs();
+    g_RegisterValueDialogs();
     g_RegisterThreadDialogs();
     g_RegisterMachineDialogs();
     g_RegisterOptionDialogs();
