@@ -9,6 +9,7 @@
 #include "tools/sequin_bead_tools.h"
 #include "tools/tool_select.h"
 #include "tools/tool_select_figure.h"
+#include "tools/tool_run.h"
 #include "tools/tool_shape.h"
 
 namespace {
@@ -29,11 +30,11 @@ constexpr ToolFactory kTools[65] = {
     Make<CNrvTComplex>,  // 6 complex fill input
     Plain,  // 7 text object
     Make<CNrvTCentric>,  // 8 centre fill input
-    Plain,  // 9 run
-    Plain,  // 10 triple run
-    Plain,  // 11 motif run
-    Plain,  // 12 back-and-forth run
-    Plain,  // 13 rope
+    Make<CNrvTRun>,  // 9 run
+    Make<CNrvTRun>,  // 10 triple run
+    Make<CNrvTRun>,  // 11 motif run
+    Make<CNrvTRun>,  // 12 back-and-forth run
+    Make<CNrvTRun>,  // 13 rope
     Make<CNrvTManual>,  // 14 manual stitch
     Make<CNrvTManual>,  // 15 manual triple stitch
     Plain,  // 16 star fill input
