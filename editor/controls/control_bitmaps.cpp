@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cstdlib>
+
 // The resource's registration would be dropped from the static library otherwise.
 static void InitSequinStyles() { Q_INIT_RESOURCE(sequin_styles); }
 
@@ -76,6 +78,46 @@ QImage ScalableMark()
     return img;
 }
 
+// The start and end point picture: a small embroidered flower on fabric under a two-by-two grid
+// whose nine crossings are the anchors of the design's extent. The inactive form is the same
+// picture faded to grey.
+QImage AnchorPicture(bool active)
+{
+    QImage img(94, 90, QImage::Format_RGB32);
+    img.fill(QColor(240, 236, 226));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(47, 45);
+    // Petals as satin strokes, then the centre.
+    p.setPen(QPen(QColor(200, 40, 70), 1.2));
+    for (int petal = 0; petal < 6; ++petal) {
+        p.save();
+        p.translate(centre);
+        p.rotate(petal * 60.0);
+        for (int k = -6; k <= 6; k += 2) p.drawLine(QPointF(k * 0.9, -9 + std::abs(k) * 0.5), QPointF(k * 0.6, -27 + std::abs(k) * 1.6));
+        p.restore();
+    }
+    p.setPen(QPen(QColor(230, 170, 20), 1.5));
+    for (int k = -5; k <= 5; k += 2) p.drawLine(QPointF(centre.x() + k, centre.y() - 6), QPointF(centre.x() + k, centre.y() + 6));
+    // The grid: the design's extent and its middle lines, with the nine anchors.
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(QColor(60, 60, 60), 1, Qt::DashLine));
+    p.drawRect(8, 8, 78, 74);
+    p.drawLine(47, 8, 47, 82);
+    p.drawLine(8, 45, 86, 45);
+    p.end();
+    if (!active) {
+        for (int y = 0; y < img.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                const int grey = 128 + qGray(row[x]) / 2;
+                row[x] = qRgb(grey, grey, grey);
+            }
+        }
+    }
+    return img;
+}
+
 }  // namespace
 
 QImage g_LoadBitmapResource(unsigned id)
@@ -94,6 +136,8 @@ QImage g_LoadBitmapResource(unsigned id)
     case 295: return Spacing(false);                      // column spacing
     case 296: return Wreath(false);                       // wreath spacing
     case 297: return Wreath(true);                        // wreath angle
+    case 645: return AnchorPicture(true);                 // start and end anchors
+    case 646: return AnchorPicture(false);                // the same, inactive
     default: return QImage();
     }
 }

@@ -3,11 +3,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "controls/control_bitmaps.h"
 #include "controls/general_edit.h"
 #include "globals/dialog_seam.h"
 #include "panels/panel_mechanics.h"
@@ -24,6 +26,43 @@ const int kAnchorCell[9][2] = {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}, {
 const int kOffsetEdits[6] = {4970, 4971, 4972, 4973, 4974, 4975};
 const int kSignRadios[6][2] = {{4918, 4919}, {4920, 4921}, {4931, 4932}, {4933, 4934}, {4944, 4945}, {4946, 4947}};
 const int kOneChoices[5] = {4902, 4903, 4904, 4905, 4950};
+
+// The picture of a box sits 6 pixels below the top of its frame (under the title, if any); its
+// two-by-two grid crosses at these columns and rows, where the anchor radios stand.
+constexpr int kPictureGap = 6;
+const int kCrossX[3] = {8, 47, 86};
+const int kCrossY[3] = {8, 45, 82};
+
+// A box of anchor radios over the anchor picture, drawn active while its anchors can be chosen.
+class CAnchorPictureBox : public QGroupBox {
+public:
+    CAnchorPictureBox(const QString& title, QWidget* parent)
+        : QGroupBox(title, parent), m_nTop((title.isEmpty() ? 0 : fontMetrics().height()) + kPictureGap)
+    {
+        setMinimumSize(100, m_nTop + 96);
+    }
+    void SetActive(bool active)
+    {
+        if (active != m_bActive) m_bActive = active, update();
+    }
+    void PlaceAnchor(QWidget* radio, int row, int col)
+    {
+        radio->adjustSize();
+        radio->move(kCrossX[col] - radio->width() / 2, m_nTop + kCrossY[row] - radio->height() / 2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QGroupBox::paintEvent(event);
+        QPainter p(this);
+        p.drawImage(0, m_nTop, g_LoadBitmapResource(m_bActive ? 645 : 646));
+    }
+
+private:
+    const int m_nTop;
+    bool m_bActive = false;
+};
 const int kTwoChoices[3] = {4906, 4907, 4908};
 
 }  // namespace
@@ -39,14 +78,13 @@ CSetEmbStartEndPointDlg::CSetEmbStartEndPointDlg(QWidget* parent) : CCodeDialog(
         return r;
     };
     const auto anchorGrid = [&](QGridLayout* grid, int row, int col, const int* ids, int box, const QString& label) {
-        auto* pictureBox = new QGroupBox(label, this);
+        auto* pictureBox = new CAnchorPictureBox(label, this);
         pictureBox->setObjectName(QString::number(box));
-        auto* g = new QGridLayout(pictureBox);
         for (int i = 0; i < 9; ++i) {
             auto* r = new QRadioButton(pictureBox);
             r->setObjectName(QString::number(ids[i]));
             r->setAutoExclusive(false);
-            g->addWidget(r, kAnchorCell[i][0], kAnchorCell[i][1]);
+            pictureBox->PlaceAnchor(r, kAnchorCell[i][0], kAnchorCell[i][1]);
         }
         grid->addWidget(pictureBox, row, col, 1, 2);
     };
@@ -243,6 +281,10 @@ void CSetEmbStartEndPointDlg::UpdateControls()
         ShowAnchors(kStartAnchors, m_nStartAnchor, false);
         ShowAnchors(kEndAnchors, m_nEndAnchor, false);
     }
+    // The pictures show where the anchors can be chosen now.
+    static_cast<CAnchorPictureBox*>(Control<QWidget>(4960))->SetActive(!two && m_nOneChoice == 3);
+    static_cast<CAnchorPictureBox*>(Control<QWidget>(4961))->SetActive(two && m_nTwoChoice == 2);
+    static_cast<CAnchorPictureBox*>(Control<QWidget>(4962))->SetActive(two && m_nTwoChoice == 2);
     const bool run = m_nLink == 1;
     Control<QRadioButton>(4948)->setChecked(!run);
     Control<QRadioButton>(4949)->setChecked(run);

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "controls/control_bitmaps.h"
 #include "dialogs/sequins/tests/dialog_driver.h"
 #include "dialogs/values/start_end_point_dialog.h"
 #include "model/nrvstyle.h"
@@ -133,4 +134,38 @@ TEST(StartEndPointDialog, OnePlaceCopiesStartToEnd)
     EXPECT_EQ(v.value("m_nEndOffsetX").toInt(), -3);
     EXPECT_EQ(v.value("m_nEndOffsetY").toInt(), 1);
     EXPECT_EQ(v.value("m_nLinkType").toInt(), 15);
+}
+
+// The picture of a box is the active one only while its anchors can be chosen; a row of the
+// picture between the anchors, found in the box below its title, shows which one is drawn.
+TEST(StartEndPointDialog, AnchorPicturesFollowTheChoice)
+{
+    EnsureApp();
+    g_RegisterStartEndPointDialog();
+    const QImage active = g_LoadBitmapResource(645), inactive = g_LoadBitmapResource(646);
+    ASSERT_EQ(active.size(), QSize(94, 90));
+    ASSERT_EQ(inactive.size(), QSize(94, 90));
+    const auto shown = [](QDialog* d, int box, const QImage& picture) {
+        const QImage shot = Child<QWidget>(d, box)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int top = 0; top + picture.height() <= shot.height(); ++top) {
+            bool same = true;
+            for (int x = 20; x <= 40 && same; ++x) same = shot.pixel(x, top + 64) == picture.pixel(x, 64);
+            if (same) return true;
+        }
+        return false;
+    };
+    QVariantMap v{{"m_nPosMode", 1}, {"m_nStartType", 5}, {"m_nEndType", 9}, {"m_nLinkType", 14}};
+    ASSERT_EQ(RunThroughSeam("CSetEmbStartEndPointDlg", v,
+                             [&](QDialog* d) {
+                                 SavePicture(d, "start_end_point_anchors");
+                                 EXPECT_TRUE(shown(d, 4961, active));
+                                 EXPECT_TRUE(shown(d, 4962, active));
+                                 EXPECT_TRUE(shown(d, 4960, inactive));
+                                 EXPECT_FALSE(shown(d, 4960, active));
+                                 Click(d, 4906);  // first and last stitch: no anchors
+                                 EXPECT_TRUE(shown(d, 4961, inactive));
+                                 EXPECT_TRUE(shown(d, 4962, inactive));
+                                 Click(d, 2);
+                             }),
+              IDCANCEL);
 }
