@@ -47,6 +47,14 @@ void CEffectPage::FocusParent()
     if (parentWidget()) parentWidget()->setFocus();
 }
 
+void CEffectPage::Refresh(const std::function<void()>& store)
+{
+    m_bLive = 0;
+    store();
+    if (IsCreated()) ShowValues();
+    m_bLive = IsCreated();
+}
+
 QCheckBox* CEffectPage::AddSwitch(int row, int col, int id, const QString& text, int& value, int& changeFlag,
                                   std::function<void()> after)
 {

@@ -33,6 +33,11 @@ protected:
     // A checkable picture button with no text (its picture both normal and highlighted).
     QToolButton* AddPictureButton(QGridLayout* grid, int row, int col, int id, const QImage& picture);
     void FocusParent();
+    // A refresh for a new selection: store clears the change flags and keeps the new values, then
+    // the built controls show them; nothing written meanwhile counts as an edit.
+    void Refresh(const std::function<void()>& store);
+    // Every control from the held values and load flags.
+    virtual void ShowValues() = 0;
     // A switch: a click sets value to the box's new state (so a box shown cleared for a mixed
     // selection turns on what it shows), flags and notifies while live, then runs after.
     QCheckBox* AddSwitch(int row, int col, int id, const QString& text, int& value, int& changeFlag,

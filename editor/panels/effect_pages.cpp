@@ -65,11 +65,10 @@ void CEffectJumpDlg::ShowValues()
 
 void CEffectJumpDlg::UpdatePara(CEffectJump para, CEffectJumpData flags)
 {
-    m_bLive = 0;
-    m_ChangeFlags.SetAll(0);
-    SetPara(para, flags);
-    if (IsCreated()) ShowValues();
-    m_bLive = IsCreated();
+    Refresh([&] {
+        m_ChangeFlags.SetAll(0);
+        SetPara(para, flags);
+    });
 }
 
 void CEffectJumpDlg::ReadEdits()
@@ -126,11 +125,10 @@ void CEffectCompensateDlg::ShowValues()
 
 void CEffectCompensateDlg::UpdatePara(CEffectCompensate para, CEffectCompensateData flags)
 {
-    m_bLive = 0;
-    m_ChangeFlags.SetAll(0);
-    SetPara(para, flags);
-    if (IsCreated()) ShowValues();
-    m_bLive = IsCreated();
+    Refresh([&] {
+        m_ChangeFlags.SetAll(0);
+        SetPara(para, flags);
+    });
 }
 
 void CEffectCompensateDlg::ReadEdits()
@@ -222,11 +220,10 @@ void CEffectShortDlg::ShowValues()
 
 void CEffectShortDlg::UpdatePara(CEffectShort para, CEffectShortData flags)
 {
-    m_bLive = 0;
-    m_ChangeFlags.SetAll(0);
-    SetPara(para, flags);
-    if (IsCreated()) ShowValues();
-    m_bLive = IsCreated();
+    Refresh([&] {
+        m_ChangeFlags.SetAll(0);
+        SetPara(para, flags);
+    });
 }
 
 void CEffectShortDlg::ReadEdits()
@@ -320,11 +317,10 @@ void CEffectDegradeDlg::ShowValues()
 
 void CEffectDegradeDlg::UpdatePara(CEffectDegrade para, CEffectDegradeData flags)
 {
-    m_bLive = 0;
-    m_ChangeFlags.SetAll(0);
-    SetPara(para, flags);
-    if (IsCreated()) ShowValues();
-    m_bLive = IsCreated();
+    Refresh([&] {
+        m_ChangeFlags.SetAll(0);
+        SetPara(para, flags);
+    });
 }
 
 void CEffectDegradeDlg::ReadEdits()
@@ -366,6 +362,11 @@ void CEffectDefSplitDlg::InitControls()
     connect(m_checkAlternate, &QCheckBox::clicked, this,
             [this] { OnClick(m_checkAlternate, m_bAlternate, m_ChangeFlags.m_bAlternate); });
     FinishGrid();
+    ShowValues();
+}
+
+void CEffectDefSplitDlg::ShowValues()
+{
     g_ShowCheck(m_checkUse, m_bUse, m_LoadFlags.m_bUse);
     g_ShowCheck(m_checkAlternate, m_bAlternate, m_LoadFlags.m_bAlternate);
 }
@@ -378,14 +379,10 @@ void CEffectDefSplitDlg::OnClick(QCheckBox* check, int& value, int& changeFlag)
 
 void CEffectDefSplitDlg::UpdatePara(CEffectDefSplit para, CEffectDefSplitData flags)
 {
-    m_bLive = 0;
-    m_ChangeFlags.SetAll(0);
-    SetPara(para, flags);
-    if (IsCreated()) {
-        g_ShowCheck(m_checkUse, m_bUse, m_LoadFlags.m_bUse);
-        g_ShowCheck(m_checkAlternate, m_bAlternate, m_LoadFlags.m_bAlternate);
-    }
-    m_bLive = IsCreated();
+    Refresh([&] {
+        m_ChangeFlags.SetAll(0);
+        SetPara(para, flags);
+    });
     m_bRefreshed = 1;
 }
 
@@ -510,11 +507,10 @@ void CEffectSmartAngleDlg::OnKind(QCheckBox* check, int& value, int& changeFlag)
 
 void CEffectSmartAngleDlg::UpdatePara(CEffectSmartAngle para, CEffectSmartAngleData flags)
 {
-    m_bLive = 0;
-    m_ChangeFlags.SetAll(0);
-    SetPara(para, flags);
-    if (IsCreated()) ShowValues();
-    m_bLive = IsCreated();
+    Refresh([&] {
+        m_ChangeFlags.SetAll(0);
+        SetPara(para, flags);
+    });
 }
 
 void CEffectSmartAngleDlg::ReadEdits()

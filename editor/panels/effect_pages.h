@@ -34,7 +34,7 @@ protected:
     void InitControls() override;
 
 private:
-    void ShowValues();
+    void ShowValues() override;
     void ReadEdits();
 
     int m_bUse = 1;
@@ -64,7 +64,7 @@ protected:
     void InitControls() override;
 
 private:
-    void ShowValues();
+    void ShowValues() override;
     void ReadEdits();
 
     int m_bUse = 0;
@@ -99,7 +99,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void ShowValues();
+    void ShowValues() override;
     void ReadEdits();
     static bool IsEnter(QEvent* event);
 
@@ -132,7 +132,7 @@ protected:
     void InitControls() override;
 
 private:
-    void ShowValues();
+    void ShowValues() override;
     void ReadEdits();
 
     int m_bUse = 0;
@@ -160,6 +160,7 @@ protected:
     void InitControls() override;
 
 private:
+    void ShowValues() override;
     void OnClick(QCheckBox* check, int& value, int& changeFlag);
 
     int m_bUse = 0;
@@ -192,7 +193,7 @@ protected:
     void InitControls() override;
 
 private:
-    void ShowValues();
+    void ShowValues() override;
     void ShowChecks();
     void EnableEdits();
     void ReadEdits();

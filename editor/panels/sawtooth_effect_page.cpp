@@ -240,6 +240,27 @@ void CEffectSawtoothDlg::EnableCopyButtons()
     for (QPushButton* b : m_btnCopy) b->setEnabled(m_bUse == 1);
 }
 
+void CEffectSawtoothDlg::TakeSides(int toA, int toB)
+{
+    // Every value a side now holds is an edit, and the side shows it.
+    const int to[2] = {toA, toB};
+    for (int s = 0; s < 2; ++s) {
+        if (!to[s]) continue;
+        const SideFields& f = kFields[s];
+        m_ChangeFlags.*f.typeFlag = 1;
+        m_ChangeFlags.*f.countFlag = 1;
+        for (int& flag : m_ChangeFlags.*f.ratioFlag) flag = 1;
+        for (int v = 0; v < V_COUNT; ++v) m_ChangeFlags.*f.valueFlag[v] = 1;
+    }
+    const CEffectSawtoothData shown = m_LoadFlags;
+    m_LoadFlags = m_ChangeFlags;
+    for (int s = 0; s < 2; ++s)
+        if (to[s]) ShowSide(s);
+    m_LoadFlags = shown;
+    UpdateSideControls(toA, toB);
+    if (m_bLive) SendParaChanged();
+}
+
 void CEffectSawtoothDlg::CopySide(int from, int to)
 {
     ReadEdits();
@@ -247,18 +268,7 @@ void CEffectSawtoothDlg::CopySide(int from, int to)
     m_nCount[to] = m_nCount[from];
     for (int i = 0; i < SAWTOOTH_RATIO_COUNT; ++i) m_dRatio[to][i] = m_dRatio[from][i];
     for (int v = 0; v < V_COUNT; ++v) m_dValue[to][v] = m_dValue[from][v];
-    const SideFields& f = kFields[to];
-    m_ChangeFlags.*f.typeFlag = 1;
-    m_ChangeFlags.*f.countFlag = 1;
-    for (int& flag : m_ChangeFlags.*f.ratioFlag) flag = 1;
-    for (int v = 0; v < V_COUNT; ++v) m_ChangeFlags.*f.valueFlag[v] = 1;
-    // The side shows every value it now holds.
-    CEffectSawtoothData shown = m_LoadFlags;
-    m_LoadFlags = m_ChangeFlags;
-    ShowSide(to);
-    m_LoadFlags = shown;
-    UpdateSideControls(to == SIDE_A, to == SIDE_B);
-    if (m_bLive) SendParaChanged();
+    TakeSides(to == SIDE_A, to == SIDE_B);
 }
 
 void CEffectSawtoothDlg::SwapSides()
@@ -268,29 +278,15 @@ void CEffectSawtoothDlg::SwapSides()
     std::swap(m_nCount[0], m_nCount[1]);
     std::swap(m_dRatio[0], m_dRatio[1]);
     std::swap(m_dValue[0], m_dValue[1]);
-    for (int s = 0; s < 2; ++s) {
-        const SideFields& f = kFields[s];
-        m_ChangeFlags.*f.typeFlag = 1;
-        m_ChangeFlags.*f.countFlag = 1;
-        for (int& flag : m_ChangeFlags.*f.ratioFlag) flag = 1;
-        for (int v = 0; v < V_COUNT; ++v) m_ChangeFlags.*f.valueFlag[v] = 1;
-    }
-    CEffectSawtoothData shown = m_LoadFlags;
-    m_LoadFlags = m_ChangeFlags;
-    ShowSide(SIDE_A);
-    ShowSide(SIDE_B);
-    m_LoadFlags = shown;
-    UpdateSideControls(1, 1);
-    if (m_bLive) SendParaChanged();
+    TakeSides(1, 1);
 }
 
 void CEffectSawtoothDlg::UpdatePara(CEffectSawtooth para, CEffectSawtoothData flags)
 {
-    m_bLive = 0;
-    m_ChangeFlags.SetAll(0);
-    SetPara(para, flags);
-    if (IsCreated()) ShowValues();
-    m_bLive = IsCreated();
+    Refresh([&] {
+        m_ChangeFlags.SetAll(0);
+        SetPara(para, flags);
+    });
 }
 
 void CEffectSawtoothDlg::ReadEdits()

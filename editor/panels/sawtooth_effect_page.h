@@ -54,11 +54,12 @@ protected:
 
 private:
     void BuildSide(int side, int row);
-    void ShowValues();
+    void ShowValues() override;
     void ShowSide(int side);
     void ReadEdits();
     void EnableCopyButtons();
     void OnCountChanged(int side);
+    void TakeSides(int toA, int toB);
 
     int m_bUse = 0;
     int m_nEdgeSide = 1;

@@ -77,7 +77,9 @@ void CEffectTextureDlg::ShowValues()
     g_ShowEditIntValue(m_editRotation, m_nRotation, m_LoadFlags.m_bRotation);
     g_ShowPictureButtons(m_btnKind, 4, m_nSplitKind, m_LoadFlags.m_bSplitKind);
     g_ShowCheck(m_checkUse, m_bUse, m_LoadFlags.m_bUse);
-    if (DrawPattern()) m_edit[E_SIZE_X]->setFocus();
+    // The focus moves only at the build: a refresh follows the selection and leaves it where it is.
+    if (DrawPattern() && !m_bShown) m_edit[E_SIZE_X]->setFocus();
+    m_bShown = 1;
     ShowPreview();
 }
 
@@ -120,11 +122,10 @@ void CEffectTextureDlg::OnPatternButton()
 
 void CEffectTextureDlg::UpdatePara(CEffectTexture para, CEffectTextrueData flags)
 {
-    m_bLive = 0;
-    m_ChangeFlags.SetAll(0);
-    SetPara(para, flags);
-    if (IsCreated()) ShowValues();
-    m_bLive = IsCreated();
+    Refresh([&] {
+        m_ChangeFlags.SetAll(0);
+        SetPara(para, flags);
+    });
 }
 
 void CEffectTextureDlg::ReadEdits()

@@ -37,12 +37,13 @@ protected:
     void InitControls() override;
 
 private:
-    void ShowValues();
+    void ShowValues() override;
     void ReadEdits();
     // The preview of the held title; 0 (the old picture kept) when the file has no line.
     int DrawPattern();
     void ShowPreview();
 
+    int m_bShown = 0;
     int m_bUse = 0;
     int m_nSplitKind = 0;
     double m_dValue[E_COUNT] = {6.00, 6.00, 6.00, 6.00};

@@ -125,6 +125,7 @@ void CEffectUnderlayDlg::BuildLayer(int l, int row)
     connect(layer.kind, &QComboBox::activated, this, [this, l](int index) {
         m_nType[l] = index;
         ShowKind(l);
+        FocusFirstValue(l);
         ChoiceChanged(m_ChangeFlags.m_Layer[l].m_bType);
     });
 
@@ -187,11 +188,16 @@ void CEffectUnderlayDlg::ShowKind(int l)
         const bool on = kEdits[e].kind == kind;
         layer.label[e]->setVisible(on);
         layer.edit[e]->setVisible(on);
-        if (on && kEdits[e].row == 0) layer.edit[e]->setFocus();
     }
     layer.unit[1]->setVisible(kind != 3 && kind != 5);
     layer.unit[2]->setVisible(kind == 0);
     layer.unit[3]->setVisible(kind == 0);
+}
+
+void CEffectUnderlayDlg::FocusFirstValue(int l)
+{
+    for (int e = 0; e < E_COUNT; ++e)
+        if (kEdits[e].kind == m_nType[l] && kEdits[e].row == 0) m_layer[l].edit[e]->setFocus();
 }
 
 void CEffectUnderlayDlg::EnableFirstLayer()
@@ -237,15 +243,19 @@ void CEffectUnderlayDlg::ShowValues()
     for (int l = 0; l < UNDERLAY_LAYER_COUNT; ++l) ShowKind(l);
     EnableFirstLayer();
     EnableSecondLayer();
+    // Only at the build: a refresh follows the selection and leaves the focus where the user is.
+    if (!m_bShown) {
+        m_bShown = 1;
+        FocusFirstValue(0);
+    }
 }
 
 void CEffectUnderlayDlg::UpdatePara(CEffectUnderlay para, CEffectUnderlayData flags)
 {
-    m_bLive = 0;
-    m_ChangeFlags.SetAll(0);
-    SetPara(para, flags);
-    if (IsCreated()) ShowValues();
-    m_bLive = IsCreated();
+    Refresh([&] {
+        m_ChangeFlags.SetAll(0);
+        SetPara(para, flags);
+    });
 }
 
 void CEffectUnderlayDlg::ReadEdits()

@@ -43,11 +43,14 @@ protected:
 
 private:
     void BuildLayer(int layer, int row);
-    void ShowValues();
+    void ShowValues() override;
     void ReadEdits();
+    // The keyboard focus to the first value of the layer's kind.
+    void FocusFirstValue(int layer);
     // The number of lines goes in pairs.
     void OnReturnCount(int layer);
 
+    int m_bShown = 0;
     int m_bUse[UNDERLAY_LAYER_COUNT] = {};
     int m_nType[UNDERLAY_LAYER_COUNT] = {};
     int m_nReturn[UNDERLAY_LAYER_COUNT] = {};
