@@ -42,9 +42,9 @@ struct SettingGuard {
     ~SettingGuard() { g_bPropertyChangeEffective = saved; }
 };
 
-class StandInBar : public QWidget, public CParaHost {
+// The application comes first, before the widget base.
+class StandInBar : private AppGuard, public QWidget, public CParaHost {
 public:
-    AppGuard app;
     QTabWidget* first = nullptr;
     QTabWidget* second = nullptr;
     CEffectUnderlayDlg* underlay = new CEffectUnderlayDlg;
