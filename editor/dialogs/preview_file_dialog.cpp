@@ -1,5 +1,6 @@
 #include "dialogs/preview_file_dialog.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>

@@ -42,7 +42,7 @@ double g_PictureSideMm(int pixels, int dotsPerMeter)
     // was made with (100 dpi is stored as 3937 per metre).
     int dpi = (int)std::lround(dotsPerMeter * 0.0254);
     if (dpi < 1) dpi = 72;
-    return pixels / (double)dpi * 25.4;
+    return pixels * 25.4 / dpi;
 }
 
 CConfigColorDlg::CConfigColorDlg(QWidget* parent) : CCodeDialog(parent)

@@ -14,6 +14,7 @@
 #include "controls/color_list.h"
 #include "dialogs/sequins/tests/dialog_driver.h"
 #include "dialogs/threads/color_thread_dlg.h"
+#include "records/settings_access.h"
 
 namespace {
 
@@ -195,6 +196,11 @@ TEST_F(ThreadTable, RestoreDefaultsAddAndDelete)
 
 TEST_F(ThreadTable, SavedDefaultsComeBackOnRestore)
 {
+    // Settings are written only once the program has started.
+    CSettingsAccess* settings = g_GetSettingsAccess();
+    ASSERT_NE(settings, nullptr);
+    const BOOL started = settings->m_bStartupComplete;
+    settings->m_bStartupComplete = TRUE;
     CColorThreadDlg dlg;
     dlg.OnInitDialog();
     dlg.OnRestoreDefaults();
@@ -208,6 +214,7 @@ TEST_F(ThreadTable, SavedDefaultsComeBackOnRestore)
     EXPECT_EQ(again.m_Table[5].Color, RGB(1, 2, 3));
     EXPECT_EQ(std::string(again.m_Table[5].Explain), "Rose");
     EXPECT_EQ(std::string(again.m_Table[6].Code), "7");
+    settings->m_bStartupComplete = started;
 }
 
 TEST_F(ThreadTable, EditTakesBackOnlyTheThreadsInUse)
