@@ -15,7 +15,7 @@
 #include "formats/pes_pec.h"
 #include "formats/pmf_motif.h"
 #include "formats/tajima_header.h"
-#include "model/design_info.h"
+#include "formats/preview/design_head.h"
 #include "model/nrvstyle.h"
 
 namespace {

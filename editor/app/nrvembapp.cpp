@@ -25,11 +25,15 @@
 #include "dialogs/library/motif_library_dialogs.h"
 #include "dialogs/machine/function_dialogs.h"
 #include "dialogs/options/options_dialogs.h"
+#include "dialogs/options/config_color_dlg.h"
 #include "dialogs/values/start_end_point_dialog.h"
 #include "dialogs/prelude_dlg.h"
+#include "dialogs/preview_file_dialog.h"
+#include "dialogs/repeat_display_dlg.h"
 #include "dialogs/sequins/sequin_codes.h"
 #include "dialogs/values/transform_dialogs.h"
 #include "dialogs/threads/thread_colour_dialogs.h"
+#include "dialogs/threads/color_thread_dlg.h"
 #include "dialogs/shell_dialogs.h"
 #include "records/file_types.h"
 #include "records/draw_pens.h"
@@ -325,6 +329,10 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterMachineDialogs();
     g_RegisterOptionDialogs();
     g_RegisterStartEndPointDialog();
+    g_RegisterPreviewFileDialogs();
+    g_RegisterThreadTableDialog();
+    g_RegisterConfigColorDialog();
+    g_RegisterRepeatDisplayDialog();
 }
 
 CNrvEmbApp::~CNrvEmbApp()
@@ -514,6 +522,24 @@ BOOL CNrvEmbApp::InitInstance(const QStringList& args)
     m_pMainFrame = new CMainFrame();
     m_pDocTemplate->SetMainFrame(m_pMainFrame);
     g_DialogSeam().SetParentWidget(m_pMainFrame);
+    g_DialogSeam().SetFileDialogFactory(
+        [this](const NRV_FILE_DIALOG& request, QWidget* parent, CString& path, int& filterIndex) {
+            // The recognition options edited in the dialog stay with the frame however it ends.
+            CMainFrame* frame = GetMainFrame();
+            int recognize[3] = {0, 0, 3};
+            if (frame) {
+                recognize[0] = frame->m_nRecognizeA;
+                recognize[1] = frame->m_nRecognizeB;
+                recognize[2] = frame->m_nRecognizeC;
+            }
+            const BOOL ok = g_RunPreviewFileDialog(request, parent, path, filterIndex, recognize);
+            if (frame) {
+                frame->m_nRecognizeA = recognize[0];
+                frame->m_nRecognizeB = recognize[1];
+                frame->m_nRecognizeC = recognize[2];
+            }
+            return ok;
+        });
 
     auto* splash = new CPreludeDlg();
     m_pSplashDlg = splash;
@@ -613,6 +639,7 @@ void CNrvEmbApp::OnFileOpen()
     request.strDefExt = L"NVD";
     request.strFilter = filter;
     request.nFilterIndex = m_nOpenFilterIndex;
+    request.nPreviewMode = NRV_PREVIEW_DESIGN;
     request.strFolder = g_strOpenFileNvdPath.IsEmpty() ? g_GetMyDocumentsPath() : FolderOf(g_strOpenFileNvdPath);
     CString path;
     int index = m_nOpenFilterIndex;
@@ -634,6 +661,7 @@ void CNrvEmbApp::OnFileOpenBackup()
     request.strFilter = g_GetFileTypeFilter(0, 0) + L"|(*.*) All Files|*.*||";
     request.nFilterIndex = m_nOpenFilterIndex;
     request.strFolder = AfxGetProgramFolder() + L"backup/";
+    request.nPreviewMode = NRV_PREVIEW_DESIGN;
     CString path;
     int index = m_nOpenFilterIndex;
     if (!g_DialogSeam().FileDialog(request, path, index)) return;

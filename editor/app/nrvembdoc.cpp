@@ -4,11 +4,14 @@
 #include <QCursor>
 #include <QFileInfo>
 
+#include <cstring>
+
 #include "afxkeystate.h"
 #include "afxmsgbox.h"
 #include "app/doc_template.h"
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
+#include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
@@ -60,6 +63,25 @@ public:
     void SetUsedColors(const std::vector<int>& used) override
     {
         if (CColorPaletteBar* bar = Bar()) bar->SetUsedColors(used);
+    }
+    // The thread table dialog through the dialog seam, over the design's palette copy.
+    int ShowThreadTableDialog(COLORWAY_PARA* palette, int& usedCount, const int* usedMarks) override
+    {
+        QVariantMap values;
+        values[QStringLiteral("m_ThreadTable")] =
+            QByteArray(reinterpret_cast<const char*>(palette), (qsizetype)sizeof(COLORWAY_PARA) * 256);
+        values[QStringLiteral("m_nThreadCount")] = usedCount;
+        QVariantList used;
+        for (int i = 0; i < 256; ++i)
+            if (usedMarks && usedMarks[i]) used << i;
+        values[QStringLiteral("m_UsedColors")] = used;
+        if (g_DialogSeam().DoModal("CColorThreadDlg", values) != IDOK) return 0;
+        // Only a whole table is taken back.
+        const QByteArray table = values.value(QStringLiteral("m_ThreadTable")).toByteArray();
+        if (table.size() != (qsizetype)sizeof(COLORWAY_PARA) * 256) return 0;
+        std::memcpy(palette, table.constData(), (size_t)table.size());
+        usedCount = values.value(QStringLiteral("m_nThreadCount")).toInt();
+        return 1;
     }
     // The main frame keeps the eight slots; without one the sink's own stand in.
     CFavoriteStyle GetFavoriteStyle(int slot) override

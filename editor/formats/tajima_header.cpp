@@ -1,6 +1,6 @@
 #include "formats/tajima_header.h"
 
-#include "model/design_info.h"
+#include "formats/preview/design_head.h"
 #include "quorith/numbers.h"
 #include "records/text_path_helpers.h"
 

@@ -179,6 +179,8 @@ BOOL CDialogSeam::FileDialog(const NRV_FILE_DIALOG& request, CString& path, int&
         filterIndex = a.nFilterIndex;
         return TRUE;
     }
+    if (request.nPreviewMode != NRV_PREVIEW_NONE && m_fileDialogFactory)
+        return m_fileDialogFactory(request, m_pParent, path, filterIndex);
     QFileDialog dialog(m_pParent, Q(request.strTitle), Q(request.strFolder));
     dialog.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

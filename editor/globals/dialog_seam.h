@@ -18,6 +18,9 @@ class QMenu;
 class QPoint;
 class QWidget;
 
+// What an open dialog shows beside the files: nothing, the selected design, or the selected picture.
+enum NrvFilePreview { NRV_PREVIEW_NONE = 0, NRV_PREVIEW_DESIGN = 1, NRV_PREVIEW_IMAGE = 2 };
+
 struct NRV_FILE_DIALOG {
     BOOL bOpen = TRUE;
     CString strTitle;
@@ -26,6 +29,7 @@ struct NRV_FILE_DIALOG {
     int nFilterIndex = 1;  // from 1
     CString strFolder;
     CString strFileName;   // the proposed name (save)
+    int nPreviewMode = NRV_PREVIEW_NONE;
 };
 
 class CDialogSeam {
@@ -38,6 +42,11 @@ public:
     // TRUE when the user chose a file: path and the chosen filter index (from 1) are set.
     BOOL FileDialog(const NRV_FILE_DIALOG& request, CString& path, int& filterIndex);
     int DoModal(QDialog* dialog);
+    // The dialog that shows requests with a preview mode; the program installs it at start-up
+    // (the previewing dialog lives above this folder). Without one they get the plain dialog.
+    using FileDialogFactory =
+        std::function<BOOL(const NRV_FILE_DIALOG& request, QWidget* parent, CString& path, int& filterIndex)>;
+    void SetFileDialogFactory(FileDialogFactory factory) { m_fileDialogFactory = std::move(factory); }
     // The save-changes prompt for a closing design: IDYES, IDNO or IDCANCEL.
     int SaveChangesPrompt(const CString& title);
 
@@ -86,6 +95,7 @@ private:
 
     bool m_bScripted = false;
     QWidget* m_pParent = nullptr;
+    FileDialogFactory m_fileDialogFactory;
 };
 
 CDialogSeam& g_DialogSeam();

@@ -1,4 +1,4 @@
-#include "model/design_info.h"
+#include "formats/preview/design_head.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -7,8 +7,6 @@
 #include "model/style_sink.h"
 #include "primitives/nrvprimitive.h"
 #include "records/unit_conversions.h"
-
-CDesignInfo::CDesignInfo() : m_strFormatVersion(L"1.00"), m_strMachine(L"Tajima") {}
 
 namespace {
 

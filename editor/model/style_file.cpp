@@ -6,8 +6,8 @@
 #include <QImage>
 
 #include "afxgdi.h"
+#include "formats/preview/design_head.h"
 #include "model/design_file.h"
-#include "model/design_info.h"
 #include "model/nrvstyle.h"
 #include "primitives/centric.h"
 #include "primitives/circle.h"
@@ -33,7 +33,6 @@
 namespace {
 
 constexpr int FILE_VERSION = 110;
-constexpr int HEADER_VERSION = 101;
 constexpr int SETTINGS_VERSION = 6;
 constexpr int THUMB_SIZE = 220;
 // Settings sections before this version carry exactly this many palette entries.
@@ -46,28 +45,6 @@ void ThrowEnd() { AfxThrowArchiveException(CArchiveException::endOfFile); }
 void CheckCount(CArchive& ar, ULONGLONG count, ULONGLONG minBytes)
 {
     if (count > ar.BytesLeft() / minBytes) ThrowEnd();
-}
-
-void SerializeDesignInfo(CArchive& ar, CDesignInfo& d, int version)
-{
-    if (ar.IsStoring()) {
-        ar << d.m_strDesignName << d.m_strFormatVersion << d.m_strMachine;
-        ar << d.m_nStitches << d.m_nColorChanges << d.m_nColors << d.m_nStops << d.m_nTrims << d.m_nObjects;
-        ar << d.m_dTotalThread << d.m_dTotalBobbin;
-        ar << d.m_nMaxStitch << d.m_nMinStitch << d.m_nJumpLength;
-        ar << d.m_nSequinA << d.m_nSequinB << d.m_nSequinC << d.m_nSequinD;
-        ar << d.m_nLeft << d.m_nRight << d.m_nTop << d.m_nBottom << d.m_nStartX << d.m_nStartY << d.m_nEndX
-           << d.m_nEndY << d.m_nHeight << d.m_nWidth;
-        return;
-    }
-    ar >> d.m_strDesignName >> d.m_strFormatVersion >> d.m_strMachine;
-    ar >> d.m_nStitches >> d.m_nColorChanges >> d.m_nColors >> d.m_nStops >> d.m_nTrims >> d.m_nObjects;
-    ar >> d.m_dTotalThread >> d.m_dTotalBobbin;
-    ar >> d.m_nMaxStitch >> d.m_nMinStitch >> d.m_nJumpLength;
-    ar >> d.m_nSequinA;
-    if (version != 0) ar >> d.m_nSequinB >> d.m_nSequinC >> d.m_nSequinD;
-    ar >> d.m_nLeft >> d.m_nRight >> d.m_nTop >> d.m_nBottom >> d.m_nStartX >> d.m_nStartY >> d.m_nEndX >>
-        d.m_nEndY >> d.m_nHeight >> d.m_nWidth;
 }
 
 void SerializePoint(CArchive& ar, CPoint& pt)
@@ -168,8 +145,8 @@ void CNrvStyle::SerializeHeader(CArchive& ar)
         CDesignInfo info;
         CList<int, int> colours;
         GetDesignStatistics(info, colours);
-        ar << (int)HEADER_VERSION;
-        SerializeDesignInfo(ar, info, HEADER_VERSION);
+        ar << (int)DESIGN_HEAD_VERSION;
+        g_SerializeDesignInfo(ar, info, DESIGN_HEAD_VERSION);
 
         QImage image(THUMB_SIZE, THUMB_SIZE, QImage::Format_RGB32);
         {
@@ -194,10 +171,10 @@ void CNrvStyle::SerializeHeader(CArchive& ar)
 
     int version = 0;
     ar >> version;
-    if (version != 0 && version != 1 && version != HEADER_VERSION) ThrowBadSchema();
+    if (!g_IsKnownDesignHeadVersion(version)) ThrowBadSchema();
     // Nothing of the header is kept: the statistics are measured again, the picture drawn again.
     CDesignInfo info;
-    SerializeDesignInfo(ar, info, version);
+    g_SerializeDesignInfo(ar, info, version);
     int size = 0, width = 0, height = 0;
     ar >> size >> width >> height;
     if (size < 0) ThrowBadSchema();

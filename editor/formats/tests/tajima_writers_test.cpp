@@ -7,7 +7,7 @@
 #include "formats/dst_file.h"
 #include "formats/tajima_header.h"
 #include "formats/tests/machine_test_support.h"
-#include "model/design_info.h"
+#include "formats/preview/design_head.h"
 #include "model/nrvstyle.h"
 
 using namespace machinetest;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "model/design_info.h"
+#include "formats/preview/design_head.h"
 #include "model/tests/style_test_support.h"
 
 namespace {

@@ -1,0 +1,122 @@
+// The program's open dialogs ask for previews, and the document's thread table runs through the
+// dialog seam.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <unistd.h>
+
+#include "afxmsgbox.h"
+#include "afxpath.h"
+#include "afxsettings.h"
+#include "app/mainframe.h"
+#include "app/nrvembapp.h"
+#include "app/nrvembdoc.h"
+#include "globals/command_registry.h"
+#include "globals/dialog_seam.h"
+#include "globals/resources.h"
+#include "model/nrvstyle.h"
+
+namespace {
+
+CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+void EnsureApp()
+{
+    static int argc = 1;
+    static char name[] = "editor_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
+
+class ScriptedSeam : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        ASSERT_TRUE(m_dir.isValid());
+        m_folder = m_dir.path() + QStringLiteral("/program/");
+        QDir().mkpath(m_folder);
+        AfxSetProgramFolderOverride(C(m_folder));
+        AfxSetSettingsFileOverride(C(m_dir.filePath(QStringLiteral("settings.ini"))));
+        qputenv("NRV_INSTANCE_NAME", QStringLiteral("nrv_preview_test_%1").arg(getpid()).toUtf8());
+        CDialogSeam& seam = g_DialogSeam();
+        seam.SetScripted(true);
+        seam.m_answers.clear();
+        seam.m_valueAnswers.clear();
+        seam.m_fileRequests.clear();
+        seam.m_dialogRequests.clear();
+    }
+    void TearDown() override
+    {
+        if (m_started) {
+            if (CMainFrame* f = theApp.GetMainFrame()) f->OnClose();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            theApp.ExitInstance();
+            theApp.m_bStartupComplete = FALSE;
+        }
+        g_DialogSeam().SetScripted(false);
+        qunsetenv("NRV_INSTANCE_NAME");
+        AfxSetSettingsFileOverride(CString());
+        AfxSetProgramFolderOverride(CString());
+        theApp.SetSettingDefaults();
+        g_SelectStringTable(NRV_LANG_BUILTIN);
+    }
+    QTemporaryDir m_dir;
+    QString m_folder;
+    bool m_started = false;
+};
+
+TEST_F(ScriptedSeam, OpenCommandsAskForTheDesignPreview)
+{
+    m_started = true;
+    ASSERT_TRUE(theApp.InitInstance({}));
+    CCommandRegistry* reg = theApp.GetCommands();
+    CDialogSeam& seam = g_DialogSeam();
+    seam.m_fileAnswers.push_back({FALSE, CString(), 1});
+    seam.m_fileAnswers.push_back({FALSE, CString(), 1});
+    EXPECT_TRUE(reg->TriggerCommand(32842));
+    EXPECT_TRUE(reg->TriggerCommand(57601));
+    ASSERT_EQ(seam.m_fileRequests.size(), 2u);
+    EXPECT_EQ(seam.m_fileRequests[0].nPreviewMode, NRV_PREVIEW_DESIGN);
+    EXPECT_EQ(seam.m_fileRequests[0].strFolder, C(m_folder) + L"backup/");
+    EXPECT_EQ(seam.m_fileRequests[1].nPreviewMode, NRV_PREVIEW_DESIGN);
+}
+
+TEST_F(ScriptedSeam, ThreadTableThroughTheDocumentIsOneUndoStepOnOk)
+{
+    CNrvEmbDoc doc;
+    CNrvStyle* style = doc.GetStyle();
+    const COLORWAY_PARA before = style->m_Palette[2];
+    CDialogSeam& seam = g_DialogSeam();
+
+    seam.m_answers.push_back(IDCANCEL);
+    style->EditThreadTable();
+    EXPECT_FALSE(style->CanUndo());
+    EXPECT_EQ(std::memcmp(&style->m_Palette[2], &before, sizeof before), 0);
+
+    COLORWAY_PARA edited[256];
+    std::memcpy(edited, style->m_Palette, sizeof edited);
+    std::strcpy(edited[2].Explain, "Rose");
+    seam.m_answers.push_back(IDOK);
+    seam.m_valueAnswers.push_back(
+        {{QStringLiteral("m_ThreadTable"), QByteArray(reinterpret_cast<const char*>(edited), sizeof edited)},
+         {QStringLiteral("m_nThreadCount"), 12}});
+    style->EditThreadTable();
+    ASSERT_EQ(seam.m_dialogRequests.size(), 2u);
+    EXPECT_EQ(seam.m_dialogRequests[1].className, "CColorThreadDlg");
+    EXPECT_EQ(seam.m_dialogRequests[1].values.value(QStringLiteral("m_ThreadTable")).toByteArray().size(),
+              (qsizetype)sizeof edited);
+    EXPECT_EQ(std::string(style->m_Palette[2].Explain), "Rose");
+    EXPECT_EQ(style->m_nUsedColorCount, 12);
+    ASSERT_TRUE(style->CanUndo());
+    EXPECT_EQ(style->m_listUndo.GetCount(), 1);
+    RECT rc;
+    style->Undo(rc);
+    EXPECT_EQ(std::memcmp(&style->m_Palette[2], &before, sizeof before), 0);
+}
+
+}  // namespace

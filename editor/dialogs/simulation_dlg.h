@@ -1,0 +1,38 @@
+// The simulation dialog: the three-dimensional thread simulation over the main window's area.
+#pragma once
+
+#include <QDialog>
+
+#include "afx.h"
+
+class CSimulationWnd;
+
+class CSimulationDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CSimulationDlg(QWidget* parent = nullptr);
+    ~CSimulationDlg() override;
+
+    // Takes over the segments (CSimSegment objects) of the list and empties it.
+    void SetSegments(CObList& segments);
+    // Places the dialog and hands the segments to the simulation window; runs when the dialog is
+    // first shown, tests call it directly.
+    void OnInitDialog();
+    int SegmentCount() const { return (int)m_listSegments.GetCount(); }
+    CSimulationWnd* GetSimulationWnd() const { return m_pSimWnd; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FreeSegments();
+
+    CSimulationWnd* m_pSimWnd = nullptr;
+    CObList m_listSegments;
+    bool m_bInitDone = false;
+};
+
+// Runs the simulation of the segments modally through the dialog seam; with no segments nothing
+// opens (IDCANCEL). The segments are taken over either way.
+int g_RunSimulationDialog(CObList& segments, QWidget* parent = nullptr);

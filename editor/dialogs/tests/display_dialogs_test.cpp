@@ -1,0 +1,125 @@
+// The simulation, slow show, repeat display and splash dialogs.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QSlider>
+
+#include <string>
+#include <vector>
+
+#include "common/records.h"
+#include "controls/general_edit.h"
+#include "dialogs/prelude_dlg.h"
+#include "dialogs/repeat_display_dlg.h"
+#include "dialogs/sequins/tests/dialog_driver.h"
+#include "dialogs/simulation_dlg.h"
+#include "dialogs/slow_show_dlg.h"
+
+namespace {
+
+// A replaying window: notes the calls and keeps a replay position as the design window does.
+class FakeReplay : public CSlowShowTarget {
+public:
+    std::vector<std::string> calls;
+    int position = 1;
+    int step = 1000;
+    void ResumeReplay() override { calls.push_back("resume " + std::to_string(position)); }
+    void PauseReplay() override { calls.push_back("pause"); }
+    void ShowAllReplay() override { calls.push_back("all"), position = 1; }
+    void RestartReplay() override { calls.push_back("restart"), position = 1; }
+    void SetReplayStep(int s) override { calls.push_back("step " + std::to_string(s)), step = s; }
+    void SetReplayFollow(int f) override { calls.push_back("follow " + std::to_string(f)); }
+    void EndReplay() override { calls.push_back("end"), position = 1; }
+    void Tick() { position += step; }
+};
+
+TEST(SlowShowDlg, SpeedTextAndPlayPausePlayResumes)
+{
+    EnsureApp();
+    FakeReplay view;
+    CSlowShowDlg dlg(&view);
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.m_groupSpeed->title(), QStringLiteral("速度1000 S/S"));
+    EXPECT_TRUE(dlg.m_btnPlay->isEnabled());
+    EXPECT_FALSE(dlg.m_btnPause->isEnabled());
+    EXPECT_FALSE(dlg.m_btnShowAll->isEnabled());
+    EXPECT_FALSE(dlg.m_btnRestart->isEnabled());
+    EXPECT_EQ(dlg.m_sliderSpeed->minimum(), 10);
+    EXPECT_EQ(dlg.m_sliderSpeed->maximum(), 5000);
+
+    dlg.m_sliderSpeed->setValue(250);
+    dlg.OnSpeedReleased(dlg.m_sliderSpeed->value());
+    EXPECT_EQ(dlg.m_groupSpeed->title(), QStringLiteral("速度250 S/S"));
+    EXPECT_EQ(dlg.m_nSpeed, 250);
+
+    dlg.OnPlay();
+    view.Tick();
+    view.Tick();
+    dlg.OnPause();
+    EXPECT_TRUE(dlg.m_btnPlay->isEnabled());
+    EXPECT_FALSE(dlg.m_btnPause->isEnabled());
+    dlg.OnPlay();
+    EXPECT_EQ(view.calls, (std::vector<std::string>{"step 250", "resume 1", "pause", "resume 501"}));
+
+    dlg.OnShowAll();
+    EXPECT_TRUE(dlg.m_btnPlay->isEnabled());
+    EXPECT_FALSE(dlg.m_btnPause->isEnabled() || dlg.m_btnShowAll->isEnabled() || dlg.m_btnRestart->isEnabled());
+    dlg.OnAutoScroll();
+    EXPECT_EQ(view.calls.back(), "follow 0");
+    dlg.close();
+    EXPECT_EQ(view.calls.back(), "end");
+}
+
+TEST(RepeatDisplayDlg, DistancesInHundredthsAndCountsWithinTheirLimits)
+{
+    EnsureApp();
+    CShowStitchRepeatDlg dlg;
+    dlg.SetRepeatPara(1, 3, 2, 500, 250, 4);
+    EXPECT_DOUBLE_EQ(dlg.m_dSpaceX, 5.0);
+    dlg.OnInitDialog();
+    Child<CGeneralEdit>(&dlg, 4384)->setText(QStringLiteral("12.34"));
+    Child<CGeneralEdit>(&dlg, 4382)->setText(QStringLiteral("0"));
+    dlg.accept();
+    int show, cx, cy, sx, sy, offset;
+    dlg.GetRepeatPara(show, cx, cy, sx, sy, offset);
+    EXPECT_EQ(show, 1);
+    EXPECT_EQ(cx, 1);
+    EXPECT_EQ(cy, 2);
+    EXPECT_EQ(sx, 1234);
+    EXPECT_EQ(sy, 250);
+    EXPECT_EQ(offset, 4);
+    EXPECT_EQ(dlg.property("m_nRepeatSpaceX").toInt(), 1234);
+}
+
+TEST(SimulationDlg, NoSegmentsOpensNothingAndSegmentsAreTakenOver)
+{
+    EnsureApp();
+    g_DialogSeam().SetScripted(true);
+    g_DialogSeam().m_answers.clear();
+    CObList none;
+    g_DialogSeam().m_answers.push_back(IDOK);
+    EXPECT_EQ(g_RunSimulationDialog(none), IDCANCEL);
+    EXPECT_EQ(g_DialogSeam().m_answers.size(), 1u);  // no dialog asked for an answer
+    g_DialogSeam().m_answers.clear();
+
+    CObList segments;
+    segments.AddTail(new CSimSegment());
+    segments.AddTail(new CSimSegment());
+    CSimulationDlg dlg;
+    dlg.SetSegments(segments);
+    EXPECT_TRUE(segments.IsEmpty());
+    EXPECT_EQ(dlg.SegmentCount(), 2);
+    g_DialogSeam().SetScripted(false);
+}
+
+TEST(PreludeDlg, BuiltInPictureAtTheSplashSize)
+{
+    EnsureApp();
+    CPreludeDlg dlg;
+    EXPECT_EQ(dlg.size(), QSize(953, 527));
+    EXPECT_EQ(dlg.GetPicture().size(), QSize(1440, 851));
+}
+
+}  // namespace

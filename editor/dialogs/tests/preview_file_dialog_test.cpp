@@ -1,0 +1,231 @@
+// The open dialog's preview panel over files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <vector>
+
+#include "afxmsgbox.h"
+#include "dialogs/preview_file_dialog.h"
+#include "dialogs/sequins/tests/dialog_driver.h"
+#include "formats/preview/design_head.h"
+#include "model/design_file.h"
+#include "model/nrvstyle.h"
+
+namespace {
+
+CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+const QRgb kGrey = qRgb(192, 192, 192);
+
+bool AllGrey(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != (kGrey & 0xFFFFFF)) return false;
+    return true;
+}
+
+// The rectangle of pixels in this colour.
+QRect Extent(const QImage& image, QRgb colour)
+{
+    QRect r;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) r = r.united(QRect(x, y, 1, 1));
+    return r;
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// A native head with a w x h thumbnail in one colour, statistics 4321 stitches and 6 colours.
+QByteArray Head(int version, int w, int h, QRgb colour, int byteCount = -1)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << 110 << CString(L"NVD") << version;
+        CDesignInfo info;
+        info.m_nStitches = 4321;
+        info.m_nColors = 6;
+        g_SerializeDesignInfo(ar, info, version);
+        ar << (byteCount < 0 ? w * h * 4 : byteCount) << w << h;
+        for (int i = 0; i < w * h; ++i) ar << (BYTE)qBlue(colour) << (BYTE)qGreen(colour) << (BYTE)qRed(colour) << (BYTE)0;
+        ar.Close();
+    }
+    return QByteArray(reinterpret_cast<const char*>(file.Data().data()), (qsizetype)file.Data().size());
+}
+
+class PreviewFileDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        ASSERT_TRUE(m_dir.isValid());
+        g_DialogSeam().SetScripted(true);
+        g_DialogSeam().m_dialogRequests.clear();
+    }
+    void TearDown() override { g_DialogSeam().SetScripted(false); }
+    QString Path(const char* name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    // The dialog in a mode, opened, with a file selected.
+    std::unique_ptr<CPreviewFileDialog> Open(int imageMode, const CString& filter = L"(*.*) All|*.*||")
+    {
+        auto dlg = std::make_unique<CPreviewFileDialog>(TRUE, L"NVD", CString(), filter);
+        dlg->m_bImageMode = imageMode;
+        dlg->OnInitDialog();
+        return dlg;
+    }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(PreviewFileDialog, NativeDesignShowsItsThumbnailAndStoredCounts)
+{
+    // A design as the native writer stores it.
+    {
+        CNrvStyle s;
+        CList<CTPoint, CTPoint> pts;
+        pts.AddTail(CTPoint(DESIGN_ORIGIN, DESIGN_ORIGIN));
+        pts.AddTail(CTPoint(DESIGN_ORIGIN + 5000, DESIGN_ORIGIN + 2000));
+        pts.AddTail(CTPoint(DESIGN_ORIGIN + 1000, DESIGN_ORIGIN + 7000));
+        s.AddCurveFromPoints(pts, 1);
+        ASSERT_TRUE(g_SaveDesignFile(&s, C(Path("rose.nvd"))));
+    }
+    DESIGN_HEAD head;
+    ASSERT_TRUE(g_ReadDesignHead(C(Path("rose.nvd")), head));
+    ASSERT_EQ(head.thumbnail.size(), QSize(220, 220));
+    auto dlg = Open(0);
+    dlg->OnFileNameChange(Path("rose.nvd"));
+    EXPECT_EQ(dlg->m_strPreviewPath, C(Path("rose.nvd")));
+    EXPECT_EQ(dlg->m_editColors->text(), QString::number(head.info.m_nColors));
+    EXPECT_EQ(dlg->m_editStitches->text(), QString::number(head.info.m_nStitches));
+    // 220 x 220 shrunk to the area's side, so nothing of the grey ground is left.
+    const QSize area = CPreviewFileDialog::PreviewAreaSize();
+    EXPECT_EQ(g_FitPreviewRect(QSize(220, 220), QRect(QPoint(), area)), QRect(QPoint(), QSize(area.height(), area.height())));
+    EXPECT_FALSE(AllGrey(dlg->PreviewPicture()));
+
+    // A wide thumbnail is shrunk and centred.
+    Write(Path("wide.nvd"), Head(101, 320, 160, qRgb(255, 0, 0)));
+    dlg->OnFileNameChange(Path("wide.nvd"));
+    EXPECT_EQ(Extent(dlg->PreviewPicture(), qRgb(255, 0, 0)), QRect(0, 40, 160, 80));
+    EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("4321"));
+    EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("6"));
+
+    // Unchecking the preview greys the area at once; checking it draws again.
+    dlg->OnShowPreview();
+    EXPECT_TRUE(AllGrey(dlg->PreviewPicture()));
+    dlg->OnShowPreview();
+    EXPECT_FALSE(AllGrey(dlg->PreviewPicture()));
+}
+
+TEST_F(PreviewFileDialog, DamagedHeadsStayGreyAndKeepTheCounts)
+{
+    auto dlg = Open(0);
+    dlg->m_editColors->setText(QStringLiteral("x"));
+    const QByteArray good = Head(1, 40, 40, qRgb(0, 0, 255));
+    Write(Path("count.nvd"), Head(101, 40, 40, qRgb(0, 0, 255), 40 * 40 * 4 + 4));
+    Write(Path("seven.nvd"), Head(7, 40, 40, qRgb(0, 0, 255)));
+    for (const char* name : {"count.nvd", "seven.nvd"}) {
+        dlg->OnFileNameChange(Path(name));
+        EXPECT_TRUE(AllGrey(dlg->PreviewPicture())) << name;
+    }
+    for (qsizetype cut = 0; cut < good.size(); cut += 64) {
+        Write(Path("cut.nvd"), good.left(cut));
+        dlg->OnFileNameChange(Path("cut.nvd"));
+        EXPECT_TRUE(AllGrey(dlg->PreviewPicture())) << cut;
+    }
+    EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("x"));
+    dlg->OnFileNameChange(Path("missing.nvd"));
+    EXPECT_TRUE(dlg->m_strPreviewPath.IsEmpty());
+}
+
+TEST_F(PreviewFileDialog, StitchFilesDrawAndCount)
+{
+    auto dlg = Open(0);
+    QByteArray dst(512, ' ');
+    dst += QByteArray("\x20\x20\x03\x20\x20\x03\x00\x00\xC3\x04\x04\x03\x20\x20\x03", 15);
+    Write(Path("a.DST"), dst);
+    dlg->OnFileNameChange(Path("a.DST"));
+    EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("2"));
+    EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("5"));
+    EXPECT_TRUE(Extent(dlg->PreviewPicture(), qRgb(0, 255, 0)).isValid());
+    EXPECT_TRUE(Extent(dlg->PreviewPicture(), qRgb(0, 0, 255)).isValid());
+    // A file of its header alone stays grey and shows zero counts.
+    Write(Path("b.dst"), QByteArray(512, ' '));
+    dlg->OnFileNameChange(Path("b.dst"));
+    EXPECT_TRUE(AllGrey(dlg->PreviewPicture()));
+    EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("0"));
+    EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("0"));
+}
+
+TEST_F(PreviewFileDialog, ImageModeDrawsAPictureAtItsOwnSizeCentred)
+{
+    QImage small(20, 10, QImage::Format_RGB32);
+    small.fill(qRgb(255, 0, 0));
+    ASSERT_TRUE(small.save(Path("small.png")));
+    auto dlg = Open(1);
+    EXPECT_FALSE(dlg->m_editColors->isEnabled());
+    EXPECT_FALSE(dlg->m_btnOptions->isEnabled());
+    dlg->OnFileNameChange(Path("small.png"));
+    const QSize area = CPreviewFileDialog::PreviewAreaSize();
+    EXPECT_EQ(Extent(dlg->PreviewPicture(), qRgb(255, 0, 0)),
+              QRect((area.width() - 20) / 2, (area.height() - 10) / 2, 20, 10));
+    // Design mode draws no pictures.
+    auto design = Open(0);
+    design->OnFileNameChange(Path("small.png"));
+    EXPECT_TRUE(AllGrey(design->PreviewPicture()));
+}
+
+TEST_F(PreviewFileDialog, OptionsButtonFollowsTheFilterEntry)
+{
+    CString filter;
+    for (int i = 1; i <= 18; ++i) filter += CString(L"Type|*.t") + CString(std::to_wstring(i).c_str()) + L"|";
+    filter += L"|";
+    for (int mode : {0, 1}) {
+        auto dlg = Open(mode, filter);
+        ASSERT_EQ(dlg->nameFilters().size(), 18);
+        for (int entry = 1; entry <= 18; ++entry) {
+            dlg->selectNameFilter(dlg->nameFilters()[entry - 1]);
+            dlg->OnTypeChange();
+            EXPECT_EQ(dlg->GetFilterIndex(), entry);
+            EXPECT_EQ(dlg->m_btnOptions->isEnabled(), mode == 0 && entry >= 2 && entry <= 16) << mode << ' ' << entry;
+        }
+    }
+}
+
+TEST_F(PreviewFileDialog, OptionsOpenOnThreeJumpsAndColourChangeEachTime)
+{
+    auto dlg = Open(0);
+    dlg->m_nRecognizeA = 0;
+    CDialogSeam& seam = g_DialogSeam();
+    seam.m_answers.push_back(IDOK);
+    seam.m_valueAnswers.push_back({{QStringLiteral("m_bObjectOutline"), 1},
+                                   {QStringLiteral("m_nJumpTrimCount"), 7},
+                                   {QStringLiteral("m_nStopCode"), 1}});
+    dlg->OnOptions();
+    EXPECT_EQ(dlg->m_nRecognizeA, 1);
+    EXPECT_EQ(dlg->m_nRecognizeB, 1);
+    EXPECT_EQ(dlg->m_nRecognizeC, 7);
+    seam.m_answers.push_back(IDCANCEL);
+    dlg->OnOptions();
+    EXPECT_EQ(dlg->m_nRecognizeC, 7);
+    ASSERT_EQ(seam.m_dialogRequests.size(), 2u);
+    for (const auto& r : seam.m_dialogRequests) {
+        EXPECT_EQ(r.className, "CIdentifyTapeDlg");
+        EXPECT_EQ(r.values.value(QStringLiteral("m_nJumpTrimCount")).toInt(), 3);
+        EXPECT_EQ(r.values.value(QStringLiteral("m_nStopCode")).toInt(), 0);
+    }
+    EXPECT_EQ(seam.m_dialogRequests[1].values.value(QStringLiteral("m_bObjectOutline")).toInt(), 1);
+}
+
+}  // namespace
