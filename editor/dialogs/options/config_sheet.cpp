@@ -637,9 +637,10 @@ std::vector<CConfigPage*> CNrvConfigSheet::Pages() const
     return {m_pPageShow, m_pPageGrid, m_pPageShape, m_pPageScroll, m_pPageCommon};
 }
 
-void CNrvConfigSheet::showEvent(QShowEvent* event)
+void CNrvConfigSheet::setVisible(bool visible)
 {
-    if (!m_bInitDone) {
+    // Before anything shows: the pages fill themselves when they are first shown.
+    if (visible && !m_bInitDone) {
         m_bInitDone = true;
         const QVariant page = property("m_nPage");
         if (page.isValid()) m_nPage = page.toInt();
@@ -647,7 +648,7 @@ void CNrvConfigSheet::showEvent(QShowEvent* event)
         const int start = m_nPage >= 0 ? m_nPage : s_nLastPage;
         m_pTabs->setCurrentIndex(start >= 0 && start < m_pTabs->count() ? start : 0);
     }
-    QDialog::showEvent(event);
+    QDialog::setVisible(visible);
 }
 
 void CNrvConfigSheet::TakeValues()

@@ -204,6 +204,7 @@ public:
     explicit CNrvConfigSheet(QWidget* parent = nullptr, int page = -1);
 
     void accept() override;
+    void setVisible(bool visible) override;
     QTabWidget* Tabs() const { return m_pTabs; }
 
     CConfigShowDlg* m_pPageShow;
@@ -215,9 +216,6 @@ public:
 
     // The page active when the sheet last closed with OK, for this run of the program.
     static int s_nLastPage;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     std::vector<CConfigPage*> Pages() const;

@@ -50,6 +50,7 @@ QListWidget* PlaceList(QGridLayout* grid, QListWidget* list, int id, int row)
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list->setMinimumSize(180, 200);
     grid->addWidget(list, row, 0);
+    list->show();
     return list;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,6 +40,7 @@ protected:
         tooltest::EnsureApp();
         ASSERT_TRUE(dir.isValid());
         AfxSetProgramFolderOverride(CString::FromUtf8((dir.path() + QStringLiteral("/program/")).toStdString()));
+        QDir().mkpath(dir.path() + QStringLiteral("/program/cfgpara"));
         g_DialogSeam().SetScripted(true);
         g_DialogSeam().m_shownTexts.clear();
     }

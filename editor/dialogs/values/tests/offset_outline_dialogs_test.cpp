@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cmath>
+
 #include "afxmsgbox.h"
 #include "dialogs/values/offset_outline_dialogs.h"
 #include "dialogs/values/tests/value_dialog_test_support.h"
@@ -313,10 +315,10 @@ TEST_F(OffsetOutlineDialogs, WrappingAndKnockDownHandBackTheirFields)
 
 TEST_F(OffsetOutlineDialogs, ShortStitchAcceptsUpToSixMillimetresAndWritesDesignUnits)
 {
-    g_nSmallStitchLength = 500;
+    g_nSmallStitchLength = (int)std::lround(g_LengthToCoord(0.5));
     QVariantMap none;
     ASSERT_EQ(Open("CSmallStitchDlg", none, [](QDialog* d) {
-        EXPECT_EQ(Text(d, 4211), QString::asprintf("%.2f", g_CoordToLength(500)));
+        EXPECT_EQ(Text(d, 4211), QStringLiteral("0.50"));
         Type(d, 4211, "5.0");
         ClickId(d, IDOK);
     }), IDOK);
