@@ -184,7 +184,7 @@ TEST_F(SelectOrderDialogs, SortByColourMovesRowsAndReordersTheDesign)
     EXPECT_EQ(ColoursInOrder(), (std::vector<int>{2, 3, 1}));
 }
 
-TEST_F(SelectOrderDialogs, ReorderLimitsTheNumberToTheObjectsAndRefusesText)
+TEST_F(SelectOrderDialogs, ReorderLimitsTheNumberToTheObjects)
 {
     QVariantMap v{{QStringLiteral("m_nPosition"), 0}, {QStringLiteral("m_nMinNumber"), 4},
                   {QStringLiteral("m_nMaxNumber"), 6}, {QStringLiteral("m_nNumber"), 4}};
@@ -202,20 +202,13 @@ TEST_F(SelectOrderDialogs, ReorderLimitsTheNumberToTheObjectsAndRefusesText)
     EXPECT_EQ(v.value(QStringLiteral("m_nNumber")).toInt(), 6);
     EXPECT_EQ(v.value(QStringLiteral("m_nPosition")).toInt(), 1);
 
-    bool stayed = false;
-    ActOnModal([&stayed](QDialog* d) {
+    // An emptied number goes back to the smallest on leaving the field.
+    ActOnModal([](QDialog* d) {
         Type(d, 4243, "");
-        bool messaged = false;
-        ActOnModal([&messaged](QDialog* box) {
-            messaged = box != nullptr;
-            if (box) box->accept();
-        }, d);
         ClickId(d, IDOK);
-        stayed = messaged && d->isVisible();
     });
-    EXPECT_EQ(g_DialogSeam().DoModal("CReOrderDlg", v), IDCANCEL);
-    EXPECT_TRUE(stayed);
-    EXPECT_EQ(v.value(QStringLiteral("m_nNumber")).toInt(), 6);
+    EXPECT_EQ(g_DialogSeam().DoModal("CReOrderDlg", v), IDOK);
+    EXPECT_EQ(v.value(QStringLiteral("m_nNumber")).toInt(), 4);
 }
 
 TEST_F(SelectOrderDialogs, HoopClampsItsSizeAndTakesTheShape)
@@ -226,10 +219,12 @@ TEST_F(SelectOrderDialogs, HoopClampsItsSizeAndTakesTheShape)
         EXPECT_EQ(Text(d, 4805), QStringLiteral("200"));
         EXPECT_TRUE(Child<QPushButton>(d, 4809)->isChecked());
         Type(d, 4805, "6000");
+        Child<QWidget>(d, 4806)->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Text(d, 4805), QStringLiteral("5000"));
         Type(d, 4806, "5");
         Child<QWidget>(d, 4805)->setFocus();
         QCoreApplication::processEvents();
-        EXPECT_EQ(Text(d, 4805), QStringLiteral("5000"));
         EXPECT_EQ(Text(d, 4806), QStringLiteral("10"));
         ClickId(d, 4808);
         EXPECT_TRUE(Child<QPushButton>(d, 4808)->isChecked());
