@@ -110,6 +110,15 @@ public:
         CMainFrame* frame = theApp.GetMainFrame();
         return frame ? frame->DispatchSingleKeyShortcut(key) : 0;
     }
+    CSysHotKey* GetEditableShortcutTable() override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        return frame ? &frame->m_SysHotKey : nullptr;
+    }
+    void RebuildAccelerators() override
+    {
+        if (CMainFrame* frame = theApp.GetMainFrame()) frame->BuildAcceleratorTable();
+    }
     void ResetWorkspaceState() override { theApp.ResetWorkspaceSaveFlag(); }
 
     BOOL IsPropertyBarVisible() override

@@ -24,6 +24,7 @@
 #include "globals/settings.h"
 #include "dialogs/library/motif_library_dialogs.h"
 #include "dialogs/machine/function_dialogs.h"
+#include "dialogs/options/config_sheet.h"
 #include "dialogs/options/options_dialogs.h"
 #include "dialogs/options/config_color_dlg.h"
 #include "dialogs/values/start_end_point_dialog.h"
@@ -328,6 +329,7 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterThreadDialogs();
     g_RegisterMachineDialogs();
     g_RegisterOptionDialogs();
+    g_RegisterConfigSheet();
     g_RegisterStartEndPointDialog();
     g_RegisterPreviewFileDialogs();
     g_RegisterThreadTableDialog();

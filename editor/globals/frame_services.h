@@ -65,6 +65,10 @@ public:
     // The frame's shortcut table, and its single keys of the main editor (1 when one ran).
     virtual const CSysHotKey* GetShortcutTable() { return nullptr; }
     virtual int DispatchSingleKeyShortcut(UINT /*key*/) { return 0; }
+    // The same table for the shortcut page to change in place, and the accelerators built
+    // again from it after a change.
+    virtual CSysHotKey* GetEditableShortcutTable() { return nullptr; }
+    virtual void RebuildAccelerators() {}
     // The stored window layout is dropped and not written again this run.
     virtual void ResetWorkspaceState() {}
 

@@ -391,6 +391,22 @@ const NRV_STRING_ENTRY g_kEnglishStrings[] = {
     {51020, "Texture Split"},
     {51021, "Defined Split"},
     {51022, "Smart Corner"},
+    // Value, option and shortcut dialogs.
+    {50077, "Options"},
+    {50511, "Scroll Horizontally"},
+    {50512, "Scroll Vertically"},
+    {50513, "Zoom by 1.25"},
+    {50514, "Zoom by 2"},
+    {50923, "The same shortcut exists:"},
+    {50011, "Simple Towel"},
+    {50012, "Towel"},
+    {50020, "Sequin Fill"},
+    {50838, "Run"},
+    {50839, "Motif Run"},
+    {50840, "Centre Input"},
+    {50841, "Vector Shape"},
+    {50842, "Tatami Complex Fill"},
+    {50910, "To calibrate the screen, measure this dialog\nwith a ruler and enter the measured size:"},
     // A numeric field that holds no number when a dialog takes its values.
     {61715, "Please enter a number."},
 };

@@ -1,5 +1,6 @@
 #include <new>
 
+#include "model/grid_settings_file.h"
 #include "model/nrvstyle.h"
 #include "params/param_archives.h"
 
@@ -145,6 +146,24 @@ ParamFileLoad CNrvStyle::LoadGridSettings()
     });
     if (result == ParamFileLoad::Loaded) m_nGridSpaceX = x, m_nGridSpaceY = y;
     return result;
+}
+
+bool g_SaveGridSettings(int spaceX, int spaceY)
+{
+    CAtomicFile file;
+    if (!file.Open(g_GetParamFilePath(kGridFile), CFile::modeCreate | CFile::modeWrite)) return false;
+    try {
+        CArchive ar(&file, CArchive::store);
+        ar << 0 << spaceX << spaceY;
+        ar.Close();
+        file.Close();
+        return true;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (const std::bad_alloc&) {
+    }
+    file.Abort();
+    return false;
 }
 
 ParamFileLoad CNrvStyle::LoadMachineSettings()

@@ -167,6 +167,7 @@ void CNrvEmbView::RegisterSelectCommands()
         QVariantMap v;
         v[QStringLiteral("m_palette")] = PaletteOf(style);
         v[QStringLiteral("m_listColors")] = ToVariantList(used);
+        v[QStringLiteral("m_listSelected")] = QVariantList();  // the seam reads back only the fields handed in
         if (g_DialogSeam().DoModal("CSelectByColorDlg", v, this) != IDOK) return false;
         FromVariantList(v.value(QStringLiteral("m_listSelected")), chosen);
         return !chosen.IsEmpty();
@@ -200,6 +201,7 @@ void CNrvEmbView::RegisterSelectCommands()
         style->GetUsedStitchKinds(kinds);
         QVariantMap v;
         v[QStringLiteral("m_listTypes")] = ToVariantList(kinds);
+        v[QStringLiteral("m_listSelected")] = QVariantList();
         if (g_DialogSeam().DoModal("CSelectByStitchTypeDlg", v, this) != IDOK) return;
         CList<int, int> chosen;
         FromVariantList(v.value(QStringLiteral("m_listSelected")), chosen);

@@ -14,6 +14,8 @@
 #include "afxmsgbox.h"
 #include "controls/general_edit.h"
 #include "globals/dialog_seam.h"
+#include "dialogs/values/offset_outline_dialogs.h"
+#include "dialogs/values/select_order_dialogs.h"
 #include "globals/resources.h"
 #include "panels/panel_mechanics.h"
 
@@ -345,4 +347,6 @@ void g_RegisterValueDialogs()
     CDialogSeam::RegisterDialog("CRotateDlg", [](QWidget* p) { return new CRotateDlg(p); });
     CDialogSeam::RegisterDialog("CSizeDlg", [](QWidget* p) { return new CSizeDlg(p); });
     CDialogSeam::RegisterDialog("CMirrorDlg", [](QWidget* p) { return new CMirrorDlg(p); });
+    g_RegisterOffsetOutlineDialogs();
+    g_RegisterSelectOrderDialogs();
 }

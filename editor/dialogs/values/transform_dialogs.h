@@ -125,4 +125,5 @@ private:
     void EnableReverse();
 };
 
+// Every value dialog of this folder.
 void g_RegisterValueDialogs();
