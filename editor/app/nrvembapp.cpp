@@ -31,6 +31,7 @@
 #include "dialogs/values/transform_dialogs.h"
 #include "dialogs/threads/thread_colour_dialogs.h"
 #include "dialogs/shell_dialogs.h"
+#include "dialogs/sheet/property_sheet.h"
 #include "records/file_types.h"
 #include "records/draw_pens.h"
 #include "records/utilities.h"
@@ -325,6 +326,7 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterMachineDialogs();
     g_RegisterOptionDialogs();
     g_RegisterStartEndPointDialog();
+    g_RegisterPropertySheet();
 }
 
 CNrvEmbApp::~CNrvEmbApp()
