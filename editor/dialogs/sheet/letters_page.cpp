@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "afxmsgbox.h"
 #include "controls/font_preview_combo.h"
 #include "controls/general_edit.h"
 #include "dialogs/sheet/sheet_page.h"
@@ -180,11 +181,12 @@ void CPropertyFontDlg::UpdatePara(CLetterPara para, CLetterParaData flags)
 {
     m_bLive = 0;
     m_Change.SetAll(0);
+    const CString before = m_strFont;
     SetPara(para, flags);
     if (!IsCreated()) return;
     ShowValues();
-    // The samples are rebuilt for the font now shown.
-    BuildSamples();
+    // A new letter font gets its own samples.
+    if (m_strFont != before) BuildSamples();
     m_pSampleArea->update();
     m_bLive = 1;
     m_editText->setFocus(Qt::OtherFocusReason);

@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "afxmsgbox.h"
 #include "dialogs/sheet/centric_page.h"
 #include "dialogs/sheet/fill_page.h"
 #include "dialogs/sheet/general_page.h"

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "afxmsgbox.h"
 #include "afxpath.h"
 #include "app/nrvembdoc.h"
 #include "controls/general_edit.h"
@@ -23,8 +24,10 @@
 #include "globals/command_registry.h"
 #include "globals/dialog_seam.h"
 #include "globals/frame_services.h"
+#include "globals/resources.h"
 #include "globals/settings.h"
 #include "model/nrvstyle.h"
+#include "panels/panel_mechanics.h"
 #include "params/param_archives.h"
 #include "primitives/fill_type_selected.h"
 #include "primitives/nrvprimitive.h"
@@ -168,7 +171,7 @@ TEST_F(SheetWithView, ApplyHandsOnlyTheEditOnceAsOneUndoStep)
     EXPECT_EQ(UndoSteps(), steps);
     EXPECT_EQ(SatinOf(b).m_nSpacing, 50);
 
-    CGeneralEdit* spacing = Edit(sheet.FillPage(), 3215);
+    CGeneralEdit* spacing = Edit(sheet.FillPage()->PanelOfType(FILL_SATIN), 3215);
     ASSERT_NE(spacing, nullptr);
     spacing->setText(QStringLiteral("0.45"));
     apply->click();
@@ -201,7 +204,7 @@ TEST_F(SheetWithView, ApplyWithoutViewOrWithKindFiveDoesNothing)
     CNrvPropertySheet sheet(6);
     sheet.show();
     QCoreApplication::processEvents();
-    Edit(sheet.FillPage(), 3215)->setText(QStringLiteral("0.45"));
+    Edit(sheet.FillPage()->PanelOfType(FILL_SATIN), 3215)->setText(QStringLiteral("0.45"));
     sheet.OnApply();
     EXPECT_EQ(UndoSteps(), steps);
 }
@@ -329,7 +332,7 @@ TEST(PropertySheetSave, KindSixKeepsTheFilesEffect)
     sheet.FillPage()->SetPara(fill, CStitchFillData());
     sheet.show();
     QCoreApplication::processEvents();
-    Edit(sheet.FillPage(), 3215)->setText(QStringLiteral("0.61"));
+    Edit(sheet.FillPage()->PanelOfType(FILL_SATIN), 3215)->setText(QStringLiteral("0.61"));
     g_DialogSeam().m_answers.push_back(IDOK);
     sheet.OnSaveTemplate();
     const STITCH_DEFAULTS after = Load();
@@ -367,7 +370,7 @@ TEST_F(SheetWithView, FillSchemeRunsTheSheetThroughTheSeam)
         auto* sheet = qobject_cast<CNrvPropertySheet*>(dialog);
         ASSERT_NE(sheet, nullptr);
         EXPECT_EQ(sheet->Kind(), 6);
-        Edit(sheet->FillPage(), 3215)->setText(QStringLiteral("0.47"));
+        Edit(sheet->FillPage()->PanelOfType(FILL_SATIN), 3215)->setText(QStringLiteral("0.47"));
         sheet->accept();
     });
     ASSERT_TRUE(frame.reg.TriggerCommand(33101));
