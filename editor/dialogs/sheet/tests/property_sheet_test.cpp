@@ -82,6 +82,8 @@ protected:
         g_SetFrameServices(&frame);
         view = new CNrvEmbView(&doc);
         view->resize(400, 300);
+        view->show();
+        QCoreApplication::processEvents();
         view->OnInitialUpdate();
         frame.view = view;
     }
@@ -139,7 +141,8 @@ TEST(PropertySheet, EachKindAddsItsOnePage)
         int kind, pages;
         int column, complex, outline, vector;
     };
-    for (const Case& c : {Case{1, 1, 0, 0, 1, 0}, Case{4, 1, 0, 0, 0, 1}, Case{6, 1, 1, 1, 0, 0},
+    for (const Case& c : {Case{1, 1, 0, 0, 1, 0}, Case{2, 1, 1, 0, 0, 0}, Case{3, 1, 1, 0, 0, 0},
+                          Case{4, 1, 0, 0, 0, 1}, Case{6, 1, 1, 1, 0, 0},
                           Case{5, 0, 0, 0, 0, 0}, Case{9, 0, 0, 0, 0, 0}}) {
         CNrvPropertySheet sheet(c.kind);
         EXPECT_EQ(sheet.PageCount(), c.pages) << c.kind;
@@ -413,7 +416,7 @@ TEST(PropertySheet, Picture)
     if (out.isEmpty()) GTEST_SKIP();
     const QString dir = QString::fromLocal8Bit(out) + QStringLiteral("/panels");
     QDir().mkpath(dir);
-    for (int kind : {1, 4, 6}) {
+    for (int kind : {1, 2, 3, 4, 6}) {
         CNrvPropertySheet sheet(kind);
         sheet.resize(420, 680);
         sheet.show();
