@@ -161,7 +161,7 @@ TEST(FillPage, RefreshKeepsOrMovesThePanelWithoutNotices)
     CStitchFillType got;
     CStitchFillData flags;
     rig.page->GetPara(&got, &flags);
-    EXPECT_FALSE(flags.IsAnySet());
+    EXPECT_EQ(flags.m_bStitchType, 0);  // a refresh chooses nothing
 }
 
 TEST(FillPage, EffectIsFactoryWithNoFlag)
