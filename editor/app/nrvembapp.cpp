@@ -36,6 +36,7 @@
 #include "dialogs/threads/thread_colour_dialogs.h"
 #include "dialogs/threads/color_thread_dlg.h"
 #include "dialogs/shell_dialogs.h"
+#include "dialogs/sheet/property_sheet.h"
 #include "records/file_types.h"
 #include "records/draw_pens.h"
 #include "records/utilities.h"
@@ -335,6 +336,7 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterThreadTableDialog();
     g_RegisterConfigColorDialog();
     g_RegisterRepeatDisplayDialog();
+    g_RegisterPropertySheet();
 }
 
 CNrvEmbApp::~CNrvEmbApp()

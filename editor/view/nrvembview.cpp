@@ -206,9 +206,20 @@ void CNrvEmbView::RegisterCommands()
     on(33443, [this] { OnPreviousView(); });
     on(33058, [this] { OnZoomFactor(); });
     on(32977, [this] { OnZoomComboSelEndOk(); });
-    // The zoom box needs the zoom tool, 33103 its dialog.
+    // The zoom box needs the zoom tool.
     off(32979);
-    off(33103);
+    // Vector parameters: OK makes them the design's defaults and takes up the line tool.
+    on(33103, [this] {
+        CNrvStyle* style = GetStyle();
+        if (!style) return;
+        QVariantMap v;
+        v[QStringLiteral("m_nSheetKind")] = 4;
+        v[QStringLiteral("m_vector")] = QVariant::fromValue(style->m_vpCurrent);
+        v[QStringLiteral("m_vectorFlags")] = QVariant::fromValue(CVectorParaData());
+        if (g_DialogSeam().DoModal("CNrvPropertySheet", v, this) != IDOK) return;
+        style->m_vpCurrent = v.value(QStringLiteral("m_vector")).value<CVectorPara>();
+        if (m_nCurToolId != 17) SwitchTool(17, m_nCurToolId, nullptr);
+    });
     RegisterStatusCommands();
     RegisterPageCommands();
     RegisterToolCommands();

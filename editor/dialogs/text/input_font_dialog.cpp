@@ -1,0 +1,44 @@
+#include "dialogs/text/input_font_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
+}
+
+CInputFontDlg::CInputFontDlg(QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("输入文字"));
+    auto* layout = new QVBoxLayout(this);
+    auto* label = new QLabel(QStringLiteral("请输入文字:"), this);
+    label->setObjectName(QStringLiteral("3521"));
+    m_editText = new QLineEdit(this);
+    m_editText->setObjectName(QStringLiteral("3520"));
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("1"));
+    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
+    layout->addWidget(label);
+    layout->addWidget(m_editText);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void CInputFontDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The preset text is selected, so typing replaces it.
+    m_editText->setText(Q(m_strText));
+    m_editText->setFocus(Qt::OtherFocusReason);
+    m_editText->selectAll();
+}
+
+void CInputFontDlg::accept()
+{
+    m_strText = CString::FromUtf8(m_editText->text().toStdString());
+    QDialog::accept();
+}
