@@ -2,6 +2,8 @@
 
 #include <QVariantMap>
 
+#include <utility>
+
 #include "afxmsgbox.h"
 #include "globals/command_registry.h"
 #include "globals/dialog_seam.h"
@@ -215,7 +217,8 @@ void g_RegisterViewDisplayCommands(CNrvEmbView* view)
     on(32975, [view] { OnShowKind(view, 0); }, styleCheck(&CNrvStyle::m_bShowPicture));
     on(33056, [view] { OnShowKind(view, 1); }, styleCheck(&CNrvStyle::m_bShowVector));
     on(33055, [view] { OnShowRuler(view); }, styleCheck(&CNrvStyle::m_bShowRuler));
-    for (const auto& [id, scheme] : {std::pair<UINT, int>{33170, 0}, {33172, 1}, {33171, 2}}) {
+    const std::pair<UINT, int> schemes[] = {{33170, 0}, {33172, 1}, {33171, 2}};
+    for (const auto& [id, scheme] : schemes) {
         const int s = scheme;
         on(id, [view, s] { OnBackColor(view, s); }, [s](CCmdUI& ui) { ui.SetCheck(g_nColorSolution == s); });
     }

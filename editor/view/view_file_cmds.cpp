@@ -214,9 +214,12 @@ void g_PesBlocksToStitches(const CPesBlockList& blocks, CList<CStitchPos, CStitc
         BYTE lastKind = 1;
         for (const PES_STITCH& p : block.m_listStitch) {
             // A long move is preceded by three jumps on the spot; an empty list has nothing to copy.
+            // The jumps are plain: copying a block's colour change would add three more.
             if (p.m_byFlag == PES_LONG_MOVE && !stitches.IsEmpty()) {
                 CStitchPos copy = stitches.GetTail();
                 copy.nStitchKind = 2;
+                copy.nFuncCode = 0;
+                copy.nNeedle = 0;
                 for (int i = 0; i < 3; ++i) stitches.AddTail(copy);
             }
             CStitchPos s((int)std::lround(p.x * 100.0), (int)std::lround(p.y * 100.0));

@@ -237,10 +237,29 @@ void PrepareDesignDraw(CNrvEmbView* view, const NRV_PRINT_PLAN& pl, CDC* dc, DRA
     if (dp.bShow3D) view->SetupThreadShading(&dp);
 }
 
+// The garment picture where the screen last showed it, stretched over its rectangle.
+void DrawPrintBackgroundPicture(CNrvEmbView* view, DRAW_PARA& dp)
+{
+    CNrvStyle* style = view->GetStyle();
+    QImage* page = dp.pDC ? dp.pDC->GetImage() : nullptr;
+    if (!style || !page || !style->m_bShowBackground || view->m_rcBackPicture.IsRectEmpty()) return;
+    const QImage picture(Q(style->m_strBackgroundPath));
+    if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) return;
+    const CRect& r = view->m_rcBackPicture;
+    POINT corners[2] = {{(LONG)std::lround((r.left - dp.nScrollX) / dp.dScale), (LONG)std::lround((dp.nScrollY - r.top) / dp.dScale)},
+                        {(LONG)std::lround((r.right - dp.nScrollX) / dp.dScale),
+                         (LONG)std::lround((dp.nScrollY - r.bottom) / dp.dScale)}};
+    dp.pDC->LPtoDP(corners, 2);
+    QPainter painter(page);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(corners[0].x, corners[0].y), QPoint(corners[1].x, corners[1].y)).normalized(), picture);
+}
+
 void DrawDesign(CNrvEmbView* view, DRAW_PARA& dp)
 {
     CNrvStyle* style = view->GetStyle();
     if (!style) return;
+    DrawPrintBackgroundPicture(view, dp);
     if (g_PrintPara.m_bPrintImage) style->DrawImageObjectsForPrint(dp);
     style->DrawDesignForPrint(dp);
 }
@@ -257,7 +276,7 @@ void PrintTile(CNrvEmbView* view, const NRV_PRINT_PLAN& pl, CDC* dc, int page)
         CRect back = pageRc;
         if (first) back.top = HEADER * 10;
         if (last) back.bottom = (pl.nHeight - FOOTER) * 10;
-        Fill(dc, back, (COLORREF)g_clrWorkViewBkColor);
+        Fill(dc, back, (COLORREF)g_clrWorkViewBkColor & 0xFFFFFF);
     }
     if (first) {
         Frame(dc, HeaderRect(pl));
@@ -291,7 +310,7 @@ void PrintFitPage(CNrvEmbView* view, const NRV_PRINT_PLAN& pl, CDC* dc)
     double scale = std::max(f > 0 ? dh / f : 1.0, g > 0 ? dw / g : 1.0);
     if (!(scale > 0)) scale = 1.0;
     const double zoom = scale * 100;
-    if (g_PrintPara.m_bPrintBack) Fill(dc, area, (COLORREF)g_clrWorkViewBkColor);
+    if (g_PrintPara.m_bPrintBack) Fill(dc, area, (COLORREF)g_clrWorkViewBkColor & 0xFFFFFF);
     // The design centred in the design area with a 4 mm margin.
     const double innerW = (area.Width() / 10.0 - 8) * 10, innerH = (area.Height() / 10.0 - 8) * 10;
     const int sx = pl.rcArea.left - (int)std::lround((area.left + 40 + (innerW - pl.rcArea.Width() / zoom) / 2) * zoom);

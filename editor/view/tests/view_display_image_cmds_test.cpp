@@ -23,9 +23,9 @@ protected:
         return a->isChecked();
     }
     // A picture object from a small file, selected, as the insert command leaves it.
-    CNrvPrimitive* Picture(const QString& name = QStringLiteral("p.png"))
+    CNrvPrimitive* Picture(int w = 40, int h = 30, const QString& name = QStringLiteral("p.png"))
     {
-        QImage img(40, 30, QImage::Format_RGB32);
+        QImage img(w, h, QImage::Format_RGB32);
         img.fill(Qt::red);
         const QString path = Path(name);
         EXPECT_TRUE(img.save(path));
@@ -132,9 +132,8 @@ TEST_F(DisplayRoute, HideAndShowAllAndTheSplitTextState)
     ASSERT_TRUE(Run(33087));
     EXPECT_TRUE(run->IsVisible());
 
-    using namespace lettertest;
     auto add = [&](const wchar_t* text) {
-        auto baseline = Points({CTPoint(O, O), CTPoint(O + 5000, O)});
+        auto baseline = lettertest::Points({CTPoint(O, O), CTPoint(O + 5000, O)});
         auto* t = new CNrvPLetter(&S(), text, baseline, nullptr);
         t->SetNumber(++S().m_nLastObjectId);
         t->SetSelected(1);
@@ -153,6 +152,7 @@ TEST_F(DisplayRoute, HideAndShowAllAndTheSplitTextState)
 
 TEST_F(DisplayRoute, CalibrationStoresTheMeasuredSizesInHundredths)
 {
+    const int height = g_nScreenAdjustHeight;
     Seam().m_answers = {IDOK};
     Seam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_dWidth"), 40.0},
                                          {QStringLiteral("m_dHeight"), 28.504},
@@ -164,6 +164,7 @@ TEST_F(DisplayRoute, CalibrationStoresTheMeasuredSizesInHundredths)
     EXPECT_EQ(g_nScreenAdjustHeight, 2850);
     EXPECT_DOUBLE_EQ(g_dTrueScale, 42.0 / 40.0);
     EXPECT_DOUBLE_EQ(view->GetScale(), g_dTrueScale);
+    g_nScreenAdjustHeight = height;
 }
 
 TEST_F(DisplayRoute, InsertTakesAnyCaseAndRefusesUnknownKindsRememberingTheFolder)
@@ -186,13 +187,16 @@ TEST_F(DisplayRoute, InsertTakesAnyCaseAndRefusesUnknownKindsRememberingTheFolde
     EXPECT_EQ(Seam().m_shownTexts[0], g_LoadResString(50834));
     EXPECT_EQ(S().m_listObject.GetCount(), 1);
     EXPECT_EQ(g_strOpenFileNvdImagePath, C(pcd));
+    // The next insert opens where the refused file was.
+    Seam().m_fileAnswers.push_back({FALSE, CString(), 1});
+    ASSERT_TRUE(Run(33003));
     EXPECT_EQ(Seam().m_fileRequests.back().strFolder, C(Path(QStringLiteral("sub"))));
     EXPECT_TRUE(g_IsInsertableImageName(L"a.Tif"));
 }
 
 TEST_F(DisplayRoute, PhotoStitchKeepsTheDistanceRoundedToHundredths)
 {
-    CNrvPrimitive* picture = Picture();
+    CNrvPrimitive* picture = Picture(4, 3);
     ASSERT_NE(picture, nullptr);
     view->SelectSelectionTool();
     picture->SetSelected(1);
@@ -226,7 +230,7 @@ TEST_F(DisplayRoute, CutImageCommandNeedsASelectedPictureAndSavingWithoutOneIsRe
 
 TEST_F(DisplayRoute, OptionsFromTheStatusBarStoreTheGuideSwitchWithoutLines)
 {
-    const int autoSave = g_bAutoSave;
+    const int autoSave = g_bAutoSave, autoSaveTime = g_nAutoSaveTime;
     g_bShowCenterGuideLine = 0;
     const int before = Guides();
     Seam().m_answers = {IDOK};
@@ -252,4 +256,5 @@ TEST_F(DisplayRoute, OptionsFromTheStatusBarStoreTheGuideSwitchWithoutLines)
     EXPECT_EQ(g_nAutoSaveTime, 250);
     EXPECT_EQ(docFrame.timerStarts, 1);
     g_bAutoSave = autoSave;
+    g_nAutoSaveTime = autoSaveTime;
 }

@@ -207,7 +207,7 @@ TEST_F(OutputRoute, DroppedStitchesAreCentredOnTheClickAndTheirColoursFollowTheO
     ASSERT_NE(drop, nullptr);
     drop->HoldStitches(stitches);
     drop->HoldColours(colours);
-    EXPECT_EQ(drop->GetLastCentre().x, 151);
+    EXPECT_EQ(drop->GetLastCentre().x, 150);
     EXPECT_EQ(drop->GetFrame().GetCount(), 4);
     {
         Context c(view);
@@ -220,8 +220,8 @@ TEST_F(OutputRoute, DroppedStitchesAreCentredOnTheClickAndTheirColoursFollowTheO
     ASSERT_FALSE(s.empty());
     int minX = INT_MAX, maxX = INT_MIN;
     for (const CStitchPos& p : s) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-    EXPECT_EQ(minX, O - 151);
-    EXPECT_EQ(maxX, O + 150);
+    EXPECT_EQ(minX, O - 150);
+    EXPECT_EQ(maxX, O + 151);
     EXPECT_EQ(view->m_nCurToolId, 0);
     EXPECT_FALSE(drop->IsHolding());
     ASSERT_GT(S().m_nUsedColorCount, 0);

@@ -40,6 +40,7 @@ protected:
     {
         for (int i = 0; i < n; ++i) {
             S().m_Palette[i].Color = RGB(i * 2, 100, 250 - i);
+            S().m_nCurColorIndex = i;
             CNrvPrimitive* run = Stitched(3, O, O + 1000 * i);
             run->SetColorIndex(i);
         }
