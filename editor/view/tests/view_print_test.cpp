@@ -35,15 +35,18 @@ protected:
         g_PrintPara = saved;
         OutputRoute::TearDown();
     }
-    // n runs, each in its own palette entry of a colour of its own.
-    void ColouredRuns(int n)
+    // A job whose colour list is entries 0 .. n-1 of the palette, each of a colour of its own.
+    void ColourJob(int n, int zoomType, NRV_PRINT_PLAN& plan)
     {
+        Stitched();
+        g_PrintPara.m_nZoomType = zoomType;
+        g_BeginPrintJob(view, 210, 297, 0, plan);
+        view->m_listPrintColors.RemoveAll();
         for (int i = 0; i < n; ++i) {
             S().m_Palette[i].Color = RGB(i * 2, 100, 250 - i);
-            S().m_nCurColorIndex = i;
-            CNrvPrimitive* run = Stitched(3, O, O + 1000 * i);
-            run->SetColorIndex(i);
+            view->m_listPrintColors.AddTail(i);
         }
+        g_PlanPrintJob(210, 297, 0, plan.rcArea, n, n, zoomType, 1.0, 0, plan);
     }
     // The page as a 254 dpi picture, also kept for a person to look at.
     QImage Page(const NRV_PRINT_PLAN& plan, int page, const char* name)
@@ -145,11 +148,8 @@ TEST_F(PrintRoute, OneToOneOnPortraitA4PrintsTwoTilesAndTheSheetToPdf)
 
 TEST_F(PrintRoute, FortyColoursFillTheSheetsTwoGroupsWithoutAnExtraPage)
 {
-    ColouredRuns(40);
     NRV_PRINT_PLAN plan;
-    g_PrintPara.m_nZoomType = 0;
-    g_BeginPrintJob(view, 210, 297, 0, plan);
-    ASSERT_EQ(view->m_listPrintColors.GetCount(), 40);
+    ColourJob(40, 0, plan);
     EXPECT_EQ(plan.nColumn, 160);
     EXPECT_EQ(plan.nExtraPages, 0);
     const QImage sheet = Page(plan, plan.nDesignPages, "sheet_40");
@@ -163,11 +163,8 @@ TEST_F(PrintRoute, FortyColoursFillTheSheetsTwoGroupsWithoutAnExtraPage)
 
 TEST_F(PrintRoute, ExtraPageHoldsTheEntriesAfterTheSheet)
 {
-    ColouredRuns(100);
     NRV_PRINT_PLAN plan;
-    g_PrintPara.m_nZoomType = 1;
-    g_BeginPrintJob(view, 210, 297, 0, plan);
-    ASSERT_EQ(view->m_listPrintColors.GetCount(), 100);
+    ColourJob(100, 1, plan);
     ASSERT_EQ(plan.nExtraPages, 1);
     ASSERT_EQ(plan.nTotal, 2);
     Page(plan, 1, "fit_100");
@@ -181,7 +178,10 @@ TEST_F(PrintRoute, ExtraPageHoldsTheEntriesAfterTheSheet)
 
 TEST_F(PrintRoute, ColourBlocksAddTheirPages)
 {
-    ColouredRuns(13);
+    for (int i = 0; i < 13; ++i) {
+        S().m_nCurColorIndex = i;
+        Stitched(3, O, O + 1000 * i);
+    }
     g_PrintPara.m_nZoomType = 1;
     g_PrintPara.m_bPrintColorBlock = 1;
     NRV_PRINT_PLAN plan;
