@@ -257,6 +257,32 @@ public:
     CNrvStyle* GetDocumentStyle(CNrvEmbDoc* doc) override { return doc ? doc->GetStyle() : nullptr; }
     int GetDocumentLoadKind(CNrvEmbDoc* doc) override { return doc ? doc->m_nLoadKind : LOAD_NEW; }
 
+    CString GetDocumentTitle(CNrvEmbDoc* doc) override { return doc ? doc->GetTitle() : CString(); }
+    void SetDocumentTitle(CNrvEmbDoc* doc, const CString& title) override
+    {
+        if (doc) doc->SetTitle(title);
+    }
+    CString GetDocumentFilePath(CNrvEmbDoc* doc) override { return doc ? doc->m_strFilePath : CString(); }
+    void SetDocumentFilePath(CNrvEmbDoc* doc, const CString& path) override
+    {
+        if (doc) doc->m_strFilePath = path;
+    }
+    BOOL IsDocumentModified(CNrvEmbDoc* doc) override { return doc && doc->IsModified(); }
+    BOOL SaveDocumentTo(CNrvEmbDoc* doc, const CString& path) override { return doc && doc->OnSaveDocument(path); }
+    int ExportDocumentDst(CNrvEmbDoc* doc, const CString& path) override { return doc ? doc->ExportDst(path) : 0; }
+    int ConvertPmfToMotif(CNrvEmbDoc* doc, const CString& path) override
+    {
+        return doc ? doc->ConvertPmfToMotif(path) : 0;
+    }
+    void StartBackupTimer() override
+    {
+        if (CMainFrame* frame = theApp.GetMainFrame()) frame->StartBackupTimer();
+    }
+    void KillBackupTimer() override
+    {
+        if (CMainFrame* frame = theApp.GetMainFrame()) frame->KillBackupTimer();
+    }
+
 private:
     static CColorPaletteBar* PaletteBar()
     {

@@ -453,7 +453,7 @@ void CNrvEmbApp::RegisterCommands()
     m_pCommands->AddCommand(57601, g_LoadCommandText(57601) + L"\tCtrl+O");
     m_pCommands->AddCommand(32842, g_LoadCommandText(32842));
     m_pCommands->AddCommand(57606, g_LoadCommandText(57606));
-    // Print setup (57606) stays disabled until its dialog exists.
+    // Print setup (57606) is handled by the design view, which prints.
     m_pCommands->SetHandler(CCommandRegistry::App, 57664, [this] {
         CAboutDlg dlg(m_pMainFrame);
         g_DialogSeam().DoModal(&dlg);

@@ -74,16 +74,18 @@ int CNrvStyle::WriteColorStopList(const CString& path)
     return 0;
 }
 
-void CNrvStyle::SaveFirstImage(const CString& path)
+int CNrvStyle::SaveFirstImage(const CString& path)
 {
+    int written = 0;
     m_pSink->BeginWaitCursor();
     for (POSITION p = m_listObject.GetHeadPosition(); p;) {
         CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
         if (o->GetKind() != PRIM_KIND_IMAGE) continue;
-        if (auto* image = DYNAMIC_DOWNCAST(CNrvPImage, o)) image->SaveToFile(path);
+        if (auto* image = DYNAMIC_DOWNCAST(CNrvPImage, o)) written = image->SaveToFile(path) ? 1 : 0;
         break;
     }
     m_pSink->EndWaitCursor();
+    return written;
 }
 
 void CNrvStyle::WriteVectorObjectsDxf(DL_Dxf* dxf, DL_WriterA* writer)

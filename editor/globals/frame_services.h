@@ -114,6 +114,22 @@ public:
     virtual CNrvStyle* GetDocumentStyle(CNrvEmbDoc*) { return nullptr; }
     // One of NRV_LOAD_KIND.
     virtual int GetDocumentLoadKind(CNrvEmbDoc*) { return LOAD_NEW; }
+
+    // ---- the document's files and the frame's backup timer (the view's file commands) ------
+    virtual CString GetDocumentTitle(CNrvEmbDoc*) { return CString(); }
+    virtual void SetDocumentTitle(CNrvEmbDoc*, const CString&) {}
+    // The path the design was last opened from or saved to by the user.
+    virtual CString GetDocumentFilePath(CNrvEmbDoc*) { return CString(); }
+    virtual void SetDocumentFilePath(CNrvEmbDoc*, const CString&) {}
+    virtual BOOL IsDocumentModified(CNrvEmbDoc*) { return FALSE; }
+    // Writes by the extension, as the document's save does; FALSE when nothing was written.
+    virtual BOOL SaveDocumentTo(CNrvEmbDoc*, const CString&) { return FALSE; }
+    // The design as a DST file; nonzero when written.
+    virtual int ExportDocumentDst(CNrvEmbDoc*, const CString&) { return 0; }
+    virtual int ConvertPmfToMotif(CNrvEmbDoc*, const CString&) { return 0; }
+    // Timer 1 of the main window: started again with the backup period, or stopped.
+    virtual void StartBackupTimer() {}
+    virtual void KillBackupTimer() {}
 };
 
 CFrameServices& g_FrameServices();

@@ -632,8 +632,8 @@ public:
     // The entries in use as a text file (GBK, CR LF); 1 when the whole file was written, 0 leaves
     // any old file as it was.
     int WriteColorStopList(const CString& path);
-    // The first picture object writes itself to path; nothing without one.
-    void SaveFirstImage(const CString& path);
+    // The first picture object writes itself to path; 0 when nothing was written (no picture too).
+    int SaveFirstImage(const CString& path);
     // Every vector object writes its lines, in list order.
     void WriteVectorObjectsDxf(class DL_Dxf* dxf, class DL_WriterA* writer);
     // The used colours first in stitch order, the rest after them in their old order; objects and

@@ -7,6 +7,7 @@
 #include "tools/nrvtool.h"
 #include "tools/outline_input_tools.h"
 #include "tools/sequin_bead_tools.h"
+#include "tools/tool_image.h"
 #include "tools/tool_select.h"
 #include "tools/tool_select_figure.h"
 #include "tools/tool_run.h"
@@ -61,7 +62,7 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 37 embroidery start point
     Make<CNrvTCircle>,  // 38 circle input
     Plain,  // 39 ring input
-    Plain,  // 40 cut image with a rectangle
+    Make<CNrvTCutImage>,  // 40 cut image with a rectangle
     Make<CNrvTArray>,  // 41 array copy
     Make<CNrvTAReflect>,  // 42 array copy with reflection
     Plain,  // 43 wreath copy
@@ -77,7 +78,7 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 53 place a motif
     Plain,  // 54 drag the view
     Make<CNrvTBranch>,  // 55 branch run input
-    Plain,  // 56 place a held point set
+    Make<CNrvTMegerOpen>,  // 56 place a held point set
     Plain,  // 57 colour pick
     Plain,  // 58 edit vector curve nodes
     Plain,  // 59 vector text

@@ -17,6 +17,10 @@
 #include "records/unit_conversions.h"
 #include "tools/nrvtool.h"
 #include "records/draw_para.h"
+#include "view/view_display_cmds.h"
+#include "view/view_file_cmds.h"
+#include "view/view_image_cmds.h"
+#include "view/view_print.h"
 
 CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
 {
@@ -231,4 +235,8 @@ void CNrvEmbView::RegisterCommands()
     RegisterContextCommands();
     RegisterLibraryCommands();
     RegisterLanguageCommands();
+    g_RegisterViewFileCommands(this);
+    g_RegisterViewDisplayCommands(this);
+    g_RegisterViewImageCommands(this);
+    g_RegisterViewPrintCommands(this);
 }

@@ -174,7 +174,6 @@ TEST_F(Shell, CommandRoutesAndFileOpenChecks)
     g_DialogSeam().m_answers.push_back(IDOK);
     EXPECT_TRUE(reg->TriggerCommand(57664));  // About runs through the seam
     EXPECT_TRUE(g_DialogSeam().m_answers.empty());
-    EXPECT_FALSE(reg->TriggerCommand(57606));
     EXPECT_EQ(reg->GetAction(57601)->text(), QStringLiteral("&Open..."));  // English by default
     EXPECT_EQ(reg->GetAction(57601)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
 

@@ -568,6 +568,6 @@ TEST(SaveFirstImage, NothingWrittenWithoutAPicture)
     d.Curve();
     QTemporaryDir dir;
     const QString file = dir.filePath("p.png");
-    d.s.SaveFirstImage(Path(file));
+    EXPECT_EQ(d.s.SaveFirstImage(Path(file)), 0);
     EXPECT_FALSE(QFile::exists(file));
 }

@@ -124,6 +124,8 @@ constexpr int WHITEONBLACK = 2;
 constexpr int COLORONCOLOR = 3;
 constexpr int HALFTONE = 4;
 constexpr int MM_TEXT = 1;
+// A logical unit of 0.1 mm, y pointing up; the scale follows the surface's dots per inch.
+constexpr int MM_LOMETRIC = 2;
 
 // Region combination and region kinds.
 constexpr int RGN_AND = 1;

@@ -40,6 +40,7 @@ struct DCAttr {
     int stretch = BLACKONWHITE;
     UINT textAlign = 0;
     int mapMode = MM_TEXT;
+    double mapScale = 1.0; // device pixels per logical unit in MM_LOMETRIC
     QPoint pos;
     QPoint vpOrg, winOrg;
     bool hasClip = false;
@@ -115,10 +116,16 @@ struct CDCState {
     QImage* Target() const { return memory ? a.bitmapImage.get() : attached; }
 
     QPoint Dev(int x, int y) const {
+        if (a.mapMode == MM_LOMETRIC)
+            return QPoint(ClampCoord(std::llround(((double)x - a.winOrg.x()) * a.mapScale) + a.vpOrg.x()),
+                          ClampCoord(std::llround(-((double)y - a.winOrg.y()) * a.mapScale) + a.vpOrg.y()));
         return QPoint(ClampCoord((long long)x - a.winOrg.x() + a.vpOrg.x()),
                       ClampCoord((long long)y - a.winOrg.y() + a.vpOrg.y()));
     }
     QPoint Log(int x, int y) const {
+        if (a.mapMode == MM_LOMETRIC)
+            return QPoint(ClampCoord(std::llround(((double)x - a.vpOrg.x()) / a.mapScale) + a.winOrg.x()),
+                          ClampCoord(std::llround(-((double)y - a.vpOrg.y()) / a.mapScale) + a.winOrg.y()));
         return QPoint(ClampCoord((long long)x + a.winOrg.x() - a.vpOrg.x()),
                       ClampCoord((long long)y + a.winOrg.y() - a.vpOrg.y()));
     }
@@ -484,10 +491,16 @@ int CDC::SetStretchBltMode(int mode) {
 int CDC::GetStretchBltMode() const { return m_state->a.stretch; }
 UINT CDC::SetTextAlign(UINT flags) { return std::exchange(m_state->a.textAlign, flags); }
 UINT CDC::GetTextAlign() const { return m_state->a.textAlign; }
-// Only the text mapping mode exists: one logical unit is one pixel.
+// MM_TEXT: a logical unit is a pixel. MM_LOMETRIC: 0.1 mm with y up, at the dots per inch the
+// surface image records (254 dpi makes a unit one pixel).
 int CDC::SetMapMode(int mode) {
-    if (mode != MM_TEXT)
+    if (mode != MM_TEXT && mode != MM_LOMETRIC)
         return 0;
+    if (mode == MM_LOMETRIC) {
+        QImage* img = m_state->Target();
+        const int dpm = img ? img->dotsPerMeterX() : 0;
+        m_state->a.mapScale = dpm > 0 ? dpm / 10000.0 : 96.0 / 254.0;
+    }
     return std::exchange(m_state->a.mapMode, mode);
 }
 int CDC::GetMapMode() const { return m_state->a.mapMode; }
@@ -581,8 +594,10 @@ int CDC::SelectClipRgn(CRgn* rgn) {
 }
 
 static QRect DevRect(const CDCState& s, int x1, int y1, int x2, int y2) {
-    QPoint a = s.Dev(std::min(x1, x2), std::min(y1, y2));
-    QPoint b = s.Dev(std::max(x1, x2), std::max(y1, y2));
+    // Mapped first, then ordered: in MM_LOMETRIC the logical top is the lower edge on the device.
+    QPoint p = s.Dev(x1, y1), q = s.Dev(x2, y2);
+    QPoint a(std::min(p.x(), q.x()), std::min(p.y(), q.y()));
+    QPoint b(std::max(p.x(), q.x()), std::max(p.y(), q.y()));
     return QRect(a, QPoint(b.x() - 1, b.y() - 1));
 }
 
@@ -1245,6 +1260,9 @@ static void PreparePainter(QPainter& p, const CDCState& s, QFont& font) {
     p.setClipRegion(s.Drawable());
     CFont tmp;
     tmp.m_logFont = s.a.logFont;
+    // Font heights are logical units too.
+    if (s.a.mapMode == MM_LOMETRIC)
+        tmp.m_logFont.lfHeight = (LONG)std::lround(tmp.m_logFont.lfHeight * s.a.mapScale);
     font = tmp.ToQFont();
     p.setFont(font);
     p.setPen(QColor::fromRgb(ColorToRgb(s.a.textColor)));

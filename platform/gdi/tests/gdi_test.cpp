@@ -494,3 +494,60 @@ TEST(GdiClientDC, DrawsOnTheSurfaceAndReportsTheChange) {
     EXPECT_EQ(s.image.pixel(3, 3), 0xFFFF0000u);
     EXPECT_EQ(s.changes, 1);
 }
+
+// The metric mapping: 0.1 mm per unit with y up. At 254 dpi a unit is one pixel, so page
+// coordinates at negative y land at the same pixel rows, counted down from the top.
+TEST(GdiMapping, MetricModeFlipsYAndScalesByTheImagesDotsPerInch) {
+    EnsureGuiApp();
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(0xFFFFFFFFu);
+    img.setDotsPerMeterX(10000);
+    img.setDotsPerMeterY(10000);
+    CDC dc;
+    ASSERT_TRUE(dc.AttachImage(&img));
+    EXPECT_EQ(dc.SetMapMode(MM_LOMETRIC), MM_TEXT);
+    EXPECT_EQ(dc.GetMapMode(), MM_LOMETRIC);
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(1, -1);
+    dc.LineTo(5, -1);
+    // Logical top -5 is below logical bottom -3 on the page: rows 3 and 4, columns 2 and 3.
+    CRect box(2, -5, 4, -3);
+    dc.FillSolidRect(box.left, box.top, box.Width(), box.Height(), RGB(255, 0, 0));
+    dc.SelectObject(old);
+    const char* expected[] = {
+        "........",
+        ".####...",
+        "........",
+        "..rr....",
+        "..rr....",
+        "........",
+    };
+    for (int y = 0; y < 6; ++y) {
+        std::string row;
+        for (int x = 0; x < 8; ++x) {
+            const QRgb c = img.pixel(x, y) & 0xFFFFFFu;
+            row += c == 0xFFFFFFu ? '.' : c == 0 ? '#' : c == 0xFF0000u ? 'r' : '?';
+        }
+        EXPECT_EQ(row, expected[y]) << "row " << y;
+    }
+    POINT p{10, -20};
+    dc.LPtoDP(&p);
+    EXPECT_EQ(p.x, 10);
+    EXPECT_EQ(p.y, 20);
+
+    // Half the dots per inch: two units per pixel; the way back gives the logical point again.
+    QImage half(4, 4, QImage::Format_RGB32);
+    half.setDotsPerMeterX(5000);
+    CDC dc2;
+    ASSERT_TRUE(dc2.AttachImage(&half));
+    dc2.SetMapMode(MM_LOMETRIC);
+    POINT q{6, -4};
+    dc2.LPtoDP(&q);
+    EXPECT_EQ(q.x, 3);
+    EXPECT_EQ(q.y, 2);
+    dc2.DPtoLP(&q);
+    EXPECT_EQ(q.x, 6);
+    EXPECT_EQ(q.y, -4);
+    EXPECT_EQ(dc2.SetMapMode(7), 0);
+}

@@ -1,0 +1,83 @@
+// A design window whose frame carries the document's file services, over a program folder of
+// its own: the route of the save, export, send, image, display and print commands.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <vector>
+
+#include "afxpath.h"
+#include "globals/resources.h"
+#include "model/tests/style_test_support.h"
+#include "tools/tests/tool_test_support.h"
+
+namespace outputtest {
+
+using namespace tooltest;
+
+inline CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+inline QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
+
+class DocFrame : public ToolFrame {
+public:
+    std::vector<CString> saves;
+    int timerStarts = 0;
+    int timerKills = 0;
+    int rulers = -1;
+    CString GetDocumentTitle(CNrvEmbDoc* d) override { return d->GetTitle(); }
+    void SetDocumentTitle(CNrvEmbDoc* d, const CString& t) override { d->SetTitle(t); }
+    CString GetDocumentFilePath(CNrvEmbDoc* d) override { return d->m_strFilePath; }
+    void SetDocumentFilePath(CNrvEmbDoc* d, const CString& p) override { d->m_strFilePath = p; }
+    BOOL IsDocumentModified(CNrvEmbDoc* d) override { return d->IsModified(); }
+    BOOL SaveDocumentTo(CNrvEmbDoc* d, const CString& p) override
+    {
+        saves.push_back(p);
+        return d->OnSaveDocument(p);
+    }
+    int ExportDocumentDst(CNrvEmbDoc* d, const CString& p) override { return d->ExportDst(p); }
+    void StartBackupTimer() override { ++timerStarts; }
+    void KillBackupTimer() override { ++timerKills; }
+    void ShowViewRulers(QWidget*, BOOL show) override { rulers = show; }
+};
+
+class OutputRoute : public ToolRoute {
+protected:
+    void SetUp() override
+    {
+        ToolRoute::SetUp();
+        ASSERT_TRUE(m_dir.isValid());
+        g_SetFrameServices(&docFrame);
+        view->RegisterCommands();
+        AfxSetProgramFolderOverride(C(m_dir.path() + QStringLiteral("/")));
+        g_nWorkMode = 100;
+        Seam().m_answers.clear();
+        Seam().m_valueAnswers.clear();
+        Seam().m_shownTexts.clear();
+        Seam().m_dialogRequests.clear();
+        Seam().m_fileAnswers.clear();
+        Seam().m_fileRequests.clear();
+    }
+    void TearDown() override
+    {
+        Seam().m_answers.clear();
+        Seam().m_valueAnswers.clear();
+        Seam().m_fileAnswers.clear();
+        AfxSetProgramFolderOverride(CString());
+        ToolRoute::TearDown();
+    }
+    static CDialogSeam& Seam() { return g_DialogSeam(); }
+    BOOL Run(UINT id) { return docFrame.reg.TriggerCommand(id); }
+    // Enabled, and the check mark, as the menu would show them.
+    bool Enabled(UINT id) { return docFrame.reg.UpdateCommand(id); }
+    QString Path(const QString& rel) const { return m_dir.path() + QStringLiteral("/") + rel; }
+    void AnswerFile(const QString& path) { Seam().m_fileAnswers.push_back({TRUE, C(path), 1}); }
+    // A stitched run of n stitches.
+    CNrvPrimitive* Stitched(int n = 12, int x = O, int y = O) { return modeltest::Append(S(), modeltest::Row(n, x, y), 14); }
+
+    DocFrame docFrame;
+    QTemporaryDir m_dir;
+};
+
+}  // namespace outputtest

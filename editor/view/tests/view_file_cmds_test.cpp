@@ -1,0 +1,229 @@
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QThread>
+
+#include "afxmsgbox.h"
+#include "tools/tool_image.h"
+#include "view/tests/output_route.h"
+#include "view/view_file_cmds.h"
+
+using namespace outputtest;
+
+namespace {
+
+PES_BLOCK Block(COLORREF colour, std::vector<PES_STITCH> points)
+{
+    PES_BLOCK b;
+    b.m_clrThread = colour;
+    b.m_listStitch = std::move(points);
+    b.m_nStitches = (int)b.m_listStitch.size();
+    return b;
+}
+
+std::vector<CStitchPos> ToVector(const CList<CStitchPos, CStitchPos>& l)
+{
+    std::vector<CStitchPos> v;
+    for (POSITION p = l.GetHeadPosition(); p;) v.push_back(l.GetNext(p));
+    return v;
+}
+
+// A sender that writes the count and the arguments it was given beside itself.
+void WriteStubSender(const QString& path)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nd=\"$(dirname \"$0\")\"\nprintf '%s\\n' \"$#\" \"$@\" > \"$d/args.tmp\"\nmv \"$d/args.tmp\" \"$d/args.txt\"\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString WaitAndRead(const QString& path)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(path) && t.elapsed() < 10000) QThread::msleep(20);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QString();
+    return QString::fromUtf8(f.readAll());
+}
+
+}  // namespace
+
+TEST_F(OutputRoute, ExportMakesTheProductionFolderAndNamesTheChosenFile)
+{
+    Stitched();
+    QDir().mkpath(Path(QStringLiteral("my designs")));
+    const QString chosen = Path(QStringLiteral("my designs/rose.nvd"));
+    AnswerFile(chosen);
+    ASSERT_TRUE(Run(33212));
+    ASSERT_EQ(Seam().m_fileRequests.size(), 1u);
+    EXPECT_FALSE(Seam().m_fileRequests[0].bOpen);
+    EXPECT_EQ(Seam().m_fileRequests[0].strTitle, g_LoadResString(50452));
+    EXPECT_EQ(Seam().m_fileRequests[0].strDefExt, CString(L"NVD"));
+    for (const char* f : {"rose/rose.nvd", "rose/rose.dst", "rose/rose Print.txt"})
+        EXPECT_TRUE(QFile::exists(Path(QStringLiteral("my designs/") + QString::fromLatin1(f)))) << f;
+    EXPECT_EQ(doc.m_strFilePath, C(chosen));
+    EXPECT_EQ(doc.GetTitle(), CString(L"rose"));
+    EXPECT_TRUE(Seam().m_shownTexts.empty());
+}
+
+TEST_F(OutputRoute, ExportAndSendNeedStitches)
+{
+    EXPECT_FALSE(Enabled(33212));
+    EXPECT_FALSE(Enabled(33432));
+    Stitched();
+    EXPECT_TRUE(Enabled(33212));
+    EXPECT_TRUE(Enabled(33432));
+}
+
+TEST_F(OutputRoute, SaveAsksForAForeignFileAndLeavesAnUnchangedNativeDesign)
+{
+    Stitched();
+    // Opened from a stitch file: the dialog comes, and cancelling it writes nothing.
+    doc.m_strFilePath = C(Path(QStringLiteral("old.dst")));
+    Seam().m_fileAnswers.push_back({FALSE, CString(), 1});
+    ASSERT_TRUE(Run(57603));
+    EXPECT_EQ(Seam().m_fileRequests.size(), 1u);
+    EXPECT_TRUE(docFrame.saves.empty());
+
+    // A native design in lower case is saved in place when changed, and not at all otherwise.
+    const QString native = Path(QStringLiteral("kept.nvd"));
+    doc.m_strFilePath = C(native);
+    doc.SetModifiedFlag(FALSE);
+    ASSERT_TRUE(Run(57603));
+    EXPECT_EQ(Seam().m_fileRequests.size(), 1u);
+    EXPECT_TRUE(docFrame.saves.empty());
+    EXPECT_FALSE(QFile::exists(native));
+    doc.SetModifiedFlag(TRUE);
+    ASSERT_TRUE(Run(57603));
+    EXPECT_EQ(Seam().m_fileRequests.size(), 1u);
+    ASSERT_EQ(docFrame.saves.size(), 1u);
+    EXPECT_TRUE(QFile::exists(native));
+
+    // Save as DST takes the new name as the design's path and title.
+    const QString dst = Path(QStringLiteral("copy.dst"));
+    AnswerFile(dst);
+    ASSERT_TRUE(Run(33691));
+    EXPECT_EQ(doc.m_strFilePath, C(dst));
+    EXPECT_EQ(doc.GetTitle(), CString(L"copy"));
+    EXPECT_EQ(g_strSaveFileNvdPath, C(dst));
+    EXPECT_TRUE(QFile::exists(dst));
+}
+
+TEST_F(OutputRoute, SenderGetsTheDesignFileAsOneArgumentThroughAFolderWithABlank)
+{
+    const QString folder = Path(QStringLiteral("program dir/"));
+    QDir().mkpath(folder);
+    AfxSetProgramFolderOverride(C(folder));
+    Stitched();
+    // No sender installed: the file is still written and nothing is said.
+    ASSERT_TRUE(Run(33432));
+    const QString sent = folder + QStringLiteral("Design/Send.dst");
+    EXPECT_TRUE(QFile::exists(sent));
+    EXPECT_TRUE(Seam().m_shownTexts.empty());
+
+    WriteStubSender(folder + QStringLiteral("Feedara/Feedara"));
+    ASSERT_TRUE(Run(33432));
+    EXPECT_EQ(WaitAndRead(folder + QStringLiteral("Feedara/args.txt")), QStringLiteral("1\n") + sent + QStringLiteral("\n"));
+}
+
+TEST_F(OutputRoute, ManualMissingIsReportedAndAnUnreadableLibraryChangesNothing)
+{
+    ASSERT_TRUE(Run(33146));
+    ASSERT_EQ(Seam().m_shownTexts.size(), 1u);
+    EXPECT_EQ(Seam().m_shownTexts[0], g_LoadResString(50850));
+
+    QFile junk(Path(QStringLiteral("junk.SLB")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a library");
+    junk.close();
+    AnswerFile(junk.fileName());
+    const int tool = view->m_nCurToolId;
+    ASSERT_TRUE(Run(33509));
+    ASSERT_EQ(Seam().m_fileRequests.size(), 1u);
+    EXPECT_TRUE(Seam().m_fileRequests[0].bOpen);
+    EXPECT_EQ(Seam().m_fileRequests[0].strFilter, CString(L"(*.SLB) SLB|*.SLB||"));
+    EXPECT_EQ(Seam().m_fileRequests[0].strFolder, C(Path(QStringLiteral("Design Library"))));
+    EXPECT_EQ(view->m_nCurToolId, tool);
+    EXPECT_EQ(Seam().m_shownTexts.size(), 1u);
+}
+
+TEST(LibraryBlocks, ThreeBlocksGiveTwoColourChangesAndLongMovesThreeJumps)
+{
+    CPesBlockList blocks;
+    // A long move first in the file has no stitch before it to copy.
+    blocks.push_back(Block(RGB(255, 0, 0), {{1.0, 2.0, PES_LONG_MOVE}, {1.5, 2.0, 0}}));
+    blocks.push_back(Block(RGB(0, 255, 0), {{3.0, 2.0, PES_LONG_MOVE}, {3.254, 2.0, 1}}));
+    blocks.push_back(Block(RGB(0, 0, 255), {{4.0, 4.0, 0}}));
+    CList<CStitchPos, CStitchPos> stitches;
+    CList<unsigned long, unsigned long> colours;
+    g_PesBlocksToStitches(blocks, stitches, colours);
+    const std::vector<CStitchPos> s = ToVector(stitches);
+    ASSERT_EQ(s.size(), 8u);
+    EXPECT_EQ(s[0].x, 100);
+    EXPECT_EQ(s[0].y, 200);
+    EXPECT_EQ(s[0].nStitchKind, 1);
+    // End of block 1: a colour change to needle 1 in place of its last stitch.
+    EXPECT_EQ(s[1].x, 150);
+    EXPECT_EQ(s[1].nFuncCode, 8);
+    EXPECT_EQ(s[1].nNeedle, 1);
+    // Three jumps on the spot before the long move.
+    for (int i = 2; i < 5; ++i) {
+        EXPECT_EQ(s[i].x, 150);
+        EXPECT_EQ(s[i].nStitchKind, 2);
+        EXPECT_EQ(s[i].nFuncCode, 0);
+    }
+    EXPECT_EQ(s[5].x, 300);
+    // The second block's end: needle 2, kind of its last point (a jump).
+    EXPECT_EQ(s[6].x, 325);
+    EXPECT_EQ(s[6].nFuncCode, 8);
+    EXPECT_EQ(s[6].nNeedle, 2);
+    EXPECT_EQ(s[6].nStitchKind, 2);
+    EXPECT_EQ(s[7].nFuncCode, 0);
+    ASSERT_EQ(colours.GetCount(), 3);
+    EXPECT_EQ(colours.GetHead(), (unsigned long)RGB(255, 0, 0));
+}
+
+TEST_F(OutputRoute, DroppedStitchesAreCentredOnTheClickAndTheirColoursFollowTheObjects)
+{
+    view->SetZoom(4, 0);
+    CList<CStitchPos, CStitchPos> stitches;
+    // Width 301 (odd): the centre is rounded toward zero by the halving.
+    for (int x : {0, 100, 301}) stitches.AddTail(CStitchPos(x, 0));
+    stitches.AddTail(CStitchPos(301, 200));
+    CList<unsigned long, unsigned long> colours;
+    colours.AddTail(RGB(1, 2, 3));
+    {
+        Context c(view);
+        view->m_nPrevToolId = view->m_nCurToolId;
+        view->m_pCurTool->Deactivate(&c.dp);
+        view->m_nCurToolId = 56;
+        view->m_pCurTool = view->m_pTools[56];
+        view->m_pCurTool->Activate(&c.dp);
+    }
+    auto* drop = ToolAs<CNrvTMegerOpen>();
+    ASSERT_NE(drop, nullptr);
+    drop->HoldStitches(stitches);
+    drop->HoldColours(colours);
+    EXPECT_EQ(drop->GetLastCentre().x, 150);
+    EXPECT_EQ(drop->GetFrame().GetCount(), 4);
+    {
+        Context c(view);
+        c.dp.pt = CTPoint(O, O);
+        drop->OnLButtonDown(&c.dp);
+    }
+    ASSERT_FALSE(S().m_listObject.IsEmpty());
+    auto* made = static_cast<CNrvPrimitive*>(S().m_listObject.GetTail());
+    const std::vector<CStitchPos> s = modeltest::Stitches(made);
+    ASSERT_FALSE(s.empty());
+    int minX = INT_MAX, maxX = INT_MIN;
+    for (const CStitchPos& p : s) minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    EXPECT_EQ(minX, O - 150);
+    EXPECT_EQ(maxX, O + 151);
+    EXPECT_EQ(view->m_nCurToolId, 0);
+    EXPECT_FALSE(drop->IsHolding());
+    ASSERT_GT(S().m_nUsedColorCount, 0);
+    EXPECT_EQ(S().GetPaletteColor(S().m_nUsedColorCount - 1), (COLORREF)RGB(1, 2, 3));
+}

@@ -1,0 +1,272 @@
+#include "view/view_file_cmds.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <cmath>
+
+#include "afxmsgbox.h"
+#include "afxpath.h"
+#include "afxprocess.h"
+#include "globals/command_registry.h"
+#include "globals/dialog_seam.h"
+#include "globals/frame_services.h"
+#include "globals/resources.h"
+#include "globals/settings.h"
+#include "model/nrvstyle.h"
+#include "records/draw_para.h"
+#include "records/file_types.h"
+#include "tools/tool_image.h"
+#include "view/nrvembview.h"
+
+namespace {
+
+QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
+CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+constexpr int TOOL_DROP = 56;
+
+CString FilterOf(std::initializer_list<int> types)
+{
+    CString f;
+    for (int t : types) f += g_GetFileTypeFilter(t, 0) + L"|";
+    f += L"(*.*) All Files|*.*||";
+    return f;
+}
+
+// The folder of the last path saved, else the documents folder.
+CString SaveFolder()
+{
+    if (!g_strSaveFileNvdPath.IsEmpty()) return C(QFileInfo(Q(g_strSaveFileNvdPath)).absolutePath());
+    return g_GetMyDocumentsPath();
+}
+
+BOOL AskSavePath(CNrvEmbView* view, int titleId, const CString& filter, const CString& defExt, CString& path)
+{
+    NRV_FILE_DIALOG req;
+    req.bOpen = FALSE;
+    req.strTitle = g_LoadResString(titleId);
+    req.strFilter = filter;
+    req.strDefExt = defExt;
+    req.strFolder = SaveFolder();
+    req.strFileName = g_FrameServices().GetDocumentTitle(view->GetDocument());
+    int index = 1;
+    return g_DialogSeam().FileDialog(req, path, index);
+}
+
+CString DesignFilter() { return FilterOf({0, 2000, 2002, 2003, 200}); }
+
+void SaveToChosen(CNrvEmbView* view)
+{
+    CString path;
+    if (!AskSavePath(view, 50452, DesignFilter(), L"NVD", path)) return;
+    if (g_FrameServices().SaveDocumentTo(view->GetDocument(), path))
+        g_FrameServices().SetDocumentFilePath(view->GetDocument(), path);
+}
+
+void OnFileSave(CNrvEmbView* view)
+{
+    CFrameServices& fs = g_FrameServices();
+    CNrvEmbDoc* doc = view->GetDocument();
+    const CString path = fs.GetDocumentFilePath(doc);
+    // Only a native design is saved in place: any other file is never overwritten by a plain save.
+    if (path.IsEmpty() || QFileInfo(Q(path)).suffix().compare(QStringLiteral("NVD"), Qt::CaseInsensitive) != 0) {
+        SaveToChosen(view);
+        return;
+    }
+    if (fs.IsDocumentModified(doc)) fs.SaveDocumentTo(doc, path);
+}
+
+void OnFileSaveAs(CNrvEmbView* view)
+{
+    CString path;
+    if (!AskSavePath(view, 50453, DesignFilter(), L"NVD", path)) return;
+    g_strSaveFileNvdPath = path;
+    if (g_FrameServices().SaveDocumentTo(view->GetDocument(), path))
+        g_FrameServices().SetDocumentFilePath(view->GetDocument(), path);
+}
+
+void OnSaveAsDst(CNrvEmbView* view)
+{
+    CString path;
+    if (!AskSavePath(view, 50453, FilterOf({2000}), L"DST", path)) return;
+    g_strSaveFileNvdPath = path;
+    CFrameServices& fs = g_FrameServices();
+    if (!fs.SaveDocumentTo(view->GetDocument(), path)) return;
+    fs.SetDocumentFilePath(view->GetDocument(), path);
+    fs.SetDocumentTitle(view->GetDocument(), C(QFileInfo(Q(path)).completeBaseName()));
+}
+
+void OnExportPackage(CNrvEmbView* view)
+{
+    CString chosen;
+    if (!AskSavePath(view, 50452, FilterOf({0}), L"NVD", chosen)) return;
+    const QFileInfo info(Q(chosen));
+    const QString name = info.completeBaseName();
+    const QString folder = info.absolutePath() + QStringLiteral("/") + name;
+    if (!QDir().mkpath(folder)) {
+        g_DialogSeam().MessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION);
+        return;
+    }
+    const QString base = folder + QStringLiteral("/") + name;
+    CFrameServices& fs = g_FrameServices();
+    CNrvEmbDoc* doc = view->GetDocument();
+    if (!fs.SaveDocumentTo(doc, C(base + QStringLiteral(".nvd")))) return;
+    fs.SetDocumentFilePath(doc, chosen);
+    fs.SetDocumentTitle(doc, C(name));
+    if (!fs.SaveDocumentTo(doc, C(base + QStringLiteral(".dst")))) return;
+    CNrvStyle* style = view->GetStyle();
+    if (style && !style->WriteColorStopList(C(base + QStringLiteral(" Print.txt"))))
+        g_DialogSeam().MessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION);
+}
+
+void OnImportStitchLibrary(CNrvEmbView* view)
+{
+    NRV_FILE_DIALOG req;
+    req.bOpen = TRUE;
+    req.strTitle = g_LoadResString(50924);
+    req.strFilter = L"(*.SLB) SLB|*.SLB||";
+    req.strDefExt = L"SLB";
+    req.strFolder = AfxGetProgramFolder() + L"Design Library";
+    CString path;
+    int index = 1;
+    if (!g_DialogSeam().FileDialog(req, path, index)) return;
+    CPesBlockList blocks;
+    if (!g_ReadPesFile(path.ToUtf8().c_str(), blocks)) return;
+    CList<CStitchPos, CStitchPos> stitches;
+    CList<unsigned long, unsigned long> colours;
+    g_PesBlocksToStitches(blocks, stitches, colours);
+    if (stitches.IsEmpty()) return;
+    // A drop already under way keeps what it holds.
+    if (view->m_nCurToolId == TOOL_DROP) return;
+    CClientDC dc(view);
+    DRAW_PARA dp;
+    view->PrepareDrawPara(&dp, &dc, 1, 0);
+    view->m_nPrevToolId = view->m_nCurToolId;
+    view->SetZoomToolActive(0);
+    if (view->m_pCurTool) view->m_pCurTool->Deactivate(&dp);
+    view->m_nCurToolId = TOOL_DROP;
+    view->m_pCurTool = view->m_pTools[TOOL_DROP];
+    view->m_pCurTool->Activate(&dp);
+    if (auto* drop = dynamic_cast<CNrvTMegerOpen*>(view->m_pCurTool)) {
+        drop->HoldStitches(stitches);
+        drop->HoldColours(colours);
+    }
+}
+
+void OnSendToMachine(CNrvEmbView* view)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const CString folder = AfxGetProgramFolder();
+    const CString sender = folder + L"Feedara/Feedara";
+    const QString design = Q(folder) + QStringLiteral("Design");
+    const QString file = design + QStringLiteral("/Send.dst");
+    CNrvStyle* style = view->GetStyle();
+    // Without stitches there is nothing to send, and an old Send.dst must not go instead.
+    bool ready = false;
+    if (style && style->HasStitches()) {
+        QDir().mkpath(design);
+        QFile::remove(file);
+        ready = g_FrameServices().ExportDocumentDst(view->GetDocument(), C(file)) != 0 && QFile::exists(file);
+        if (!ready) g_DialogSeam().MessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION);
+    }
+    // A missing sender is not reported.
+    if (ready) AfxStartDetached(sender, {C(file)});
+    QApplication::restoreOverrideCursor();
+}
+
+void OnStartBrowser()
+{
+    AfxStartDetached(AfxGetProgramFolder() + L"Vistrel", {});
+}
+
+void OnUserManual()
+{
+    const QString manual = Q(AfxGetProgramFolder()) + QStringLiteral("NorvaneDraw UserManual.pdf");
+    if (!QFileInfo(manual).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+        g_DialogSeam().MessageBox(g_LoadResString(50850), MB_OK);
+}
+
+void OnConvertMotifFiles(CNrvEmbView* view)
+{
+    NRV_FILE_DIALOG req;
+    req.bOpen = TRUE;
+    req.strFilter = L"pmf(*.pmf)|*.pmf||";
+    CString path;
+    int index = 1;
+    if (!g_DialogSeam().FileDialog(req, path, index)) return;
+    g_FrameServices().ConvertPmfToMotif(view->GetDocument(), path);
+}
+
+}  // namespace
+
+void g_PesBlocksToStitches(const CPesBlockList& blocks, CList<CStitchPos, CStitchPos>& stitches,
+                           CList<unsigned long, unsigned long>& colours)
+{
+    int needle = 0;
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const PES_BLOCK& block = blocks[b];
+        colours.AddTail((unsigned long)block.m_clrThread);
+        BYTE lastKind = 1;
+        for (const PES_STITCH& p : block.m_listStitch) {
+            // A long move is preceded by three jumps on the spot; an empty list has nothing to copy.
+            // The jumps are plain: copying a block's colour change would add three more.
+            if (p.m_byFlag == PES_LONG_MOVE && !stitches.IsEmpty()) {
+                CStitchPos copy = stitches.GetTail();
+                copy.nStitchKind = 2;
+                copy.nFuncCode = 0;
+                copy.nNeedle = 0;
+                for (int i = 0; i < 3; ++i) stitches.AddTail(copy);
+            }
+            CStitchPos s((int)std::lround(p.x * 100.0), (int)std::lround(p.y * 100.0));
+            s.nStitchKind = p.m_byFlag == 1 ? 2 : 1;
+            lastKind = s.nStitchKind;
+            stitches.AddTail(s);
+        }
+        if (b + 1 < blocks.size() && !stitches.IsEmpty()) {
+            needle = (needle + 1) % 256;
+            CStitchPos& last = stitches.GetTail();
+            CStitchPos change(last.x, last.y);
+            change.nFuncCode = 8;
+            change.nNeedle = (BYTE)needle;
+            change.nStitchKind = lastKind;
+            last = change;
+        }
+    }
+}
+
+void g_InvalidateViewDesignRect(CNrvEmbView* view, const RECT& rc)
+{
+    int sx = 0, sy = 0;
+    view->GetScrollOrigin(sx, sy);
+    RECT px;
+    CNrvEmbView::ScaleDesignRect(view->GetScale(), rc, px);
+    CNrvEmbView::OffsetRectByOrigin(sx, sy, px, px);
+    CRect r(px);
+    r.InflateRect(32, 32);
+    view->InvalidateRect(&r, FALSE);
+}
+
+void g_RegisterViewFileCommands(CNrvEmbView* view)
+{
+    CCommandRegistry* reg = g_FrameServices().GetCommands();
+    if (!reg) return;
+    auto on = [&](UINT id, std::function<void()> fn) { reg->SetHandler(CCommandRegistry::View, id, std::move(fn)); };
+    auto stitched = [view](CCmdUI& ui) {
+        CNrvStyle* style = view->GetStyle();
+        ui.Enable(style && style->HasStitches());
+    };
+    on(57603, [view] { OnFileSave(view); });
+    on(57604, [view] { OnFileSaveAs(view); });
+    on(33691, [view] { OnSaveAsDst(view); });
+    reg->SetHandler(CCommandRegistry::View, 33212, [view] { OnExportPackage(view); }, stitched);
+    on(33509, [view] { OnImportStitchLibrary(view); });
+    reg->SetHandler(CCommandRegistry::View, 33432, [view] { OnSendToMachine(view); }, stitched);
+    on(33703, [] { OnStartBrowser(); });
+    on(33146, [] { OnUserManual(); });
+    on(33344, [view] { OnConvertMotifFiles(view); });
+}

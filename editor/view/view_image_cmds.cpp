@@ -1,0 +1,365 @@
+#include "view/view_image_cmds.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QVariantMap>
+
+#include "afxmsgbox.h"
+#include "afxvkeys.h"
+#include "globals/command_registry.h"
+#include "globals/dialog_seam.h"
+#include "globals/frame_services.h"
+#include "globals/resources.h"
+#include "globals/settings.h"
+#include "model/design_info.h"
+#include "model/nrvstyle.h"
+#include "primitives/nrvprimitive.h"
+#include "quorith/numbers.h"
+#include "records/draw_para.h"
+#include "records/draw_pens.h"
+#include "records/file_types.h"
+#include "records/unit_conversions.h"
+#include "tools/nrvtool.h"
+#include "view/nrvembview.h"
+#include "view/view_file_cmds.h"
+
+namespace {
+
+QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
+CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+int s_nPhotoDistance = 100;
+int s_bPhotoEdgeBlur = 0;
+
+CString FolderOr(const CString& path)
+{
+    if (path.IsEmpty()) return g_GetMyDocumentsPath();
+    const QFileInfo info(Q(path));
+    return C(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
+}
+
+CString PictureSaveFilter()
+{
+    CString f;
+    for (int t : {1000, 1005, 1006, 1002}) f += g_GetFileTypeFilter(t, 0) + L"|";
+    return f + L"|";
+}
+
+// A plain save dialog (overwrite prompt) in the folder of the last picture saved.
+BOOL AskPictureSavePath(CString& path)
+{
+    NRV_FILE_DIALOG req;
+    req.bOpen = FALSE;
+    req.strFilter = PictureSaveFilter();
+    req.strDefExt = g_GetFileTypeExt(0);
+    req.strFolder = FolderOr(g_strSaveFileImagePath);
+    int index = 1;
+    return g_DialogSeam().FileDialog(req, path, index);
+}
+
+void NotWritten() { g_DialogSeam().MessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION); }
+
+// The switch of the copy tools: one tool for another, the work mode and the panes as they are.
+void SwitchToImageTool(CNrvEmbView* view, int toolId)
+{
+    if (view->m_nCurToolId == toolId) return;
+    CClientDC dc(view);
+    DRAW_PARA dp;
+    view->PrepareDrawPara(&dp, &dc, 1, 0);
+    view->m_nPrevToolId = view->m_nCurToolId;
+    view->SetZoomToolActive(0);
+    if (view->m_pCurTool) view->m_pCurTool->Deactivate(&dp);
+    view->m_nCurToolId = toolId;
+    view->m_pCurTool = view->m_pTools[toolId];
+    if (view->m_pCurTool) view->m_pCurTool->Activate(&dp);
+}
+
+void OnInsertImage(CNrvEmbView* view)
+{
+    const CString all = L"*.BMP; *.JPG;*.JPEG; *.PNG; *.TGA; *.PCX;*.TIF;*.GIF";
+    CString filter = L"(" + all + L") All Files|" + all + L"|";
+    for (int t : {1000, 1005, 1007, 1006, 1003, 1002, 1004, 1001}) filter += g_GetFileTypeFilter(t, 0) + L"|";
+    filter += L"|";
+    NRV_FILE_DIALOG req;
+    req.bOpen = TRUE;
+    req.strFilter = filter;
+    req.strDefExt = g_GetFileTypeExt(0);
+    req.strFolder = FolderOr(g_strOpenFileNvdImagePath);
+    CString path;
+    int index = 1;
+    if (!g_DialogSeam().FileDialog(req, path, index)) return;
+    g_strOpenFileNvdImagePath = path;
+    if (!g_IsInsertableImageName(path)) {
+        g_DialogSeam().MessageBox(g_LoadResString(50834), MB_OK);
+        return;
+    }
+    CNrvStyle* style = view->GetStyle();
+    if (!style) return;
+    RECT rc{0, 0, 0, 0};
+    style->InsertImageFile(rc, path);
+    view->SetObjectListDesign();
+    view->UpdatePropertyBar(16);
+    view->SelectSelectionTool();
+    g_InvalidateViewDesignRect(view, rc);
+}
+
+void OnSaveImage(CNrvEmbView* view)
+{
+    CString path;
+    if (!AskPictureSavePath(path)) return;
+    g_strSaveFileImagePath = path;
+    CNrvStyle* style = view->GetStyle();
+    if (style && !style->SaveFirstImage(path)) NotWritten();
+}
+
+void OnPhotoStitch(CNrvEmbView* view)
+{
+    CNrvStyle* style = view->GetStyle();
+    if (!style) return;
+    QVariantMap values{{QStringLiteral("m_nMode"), 2},
+                       {QStringLiteral("m_dCellSize"), s_nPhotoDistance / 100.0},
+                       {QStringLiteral("m_bEdgeBlur"), s_bPhotoEdgeBlur}};
+    if (g_DialogSeam().DoModal("CZoomFactorDlg", values, view) != IDOK) return;
+    const double value = values.value(QStringLiteral("m_dCellSize")).toDouble();
+    s_nPhotoDistance = (int)g_FloatToInt(value * 100.0);
+    s_bPhotoEdgeBlur = values.value(QStringLiteral("m_bEdgeBlur")).toInt();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    RECT rc{0, 0, 0, 0};
+    style->MakePhotoStitch(rc, (int)g_FloatToInt(g_LengthToCoord(value)));
+    g_InvalidateViewDesignRect(view, rc);
+    view->UpdateDesignStatus();
+    QApplication::restoreOverrideCursor();
+}
+
+void OnCaptureDesign(CNrvEmbView* view)
+{
+    view->OnKeyDown(VK_ESCAPE, 1, 0);
+    QVariantMap values{{QStringLiteral("m_nRange"), 0}, {QStringLiteral("m_bBackground"), 0}};
+    if (g_DialogSeam().DoModal("CDesignCaptureDlg", values, view) != IDOK) return;
+    CString path;
+    if (!AskPictureSavePath(path)) return;
+    g_strSaveFileImagePath = path;
+    const int background = values.value(QStringLiteral("m_bBackground")).toInt();
+    const int written = values.value(QStringLiteral("m_nRange")).toInt() == 1
+                            ? view->SaveWindowPicture(path, background)
+                            : view->SaveDesignAreaPicture(path, background);
+    if (!written) NotWritten();
+}
+
+void OnDesignProperties(CNrvEmbView* view)
+{
+    CNrvStyle* style = view->GetStyle();
+    if (!style) return;
+    CDesignInfo info;
+    info.m_strDesignName = g_FrameServices().GetDocumentTitle(view->GetDocument());
+    info.m_strFormatVersion = L"1.00";
+    info.m_strMachine = L"Tajima";
+    CList<int, int> colours;
+    style->GetDesignStatistics(info, colours);
+    QVariantMap values{
+        {QStringLiteral("m_strName"), Q(info.m_strDesignName)},
+        {QStringLiteral("m_strVersion"), Q(info.m_strFormatVersion)},
+        {QStringLiteral("m_strMachine"), Q(info.m_strMachine)},
+        {QStringLiteral("m_nStitches"), info.m_nStitches},
+        {QStringLiteral("m_nColorChanges"), info.m_nColorChanges},
+        {QStringLiteral("m_nColors"), info.m_nColors},
+        {QStringLiteral("m_nStops"), info.m_nStops},
+        {QStringLiteral("m_nTrims"), info.m_nTrims},
+        {QStringLiteral("m_nObjects"), info.m_nObjects},
+        {QStringLiteral("m_nMaxStitch"), info.m_nMaxStitch},
+        {QStringLiteral("m_nMinStitch"), info.m_nMinStitch},
+        {QStringLiteral("m_nJumpLength"), info.m_nJumpLength},
+        {QStringLiteral("m_nSequinA"), info.m_nSequinA},
+        {QStringLiteral("m_nSequinB"), info.m_nSequinB},
+        {QStringLiteral("m_nSequinC"), info.m_nSequinC},
+        {QStringLiteral("m_nSequinD"), info.m_nSequinD},
+        {QStringLiteral("m_nLeft"), info.m_nLeft},
+        {QStringLiteral("m_nRight"), info.m_nRight},
+        {QStringLiteral("m_nTop"), info.m_nTop},
+        {QStringLiteral("m_nBottom"), info.m_nBottom},
+        {QStringLiteral("m_nEndX"), info.m_nEndX},
+        {QStringLiteral("m_nEndY"), info.m_nEndY},
+        {QStringLiteral("m_nHeight"), info.m_nHeight},
+        {QStringLiteral("m_nWidth"), info.m_nWidth},
+    };
+    g_DialogSeam().DoModal("CDesignPropertyDlg", values, view);
+}
+
+void OnColorSlotOptions(CNrvEmbView* view)
+{
+    CNrvStyle* style = view->GetStyle();
+    if (!style) return;
+    QVariantMap values{
+        {QStringLiteral("g_clrOutline"), g_clrOutline},
+        {QStringLiteral("g_clrSelected"), g_clrSelected},
+        {QStringLiteral("g_clrWorkViewBkColor"), g_clrWorkViewBkColor},
+        {QStringLiteral("g_clrGridColor"), g_clrGridColor},
+        {QStringLiteral("g_clrGuideLineColor"), g_clrGuideLineColor},
+        {QStringLiteral("g_clrRunStitch"), g_clrRunStitch},
+        {QStringLiteral("m_bShowTexture"), style->m_bShowTexture},
+        {QStringLiteral("m_strTexturePath"), Q(style->m_strTexturePath)},
+        {QStringLiteral("m_bShowBackground"), style->m_bShowBackground},
+        {QStringLiteral("m_strBackgroundPath"), Q(style->m_strBackgroundPath)},
+        {QStringLiteral("m_dBackgroundWidth"), style->m_nBackgroundWidth / 100.0},
+        {QStringLiteral("m_dBackgroundHeight"), style->m_nBackgroundHeight / 100.0},
+    };
+    if (g_DialogSeam().DoModal("CConfigColorDlg", values, view) != IDOK) return;
+    auto i = [&](const char* n) { return values.value(QString::fromLatin1(n)).toInt(); };
+    g_clrOutline = i("g_clrOutline");
+    g_clrSelected = i("g_clrSelected");
+    g_clrWorkViewBkColor = i("g_clrWorkViewBkColor");
+    g_clrGridColor = i("g_clrGridColor");
+    g_clrGuideLineColor = i("g_clrGuideLineColor");
+    g_clrRunStitch = i("g_clrRunStitch");
+    style->m_bShowTexture = i("m_bShowTexture");
+    style->m_strTexturePath = C(values.value(QStringLiteral("m_strTexturePath")).toString());
+    style->m_bShowBackground = i("m_bShowBackground");
+    style->m_strBackgroundPath = C(values.value(QStringLiteral("m_strBackgroundPath")).toString());
+    style->m_nBackgroundWidth = (int)g_FloatToInt(values.value(QStringLiteral("m_dBackgroundWidth")).toDouble() * 100.0);
+    style->m_nBackgroundHeight =
+        (int)g_FloatToInt(values.value(QStringLiteral("m_dBackgroundHeight")).toDouble() * 100.0);
+    g_RebuildColorPens();
+    view->RefreshObjectListBar(0);
+    view->InvalidateAll();
+}
+
+// The settings of the options sheet, by name; those held in hundredths are shown divided by 100.
+struct OptionInt {
+    const char* name;
+    int* value;
+    int hundredths;
+};
+const OptionInt kOptions[] = {
+    {"g_bShapeShowCtrlPoint", &g_bShapeShowCtrlPoint, 0}, {"g_bShapeShowDirection", &g_bShapeShowDirection, 0},
+    {"g_bShapeShowEEixt", &g_bShapeShowEEixt, 0},        {"g_bShapeOperateMode", &g_bShapeOperateMode, 0},
+    {"g_bSelRuttonType", &g_bSelRuttonType, 0},          {"g_nPastePlaceType", &g_nPastePlaceType, 0},
+    {"g_nCaptureSensitivity", &g_nCaptureSensitivity, 0}, {"g_nCopyHoriDistance", &g_nCopyHoriDistance, 1},
+    {"g_nCopyVertDistance", &g_nCopyVertDistance, 1},    {"g_bScrollScreenMode", &g_bScrollScreenMode, 0},
+    {"g_nMouseWheelMode", &g_nMouseWheelMode, 0},        {"g_nMouseWheelOfAltMode", &g_nMouseWheelOfAltMode, 0},
+    {"g_nMouseWheelOfCtrlMode", &g_nMouseWheelOfCtrlMode, 0},
+    {"g_nMouseWheelOfShiftMode", &g_nMouseWheelOfShiftMode, 0},
+    {"g_bZoomOfCurPoint", &g_bZoomOfCurPoint, 0},        {"g_bAutoSave", &g_bAutoSave, 0},
+    {"g_nAutoSaveTime", &g_nAutoSaveTime, 1},            {"g_bClosestJoin", &g_bClosestJoin, 0},
+    {"g_bEscExitFullScreen", &g_bEscExitFullScreen, 0},  {"g_bInputBOfDirection", &g_bInputBOfDirection, 0},
+    {"g_bLimitInputABC", &g_bLimitInputABC, 0},          {"g_nLimitInputABC", &g_nLimitInputABC, 1},
+    {"g_bRunShowCtrlPoint", &g_bRunShowCtrlPoint, 0},    {"g_bLimitInputRun", &g_bLimitInputRun, 0},
+    {"g_bPropertyChangeEffective", &g_bPropertyChangeEffective, 0},
+    {"g_bSnapToGridCoord", &g_bSnapToGridCoord, 0},      {"g_nSnapToGridType", &g_nSnapToGridType, 0},
+    {"g_bShowCenterGuideLine", &g_bShowCenterGuideLine, 0}, {"g_nPickupShapeExit", &g_nPickupShapeExit, 0},
+    {"g_bInputEnExit", &g_bInputEnExit, 0},
+};
+// Only the menu command's sheet has the cursor page's values.
+const OptionInt kCursorOptions[] = {
+    {"g_bShowCustomCursor", &g_bShowCustomCursor, 0},
+    {"g_nCustomCursorType", &g_nCustomCursorType, 0},
+    {"g_nCustomCursorRadius", &g_nCustomCursorRadius, 1},
+};
+
+void Preset(QVariantMap& values, const OptionInt& o)
+{
+    const QString name = QString::fromLatin1(o.name);
+    if (o.hundredths)
+        values.insert(name, *o.value / 100.0);
+    else
+        values.insert(name, *o.value);
+}
+
+void TakeBack(const QVariantMap& values, const OptionInt& o)
+{
+    const QVariant v = values.value(QString::fromLatin1(o.name));
+    if (!v.isValid()) return;
+    *o.value = o.hundredths ? (int)g_FloatToInt(v.toDouble() * 100.0) : v.toInt();
+}
+
+// page < 0: the sheet's default page (the menu command); else the status bar's page.
+void OnOptions(CNrvEmbView* view, int page)
+{
+    CNrvStyle* style = view->GetStyle();
+    QVariantMap values;
+    if (page >= 0) values.insert(QStringLiteral("m_nStartPage"), page);
+    for (const OptionInt& o : kOptions) Preset(values, o);
+    if (page < 0)
+        for (const OptionInt& o : kCursorOptions) Preset(values, o);
+    if (style) {
+        values.insert(QStringLiteral("m_nGridSpaceX"), style->m_nGridSpaceX);
+        values.insert(QStringLiteral("m_nGridSpaceY"), style->m_nGridSpaceY);
+    }
+    if (g_DialogSeam().DoModal("CNrvConfigSheet", values, view) != IDOK) return;
+    const int guides = g_bShowCenterGuideLine;
+    const int operate = g_bShapeOperateMode;
+    for (const OptionInt& o : kOptions) TakeBack(values, o);
+    if (page < 0)
+        for (const OptionInt& o : kCursorOptions) TakeBack(values, o);
+    if (style) {
+        style->m_nGridSpaceX = values.value(QStringLiteral("m_nGridSpaceX"), style->m_nGridSpaceX).toInt();
+        style->m_nGridSpaceY = values.value(QStringLiteral("m_nGridSpaceY"), style->m_nGridSpaceY).toInt();
+    }
+    // From the status bar the switch is stored; the lines follow at the next design opened.
+    if (page < 0 && style && guides != g_bShowCenterGuideLine) {
+        if (g_bShowCenterGuideLine)
+            style->AddCenterGuideLines();
+        else
+            style->RemoveCentreGuideLines();
+        view->InvalidateAll();
+    }
+    if (g_bAutoSave)
+        g_FrameServices().StartBackupTimer();
+    else
+        g_FrameServices().KillBackupTimer();
+    if (operate != g_bShapeOperateMode) {
+        if (g_bShapeOperateMode && style) style->RebuildCurveControlPoints();
+        view->SelectIdleTool();
+    }
+    view->InvalidateAll();
+}
+
+int CountImages(CNrvStyle* style)
+{
+    int n = 0;
+    for (POSITION p = style->m_listObject.GetHeadPosition(); p;)
+        if (static_cast<CNrvPrimitive*>(style->m_listObject.GetNext(p))->GetKind() == PRIM_KIND_IMAGE) ++n;
+    return n;
+}
+
+}  // namespace
+
+bool g_IsInsertableImageName(const CString& path)
+{
+    const QString ext = QFileInfo(Q(path)).suffix().toUpper();
+    for (const char* known : {"BMP", "JPG", "PNG", "TGA", "TIF", "PCX", "GIF", "JPEG"})
+        if (ext == QLatin1String(known)) return true;
+    return false;
+}
+
+int g_GetPhotoStitchDistance() { return s_nPhotoDistance; }
+int g_GetPhotoStitchEdgeBlur() { return s_bPhotoEdgeBlur; }
+
+void g_RegisterViewImageCommands(CNrvEmbView* view)
+{
+    CCommandRegistry* reg = g_FrameServices().GetCommands();
+    if (!reg) return;
+    auto when = [view](std::function<bool(CNrvStyle*)> test) {
+        return [view, test](CCmdUI& ui) {
+            CNrvStyle* style = view->GetStyle();
+            ui.Enable(style && test(style));
+        };
+    };
+    auto on = [&](UINT id, std::function<void()> fn, std::function<void(CCmdUI&)> update = {}) {
+        reg->SetHandler(CCommandRegistry::View, id, std::move(fn), std::move(update));
+    };
+    auto imageSelected = when([](CNrvStyle* s) { return g_nWorkMode == 100 && s->HasSelectedImage(); });
+    on(33003, [view] { OnInsertImage(view); });
+    on(33217, [view] { SwitchToImageTool(view, 40); }, imageSelected);
+    on(33218, [view] { SwitchToImageTool(view, 51); }, imageSelected);
+    on(33341, [view] { OnSaveImage(view); }, when([](CNrvStyle* s) { return CountImages(s) == 1; }));
+    on(32095, [view] { OnPhotoStitch(view); },
+       when([](CNrvStyle* s) { return g_nWorkMode == 100 && s->HasSingleImageSelected(); }));
+    on(33216, [view] { OnCaptureDesign(view); }, when([](CNrvStyle* s) { return !s->m_listObject.IsEmpty(); }));
+    on(33215, [view] { OnDesignProperties(view); });
+    on(33225, [view] { OnColorSlotOptions(view); });
+    on(33015, [view] { OnOptions(view, -1); });
+    view->SetMessageHandler(WM_OPEN_OPTIONS_PAGE, [view](WPARAM page, LPARAM) -> LRESULT {
+        OnOptions(view, (int)page);
+        return 0;
+    });
+}
