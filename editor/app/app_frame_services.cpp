@@ -82,6 +82,11 @@ public:
         CMainFrame* frame = theApp.GetMainFrame();
         return frame ? frame->GetZoomComboButton() : nullptr;
     }
+    QComboBox* GetSequinComboButton() override
+    {
+        CMainFrame* frame = theApp.GetMainFrame();
+        return frame ? frame->GetSequinComboButton() : nullptr;
+    }
     BOOL IsFullScreen() override
     {
         CMainFrame* frame = theApp.GetMainFrame();

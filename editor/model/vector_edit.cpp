@@ -5,6 +5,7 @@
 #include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrvprimitive.h"
+#include "primitives/close_curve.h"
 #include "primitives/open_curve.h"
 #include "quorith/arcbezier.h"
 #include "quorith/lines.h"
@@ -34,6 +35,19 @@ int CNrvStyle::HasEditableVectorObject() const
         if (o && o->GetKind() == PRIM_KIND_VECTOR && !o->IsLocked() && o->IsTopLevel()) return 1;
     }
     return 0;
+}
+
+CNrvPrimitive* CNrvStyle::FindVectorCurveAtPoint(DRAW_PARA* dp) const
+{
+    if (!m_bShowVector || !dp) return nullptr;
+    for (POSITION p = m_listObject.GetHeadPosition(); p;) {
+        CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
+        if (!o || !o->IsTopLevel() || !o->IsVisible() || o->IsLocked()) continue;
+        const int type = o->GetObjectType();
+        if (type != CNrvPOpenCurve::TYPE_CODE && type != CNrvPCloseCurve::TYPE_CODE) continue;
+        if (o->HitTestPoint(dp)) return o;
+    }
+    return nullptr;
 }
 
 CNrvPrimitive* CNrvStyle::AddPlainOpenCurve(const CList<CTPoint, CTPoint>& points)

@@ -220,4 +220,7 @@ void CNrvEmbView::RegisterCommands()
     RegisterContextCommands();
     RegisterLibraryCommands();
     RegisterLanguageCommands();
+    RegisterMachineCommands();
+    RegisterSequinCommands();
+    RegisterOutlineCommands();
 }
