@@ -50,7 +50,6 @@ public:
     virtual CNrvEmbView* GetActiveEmbView() { return nullptr; }
     virtual CNrvStyle* GetActiveStyle() { return nullptr; }
     virtual QComboBox* GetZoomComboButton() { return nullptr; }
-    virtual QComboBox* GetSequinComboButton() { return nullptr; }
     virtual BOOL IsFullScreen() { return FALSE; }
     virtual void ToggleFullScreen() {}
     // The frame's shared back buffer, or null when it has none ready.

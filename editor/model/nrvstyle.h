@@ -237,9 +237,6 @@ public:
     // ---- Vector edit mode ---------------------------------------------------------------------
     // 1 while vectors are shown and some top-level vector object is unlocked.
     int HasEditableVectorObject() const;
-    // The first top-level, visible, unlocked open or closed curve whose hit test takes dp->pt;
-    // null while vectors are hidden.
-    CNrvPrimitive* FindVectorCurveAtPoint(DRAW_PARA* dp) const;
     // Each takes the tool's picked curves, records one undo step and answers the rectangle to
     // repaint (also written to out). Curves no longer in the design are passed over.
     RECT BreakCurvesAtCorners(RECT& out, CObList& picked);

@@ -4,6 +4,7 @@
 
 #include "model/undo_records.h"
 #include "model/nrvstyle.h"
+#include "model/vector_curve_find.h"
 #include "primitives/nrvprimitive.h"
 #include "primitives/close_curve.h"
 #include "primitives/open_curve.h"
@@ -37,11 +38,11 @@ int CNrvStyle::HasEditableVectorObject() const
     return 0;
 }
 
-CNrvPrimitive* CNrvStyle::FindVectorCurveAtPoint(DRAW_PARA* dp) const
+CNrvPrimitive* g_FindVectorCurveAtPoint(const CNrvStyle& style, DRAW_PARA* dp)
 {
-    if (!m_bShowVector || !dp) return nullptr;
-    for (POSITION p = m_listObject.GetHeadPosition(); p;) {
-        CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
+    if (!style.m_bShowVector || !dp) return nullptr;
+    for (POSITION p = style.m_listObject.GetHeadPosition(); p;) {
+        CNrvPrimitive* o = Prim(style.m_listObject.GetNext(p));
         if (!o || !o->IsTopLevel() || !o->IsVisible() || o->IsLocked()) continue;
         const int type = o->GetObjectType();
         if (type != CNrvPOpenCurve::TYPE_CODE && type != CNrvPCloseCurve::TYPE_CODE) continue;

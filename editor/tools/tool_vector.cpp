@@ -7,6 +7,7 @@
 #include "common/records.h"
 #include "globals/settings.h"
 #include "model/nrvstyle.h"
+#include "model/vector_curve_find.h"
 #include "primitives/close_curve.h"
 #include "primitives/complex.h"
 #include "primitives/group_curve.h"
@@ -90,7 +91,7 @@ void CNrvTGraphEdit::OnLButtonDown(DRAW_PARA* dp)
 {
     CNrvStyle* style = GetActiveStyle();
     if (!style) return;
-    CNrvPrimitive* curve = style->FindVectorCurveAtPoint(dp);
+    CNrvPrimitive* curve = g_FindVectorCurveAtPoint(*style, dp);
     if (!curve) return;
     const int id = curve->GetNumber();
     PickedCurves();

@@ -17,6 +17,7 @@
 #include "tools/nrvtool.h"
 #include "tools/point_input.h"
 #include "view/nrvembview.h"
+#include "view/view_sequin_cmds.h"
 
 namespace {
 
@@ -136,6 +137,18 @@ constexpr int CUSTOM_SEQUIN_STYLE = 26;
 
 }  // namespace
 
+namespace {
+
+std::function<QComboBox*()>& SequinComboSource()
+{
+    static std::function<QComboBox*()> source;
+    return source;
+}
+
+}  // namespace
+
+void g_SetSequinComboSource(std::function<QComboBox*()> source) { SequinComboSource() = std::move(source); }
+
 void CNrvEmbView::StartColorPick(int mode)
 {
     if (m_nCurToolId == 57) return;
@@ -153,10 +166,13 @@ void CNrvEmbView::OnSequinBeadSettings(int bead, int keepPending)
     m_nSequinBeadIndex = 0;
     if (!keepPending) {
         for (int i = 0; i < SEQUIN_DEVICE_COUNT; ++i) {
-            m_sequins[i] = style->m_DefSequinInfo[i];
-            m_beads[i] = style->m_DefBeadInfo[i];
-            m_sequinFlags[i].SetAll(0);
-            m_beadFlags[i].SetAll(0);
+            if (bead) {
+                m_beads[i] = style->m_DefBeadInfo[i];
+                m_beadFlags[i].SetAll(0);
+            } else {
+                m_sequins[i] = style->m_DefSequinInfo[i];
+                m_sequinFlags[i].SetAll(0);
+            }
         }
     }
     const int selection = style->HasStitchedSelection();
@@ -223,7 +239,7 @@ void CNrvEmbView::OnSequinBeadSettings(int bead, int keepPending)
 void CNrvEmbView::OnSequinStyleChosen()
 {
     CNrvStyle* style = GetStyle();
-    QComboBox* combo = g_FrameServices().GetSequinComboButton();
+    QComboBox* combo = SequinComboSource() ? SequinComboSource()() : nullptr;
     if (!style || !combo) return;
     const int s = combo->currentIndex();
     // No entry chosen: no kind to set.

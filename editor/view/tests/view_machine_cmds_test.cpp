@@ -8,6 +8,7 @@
 #include "primitives/complex.h"
 #include "primitives/run_object.h"
 #include "tools/point_input.h"
+#include "view/view_sequin_cmds.h"
 #include "tools/tests/tool_test_support.h"
 
 using namespace tooltest;
@@ -15,14 +16,6 @@ using namespace tooltest;
 namespace {
 
 QString S(const char* s) { return QString::fromLatin1(s); }
-
-class SequinFrame : public ToolFrame {
-public:
-    CCommandRegistry* routes = nullptr;
-    QComboBox* combo = nullptr;
-    CCommandRegistry* GetCommands() override { return routes; }
-    QComboBox* GetSequinComboButton() override { return combo; }
-};
 
 class MachineRoute : public ToolRoute {
 protected:
@@ -154,10 +147,7 @@ TEST_F(MachineRoute, SequinStyleBoxChangesASelectedSequinRunElseOnlyTheDefault)
 {
     QComboBox combo;
     for (int i = 0; i < 27; ++i) combo.addItem(QString::number(i));
-    SequinFrame sequinFrame;
-    sequinFrame.routes = &frame.reg;
-    sequinFrame.combo = &combo;
-    g_SetFrameServices(&sequinFrame);
+    g_SetSequinComboSource([&combo] { return &combo; });
 
     // Nothing suitable selected: the default record alone, and nothing to repaint.
     combo.setCurrentIndex(4);
@@ -179,7 +169,7 @@ TEST_F(MachineRoute, SequinStyleBoxChangesASelectedSequinRunElseOnlyTheDefault)
     run->GetOutlineType(outline);
     EXPECT_EQ(outline.m_SequinRun.m_nSequinType, 32);
     EXPECT_EQ(S().m_DefOutlineType.m_SequinRun.m_nSequinType, 34);
-    g_SetFrameServices(&frame);
+    g_SetSequinComboSource(nullptr);
 }
 
 TEST_F(MachineRoute, SequinSettingsPickResultHandsOverToTheColourPick)
