@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "afxmsgbox.h"
 #include "primitives/complex.h"
 #include "primitives/group_curve.h"
 #include "primitives/guide_line.h"
@@ -206,7 +207,7 @@ TEST_F(VectorTools, PickingTogglesAndAPickedCurveUndoneLeavesTheList)
     // The undo takes curve a out of the design: the tool forgets it without touching it.
     ASSERT_EQ(edit->m_picked.front(), a->GetNumber());
     const int before = Steps();
-    view->UndoRedoSteps(57643, 1);
+    ASSERT_TRUE(Run(57643));
     ASSERT_EQ(Steps(), before - 1);
     {
         Context c(view);
@@ -330,12 +331,13 @@ TEST_F(IdleTools, ClickOnEmptyCanvasReachesTheSelectionToolAsTheSameClick)
 
 TEST_F(IdleTools, StartPointInOneAndTwoPositionModes)
 {
+    // The points stand while the design has stitches.
+    AddRun(Points({CTPoint(O - 5000, O - 5000), CTPoint(O - 1000, O - 5000)}));
     S().m_bStartEndDiffer = 0;
-    S().m_nStartMode = 4;
     view->SelectIdleTool();
     // The start point command reaches the tool through its dialog.
     g_DialogSeam().m_answers = {IDOK};
-    g_DialogSeam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_nStartMode"), 4}}};
+    g_DialogSeam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_nStartMode"), 4}, {QStringLiteral("m_nEndMode"), 4}}};
     ASSERT_TRUE(Run(32114));
     ASSERT_EQ(view->m_nCurToolId, 37);
     ToolClick(CTPoint(O + 1000, O + 2000));
@@ -348,6 +350,7 @@ TEST_F(IdleTools, StartPointInOneAndTwoPositionModes)
     S().m_bStartEndActive = 0;
     g_DialogSeam().m_answers = {IDOK};
     g_DialogSeam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_nStartMode"), 4},
+                                                 {QStringLiteral("m_nEndMode"), 4},
                                                  {QStringLiteral("m_bStartEndDiffer"), 1}}};
     ASSERT_TRUE(Run(32114));
     ASSERT_EQ(view->m_nCurToolId, 37);

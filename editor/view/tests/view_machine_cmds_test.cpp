@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "afxmsgbox.h"
 #include "common/records.h"
 #include "primitives/complex.h"
 #include "primitives/run_object.h"
@@ -15,7 +16,7 @@ using namespace tooltest;
 
 namespace {
 
-QString S(const char* s) { return QString::fromLatin1(s); }
+QString K(const char* s) { return QString::fromLatin1(s); }
 
 class MachineRoute : public ToolRoute {
 protected:
@@ -63,9 +64,9 @@ TEST_F(MachineRoute, ColourChangeAtTheCursorTakesTheChosenEntry)
     ASSERT_TRUE(Run(32111));
     EXPECT_EQ(AllStitches().size(), before);
     EXPECT_EQ(Steps(), 0);
-    ASSERT_EQ(Asked(0).value(S("m_ColorTable")).toList().size(), 256);
+    ASSERT_EQ(Asked(0).value(K("m_ColorTable")).toList().size(), 256);
 
-    Answer(IDOK, {{S("m_nColorIndex"), 2}});
+    Answer(IDOK, {{K("m_nColorIndex"), 2}});
     ASSERT_TRUE(Run(32111));
     EXPECT_EQ(Steps(), 1);
     int changes = 0;
@@ -81,18 +82,18 @@ TEST_F(MachineRoute, MachineValuesCutTheShortestAndStepOnlyForTrimChanges)
 {
     Stitched();
     const int trim = S().m_bMachOutputTrim, jumps = S().m_nMachJumpTrim;
-    Answer(IDOK, {{S("m_dMaxStitch"), 8.0}, {S("m_dMinStitch"), 9.5}, {S("m_dMaxJump"), 12.0}});
+    Answer(IDOK, {{K("m_dMaxStitch"), 8.0}, {K("m_dMinStitch"), 9.5}, {K("m_dMaxJump"), 12.0}});
     ASSERT_TRUE(Run(33022));
-    EXPECT_EQ(Asked(0).value(S("m_dMaxStitch")).toDouble(), 12.10);
+    EXPECT_EQ(Asked(0).value(K("m_dMaxStitch")).toDouble(), 12.10);
     EXPECT_EQ(S().m_nMachMaxStitch, 800);
     EXPECT_EQ(S().m_nMachMinStitch, 800);
     EXPECT_EQ(S().m_nMachMaxJump, 800);
     EXPECT_EQ(Steps(), 0);
 
-    Answer(IDOK, {{S("m_nJumpTrim"), jumps + 1}});
+    Answer(IDOK, {{K("m_nJumpTrim"), jumps + 1}});
     ASSERT_TRUE(Run(33022));
     EXPECT_EQ(Steps(), 1);
-    Answer(IDOK, {{S("m_bOutputTrim"), trim}});
+    Answer(IDOK, {{K("m_bOutputTrim"), trim}});
     ASSERT_TRUE(Run(33022));
     EXPECT_EQ(Steps(), 1);
     Answer(IDCANCEL);
@@ -104,7 +105,7 @@ TEST_F(MachineRoute, FeedSequinBetweenStitchesCancelledChangesNothing)
 {
     Stitched()->SetSelected(1);
     const std::vector<CStitchPos> before = AllStitches();
-    Answer(IDOK, {{S("m_nFunction"), 30}});
+    Answer(IDOK, {{K("m_nFunction"), 30}});
     Answer(IDCANCEL);
     ASSERT_TRUE(Run(33445));
     EXPECT_EQ(Seam().m_dialogRequests.back().className, "CSelectSequinDlg");
@@ -131,13 +132,13 @@ TEST_F(MachineRoute, HoopStaysShownWhenRecolouredAndShowsWhenResized)
 {
     ASSERT_TRUE(Run(33624));
     ASSERT_EQ(S().m_bShowHoop, 1);
-    Answer(IDOK, {{S("currentColor"), QColor(255, 0, 0)}});
+    Answer(IDOK, {{K("currentColor"), QColor(255, 0, 0)}});
     ASSERT_TRUE(Run(33623));
     EXPECT_EQ(S().m_bShowHoop, 1);
     EXPECT_EQ(S().m_clrHoop, RGB(255, 0, 0));
     ASSERT_TRUE(Run(33624));
     ASSERT_EQ(S().m_bShowHoop, 0);
-    Answer(IDOK, {{S("m_nWidth"), 200}, {S("m_nHeight"), 100}});
+    Answer(IDOK, {{K("m_nWidth"), 200}, {K("m_nHeight"), 100}});
     ASSERT_TRUE(Run(33622));
     EXPECT_EQ(S().m_bShowHoop, 1);
     EXPECT_EQ(S().m_rcHoop.Width(), g_LengthToCoord(200));
@@ -177,7 +178,7 @@ TEST_F(MachineRoute, SequinSettingsPickResultHandsOverToTheColourPick)
     Stitched()->SetSelected(1);
     for (int mode : {1, 2}) {
         view->SelectSelectionTool();
-        Answer(IDOK, {{S("m_nResult"), mode}, {S("m_nCurrent"), 3}});
+        Answer(IDOK, {{K("m_nResult"), mode}, {K("m_nCurrent"), 3}});
         ASSERT_TRUE(Run(33296));
         EXPECT_EQ(Seam().m_dialogRequests.back().className, "CSequinInfoDlg");
         EXPECT_EQ(Steps(), 0);
@@ -187,7 +188,7 @@ TEST_F(MachineRoute, SequinSettingsPickResultHandsOverToTheColourPick)
     }
     // A plain OK applies the table to the selection in one step.
     view->SelectSelectionTool();
-    Answer(IDOK, {{S("m_nResult"), 0}});
+    Answer(IDOK, {{K("m_nResult"), 0}});
     ASSERT_TRUE(Run(33296));
     EXPECT_EQ(Steps(), 1);
 
@@ -195,7 +196,7 @@ TEST_F(MachineRoute, SequinSettingsPickResultHandsOverToTheColourPick)
     view->m_sequins[0].m_nSize = 777;
     Answer(IDCANCEL);
     view->OnSequinBeadSettings(0, 1);
-    EXPECT_EQ(Seam().m_dialogRequests.back().values.value(S("m_SequinTable")).toList().at(1).toInt(), 777);
+    EXPECT_EQ(Seam().m_dialogRequests.back().values.value(K("m_SequinTable")).toList().at(1).toInt(), 777);
     EXPECT_EQ(view->m_sequins[0].m_nSize, 777);
 }
 
@@ -205,10 +206,10 @@ TEST_F(MachineRoute, OutlineDialogsStartFromTheirSettingsAndCancelKeepsThem)
     Answer(IDCANCEL);
     ASSERT_TRUE(Run(33377));
     const QVariantMap& knock = Asked(0);
-    EXPECT_DOUBLE_EQ(knock.value(S("m_dSpace")).toDouble(), 1.00);
-    EXPECT_DOUBLE_EQ(knock.value(S("m_dLength")).toDouble(), 4.00);
-    EXPECT_DOUBLE_EQ(knock.value(S("m_dOffset")).toDouble(), 1.00);
-    EXPECT_EQ(knock.value(S("m_bKeepHole")).toInt(), 1);
+    EXPECT_DOUBLE_EQ(knock.value(K("m_dSpace")).toDouble(), 1.00);
+    EXPECT_DOUBLE_EQ(knock.value(K("m_dLength")).toDouble(), 4.00);
+    EXPECT_DOUBLE_EQ(knock.value(K("m_dOffset")).toDouble(), 1.00);
+    EXPECT_EQ(knock.value(K("m_bKeepHole")).toInt(), 1);
     EXPECT_EQ(Steps(), 0);
 
     // The fill-holes dialog's field, as it shows on a fresh installation.
@@ -225,17 +226,17 @@ TEST_F(MachineRoute, OutlineDialogsStartFromTheirSettingsAndCancelKeepsThem)
     fill->SetSelected(1);
     Answer(IDCANCEL);
     ASSERT_TRUE(Run(33381));
-    EXPECT_DOUBLE_EQ(Seam().m_dialogRequests.back().values.value(S("m_dOffset")).toDouble(), -1.00);
+    EXPECT_DOUBLE_EQ(Seam().m_dialogRequests.back().values.value(K("m_dOffset")).toDouble(), -1.00);
     EXPECT_EQ(g_nFillComplexOffset, -100);
 
+    // The state query itself notes the selection's closed flag in the settings; Cancel changes
+    // nothing beyond that.
+    ASSERT_TRUE(S().CanOffsetSelection());
     const COffsetPara before = g_OffsetPara;
     Answer(IDCANCEL);
-    view->UpdateWindow();
-    // Offsetting needs a selected outline; the dialog's Cancel must leave the settings.
-    if (S().CanOffsetSelection()) {
-        ASSERT_TRUE(Run(33375));
-        EXPECT_EQ(std::memcmp(&before, &g_OffsetPara, sizeof before), 0);
-    }
+    ASSERT_TRUE(Run(33375));
+    EXPECT_EQ(Seam().m_dialogRequests.back().className, "COffsetDlg");
+    EXPECT_EQ(std::memcmp(&before, &g_OffsetPara, sizeof before), 0);
 }
 
 }  // namespace
