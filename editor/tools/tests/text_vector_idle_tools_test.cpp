@@ -119,6 +119,7 @@ TEST_F(TextTools, VectorTextCapitalHasTheSizeAndCharactersKeepTheGapWithEitherBu
     ToolClick(CTPoint(O, O + 120000));
     EXPECT_EQ(S().m_listObject.GetCount(), count);
 
+    view->OnZoomAllObjects();
     view->InvalidateAll();
     view->UpdateWindow();
     if (const char* dir = std::getenv("NRV_TEST_OUTPUT")) {
