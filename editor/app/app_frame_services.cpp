@@ -15,6 +15,7 @@
 #include "panes/property_dialog_bar.h"
 #include "panes/stitchlist_bar.h"
 #include "view/nrvembview.h"
+#include "view/view_sequin_cmds.h"
 
 #include <QGuiApplication>
 
@@ -297,6 +298,10 @@ void g_InstallAppFrameServices()
 {
     static CAppFrameServices services;
     g_SetFrameServices(&services);
+    g_SetSequinComboSource([]() -> QComboBox* {
+        CMainFrame* frame = theApp.GetMainFrame();
+        return frame ? frame->GetSequinComboButton() : nullptr;
+    });
 }
 
 void g_InstallAppKeyStateSource(bool install)

@@ -335,6 +335,8 @@ const NRV_STRING_ENTRY kBuiltin[] = {
     {50862, "凸起"},
     {50863, "上升"},
     {50864, "下降"},
+    // The short stitch command's report, before the number removed.
+    {50867, "删除短针步 "},
     // Repeat types of a triple run.
     {50869, "重复"},
     {50870, "摆动"},

@@ -316,6 +316,7 @@ const NRV_STRING_ENTRY g_kEnglishStrings[] = {
     {50862, "Convex"},
     {50863, "Rising"},
     {50864, "Falling"},
+    {50867, "Short stitches removed: "},
     {50869, "Repeat"},
     {50870, "Swing"},
     {50920, "Width "},

@@ -4,7 +4,9 @@
 
 #include "model/undo_records.h"
 #include "model/nrvstyle.h"
+#include "model/vector_curve_find.h"
 #include "primitives/nrvprimitive.h"
+#include "primitives/close_curve.h"
 #include "primitives/open_curve.h"
 #include "quorith/arcbezier.h"
 #include "quorith/lines.h"
@@ -34,6 +36,19 @@ int CNrvStyle::HasEditableVectorObject() const
         if (o && o->GetKind() == PRIM_KIND_VECTOR && !o->IsLocked() && o->IsTopLevel()) return 1;
     }
     return 0;
+}
+
+CNrvPrimitive* g_FindVectorCurveAtPoint(const CNrvStyle& style, DRAW_PARA* dp)
+{
+    if (!style.m_bShowVector || !dp) return nullptr;
+    for (POSITION p = style.m_listObject.GetHeadPosition(); p;) {
+        CNrvPrimitive* o = Prim(style.m_listObject.GetNext(p));
+        if (!o || !o->IsTopLevel() || !o->IsVisible() || o->IsLocked()) continue;
+        const int type = o->GetObjectType();
+        if (type != CNrvPOpenCurve::TYPE_CODE && type != CNrvPCloseCurve::TYPE_CODE) continue;
+        if (o->HitTestPoint(dp)) return o;
+    }
+    return nullptr;
 }
 
 CNrvPrimitive* CNrvStyle::AddPlainOpenCurve(const CList<CTPoint, CTPoint>& points)

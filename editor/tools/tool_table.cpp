@@ -12,6 +12,9 @@
 #include "tools/tool_select_figure.h"
 #include "tools/tool_run.h"
 #include "tools/tool_shape.h"
+#include "tools/tool_idle.h"
+#include "tools/tool_text.h"
+#include "tools/tool_vector.h"
 
 namespace {
 
@@ -29,7 +32,7 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 4 opposite-side column input
     Plain,  // 5 two-side column input
     Make<CNrvTComplex>,  // 6 complex fill input
-    Plain,  // 7 text object
+    Make<CNrvTLetter>,  // 7 text object
     Make<CNrvTCentric>,  // 8 centre fill input
     Make<CNrvTRun>,  // 9 run
     Make<CNrvTRun>,  // 10 triple run
@@ -59,7 +62,7 @@ constexpr ToolFactory kTools[65] = {
     Plain,  // 34 sequins along a run
     Make<CNrvTMSequin>,  // 35 manual sequins
     Plain,  // 36 measure distance and angle
-    Plain,  // 37 embroidery start point
+    Make<CNrvTEmbStartPoint>,  // 37 embroidery start point
     Make<CNrvTCircle>,  // 38 circle input
     Plain,  // 39 ring input
     Make<CNrvTCutImage>,  // 40 cut image with a rectangle
@@ -74,17 +77,17 @@ constexpr ToolFactory kTools[65] = {
     Make<CNrvTFillSequin>,  // 49 sequin fill input
     Make<CNrvTEditSequin>,  // 50 sequin editing
     Plain,  // 51 cut image with a polygon
-    Plain,  // 52 idle tool
+    Make<CNrvTNone>,  // 52 idle tool
     Plain,  // 53 place a motif
-    Plain,  // 54 drag the view
+    Make<CNrvTMoveWindow>,  // 54 drag the view
     Make<CNrvTBranch>,  // 55 branch run input
     Make<CNrvTMegerOpen>,  // 56 place a held point set
     Plain,  // 57 colour pick
-    Plain,  // 58 edit vector curve nodes
-    Plain,  // 59 vector text
-    Plain,  // 60 magic wand
-    Plain,  // 61 make an object from a clicked closed curve
-    Plain,  // 62 split knife
+    Make<CNrvTGraphEdit>,  // 58 edit vector curve nodes
+    Make<CNrvTGraphFont>,  // 59 vector text
+    Make<CNrvTMagicWand>,  // 60 magic wand
+    Make<CNrvTMagicTool>,  // 61 make an object from a clicked closed curve
+    Make<CNrvTMagicKnife>,  // 62 split knife
     Make<CNrvTBead>,  // 63 automatic beads
     Make<CNrvTGroupPolygon>,  // 64 combined polygon
 };

@@ -239,4 +239,7 @@ void CNrvEmbView::RegisterCommands()
     g_RegisterViewDisplayCommands(this);
     g_RegisterViewImageCommands(this);
     g_RegisterViewPrintCommands(this);
+    RegisterMachineCommands();
+    RegisterSequinCommands();
+    RegisterOutlineCommands();
 }

@@ -273,6 +273,13 @@ public:
     // The client area still to be painted.
     const QRegion& GetPendingRegion() const { return m_pending; }
 
+    // ---- sequin, bead, hoop and start point commands ------------------------------------------
+    // The sequin (bead 0) or bead settings dialog. keepPending presets it from the pending table
+    // as it stands instead of the design's defaults (the colour pick hands back its colour so).
+    void OnSequinBeadSettings(int bead, int keepPending);
+    // The sequin kind box of the toolbar chose a style.
+    void OnSequinStyleChosen();
+
     // ---- the panes' messages, slow redraw ------------------------------------------------------
     LRESULT OnRunBarStep(WPARAM id, LPARAM forward);
     LRESULT OnStitchListSelect(int stitch);
@@ -419,6 +426,11 @@ private:
     void SwitchToCopyTool(int toolId);
     void RegisterLibraryCommands();
     void RegisterLanguageCommands();
+    void RegisterMachineCommands();
+    void RegisterSequinCommands();
+    void RegisterOutlineCommands();
+    // The colour pick tool current in a mode, by the tool switch alone.
+    void StartColorPick(int mode);
     // Frame (0) or repeat pattern (1) files from the selected curves.
     void OnMakeLibraryLines(int pattern);  // 33174, 33179
     void OnMakeMotif();                    // 33176

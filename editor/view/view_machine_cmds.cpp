@@ -1,0 +1,275 @@
+// Commands on the generated stitches and the machine data: embroidery processing, function
+// codes, the selection's thread colour, the machine format values, short stitches, splitting,
+// the design outline, the repeat display and the slow redraw.
+#include <QVariantList>
+#include <QVariantMap>
+
+#include "afxmsgbox.h"
+#include "globals/command_registry.h"
+#include "globals/dialog_seam.h"
+#include "globals/frame_services.h"
+#include "globals/resources.h"
+#include "globals/settings.h"
+#include "model/nrvstyle.h"
+#include "primitives/nrvprimitive.h"
+#include "quorith/numbers.h"
+#include "records/draw_para.h"
+#include "records/unit_conversions.h"
+#include "tools/nrvtool.h"
+#include "tools/point_input.h"
+#include "view/nrvembview.h"
+
+namespace {
+
+QString S(const char* s) { return QString::fromLatin1(s); }
+
+int Hundredths(const QVariant& v) { return (int)g_FloatToInt(v.toDouble() * 100.0); }
+
+// The palette colour dialog; -1 when it was cancelled or chose no entry.
+int ChooseColourIndex(CNrvStyle* style, QWidget* parent)
+{
+    QVariantList colours;
+    for (int i = 0; i < 256; ++i) colours.append((uint)style->GetPaletteColor(i));
+    QVariantMap c{{S("m_ColorTable"), colours}, {S("m_nColorIndex"), -1}};
+    if (g_DialogSeam().DoModal("CChangeColorDlg", c, parent) != IDOK) return -1;
+    const int index = c.value(S("m_nColorIndex")).toInt();
+    return index >= 0 && index <= 255 ? index : -1;
+}
+
+// The processing dialog's rows in the model's order: spacing and length pairs of satin,
+// zigzag, tatami, tatami stitch, texture, texture stitch, run stitch and pull compensation.
+constexpr int PROCESS_ROWS = 8;
+
+}  // namespace
+
+void CNrvEmbView::RegisterMachineCommands()
+{
+    CCommandRegistry* reg = g_FrameServices().GetCommands();
+    if (!reg) return;
+    auto on = [&](UINT id, std::function<void()> fn, std::function<int(CNrvStyle*)> enabled) {
+        reg->SetHandler(CCommandRegistry::View, id, [this, fn] {
+            if (GetStyle()) fn();
+        }, enabled ? CCommandRegistry::UpdateHandler([this, enabled](CCmdUI& ui) {
+            CNrvStyle* style = GetStyle();
+            ui.Enable(style && enabled(style));
+        }) : CCommandRegistry::UpdateHandler());
+    };
+    auto stitchedSelection = [](CNrvStyle* s) { return s->HasEditableStitchedSelection(); };
+    auto hasStitches = [](CNrvStyle* s) { return s->HasStitches(); };
+
+    // Embroidery processing.
+    on(33001, [this] {
+        CNrvStyle* style = GetStyle();
+        SELECTION_SIZE_INFO info{};
+        style->GetSelectionSizeInfo(info);
+        QVariantMap v{{S("m_dWidth"), info.nWidth / 100.0},   {S("m_dOldWidth"), info.nWidth / 100.0},
+                      {S("m_dHeight"), info.nHeight / 100.0}, {S("m_dOldHeight"), info.nHeight / 100.0},
+                      {S("m_nStitchCount"), info.nStitchCount}};
+        QVariantList pct, len;
+        for (int i = 0; i < PROCESS_ROWS; ++i) pct.append(100.0), len.append(0.0);
+        v[S("m_percent")] = pct;
+        v[S("m_length")] = len;
+        if (g_DialogSeam().DoModal("CProcessEmbDlg", v, this) != IDOK) return;
+        pct = v.value(S("m_percent")).toList();
+        len = v.value(S("m_length")).toList();
+        int a[2 * PROCESS_ROWS] = {};
+        for (int i = 0; i < PROCESS_ROWS; ++i) {
+            a[2 * i] = i < pct.size() ? (int)g_FloatToInt(pct[i].toDouble()) : 100;
+            a[2 * i + 1] = i < len.size() ? Hundredths(len[i]) : 0;
+        }
+        RECT rc{0, 0, 0, 0};
+        style->ProcessSelectionEmbroidery(rc, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11],
+                                          a[12], a[13], a[14], a[15], Hundredths(v.value(S("m_dWidth"))),
+                                          Hundredths(v.value(S("m_dHeight"))));
+        UpdateDesignStatus();
+        UpdatePropertyBar(-1);
+        RepaintDesignRect(rc);
+    }, stitchedSelection);
+
+    // A function code at the stitch cursor.
+    on(33019, [this] {
+        CNrvStyle* style = GetStyle();
+        QVariantMap v{{S("m_nFunction"), 0}, {S("m_nInsertPos"), 0}, {S("m_bShowPosition"), 1}};
+        if (g_DialogSeam().DoModal("CInsertFunDlg", v, this) == IDOK) {
+            const int code = v.value(S("m_nFunction")).toInt();
+            const int place = v.value(S("m_nInsertPos")).toInt();
+            if (code == 8) {
+                const int colour = ChooseColourIndex(style, this);
+                if (colour >= 0) style->InsertFunctionCode(8, place, colour);
+            } else {
+                style->InsertFunctionCode(code, place, 0);
+            }
+        }
+        // Also after Cancel.
+        UpdateDesignStatus();
+        InvalidateAll();
+    }, hasStitches);
+
+    // A function between every two stitches of the selection.
+    on(33445, [this] {
+        CNrvStyle* style = GetStyle();
+        QVariantMap v{{S("m_nFunction"), 0}, {S("m_nInsertPos"), 0}, {S("m_bShowPosition"), 0}};
+        if (g_DialogSeam().DoModal("CInsertFunDlg", v, this) != IDOK) return;
+        int code = v.value(S("m_nFunction")).toInt();
+        int colour = 0;
+        if (code == 8) {
+            colour = ChooseColourIndex(style, this);
+            if (colour < 0) return;
+        } else if (code == 30) {
+            QVariantMap s{{S("m_nSequinCode"), 30}};
+            if (g_DialogSeam().DoModal("CSelectSequinDlg", s, this) != IDOK) return;
+            code = s.value(S("m_nSequinCode")).toInt();
+        }
+        RECT rc{0, 0, 0, 0};
+        style->InsertFunctionsInSelection(rc, code, colour);
+        RepaintDesignRect(rc);
+    }, stitchedSelection);
+
+    on(33020, [this] {
+        GetStyle()->ClearCursorFunctionCode();
+        InvalidateAll();
+        UpdateDesignStatus();
+    }, hasStitches);
+
+    on(33057, [this] {
+        CNrvStyle* style = GetStyle();
+        const int colour = ChooseColourIndex(style, this);
+        if (colour < 0) return;
+        style->SetSelectedColor(colour);
+        UpdateDesignStatus();
+    }, stitchedSelection);
+
+    // Machine format values.
+    on(33022, [this] {
+        CNrvStyle* style = GetStyle();
+        QVariantMap v{{S("m_bOutputTrim"), style->m_bMachOutputTrim},
+                      {S("m_nJumpTrim"), style->m_nMachJumpTrim},
+                      {S("m_bReturnStart"), style->m_bMachReturnStart},
+                      {S("m_dMaxStitch"), style->m_nMachMaxStitch / 100.0},
+                      {S("m_dMinStitch"), style->m_nMachMinStitch / 100.0},
+                      {S("m_dMaxJump"), style->m_nMachMaxJump / 100.0}};
+        if (g_DialogSeam().DoModal("CMachineParaDlg", v, this) != IDOK) return;
+        const int trim = style->m_bMachOutputTrim, jumps = style->m_nMachJumpTrim;
+        style->m_bMachOutputTrim = v.value(S("m_bOutputTrim")).toInt();
+        style->m_nMachJumpTrim = v.value(S("m_nJumpTrim")).toInt();
+        style->m_bMachReturnStart = v.value(S("m_bReturnStart")).toInt();
+        style->m_nMachMaxStitch = Hundredths(v.value(S("m_dMaxStitch")));
+        style->m_nMachMinStitch = Hundredths(v.value(S("m_dMinStitch")));
+        style->m_nMachMaxJump = Hundredths(v.value(S("m_dMaxJump")));
+        if (style->m_nMachMinStitch > style->m_nMachMaxStitch) style->m_nMachMinStitch = style->m_nMachMaxStitch;
+        if (style->m_nMachMaxJump > style->m_nMachMaxStitch) style->m_nMachMaxJump = style->m_nMachMaxStitch;
+        SetMaxStitchLength(g_LengthToCoord(style->m_nMachMaxStitch / 100.0));
+        if (style->m_bMachOutputTrim == trim && style->m_nMachJumpTrim == jumps) return;
+        style->ApplyMachineTrimSettings();
+        UpdateDesignStatus();
+        InvalidateAll();
+    }, nullptr);
+
+    // Short stitches.
+    on(33227, [this] {
+        CNrvStyle* style = GetStyle();
+        QVariantMap v{{S("m_dLength"), g_nSmallStitchLength / 100.0}};
+        if (g_DialogSeam().DoModal("CSmallStitchDlg", v, this) != IDOK) return;
+        g_nSmallStitchLength = Hundredths(v.value(S("m_dLength")));
+        const int before = style->GetStitchCount();
+        style->RemoveShortStitches(g_nSmallStitchLength);
+        style->CountAllStitches();
+        const int after = style->GetStitchCount();
+        if (after < before) {
+            CString text = g_LoadResString(50867);
+            text.AppendFormat(L"%d", before - after);
+            g_FrameServices().SetStatusPrompt(text);
+        }
+        UpdateDesignStatus();
+        InvalidateAll();
+    }, nullptr);
+
+    // Splitting.
+    on(33221, [this] {
+        RECT rc{0, 0, 0, 0};
+        GetStyle()->SplitObjectAtCursor(rc);
+        UpdateDesignStatus();
+        SelectSelectionTool();
+        RepaintDesignRect(rc);
+    }, [](CNrvStyle* s) { return s->CanSplitAtCursor(); });
+    on(33702, [this] {
+        CToolWaitCursor wait;
+        RECT rc{0, 0, 0, 0};
+        if (!GetStyle()->CutRunsBySplitLine(&rc)) return;
+        UpdateDesignStatus();
+        SelectSelectionTool();
+        RepaintDesignRect(rc);
+    }, [](CNrvStyle* s) { return g_nWorkMode == 100 && s->HasSelectedRun(); });
+
+    // The design outline.
+    on(33390, [this] {
+        QVariantMap v{{S("m_dOffset"), g_DesignOutlinePara.nOffset / 100.0},
+                      {S("m_nObjectKind"), g_DesignOutlinePara.nObjectKind},
+                      {S("m_nOutlineType"), g_DesignOutlinePara.nOutlineType}};
+        if (g_DialogSeam().DoModal("CDesignOutlineDlg", v, this) != IDOK) return;
+        g_DesignOutlinePara.nOffset = Hundredths(v.value(S("m_dOffset")));
+        g_DesignOutlinePara.nObjectKind = v.value(S("m_nObjectKind")).toInt();
+        g_DesignOutlinePara.nOutlineType = v.value(S("m_nOutlineType")).toInt();
+        RECT rc{0, 0, 0, 0};
+        GetStyle()->MakeDesignOutline(rc);
+        RepaintDesignRect(rc);
+        UpdateDesignStatus();
+    }, hasStitches);
+
+    // The repeat display.
+    for (UINT id : {33223u, 33224u}) {
+        reg->SetHandler(CCommandRegistry::View, id, [this] {
+            CNrvStyle* style = GetStyle();
+            if (!style) return;
+            style->m_bShowRepeat = style->m_bShowRepeat ? 0 : 1;
+            InvalidateAll();
+        }, [this](CCmdUI& ui) {
+            CNrvStyle* style = GetStyle();
+            ui.SetCheck(style && style->m_bShowRepeat);
+        });
+    }
+    on(33219, [this] {
+        CNrvStyle* s = GetStyle();
+        QVariantMap v{{S("m_bShowRepeat"), s->m_bShowRepeat},         {S("m_nCountX"), s->m_nRepeatCountX},
+                      {S("m_nCountY"), s->m_nRepeatCountY},           {S("m_nSpaceX"), s->m_nRepeatSpaceX},
+                      {S("m_nSpaceY"), s->m_nRepeatSpaceY},           {S("m_nColorOffset"), s->m_nRepeatColorOffset}};
+        if (g_DialogSeam().DoModal("CShowStitchRepeatDlg", v, this) != IDOK) return;
+        s->m_bShowRepeat = v.value(S("m_bShowRepeat")).toInt();
+        s->m_nRepeatCountX = v.value(S("m_nCountX")).toInt();
+        s->m_nRepeatCountY = v.value(S("m_nCountY")).toInt();
+        s->m_nRepeatSpaceX = v.value(S("m_nSpaceX")).toInt();
+        s->m_nRepeatSpaceY = v.value(S("m_nSpaceY")).toInt();
+        s->m_nRepeatColorOffset = v.value(S("m_nColorOffset")).toInt();
+        InvalidateAll();
+    }, nullptr);
+
+    // Slow redraw.
+    reg->SetHandler(CCommandRegistry::View, 33222, [this] {
+        CNrvStyle* style = GetStyle();
+        if (!style) return;
+        if (m_bSlowShow) {
+            StopSlowRedraw();
+            return;
+        }
+        m_bSlowShow = 1;
+        const RECT before = SelectionExtent();
+        // Straight to the selection tool, with nothing selected.
+        m_nPrevToolId = m_nCurToolId = 0;
+        m_bZoomMode = 0;
+        CClientDC dc(this);
+        DRAW_PARA dp;
+        PrepareDrawPara(&dp, &dc, 1, 0);
+        if (m_pCurTool) m_pCurTool->Deactivate(&dp);
+        style->DeselectAll();
+        m_pCurTool = m_pTools[0];
+        if (m_pCurTool) m_pCurTool->Activate(&dp);
+        g_nWorkMode = 100;
+        UpdatePropertyPages();
+        RefreshObjectListBar(0);
+        RepaintDesignRect(before);
+    }, [this](CCmdUI& ui) {
+        CNrvStyle* style = GetStyle();
+        ui.Enable(style && style->HasStitches());
+        ui.SetCheck(m_bSlowShow);
+    });
+}
