@@ -65,10 +65,11 @@ void FillSplitSet(OWNED_SPLITS& splits, SPLIT_SET& set, bool texture) {
     }
 }
 
-// A move of the simple towel (a stitch, or jumps and the stitch they land on) that would cross
-// a hole or leave the outline becomes a jump with a trim at its start, in pieces no longer than
+// A move (a stitch, or jumps and the stitch they land on) that would cross a hole or leave the
+// outline by more than stray becomes a jump with a trim at its start, in pieces no longer than
 // the long-move limit.
-void TrimMovesLeavingRegion(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_PT>& stitches, double limit) {
+void TrimMovesLeavingRegion(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_PT>& stitches, double limit,
+                            double stray) {
     FLAT_OUTLINES outlines;
     g_FlattenOutlines(lines, outlines);
     if (outlines.empty()) return;
@@ -89,7 +90,7 @@ void TrimMovesLeavingRegion(CTypedPtrList<CObList, CComplexline*>& lines, CList<
         if (stitches.GetAt(landing).nMark == 2) break;  // the list ends in the air
         STITCH_PT& a = stitches.GetAt(from);
         const STITCH_PT b = stitches.GetAt(landing);
-        if (g_RunStaysInside(design(a), design(b), outlines, 500.0)) {
+        if (g_RunStaysInside(design(a), design(b), outlines, stray)) {
             p = landing;
             continue;
         }
@@ -108,6 +109,75 @@ void TrimMovesLeavingRegion(CTypedPtrList<CObList, CComplexline*>& lines, CList<
         }
         p = landing;
     }
+}
+
+// Sewn runs of the row fills that leave the region by more than stray (a travel leg across a
+// hole or a notch, a step between rows round a notch's tip) are sewn along the shortest way
+// that keeps inside instead, in stitches no longer than the ones they replace; where no way
+// keeps inside they are left to the trimmed jumps that follow.
+void RouteRunsInside(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_PT>& stitches, double stray) {
+    constexpr double kInset = 300.0;  // how far inside the outline the way runs
+    std::vector<STITCH_PT> st(stitches.GetCount());
+    {
+        size_t i = 0;
+        for (POSITION p = stitches.GetHeadPosition(); p;) st[i++] = stitches.GetNext(p);
+    }
+    if (st.size() < 2) return;
+    FLAT_OUTLINES outlines;
+    g_FlattenOutlines(lines, outlines);
+    if (outlines.empty()) return;
+    const auto design = [](const STITCH_PT& s) { return CTPoint(dPOINT::DesignUnit(s.x), dPOINT::DesignUnit(s.y)); };
+    const auto sewn = [&](size_t i) { return st[i].nMark != 2; };
+    const auto out = [&](size_t i) {
+        const CTPoint p = design(st[i]);
+        return !g_PointNearOutlines(p.x, p.y, outlines, stray);
+    };
+    const auto leaves = [&](size_t i) { return !g_RunStaysInside(design(st[i]), design(st[i + 1]), outlines, stray); };
+    std::vector<STITCH_PT> result;
+    bool changed = false;
+    size_t copied = 0;  // st[0 .. copied) are in result
+    for (size_t i = 0; i + 1 < st.size(); ++i) {
+        if (!sewn(i) || !sewn(i + 1) || !leaves(i)) continue;
+        size_t s = i, e = i + 1;
+        while (s > copied && s > 0 && sewn(s - 1) && out(s)) --s;
+        while (e + 1 < st.size() && sewn(e + 1) && out(e)) ++e;
+        if (out(s) || out(e)) {
+            i = e - 1;
+            continue;
+        }
+        const std::vector<CTPoint> way = g_ShortestWayInside(design(st[s]), design(st[e]), outlines, kInset);
+        if (way.size() < 2) {
+            i = e - 1;
+            continue;
+        }
+        double longest = 0;
+        for (size_t k = s; k < e; ++k) longest = std::max(longest, std::hypot(st[k + 1].x - st[k].x, st[k + 1].y - st[k].y));
+        const double step = std::clamp(longest, 10.0, 70.0) * 100.0;  // design units
+        result.insert(result.end(), st.begin() + copied, st.begin() + s + 1);
+        STITCH_PT like = st[s + 1 < e ? s + 1 : e];
+        like.nAttrCode = 0;
+        like.nFuncCode = 0;
+        like.nMark = st[e].nMark;
+        for (size_t k = 1; k + 1 < way.size() + 1; ++k) {
+            const CTPoint p0 = way[k - 1], p1 = way[k];
+            const double d = std::hypot((double)p1.x - p0.x, (double)p1.y - p0.y);
+            const int pieces = std::max(1, (int)std::ceil(d / step));
+            for (int j = 1; j <= pieces; ++j) {
+                if (k + 1 == way.size() && j == pieces) break;  // the landing is st[e] itself
+                STITCH_PT q = like;
+                q.x = (p0.x + ((double)p1.x - p0.x) * j / pieces) / 100.0;
+                q.y = (p0.y + ((double)p1.y - p0.y) * j / pieces) / 100.0;
+                result.push_back(q);
+            }
+        }
+        copied = e;
+        changed = true;
+        i = e - 1;
+    }
+    if (!changed) return;
+    result.insert(result.end(), st.begin() + copied, st.end());
+    stitches.RemoveAll();
+    for (const STITCH_PT& q : result) stitches.AddTail(q);
 }
 
 }  // namespace
@@ -498,8 +568,11 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
 
     g_OrderComplexStitches(lines, type == 14, fill, effect, stitches);
     g_RemoveRepeatedStitches(stitches);
+    const bool routed = type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 10;
+    if (routed) RouteRunsInside(lines, stitches, 1000.0);
     g_SplitLongMoves(stitches, 70.0);
-    if (type == 14) TrimMovesLeavingRegion(lines, stitches, 70.0);
+    if (type == 14) TrimMovesLeavingRegion(lines, stitches, 70.0, 500.0);
+    if (routed) TrimMovesLeavingRegion(lines, stitches, 70.0, 1000.0);
     if (type != 4 && type != 14) {
         double minimum = 4.0;
         if (Low(fill.m_Tatami.m_nReturnKind) == 1) minimum = (double)(fill.m_Tatami.m_nMinStitch / 10);
