@@ -185,6 +185,11 @@ void g_ResamplePathForward(CList<CTPoint, CTPoint>& path, CList<CTPoint, CTPoint
     const double L = PathLength(path);
     const CTPoint first = path.GetHead();
     const CTPoint last = path.GetTail();
+    // A path of no length is one point: copies of it would be stitches of no length.
+    if (!(L > 1e-9)) {
+        out.AddTail(first);
+        return;
+    }
     int n;
     if (!(step > 1e-9) || step > L) {
         if (Dist(first, last) > L / 2) {
@@ -201,8 +206,12 @@ void g_ResamplePathForward(CList<CTPoint, CTPoint>& path, CList<CTPoint, CTPoint
 }
 
 void g_ResamplePathWithCorners(CList<CTPoint, CTPoint>& path, int closed, double step, CList<CTPoint, CTPoint>& out) {
+    // A point repeating the one before adds no length and no corner.
     CList<CTPoint, CTPoint> pts;
-    pts.AddTail(&path);
+    for (POSITION p = path.GetHeadPosition(); p;) {
+        const CTPoint& q = path.GetNext(p);
+        if (pts.IsEmpty() || pts.GetTail().x != q.x || pts.GetTail().y != q.y) pts.AddTail(q);
+    }
     if (closed && !pts.IsEmpty()) {
         const CTPoint& a = pts.GetHead();
         const CTPoint& b = pts.GetTail();

@@ -52,7 +52,7 @@ std::vector<FillCase> Fills() {
          {laterRow, {kZero, "random", "a zero-length stitch where a row meets a travel leg"}},
          true},
         {4, "estitch", startOnly, {laterRow}},
-        {5, "toothbrush", startOnly, {{kZero, "", "zero-length stitches where a region's path begins"}}},
+        {5, "toothbrush", startOnly, {}},
         {6, "grid", startOnly, {}},
         {8, "cloud", none,
          {{kOutside, "random", "stipple points outside thin outlines"},
