@@ -180,6 +180,64 @@ void RouteRunsInside(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_
     for (const STITCH_PT& q : result) stitches.AddTail(q);
 }
 
+// The cloud's path keeps inside its outline: a penetration that its grid put outside a thin
+// part moves to the nearest point inside, a stitch that would cross a hole or a notch is sewn
+// the shortest way round inside, and where no way keeps inside the move becomes a trimmed jump.
+void KeepPathInside(CTypedPtrList<CObList, CComplexline*>& lines, CList<CStitchPos, CStitchPos>& out, double stray) {
+    constexpr double kInset = 300.0;
+    if (out.GetCount() < 2) return;
+    FLAT_OUTLINES outlines;
+    g_FlattenOutlines(lines, outlines);
+    if (outlines.empty()) return;
+    std::vector<CStitchPos> st;
+    for (POSITION p = out.GetHeadPosition(); p;) st.push_back(out.GetNext(p));
+    const auto sewn = [](const CStitchPos& s) { return s.nStitchKind < 2 || s.nStitchKind > 5; };
+    std::vector<CTPoint> at;
+    for (const CStitchPos& s : st) at.push_back(CTPoint(s.x, s.y));
+    g_PullPointsInside(at, outlines, stray, kInset);
+    std::vector<CStitchPos> result;
+    for (size_t i = 0; i < st.size(); ++i) {
+        CStitchPos s = st[i];
+        if (sewn(s)) s.x = at[i].x, s.y = at[i].y;
+        if (!result.empty() && sewn(s) && sewn(result.back())) {
+            const CTPoint a(result.back().x, result.back().y), b(s.x, s.y);
+            if (!g_RunStaysInside(a, b, outlines, stray)) {
+                const double step = std::max(1000.0, std::hypot((double)b.x - a.x, (double)b.y - a.y) > 0 ? 3000.0 : 0.0);
+                const std::vector<CTPoint> way = g_ShortestWayInside(a, b, outlines, kInset);
+                CStitchPos like = s;
+                like.nAttrCode = 0;
+                like.nFuncCode = 0;
+                like.bFirst = like.bLast = 0;
+                if (way.size() >= 2) {
+                    for (size_t k = 1; k < way.size(); ++k) {
+                        const double d = std::hypot((double)way[k].x - way[k - 1].x, (double)way[k].y - way[k - 1].y);
+                        const int pieces = std::max(1, (int)std::ceil(d / step));
+                        for (int j = 1; j <= pieces; ++j) {
+                            if (k + 1 == way.size() && j == pieces) break;
+                            like.x = (int)std::lround(way[k - 1].x + ((double)way[k].x - way[k - 1].x) * j / pieces);
+                            like.y = (int)std::lround(way[k - 1].y + ((double)way[k].y - way[k - 1].y) * j / pieces);
+                            result.push_back(like);
+                        }
+                    }
+                } else {
+                    result.back().nAttrCode = 27;
+                    like.nStitchKind = 2;
+                    like.x = (a.x + b.x) / 2;
+                    like.y = (a.y + b.y) / 2;
+                    result.push_back(like);
+                }
+            }
+        }
+        // A penetration pulled onto the one before adds nothing.
+        if (!result.empty() && sewn(s) && sewn(result.back()) && result.back().x == s.x && result.back().y == s.y &&
+            s.nAttrCode == 0 && s.nFuncCode == 0)
+            continue;
+        result.push_back(s);
+    }
+    out.RemoveAll();
+    for (const CStitchPos& s : result) out.AddTail(s);
+}
+
 }  // namespace
 
 void g_LoadMotifStitches(const CStitchMotif& motif, STITCH_PARAM& stitch) {
@@ -540,7 +598,14 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
     const int type = fill.m_nStitchType;
     if (FRONT_END frontEnd = g_FindFrontEnd(type)) {
         const FRONT_END_CALL call{lines, dirStart, dirEnd, start, end, fill, effect, connect};
-        frontEnd(call, out);
+        if (type != 8) {
+            frontEnd(call, out);
+            return 1;
+        }
+        CList<CStitchPos, CStitchPos> made;
+        frontEnd(call, made);
+        KeepPathInside(lines, made, 500.0);
+        out.AddTail(&made);
         return 1;
     }
 

@@ -300,7 +300,9 @@ constexpr size_t kMostCorners = 3000;
 
 }  // namespace
 
-std::vector<CTPoint> g_ShortestWayInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, double margin) {
+namespace {
+
+Inset InsetOf(const FLAT_OUTLINES& outlines, double margin, size_t& corners) {
     Paths paths;
     for (const std::vector<CTPoint>& o : outlines) {
         Path p;
@@ -316,7 +318,7 @@ std::vector<CTPoint> g_ShortestWayInside(CTPoint a, CTPoint b, const FLAT_OUTLIN
     Paths inset;
     co.Execute(inset, -margin);
     Inset region;
-    size_t corners = 0;
+    corners = 0;
     for (const Path& p : inset) {
         if (p.size() < 3) continue;
         std::vector<std::pair<double, double>> r;
@@ -324,6 +326,31 @@ std::vector<CTPoint> g_ShortestWayInside(CTPoint a, CTPoint b, const FLAT_OUTLIN
         corners += r.size();
         region.rings.push_back(std::move(r));
     }
+    return region;
+}
+
+}  // namespace
+
+void g_PullPointsInside(std::vector<CTPoint>& points, const FLAT_OUTLINES& outlines, double stray, double margin) {
+    size_t corners = 0;
+    Inset region;
+    bool made = false;
+    for (CTPoint& p : points) {
+        if (g_PointNearOutlines(p.x, p.y, outlines, stray)) continue;
+        if (!made) {
+            region = InsetOf(outlines, margin, corners);
+            made = true;
+        }
+        if (region.rings.empty()) return;
+        const std::pair<double, double> q = region.Enter(p.x, p.y);
+        p.x = (int)std::lround(q.first);
+        p.y = (int)std::lround(q.second);
+    }
+}
+
+std::vector<CTPoint> g_ShortestWayInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, double margin) {
+    size_t corners = 0;
+    const Inset region = InsetOf(outlines, margin, corners);
     if (region.rings.empty() || corners > kMostCorners) return {};
 
     // Nodes: the two entries, then every corner of the inset.
