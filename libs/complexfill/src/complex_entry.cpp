@@ -643,6 +643,21 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
         if (Low(fill.m_Tatami.m_nReturnKind) == 1) minimum = (double)(fill.m_Tatami.m_nMinStitch / 10);
         g_RemoveShortStitches(stitches, minimum);
     }
+    // A penetration in the hole of the one before (in design units) adds nothing; the simple
+    // towel's turn points are sewn twice on purpose.
+    if (type != 14) {
+        for (POSITION p = stitches.GetHeadPosition(); p;) {
+            const POSITION here = p;
+            const STITCH_PT& a = stitches.GetNext(p);
+            if (!p) break;
+            const STITCH_PT& b = stitches.GetAt(p);
+            if (a.nMark != 2 && b.nMark != 2 && dPOINT::DesignUnit(a.x) == dPOINT::DesignUnit(b.x) &&
+                dPOINT::DesignUnit(a.y) == dPOINT::DesignUnit(b.y) && b.nAttrCode == 0 && b.nFuncCode == 0) {
+                stitches.RemoveAt(p);
+                p = here;
+            }
+        }
+    }
     g_AppendStitchPositions(stitches, out);
     return result;
 }

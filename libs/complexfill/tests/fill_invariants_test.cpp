@@ -48,9 +48,7 @@ std::vector<FillCase> Fills() {
     return {
         {1, "satin", startOnly, {laterRow}},
         {2, "zigzag", startOnly, {laterRow}},
-        {3, "tatami", rows,
-         {laterRow, {kZero, "random", "a zero-length stitch where a row meets a travel leg"}},
-         true},
+        {3, "tatami", rows, {laterRow}, true},
         {4, "estitch", startOnly, {laterRow}},
         {5, "toothbrush", startOnly, {}},
         {6, "grid", startOnly, {}},
