@@ -58,7 +58,9 @@ std::vector<FillCase> Fills() {
         {11, "straight_line", startOnly, {}},
         {13, "towel", none, {}},
         {14, "simple_towel", none,
-         {{kZero, "", "the turn markers at the columns' tops and bottoms are copies of the turn points"},
+         // The turn points at the top and bottom of a run's first and last column are sewn
+         // twice on purpose: the engine marks them so that cleaning keeps them.
+         {{kZero, "", "each turn point of a run's first and last column sewn twice, as the engine means"},
           {kOutside, "random", "column ends outside a notch"}}},
     };
 }
