@@ -202,7 +202,7 @@ void KeepPathInside(CTypedPtrList<CObList, CComplexline*>& lines, CList<CStitchP
         if (!result.empty() && sewn(s) && sewn(result.back())) {
             const CTPoint a(result.back().x, result.back().y), b(s.x, s.y);
             if (!g_RunStaysInside(a, b, outlines, stray)) {
-                const double step = std::max(1000.0, std::hypot((double)b.x - a.x, (double)b.y - a.y) > 0 ? 3000.0 : 0.0);
+                const double step = 3000.0;  // the way round in stitches of at most 3 mm
                 const std::vector<CTPoint> way = g_ShortestWayInside(a, b, outlines, kInset);
                 CStitchPos like = s;
                 like.nAttrCode = 0;
