@@ -65,10 +65,11 @@ void FillSplitSet(OWNED_SPLITS& splits, SPLIT_SET& set, bool texture) {
     }
 }
 
-// A move of the simple towel (a stitch, or jumps and the stitch they land on) that would cross
-// a hole or leave the outline becomes a jump with a trim at its start, in pieces no longer than
+// A move (a stitch, or jumps and the stitch they land on) that would cross a hole or leave the
+// outline by more than stray becomes a jump with a trim at its start, in pieces no longer than
 // the long-move limit.
-void TrimMovesLeavingRegion(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_PT>& stitches, double limit) {
+void TrimMovesLeavingRegion(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_PT>& stitches, double limit,
+                            double stray) {
     FLAT_OUTLINES outlines;
     g_FlattenOutlines(lines, outlines);
     if (outlines.empty()) return;
@@ -89,7 +90,7 @@ void TrimMovesLeavingRegion(CTypedPtrList<CObList, CComplexline*>& lines, CList<
         if (stitches.GetAt(landing).nMark == 2) break;  // the list ends in the air
         STITCH_PT& a = stitches.GetAt(from);
         const STITCH_PT b = stitches.GetAt(landing);
-        if (g_RunStaysInside(design(a), design(b), outlines, 500.0)) {
+        if (g_RunStaysInside(design(a), design(b), outlines, stray)) {
             p = landing;
             continue;
         }
@@ -108,6 +109,133 @@ void TrimMovesLeavingRegion(CTypedPtrList<CObList, CComplexline*>& lines, CList<
         }
         p = landing;
     }
+}
+
+// Sewn runs of the row fills that leave the region by more than stray (a travel leg across a
+// hole or a notch, a step between rows round a notch's tip) are sewn along the shortest way
+// that keeps inside instead, in stitches no longer than the ones they replace; where no way
+// keeps inside they are left to the trimmed jumps that follow.
+void RouteRunsInside(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_PT>& stitches, double stray) {
+    constexpr double kInset = 300.0;  // how far inside the outline the way runs
+    std::vector<STITCH_PT> st(stitches.GetCount());
+    {
+        size_t i = 0;
+        for (POSITION p = stitches.GetHeadPosition(); p;) st[i++] = stitches.GetNext(p);
+    }
+    if (st.size() < 2) return;
+    FLAT_OUTLINES outlines;
+    g_FlattenOutlines(lines, outlines);
+    if (outlines.empty()) return;
+    const auto design = [](const STITCH_PT& s) { return CTPoint(dPOINT::DesignUnit(s.x), dPOINT::DesignUnit(s.y)); };
+    const auto sewn = [&](size_t i) { return st[i].nMark != 2; };
+    const auto out = [&](size_t i) {
+        const CTPoint p = design(st[i]);
+        return !g_PointNearOutlines(p.x, p.y, outlines, stray);
+    };
+    const auto leaves = [&](size_t i) { return !g_RunStaysInside(design(st[i]), design(st[i + 1]), outlines, stray); };
+    std::vector<STITCH_PT> result;
+    bool changed = false;
+    size_t copied = 0;  // st[0 .. copied) are in result
+    for (size_t i = 0; i + 1 < st.size(); ++i) {
+        if (!sewn(i) || !sewn(i + 1) || !leaves(i)) continue;
+        size_t s = i, e = i + 1;
+        while (s > copied && s > 0 && sewn(s - 1) && out(s)) --s;
+        while (e + 1 < st.size() && sewn(e + 1) && out(e)) ++e;
+        if (out(s) || out(e)) {
+            i = e - 1;
+            continue;
+        }
+        const std::vector<CTPoint> way = g_ShortestWayInside(design(st[s]), design(st[e]), outlines, kInset);
+        if (way.size() < 2) {
+            i = e - 1;
+            continue;
+        }
+        double longest = 0;
+        for (size_t k = s; k < e; ++k) longest = std::max(longest, std::hypot(st[k + 1].x - st[k].x, st[k + 1].y - st[k].y));
+        const double step = std::clamp(longest, 10.0, 70.0) * 100.0;  // design units
+        result.insert(result.end(), st.begin() + copied, st.begin() + s + 1);
+        STITCH_PT like = st[s + 1 < e ? s + 1 : e];
+        like.nAttrCode = 0;
+        like.nFuncCode = 0;
+        like.nMark = st[e].nMark;
+        for (size_t k = 1; k + 1 < way.size() + 1; ++k) {
+            const CTPoint p0 = way[k - 1], p1 = way[k];
+            const double d = std::hypot((double)p1.x - p0.x, (double)p1.y - p0.y);
+            const int pieces = std::max(1, (int)std::ceil(d / step));
+            for (int j = 1; j <= pieces; ++j) {
+                if (k + 1 == way.size() && j == pieces) break;  // the landing is st[e] itself
+                STITCH_PT q = like;
+                q.x = (p0.x + ((double)p1.x - p0.x) * j / pieces) / 100.0;
+                q.y = (p0.y + ((double)p1.y - p0.y) * j / pieces) / 100.0;
+                result.push_back(q);
+            }
+        }
+        copied = e;
+        changed = true;
+        i = e - 1;
+    }
+    if (!changed) return;
+    result.insert(result.end(), st.begin() + copied, st.end());
+    stitches.RemoveAll();
+    for (const STITCH_PT& q : result) stitches.AddTail(q);
+}
+
+// The cloud's path keeps inside its outline: a penetration that its grid put outside a thin
+// part moves to the nearest point inside, a stitch that would cross a hole or a notch is sewn
+// the shortest way round inside, and where no way keeps inside the move becomes a trimmed jump.
+void KeepPathInside(CTypedPtrList<CObList, CComplexline*>& lines, CList<CStitchPos, CStitchPos>& out, double stray) {
+    constexpr double kInset = 300.0;
+    if (out.GetCount() < 2) return;
+    FLAT_OUTLINES outlines;
+    g_FlattenOutlines(lines, outlines);
+    if (outlines.empty()) return;
+    std::vector<CStitchPos> st;
+    for (POSITION p = out.GetHeadPosition(); p;) st.push_back(out.GetNext(p));
+    const auto sewn = [](const CStitchPos& s) { return s.nStitchKind < 2 || s.nStitchKind > 5; };
+    std::vector<CTPoint> at;
+    for (const CStitchPos& s : st) at.push_back(CTPoint(s.x, s.y));
+    g_PullPointsInside(at, outlines, stray, kInset);
+    std::vector<CStitchPos> result;
+    for (size_t i = 0; i < st.size(); ++i) {
+        CStitchPos s = st[i];
+        if (sewn(s)) s.x = at[i].x, s.y = at[i].y;
+        if (!result.empty() && sewn(s) && sewn(result.back())) {
+            const CTPoint a(result.back().x, result.back().y), b(s.x, s.y);
+            if (!g_RunStaysInside(a, b, outlines, stray)) {
+                const double step = 3000.0;  // the way round in stitches of at most 3 mm
+                const std::vector<CTPoint> way = g_ShortestWayInside(a, b, outlines, kInset);
+                CStitchPos like = s;
+                like.nAttrCode = 0;
+                like.nFuncCode = 0;
+                like.bFirst = like.bLast = 0;
+                if (way.size() >= 2) {
+                    for (size_t k = 1; k < way.size(); ++k) {
+                        const double d = std::hypot((double)way[k].x - way[k - 1].x, (double)way[k].y - way[k - 1].y);
+                        const int pieces = std::max(1, (int)std::ceil(d / step));
+                        for (int j = 1; j <= pieces; ++j) {
+                            if (k + 1 == way.size() && j == pieces) break;
+                            like.x = (int)std::lround(way[k - 1].x + ((double)way[k].x - way[k - 1].x) * j / pieces);
+                            like.y = (int)std::lround(way[k - 1].y + ((double)way[k].y - way[k - 1].y) * j / pieces);
+                            result.push_back(like);
+                        }
+                    }
+                } else {
+                    result.back().nAttrCode = 27;
+                    like.nStitchKind = 2;
+                    like.x = (a.x + b.x) / 2;
+                    like.y = (a.y + b.y) / 2;
+                    result.push_back(like);
+                }
+            }
+        }
+        // A penetration pulled onto the one before adds nothing.
+        if (!result.empty() && sewn(s) && sewn(result.back()) && result.back().x == s.x && result.back().y == s.y &&
+            s.nAttrCode == 0 && s.nFuncCode == 0)
+            continue;
+        result.push_back(s);
+    }
+    out.RemoveAll();
+    for (const CStitchPos& s : result) out.AddTail(s);
 }
 
 }  // namespace
@@ -470,7 +598,14 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
     const int type = fill.m_nStitchType;
     if (FRONT_END frontEnd = g_FindFrontEnd(type)) {
         const FRONT_END_CALL call{lines, dirStart, dirEnd, start, end, fill, effect, connect};
-        frontEnd(call, out);
+        if (type != 8) {
+            frontEnd(call, out);
+            return 1;
+        }
+        CList<CStitchPos, CStitchPos> made;
+        frontEnd(call, made);
+        KeepPathInside(lines, made, 500.0);
+        out.AddTail(&made);
         return 1;
     }
 
@@ -498,12 +633,30 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
 
     g_OrderComplexStitches(lines, type == 14, fill, effect, stitches);
     g_RemoveRepeatedStitches(stitches);
+    const bool routed = type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 10;
+    if (routed) RouteRunsInside(lines, stitches, 1000.0);
     g_SplitLongMoves(stitches, 70.0);
-    if (type == 14) TrimMovesLeavingRegion(lines, stitches, 70.0);
+    if (type == 14) TrimMovesLeavingRegion(lines, stitches, 70.0, 500.0);
+    if (routed) TrimMovesLeavingRegion(lines, stitches, 70.0, 1000.0);
     if (type != 4 && type != 14) {
         double minimum = 4.0;
         if (Low(fill.m_Tatami.m_nReturnKind) == 1) minimum = (double)(fill.m_Tatami.m_nMinStitch / 10);
         g_RemoveShortStitches(stitches, minimum);
+    }
+    // A penetration in the hole of the one before (in design units) adds nothing; the simple
+    // towel's turn points are sewn twice on purpose.
+    if (type != 14) {
+        for (POSITION p = stitches.GetHeadPosition(); p;) {
+            const POSITION here = p;
+            const STITCH_PT& a = stitches.GetNext(p);
+            if (!p) break;
+            const STITCH_PT& b = stitches.GetAt(p);
+            if (a.nMark != 2 && b.nMark != 2 && dPOINT::DesignUnit(a.x) == dPOINT::DesignUnit(b.x) &&
+                dPOINT::DesignUnit(a.y) == dPOINT::DesignUnit(b.y) && b.nAttrCode == 0 && b.nFuncCode == 0) {
+                stitches.RemoveAt(p);
+                p = here;
+            }
+        }
     }
     g_AppendStitchPositions(stitches, out);
     return result;

@@ -29,28 +29,6 @@ dPOINT KernelPoint(const CTPoint& p, BYTE second) {
 
 double Dist(const CTPoint& a, const CTPoint& b) { return std::hypot((double)b.x - a.x, (double)b.y - a.y); }
 
-// The point at distance d along the path (d clamped to its ends).
-CTPoint PointAlong(CList<CTPoint, CTPoint>& path, double d) {
-    POSITION pos = path.GetHeadPosition();
-    CTPoint prev = path.GetNext(pos);
-    double walked = 0.0;
-    while (pos) {
-        CTPoint cur = path.GetNext(pos);
-        const double seg = Dist(prev, cur);
-        if (walked + seg >= d || !pos) {
-            CTPoint out = cur;
-            if (seg > 0.0 && walked + seg > d) {
-                out = prev;
-                g_GetLineInnerPoint(prev, cur, out, d - walked);
-            }
-            return out;
-        }
-        walked += seg;
-        prev = cur;
-    }
-    return prev;
-}
-
 double PathLength(CList<CTPoint, CTPoint>& path) {
     double len = 0.0;
     POSITION pos = path.GetHeadPosition();
@@ -185,6 +163,11 @@ void g_ResamplePathForward(CList<CTPoint, CTPoint>& path, CList<CTPoint, CTPoint
     const double L = PathLength(path);
     const CTPoint first = path.GetHead();
     const CTPoint last = path.GetTail();
+    // A path of no length is one point: copies of it would be stitches of no length.
+    if (!(L > 1e-9)) {
+        out.AddTail(first);
+        return;
+    }
     int n;
     if (!(step > 1e-9) || step > L) {
         if (Dist(first, last) > L / 2) {
@@ -197,12 +180,47 @@ void g_ResamplePathForward(CList<CTPoint, CTPoint>& path, CList<CTPoint, CTPoint
         n = std::max(2, (int)g_FloatToInt(L / step) + 1);
     }
     out.AddTail(first);
-    for (int i = 1; i <= n; ++i) out.AddTail(i == n ? last : PointAlong(path, L * i / n));
+    // One walk along the path for all the points, as they come in order along it.
+    POSITION pos = path.GetHeadPosition();
+    CTPoint prev = path.GetNext(pos), cur = prev;
+    double walked = 0.0, seg = 0.0;
+    bool inSegment = false;
+    for (int i = 1; i <= n; ++i) {
+        if (i == n) {
+            out.AddTail(last);
+            break;
+        }
+        const double d = L * i / n;
+        CTPoint at = last;
+        while (inSegment || pos) {
+            if (!inSegment) {
+                cur = path.GetNext(pos);
+                seg = Dist(prev, cur);
+                inSegment = true;
+            }
+            if (walked + seg >= d || !pos) {
+                at = cur;
+                if (seg > 0.0 && walked + seg > d) {
+                    at = prev;
+                    g_GetLineInnerPoint(prev, cur, at, d - walked);
+                }
+                break;
+            }
+            walked += seg;
+            prev = cur;
+            inSegment = false;
+        }
+        out.AddTail(at);
+    }
 }
 
 void g_ResamplePathWithCorners(CList<CTPoint, CTPoint>& path, int closed, double step, CList<CTPoint, CTPoint>& out) {
+    // A point repeating the one before adds no length and no corner.
     CList<CTPoint, CTPoint> pts;
-    pts.AddTail(&path);
+    for (POSITION p = path.GetHeadPosition(); p;) {
+        const CTPoint& q = path.GetNext(p);
+        if (pts.IsEmpty() || pts.GetTail().x != q.x || pts.GetTail().y != q.y) pts.AddTail(q);
+    }
     if (closed && !pts.IsEmpty()) {
         const CTPoint& a = pts.GetHead();
         const CTPoint& b = pts.GetTail();

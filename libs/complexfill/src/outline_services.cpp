@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <queue>
 
 #include "quorith/bezier.h"
 #include "quorith/lines.h"
@@ -163,12 +164,57 @@ bool InsideOutlines(double px, double py, const FLAT_OUTLINES& outlines, double 
 
 }  // namespace
 
-bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, double stray) {
-    const double d = std::hypot((double)b.x - a.x, (double)b.y - a.y);
+bool g_PointNearOutlines(double px, double py, const FLAT_OUTLINES& outlines, double stray) {
+    if (stray < 0) {
+        bool in = false;
+        for (const std::vector<CTPoint>& o : outlines)
+            for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
+                const CTPoint &a = o[i], &b = o[j];
+                if ((a.y > py) != (b.y > py) && px < (double)(b.x - a.x) * (py - a.y) / (double)(b.y - a.y) + a.x)
+                    in = !in;
+            }
+        return in;
+    }
+    return InsideOutlines(px, py, outlines, stray);
+}
+
+namespace {
+
+bool SampledRunStaysInside(double ax, double ay, double bx, double by, const FLAT_OUTLINES& outlines, double stray) {
+    const double d = std::hypot(bx - ax, by - ay);
     const int n = std::max(1, (int)std::min(1e5, std::ceil(d / 200.0)));
     for (int i = 1; i < n; ++i)
-        if (!InsideOutlines(a.x + ((double)b.x - a.x) * i / n, a.y + ((double)b.y - a.y) * i / n, outlines, stray))
-            return false;
+        if (!InsideOutlines(ax + (bx - ax) * i / n, ay + (by - ay) * i / n, outlines, stray)) return false;
+    return true;
+}
+
+}  // namespace
+
+// The run is cut where it crosses an outline; only a piece outside longer than stray can get
+// farther than stray from the outlines, and only such a piece (or a run that crosses nothing)
+// is sampled.
+bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, double stray) {
+    const double ax = a.x, ay = a.y, dx = (double)b.x - a.x, dy = (double)b.y - a.y;
+    const double length = std::hypot(dx, dy);
+    std::vector<double> cuts{0.0, 1.0};
+    for (const std::vector<CTPoint>& o : outlines)
+        for (size_t k = 0, j = o.size() - 1; k < o.size(); j = k++) {
+            const double ex = (double)o[k].x - o[j].x, ey = (double)o[k].y - o[j].y;
+            const double den = dx * ey - dy * ex;
+            if (den == 0) continue;
+            const double t = ((o[j].x - ax) * ey - (o[j].y - ay) * ex) / den;
+            const double u = ((o[j].x - ax) * dy - (o[j].y - ay) * dx) / den;
+            if (t > 0 && t < 1 && u >= 0 && u <= 1) cuts.push_back(t);
+        }
+    std::sort(cuts.begin(), cuts.end());
+    for (size_t k = 1; k < cuts.size(); ++k) {
+        const double t0 = cuts[k - 1], t1 = cuts[k];
+        // A piece with a crossing at one end lies within its length of the outline.
+        if (cuts.size() > 2 && (t1 - t0) * length <= stray) continue;
+        const double tm = (t0 + t1) / 2;
+        if (g_PointNearOutlines(ax + dx * tm, ay + dy * tm, outlines, -1.0)) continue;
+        if (!SampledRunStaysInside(ax + dx * t0, ay + dy * t0, ax + dx * t1, ay + dy * t1, outlines, stray)) return false;
+    }
     return true;
 }
 
@@ -184,6 +230,170 @@ void g_FlattenOutlines(CTypedPtrList<CObList, CComplexline*>& lines, FLAT_OUTLIN
         if (o.size() >= 2 && o.front().x == o.back().x && o.front().y == o.back().y) o.pop_back();
         if (o.size() >= 3) out.push_back(o);
     }
+}
+
+namespace {
+
+double Cross(double ax, double ay, double bx, double by, double cx, double cy) {
+    return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+}
+
+// The inset region as closed rings of double points, with its inside test and the straight
+// runs that stay in it.
+struct Inset {
+    std::vector<std::vector<std::pair<double, double>>> rings;
+
+    bool Contains(double px, double py) const {
+        bool in = false;
+        for (const auto& r : rings)
+            for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
+                if ((r[i].second > py) != (r[j].second > py) &&
+                    px < (r[j].first - r[i].first) * (py - r[i].second) / (r[j].second - r[i].second) + r[i].first)
+                    in = !in;
+        return in;
+    }
+    double EdgeDistance(double px, double py) const {
+        double d = 1e300;
+        for (const auto& r : rings)
+            for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++) {
+                const CTPoint a((int)std::lround(r[i].first), (int)std::lround(r[i].second));
+                const CTPoint b((int)std::lround(r[j].first), (int)std::lround(r[j].second));
+                double qx, qy;
+                d = std::min(d, g_NearestPointOnSegment(a, b, px, py, qx, qy));
+            }
+        return d;
+    }
+    bool InOrOn(double px, double py) const { return Contains(px, py) || EdgeDistance(px, py) <= 2.0; }
+    // No edge crossed between the ends, and the run's inner points inside: corners of the inset
+    // may be touched, not passed through to the outside.
+    bool Sees(double ax, double ay, double bx, double by) const {
+        for (const auto& r : rings)
+            for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++) {
+                const double cx = r[j].first, cy = r[j].second, dx = r[i].first, dy = r[i].second;
+                const double d1 = Cross(ax, ay, bx, by, cx, cy), d2 = Cross(ax, ay, bx, by, dx, dy);
+                const double d3 = Cross(cx, cy, dx, dy, ax, ay), d4 = Cross(cx, cy, dx, dy, bx, by);
+                if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+                    return false;
+            }
+        for (double t : {0.25, 0.5, 0.75})
+            if (!InOrOn(ax + (bx - ax) * t, ay + (by - ay) * t)) return false;
+        return true;
+    }
+    // p itself when inside, else the nearest point of the inset's edges.
+    std::pair<double, double> Enter(double px, double py) const {
+        if (Contains(px, py)) return {px, py};
+        double best = 1e300, ex = px, ey = py;
+        for (const auto& r : rings)
+            for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++) {
+                const double ux = r[i].first - r[j].first, uy = r[i].second - r[j].second, l2 = ux * ux + uy * uy;
+                const double t =
+                    std::clamp(l2 > 0 ? ((px - r[j].first) * ux + (py - r[j].second) * uy) / l2 : 0.0, 0.0, 1.0);
+                const double qx = r[j].first + t * ux, qy = r[j].second + t * uy, d = std::hypot(px - qx, py - qy);
+                if (d < best) best = d, ex = qx, ey = qy;
+            }
+        return {ex, ey};
+    }
+};
+
+// More corners than this and a way is not searched for (the search tests every pair it meets).
+constexpr size_t kMostCorners = 3000;
+
+}  // namespace
+
+namespace {
+
+Inset InsetOf(const FLAT_OUTLINES& outlines, double margin, size_t& corners) {
+    Paths paths;
+    for (const std::vector<CTPoint>& o : outlines) {
+        Path p;
+        for (const CTPoint& t : o) p.emplace_back((ClipperLib::cInt)t.x, (ClipperLib::cInt)t.y);
+        paths.push_back(p);
+    }
+    Paths united;
+    ClipperLib::Clipper c;
+    c.AddPaths(paths, ClipperLib::ptSubject, true);
+    c.Execute(ClipperLib::ctUnion, united, ClipperLib::pftEvenOdd, ClipperLib::pftEvenOdd);
+    ClipperLib::ClipperOffset co(2.0, 0.25);
+    co.AddPaths(united, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+    Paths inset;
+    co.Execute(inset, -margin);
+    Inset region;
+    corners = 0;
+    for (const Path& p : inset) {
+        if (p.size() < 3) continue;
+        std::vector<std::pair<double, double>> r;
+        for (const IntPoint& q : p) r.push_back({(double)q.X, (double)q.Y});
+        corners += r.size();
+        region.rings.push_back(std::move(r));
+    }
+    return region;
+}
+
+}  // namespace
+
+void g_PullPointsInside(std::vector<CTPoint>& points, const FLAT_OUTLINES& outlines, double stray, double margin) {
+    size_t corners = 0;
+    Inset region;
+    bool made = false;
+    for (CTPoint& p : points) {
+        if (g_PointNearOutlines(p.x, p.y, outlines, stray)) continue;
+        if (!made) {
+            region = InsetOf(outlines, margin, corners);
+            made = true;
+        }
+        if (region.rings.empty()) return;
+        const std::pair<double, double> q = region.Enter(p.x, p.y);
+        p.x = (int)std::lround(q.first);
+        p.y = (int)std::lround(q.second);
+    }
+}
+
+std::vector<CTPoint> g_ShortestWayInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, double margin) {
+    size_t corners = 0;
+    const Inset region = InsetOf(outlines, margin, corners);
+    if (region.rings.empty() || corners > kMostCorners) return {};
+
+    // Nodes: the two entries, then every corner of the inset.
+    std::vector<std::pair<double, double>> node{region.Enter(a.x, a.y), region.Enter(b.x, b.y)};
+    for (const auto& r : region.rings) node.insert(node.end(), r.begin(), r.end());
+    const size_t n = node.size();
+    auto dist = [&](size_t i, size_t j) {
+        return std::hypot(node[i].first - node[j].first, node[i].second - node[j].second);
+    };
+    // A* from the entry of a to the entry of b, testing sight lazily.
+    std::vector<double> cost(n, 1e300);
+    std::vector<size_t> from(n, n);
+    std::vector<char> done(n, 0);
+    typedef std::pair<double, size_t> Item;
+    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    cost[0] = 0;
+    open.push({dist(0, 1), 0});
+    while (!open.empty()) {
+        const size_t u = open.top().second;
+        open.pop();
+        if (done[u]) continue;
+        done[u] = 1;
+        if (u == 1) break;
+        for (size_t v = 0; v < n; ++v) {
+            if (done[v] || v == u) continue;
+            const double c2 = cost[u] + dist(u, v);
+            if (!(c2 < cost[v])) continue;
+            if (!region.Sees(node[u].first, node[u].second, node[v].first, node[v].second)) continue;
+            cost[v] = c2;
+            from[v] = u;
+            open.push({c2 + dist(v, 1), v});
+        }
+    }
+    if (!done[1]) return {};
+    std::vector<CTPoint> way{b};
+    for (size_t i = 1; i != n; i = from[i]) {
+        const CTPoint p((int)std::lround(node[i].first), (int)std::lround(node[i].second));
+        if (p.x != way.back().x || p.y != way.back().y) way.push_back(p);
+        if (i == 0) break;
+    }
+    if (a.x != way.back().x || a.y != way.back().y) way.push_back(a);
+    std::reverse(way.begin(), way.end());
+    return way;
 }
 
 }  // namespace plorwin

@@ -32,5 +32,14 @@ double g_NearestPointOnSegment(const CTPoint& a, const CTPoint& b, double px, do
 // Whether the straight run from a to b stays inside the outlines (even-odd over all of them) or
 // within stray of one of them.
 bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, double stray);
+// Whether p lies inside the outlines (even-odd) or within stray of one of them.
+bool g_PointNearOutlines(double px, double py, const FLAT_OUTLINES& outlines, double stray);
+// The shortest way from a to b that keeps at least margin inside the outlines (even-odd over all
+// of them) between its ends, as corner points from a to b, both included; empty when the inset
+// region does not join the two (a neck narrower than twice the margin) or is too large to search.
+std::vector<CTPoint> g_ShortestWayInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, double margin);
+// Every point farther than stray outside the outlines moves to the nearest point margin inside
+// them; a region that the margin leaves empty moves nothing.
+void g_PullPointsInside(std::vector<CTPoint>& points, const FLAT_OUTLINES& outlines, double stray, double margin);
 
 }  // namespace plorwin

@@ -1,5 +1,6 @@
 #include "underlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/fillgeom.h"
@@ -233,6 +234,26 @@ void g_CutZigzagRows(LINKLIST& points, LINKLIST& lines, double length, double st
         if (!l.First || !l.Last) continue;
         if (l.Kind == 2) {
             g_ResampleContourRun(step, l, points);
+            // A travel that ends on the row sewn next, away from where that row begins, runs on
+            // along the row to its start, under its stitches, instead of one long stitch.
+            if (ln->Next && step > 1e-6) {
+                const FILL_LINE& next = *DataOf<FILL_LINE>(ln->Next);
+                if (next.Kind == 0 && next.First && next.Last) {
+                    // On the row: within a millimetre of it (the row's far end may have moved
+                    // half a spacing to meet the next row).
+                    const tagSunkenPoint a = *PointOf(l.Last), b = *PointOf(next.First), c = *PointOf(next.Last);
+                    const tagSunkenPoint entry = next.Forward ? b : c;
+                    const double ux = c.x - b.x, uy = c.y - b.y, l2 = ux * ux + uy * uy;
+                    const double t = l2 > 1e-12 ? std::clamp(((a.x - b.x) * ux + (a.y - b.y) * uy) / l2, 0.0, 1.0) : 0.0;
+                    const bool onRow = l2 > 1e-12 && std::hypot(a.x - b.x - t * ux, a.y - b.y - t * uy) <= 10.0;
+                    const double e = std::hypot(entry.x - a.x, entry.y - a.y), m = std::ceil(e / step);
+                    LINKNODE* at = l.Last;
+                    for (int i = 1; onRow && i < m; ++i)
+                        at = points.InsertAfter(
+                            at, new tagSunkenPoint(tagSunkenPoint::At(a.x + (entry.x - a.x) * i / m, a.y + (entry.y - a.y) * i / m)));
+                    l.Last = at;
+                }
+            }
             continue;
         }
         if (l.Kind != 0 || !cut) continue;

@@ -48,25 +48,19 @@ std::vector<FillCase> Fills() {
     return {
         {1, "satin", startOnly, {laterRow}},
         {2, "zigzag", startOnly, {laterRow}},
-        {3, "tatami", rows,
-         {laterRow, {kZero, "random", "a zero-length stitch where a row meets a travel leg"}},
-         true},
+        {3, "tatami", rows, {laterRow}, true},
         {4, "estitch", startOnly, {laterRow}},
-        {5, "toothbrush", startOnly, {{kZero, "", "zero-length stitches where a region's path begins"}}},
-        {6, "grid", startOnly,
-         {{kSewnAcross, "random", "rows of the second pass sewn across a notch"},
-          {kOutside, "random", "row ends of the second pass outside a notch"}}},
-        {8, "cloud", none,
-         {{kOutside, "random", "stipple points outside thin outlines"},
-          {kSewnAcross, "random", "stipple path sewn across holes and notches"}}},
+        {5, "toothbrush", startOnly, {}},
+        {6, "grid", startOnly, {}},
+        {8, "cloud", none, {{kOutside, "random", "stipple points outside outlines too thin to hold a path"}}},
         {9, "motif", startOnly, {}},
-        {10, "pattern_split", startOnly,
-         {{kStart, "", "the first row starts at its far end, as the tatami did"},
-          {kSewnAcross, "random", "a pattern row sewn across a notch"}}},
+        {10, "pattern_split", startOnly, {{kStart, "", "the first row starts at its far end, as the tatami did"}}},
         {11, "straight_line", startOnly, {}},
         {13, "towel", none, {}},
         {14, "simple_towel", none,
-         {{kZero, "", "the turn markers at the columns' tops and bottoms are copies of the turn points"},
+         // The turn points at the top and bottom of a run's first and last column are sewn
+         // twice on purpose: the engine marks them so that cleaning keeps them.
+         {{kZero, "", "each turn point of a run's first and last column sewn twice, as the engine means"},
           {kOutside, "random", "column ends outside a notch"}}},
     };
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "outline_services.h"
@@ -107,4 +108,30 @@ TEST(OutlineServices, RestartAtPoint) {
     TPList none;
     g_RestartOutlineAtPoint(CTPoint(0, 0), none, out);
     EXPECT_TRUE(out.IsEmpty());
+}
+
+TEST(OutlineServices, ShortestWayInsideGoesRoundHolesAndNotThroughNarrowNecks) {
+    // A 40 x 20 mm frame round a 20 x 10 mm hole: from the middle of the left side to the
+    // middle of the right side the way passes two corners of the hole, 0.3 mm off them.
+    const FLAT_OUTLINES frame{{CTPoint(0, 0), CTPoint(40000, 0), CTPoint(40000, 20000), CTPoint(0, 20000)},
+                              {CTPoint(10000, 5000), CTPoint(30000, 5000), CTPoint(30000, 15000), CTPoint(10000, 15000)}};
+    const std::vector<CTPoint> way = g_ShortestWayInside(CTPoint(0, 10000), CTPoint(40000, 10000), frame, 300);
+    ASSERT_GE(way.size(), 4u);
+    EXPECT_EQ(way.front().x, 0);
+    EXPECT_EQ(way.back().x, 40000);
+    double length = 0;
+    for (size_t i = 1; i < way.size(); ++i) {
+        length += std::hypot((double)way[i].x - way[i - 1].x, (double)way[i].y - way[i - 1].y);
+        EXPECT_TRUE(g_RunStaysInside(way[i - 1], way[i], frame, 301)) << i;
+    }
+    // Above or below the hole: 2 x hypot(10 mm, 5.3 mm) + 20.6 mm, give or take the miter.
+    EXPECT_NEAR(length, 2 * std::hypot(10000.0 - 300, 5300.0) + 20600, 200);
+    EXPECT_FALSE(g_RunStaysInside(CTPoint(0, 10000), CTPoint(40000, 10000), frame, 1000));
+
+    // Two squares joined by a neck 0.4 mm wide: no way keeps 0.3 mm inside from one to the other.
+    const FLAT_OUTLINES dumbbell{{CTPoint(0, 0), CTPoint(10000, 0), CTPoint(10000, 4800), CTPoint(20000, 4800),
+                                  CTPoint(20000, 0), CTPoint(30000, 0), CTPoint(30000, 10000), CTPoint(20000, 10000),
+                                  CTPoint(20000, 5200), CTPoint(10000, 5200), CTPoint(10000, 10000), CTPoint(0, 10000)}};
+    EXPECT_TRUE(g_ShortestWayInside(CTPoint(5000, 5000), CTPoint(25000, 5000), dumbbell, 300).empty());
+    EXPECT_EQ(g_ShortestWayInside(CTPoint(2000, 5000), CTPoint(8000, 5000), dumbbell, 300).size(), 2u);
 }

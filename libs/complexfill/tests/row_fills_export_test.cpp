@@ -139,18 +139,21 @@ TEST(RowFillsExport, StarsAndRingsStayInside) {
         // sharp notch between them, by up to about two row spacings: the bound is half a
         // millimetre more than twice the widest spacing of the fill and of its underlay rows
         // (zigzag 3 mm, tatami 1.5 mm), half a millimetre more for travel runs, which follow a
-        // fitted curve. A straight leg of a travel between groups may still cross a hole or a
-        // notch on a few shapes: those are counted, and at most one in a hundred may have one.
+        // fitted curve. Travel legs keep inside; the jumps of a move that starts with a trim
+        // lay no thread and may cross anything.
         const double bound = 500 + 2 * widest * 10;
         int outside = 0;
+        bool trimmed = false;
         for (const CStitchPos& s : out) {
+            const bool jump = s.nStitchKind == 2;
+            if (!jump) trimmed = s.nAttrCode == 27;
             const double grow = s.nStitchType == 1 ? bound + 500 : bound;
-            if (!Polygon::InRegion(s.x, s.y, outer, hole, grow)) ++outside;
+            if (!(jump && trimmed) && !Polygon::InRegion(s.x, s.y, outer, hole, grow)) ++outside;
         }
         if (outside) {
             ++crossing;
             std::printf("shape %d, fill type %d: %d needle points beyond %.1f mm\n", shape, type, outside, bound / 1000);
         }
     }
-    EXPECT_LE(crossing, 10);
+    EXPECT_EQ(crossing, 0);
 }

@@ -306,7 +306,8 @@ TEST(TatamiOneWay, ShallowAngleLaysNeedleLinesAt170Degrees) {
 
 // Through the export on a 60 x 40 mm rectangle with rows along x: the fill starts at the row end
 // nearest the start point and ends without a move back across the rectangle, with either start
-// corner and with the direction line reversed, with and without underlay.
+// corner and with the direction line reversed, without underlay and over an edge-run, a zigzag
+// and a tatami underlay.
 TEST(TatamiFill, StartsAtTheNearestRowEndAndNeverMovesBackAcross) {
     struct Case {
         CTPoint start, end, dir;
@@ -315,7 +316,8 @@ TEST(TatamiFill, StartsAtTheNearestRowEndAndNeverMovesBackAcross) {
                  {CTPoint(60000, 0), CTPoint(0, 40000), CTPoint(10000, 0), -1},
                  {CTPoint(0, 0), CTPoint(60000, 40000), CTPoint(-10000, 0), -1},
                  {CTPoint(0, 0), CTPoint(60000, 40000), CTPoint(10000, 0), 0},
-                 {CTPoint(0, 0), CTPoint(60000, 40000), CTPoint(10000, 0), 4}};
+                 {CTPoint(0, 0), CTPoint(60000, 40000), CTPoint(10000, 0), 4},
+                 {CTPoint(0, 0), CTPoint(60000, 40000), CTPoint(10000, 0), 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start.x << " dir " << c.dir.x << " underlay " << c.underlay);
         CTypedPtrList<CObList, CComplexline*> lines;

@@ -41,9 +41,16 @@ void AppendAll(CList<T, A>& to, const CList<T, A>& from) {
 // The work stitches as the editor's records, the first and last marked, after what out holds.
 void ConvertStitches(const CList<STITCH_PT>& stitches, StitchPosList& out) {
     StitchPosList converted;
+    // A penetration in the hole of the one before (where two passes meet) is dropped: a record
+    // with a machine code stays, as it is a command.
+    auto sewn = [](const CStitchPos& s) { return s.nStitchKind < 2 || s.nStitchKind > 5; };
     for (POSITION p = stitches.GetHeadPosition(); p;) {
         CStitchPos s;
         g_StitchToStitchPos(stitches.GetNext(p), s);
+        if (!converted.IsEmpty()) {
+            const CStitchPos& last = converted.GetTail();
+            if (sewn(last) && sewn(s) && last.x == s.x && last.y == s.y && s.nAttrCode == 0 && s.nFuncCode == 0) continue;
+        }
         converted.AddTail(s);
     }
     if (!converted.IsEmpty()) {

@@ -134,6 +134,23 @@ void AppendTravel(CList<STITCH_PT>& out, const dPOINT& target, double step) {
     out.AddTail(&run);
 }
 
+// Inside the closed outline (even-odd), or within near of it.
+bool InOrNear(const std::vector<dPOINT>& poly, double x, double y, double near) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const dPOINT &a = poly[i], &b = poly[j];
+        if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+    }
+    if (in) return true;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const dPOINT &a = poly[i], &b = poly[j];
+        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((x - a.x) * dx + (y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+        if (std::hypot(x - a.x - t * dx, y - a.y - t * dy) <= near) return true;
+    }
+    return false;
+}
+
 struct Section {
     std::vector<dPOINT> c, d, centre;
 };
@@ -175,12 +192,48 @@ std::vector<dPOINT> CentreRun(const Section& s, double J, double K, double step)
     return Resampled(line, step);
 }
 
+// The travel from the output's last stitch to target: straight when that stays in the section,
+// else along the centre line, which a straight run across a bend would leave.
+void AppendTravelInside(const Section& s, const dPOINT& target, double step, CList<STITCH_PT>& out) {
+    if (out.IsEmpty()) return;
+    const dPOINT from(out.GetTail().x, out.GetTail().y);
+    std::vector<dPOINT> outline = s.c;
+    outline.insert(outline.end(), s.d.rbegin(), s.d.rend());
+    const double d = Dist(from, target);
+    const int n = std::max(1, (int)std::min(1e4, std::ceil(d / 10.0)));
+    bool inside = true;
+    for (int i = 1; i < n && inside && outline.size() >= 3; ++i)
+        inside = InOrNear(outline, from.x + (target.x - from.x) * i / n, from.y + (target.y - from.y) * i / n, 5.0);
+    if (inside || s.centre.size() < 2) {
+        AppendTravel(out, target, step);
+        return;
+    }
+    auto nearest = [&](const dPOINT& p) {
+        size_t best = 0;
+        for (size_t i = 1; i < s.centre.size(); ++i)
+            if (Dist(s.centre[i], p) < Dist(s.centre[best], p)) best = i;
+        return best;
+    };
+    const size_t i0 = nearest(from), i1 = nearest(target);
+    std::vector<dPOINT> way;
+    for (size_t i = i0;; i = i0 < i1 ? i + 1 : i - 1) {
+        way.push_back(s.centre[i]);
+        if (i == i1) break;
+    }
+    for (const dPOINT& w : way) {
+        if (Dist(dPOINT(out.GetTail().x, out.GetTail().y), w) < kTiny || Dist(w, target) < kTiny) continue;
+        AppendTravel(out, w, step);
+        Emit({w}, out);
+    }
+    AppendTravel(out, target, step);
+}
+
 // The centre run back to the start: a travel run to its far end, then the run backwards.
 void CentreRunBack(const Section& s, double J, double K, double step, double travelStep, CList<STITCH_PT>& out) {
     if (!Usable(step)) return;
     const std::vector<dPOINT> T = CentreRun(s, J, K, step);
     if (T.empty()) return;
-    AppendTravel(out, T.back(), travelStep);
+    AppendTravelInside(s, T.back(), travelStep, out);
     Emit(T, out, false);
 }
 
@@ -193,13 +246,62 @@ void ForwardZigzag(const std::vector<dPOINT>& E, const std::vector<dPOINT>& F, d
     }
 }
 
+// The point at distance u along the centre of the paired sides, on side a (t = 0) or side b
+// (t = 1): both sides are cut at the same fraction of the same pair of rungs.
+dPOINT OnPairedSide(const std::vector<dPOINT>& a, const std::vector<dPOINT>& b, const std::vector<double>& at,
+                    double u, bool sideB) {
+    const std::vector<dPOINT>& v = sideB ? b : a;
+    size_t i = 0;
+    while (i + 2 < at.size() && at[i + 1] < u) ++i;
+    const double span = at[i + 1] - at[i], r = span > kTiny ? std::clamp((u - at[i]) / span, 0.0, 1.0) : 0.0;
+    dPOINT p = v[i];
+    p.x = v[i].x + (v[i + 1].x - v[i].x) * r;
+    p.y = v[i].y + (v[i + 1].y - v[i].y) * r;
+    return p;
+}
+
+// Rungs every step along the centre of sides paired point by point, side b's points half a rung
+// on: the zigzag of a section whose sides the margin has drawn together.
+void PairByRungs(const std::vector<dPOINT>& a, const std::vector<dPOINT>& b, double step, std::vector<dPOINT>& E,
+                 std::vector<dPOINT>& F) {
+    E.clear();
+    F.clear();
+    const size_t n = std::min(a.size(), b.size());
+    if (n == 0) return;
+    if (n == 1) {
+        E.push_back(a[0]);
+        return;
+    }
+    std::vector<double> at{0.0};
+    for (size_t i = 1; i < n; ++i) at.push_back(at.back() + Dist(Mid(a[i - 1], b[i - 1], 0, 0), Mid(a[i], b[i], 0, 0)));
+    const double L = at.back();
+    const int k = std::max(1, (int)std::ceil(L / step - 1e-9));
+    for (int j = 0; j <= k; ++j) {
+        E.push_back(OnPairedSide(a, b, at, L * j / k, false));
+        if (j < k) F.push_back(OnPairedSide(a, b, at, L * (j + 0.5) / k, true));
+    }
+}
+
 void PairForZigzag(const std::vector<dPOINT>& a, const std::vector<dPOINT>& b, double step, std::vector<dPOINT>& E,
-                   std::vector<dPOINT>& F) {
+                   std::vector<dPOINT>& F, const Section& s, bool fromD = false) {
     CList<dPOINT> e, f;
     g_PairSidesForZigzag(ToList(a), ToList(b), e, f, step);
     E = ToVector(e);
     F = ToVector(f);
     if (!F.empty()) F.pop_back();
+    // Sides that the margin has drawn onto one line project onto each other anywhere: a leg that
+    // leaves the inset section shows it, and the rungs are then laid along the section's own
+    // pairs.
+    std::vector<dPOINT> outline = s.c;
+    outline.insert(outline.end(), s.d.rbegin(), s.d.rend());
+    auto leaves = [&](const dPOINT& p, const dPOINT& q) {
+        for (double t : {0.25, 0.5, 0.75})
+            if (!InOrNear(outline, p.x + (q.x - p.x) * t, p.y + (q.y - p.y) * t, 5.0)) return true;
+        return false;
+    };
+    bool off = false;
+    for (size_t i = 0; i < F.size() && !off; ++i) off = leaves(E[i], F[i]) || (i + 1 < E.size() && leaves(F[i], E[i + 1]));
+    if (off) PairByRungs(fromD ? s.d : s.c, fromD ? s.c : s.d, step, E, F);
 }
 
 void EdgeRun(const Section& s, const UNDERLAY_LAYER& ly, double J, double K, CList<STITCH_PT>& out) {
@@ -245,7 +347,7 @@ void Zigzag(const Section& s, const UNDERLAY_LAYER& ly, double J, double K, CLis
     std::vector<dPOINT> c = s.c, d = s.d, E, F;
     c.push_back(s.d.back());
     d.insert(d.begin(), s.c.front());
-    PairForZigzag(c, d, step, E, F);
+    PairForZigzag(c, d, step, E, F, s);
     ForwardZigzag(E, F, t, out);
     CentreRunBack(s, J, K, t, t, out);
 }
@@ -254,12 +356,12 @@ void DoubleZigzag(const Section& s, const UNDERLAY_LAYER& ly, CList<STITCH_PT>& 
     const double step = ly.dDblZigzagSpacing * 10.0, t = ly.dDblZigzagStitchLen * 10.0;
     if (!Usable(step) || !Usable(t)) return;
     std::vector<dPOINT> E, F;
-    PairForZigzag(s.c, s.d, step, E, F);
+    PairForZigzag(s.c, s.d, step, E, F, s);
     if (E.empty()) return;
     const dPOINT A0 = E.front(), A1 = E.back();
     ForwardZigzag(E, F, t, out);
 
-    PairForZigzag(s.d, s.c, step, E, F);
+    PairForZigzag(s.d, s.c, step, E, F, s, true);
     if (E.empty()) return;
     const dPOINT B0 = E.front(), B1 = E.back();
     Emit(Divide(A1, B1, t, false, false), out);

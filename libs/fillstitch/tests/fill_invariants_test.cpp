@@ -47,12 +47,12 @@ std::vector<FillCase> Fills() {
     const Ends none;
     return {
         {1, "satin", none, {}},
-        {2, "zigzag", none, {{kZero, "ring", "a zero-length stitch where the ring closes"}}},
+        {2, "zigzag", none, {}},
         {3, "tatami", none, {}},
         {4, "estitch", none, {}},
         {6, "grid", none, {}},
         {9, "motif", none, {}},
-        {10, "pattern_split", none, {{kZero, "column", "zero-length stitches where pattern rows meet"}}},
+        {10, "pattern_split", none, {}},
         {11, "straight_line", none, {}},
         {12, "contour", none, {}},
     };
