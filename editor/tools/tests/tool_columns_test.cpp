@@ -1,6 +1,7 @@
 // The column tools through their commands, the mouse and the keys.
 #include <QImage>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 

@@ -138,7 +138,7 @@ TEST_F(SequinRunTools, SequinsAlongARunShowAtNodesOnlyForAKnownCode)
         Move(Px(O + 6000, O + 4000), Qt::NoModifier, Qt::NoButton);
         view->UpdateWindow();
         const QImage shown = *view->GetSurfaceImage();
-        for (const CTPoint at : {CTPoint(O, O), CTPoint(O + 6000, O), CTPoint(O + 6000, O + 4000)})
+        for (const CTPoint& at : {CTPoint(O, O), CTPoint(O + 6000, O), CTPoint(O + 6000, O + 4000)})
             EXPECT_EQ(SequinPixels(at) > 0, code == 30) << code;
         // Every part of this preview is exclusive-or: drawn twice it is gone.
         {

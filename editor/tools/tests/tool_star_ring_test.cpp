@@ -1,6 +1,7 @@
 // The star and ring tools through their commands, the mouse and the keys.
 #include "primitives/ring.h"
 #include "primitives/star.h"
+#include "quorith/lines.h"
 #include "tools/tests/tool_test_support.h"
 #include "tools/tool_star_ring.h"
 
