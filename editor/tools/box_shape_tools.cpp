@@ -48,7 +48,7 @@ void CNrvTBoxShape::ButtonDown(DRAW_PARA* dp)
     }
     // The corner snaps as the preview did, so the shape made is the one shown.
     CTPoint pt = dp->pt;
-    SnapCorner(pt);
+    SnapClick(pt);
     DrawOverlay(dp);
     m_nState = 0;
     m_pt2 = pt;
@@ -65,7 +65,7 @@ void CNrvTBoxShape::DrawShape(DRAW_PARA* dp)
     }
     CList<CTPoint, CTPoint> outline;
     BuildOutline(outline);
-    g_DrawInputCurve(dp, &outline, 1);
+    g_DrawInputCurve(dp, &outline, IsOpenShape() ? 0 : 1);
 }
 
 void CNrvTBoxShape::OnMouseMove(DRAW_PARA* dp)
@@ -84,11 +84,16 @@ void CNrvTBoxShape::Commit(DRAW_PARA* dp)
 {
     CNrvStyle* style = GetActiveStyle();
     if (!style) return;
-    style->DeselectAll();
     CList<CTPoint, CTPoint> outline;
     BuildOutline(outline);
+    // A shape with no points (too few sides or turns) makes nothing; the input still ends.
+    if (outline.IsEmpty()) {
+        Activate(dp);
+        return;
+    }
+    style->DeselectAll();
     CNrvPrimitive* obj = nullptr;
-    if (IsLine()) obj = new CNrvPOpenCurve(style, outline, m_nShapeCode);
+    if (IsOpenShape()) obj = new CNrvPOpenCurve(style, outline, m_nShapeCode);
     else obj = new CNrvPCloseCurve(style, outline, m_nShapeCode);
     CommitShape(dp, obj);
 }

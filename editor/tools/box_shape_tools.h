@@ -29,8 +29,13 @@ public:
 protected:
     // The line is an open curve of two points.
     virtual int IsLine() const { return 0; }
+    // The shape is made and previewed as an open curve.
+    virtual int IsOpenShape() const { return IsLine(); }
     void ButtonDown(DRAW_PARA* dp);
-    void SnapCorner(CTPoint& pt) const;
+    // Ctrl snapping of the previewed corner, and of the clicked one (the same unless a shape
+    // places its corner otherwise).
+    virtual void SnapCorner(CTPoint& pt) const;
+    virtual void SnapClick(CTPoint& pt) const { SnapCorner(pt); }
     void DrawShape(DRAW_PARA* dp);
     void Commit(DRAW_PARA* dp);
 

@@ -27,11 +27,11 @@ public:
 protected:
     void ResetInput(int freeOwned) override;
     CNrvPrimitive* BuildObject(CNrvStyle* style) override;
+    // The area of the open path, widened by 200 pixels, repainted.
+    void InvalidatePath(DRAW_PARA* dp);
 
 private:
     void ButtonDown(DRAW_PARA* dp, int right);
-    // The area of the open path, widened by 200 pixels, repainted.
-    void InvalidatePath(DRAW_PARA* dp);
     int m_bForceClosed = 0;
 };
 

@@ -11,6 +11,10 @@
 #include "tools/tool_select.h"
 #include "tools/tool_select_figure.h"
 #include "tools/tool_run.h"
+#include "tools/tool_columns.h"
+#include "tools/tool_sequin.h"
+#include "tools/tool_star_ring.h"
+#include "tools/tool_vector_shapes.h"
 #include "tools/tool_shape.h"
 #include "tools/tool_idle.h"
 #include "tools/tool_text.h"
@@ -29,8 +33,8 @@ constexpr ToolFactory kTools[65] = {
     Make<CNrvTSelRgn>,  // 1 select with a polygon
     Make<CNrvTShape>,  // 2 reshape nodes
     Plain,  // 3 edit single stitches
-    Plain,  // 4 opposite-side column input
-    Plain,  // 5 two-side column input
+    Make<CNrvTOpposite>,  // 4 opposite-side column input
+    Make<CNrvTTwain>,  // 5 two-side column input
     Make<CNrvTComplex>,  // 6 complex fill input
     Make<CNrvTLetter>,  // 7 text object
     Make<CNrvTCentric>,  // 8 centre fill input
@@ -41,30 +45,30 @@ constexpr ToolFactory kTools[65] = {
     Make<CNrvTRun>,  // 13 rope
     Make<CNrvTManual>,  // 14 manual stitch
     Make<CNrvTManual>,  // 15 manual triple stitch
-    Plain,  // 16 star fill input
+    Make<CNrvTStar>,  // 16 star fill input
     Make<CNrvTLine>,  // 17 line segment
-    Plain,  // 18 polyline
-    Plain,  // 19 polygon
+    Make<CNrvTPolyline>,  // 18 polyline
+    Make<CNrvTPolygon>,  // 19 polygon
     Make<CNrvTEllipse>,  // 20 ellipse
-    Plain,  // 21 rectangle
+    Make<CNrvTRectangle>,  // 21 rectangle
     Make<CNrvT3PArc>,  // 22 three-point arc
-    Plain,  // 23 spiral
+    Make<CNrvTSpiral>,  // 23 spiral
     Make<CNrvTArcRect>,  // 24 rounded rectangle
     Make<CNrvTETriangle>,  // 25 isosceles triangle
-    Plain,  // 26 right triangle
+    Make<CNrvTRTriangle>,  // 26 right triangle
     Make<CNrvTDiamond>,  // 27 diamond
-    Plain,  // 28 regular polygon
+    Make<CNrvTRePolygon>,  // 28 regular polygon
     Make<CNrvTFourStar>,  // 29 four-point star
     Make<CNrvTFiveStar>,  // 30 five-point star
     Make<CNrvTArrows>,  // 31 arrow
     Make<CNrvTHeart>,  // 32 heart
-    Plain,  // 33 automatic sequins
-    Plain,  // 34 sequins along a run
+    Make<CNrvTSequin>,  // 33 automatic sequins
+    Make<CNrvTYSequin>,  // 34 sequins along a run
     Make<CNrvTMSequin>,  // 35 manual sequins
     Plain,  // 36 measure distance and angle
     Make<CNrvTEmbStartPoint>,  // 37 embroidery start point
     Make<CNrvTCircle>,  // 38 circle input
-    Plain,  // 39 ring input
+    Make<CNrvTRing>,  // 39 ring input
     Make<CNrvTCutImage>,  // 40 cut image with a rectangle
     Make<CNrvTArray>,  // 41 array copy
     Make<CNrvTAReflect>,  // 42 array copy with reflection

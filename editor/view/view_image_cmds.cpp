@@ -11,7 +11,7 @@
 #include "globals/frame_services.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
-#include "model/design_info.h"
+#include "formats/preview/design_head.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrvprimitive.h"
 #include "quorith/numbers.h"

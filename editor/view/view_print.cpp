@@ -21,7 +21,7 @@
 #include "globals/frame_services.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
-#include "model/design_info.h"
+#include "formats/preview/design_head.h"
 #include "model/nrvstyle.h"
 #include "records/colorway.h"
 #include "records/draw_para.h"
