@@ -157,7 +157,8 @@ TEST_F(SelectTool, ReleaseWhereItStartedAndEscapeChangeNothing)
     Release(Px(O + 2600, O + 500));
     EXPECT_EQ(Steps(), 0);
     EXPECT_EQ(Bounds(curve), before);
-    EXPECT_EQ(view->m_nCurToolId, 52);
+    // Escape left the idle tool current; the release it then gets hands back to selection.
+    EXPECT_EQ(view->m_nCurToolId, 0);
 }
 
 TEST_F(SelectTool, SelectionWithoutHeightPreviewsAFiniteFrame)

@@ -395,8 +395,8 @@ TEST_F(ViewCommands, MoveWindowAndVectorEditCommands)
     Run(33565);  // no vector object: disabled
     EXPECT_NE(view->m_nCurToolId, 58);
     view->SetCurrentAndPreviousToolId(58);
-    for (UINT id : {33567u, 33568u, 33569u, 33570u, 33571u}) EXPECT_TRUE(State(id).second) << id;
-    EXPECT_FALSE(State(33572).second);
+    // The vector edit tool with no curve picked: its edit commands wait for a pick.
+    for (UINT id : {33567u, 33568u, 33569u, 33570u, 33571u, 33572u}) EXPECT_FALSE(State(id).second) << id;
 }
 
 TEST_F(ViewCommands, OppositeInputDoesNothingWhileItsToolIsCurrent)

@@ -492,7 +492,7 @@ TEST_F(ViewTest, CursorOverlayTogglesAndComesBackAfterARepaint)
     g_bShowCustomCursor = 1;
     g_clrWorkViewBkColor = RGB(20, 20, 20);
     g_RebuildColorPens();
-    view->SelectIdleTool();
+    view->SelectRunTool();  // the idle tool draws no overlay of its own
     view->InvalidateAll();
     const QImage clean = Painted();
     CNrvTool* tool = view->m_pCurTool;
@@ -561,7 +561,7 @@ TEST_F(ViewTest, SnapMarkerFollowsTheMouseAndCtrlRemovesIt)
     view->SetZoom(2.0, 0);
     CNrvStyle& s = *doc.GetStyle();
     s.m_nGridSpaceX = s.m_nGridSpaceY = 1000;
-    view->SelectIdleTool();
+    view->SelectRunTool();
     view->InvalidateAll();
     const QImage clean = Painted();
     // The window's middle is the origin, a grid node: the marker shows and the tool sees the node.
