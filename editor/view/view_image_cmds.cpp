@@ -196,6 +196,7 @@ void OnColorSlotOptions(CNrvEmbView* view)
         {QStringLiteral("m_clrGrid"), (uint)g_clrGridColor},
         {QStringLiteral("m_clrGuideLine"), (uint)g_clrGuideLineColor},
         {QStringLiteral("m_clrRunStitch"), (uint)g_clrRunStitch},
+        {QStringLiteral("m_clrCrossCursor"), (uint)g_clrCrossCursor},
         {QStringLiteral("m_bShowTexture"), style->m_bShowTexture},
         {QStringLiteral("m_strTexturePath"), Q(style->m_strTexturePath)},
         {QStringLiteral("m_bShowBackground"), style->m_bShowBackground},
@@ -211,6 +212,7 @@ void OnColorSlotOptions(CNrvEmbView* view)
     g_clrGridColor = (int)values.value(QStringLiteral("m_clrGrid")).toUInt();
     g_clrGuideLineColor = (int)values.value(QStringLiteral("m_clrGuideLine")).toUInt();
     g_clrRunStitch = (int)values.value(QStringLiteral("m_clrRunStitch")).toUInt();
+    g_clrCrossCursor = (int)values.value(QStringLiteral("m_clrCrossCursor")).toUInt();
     style->m_bShowTexture = i("m_bShowTexture");
     style->m_strTexturePath = C(values.value(QStringLiteral("m_strTexturePath")).toString());
     style->m_bShowBackground = i("m_bShowBackground");

@@ -9,6 +9,7 @@
 #include "dialogs/options/config_color_dlg.h"
 #include "dialogs/options/options_dialogs.h"
 #include "dialogs/repeat_display_dlg.h"
+#include "dialogs/sequins/sequin_codes.h"
 #include "dialogs/sequins/tests/dialog_driver.h"
 #include "dialogs/values/offset_outline_dialogs.h"
 #include "dialogs/values/select_order_dialogs.h"
@@ -257,6 +258,7 @@ TEST_F(MachineRoute, EveryDialogOpenedByACommandHasThePropertiesItIsHandedIn)
     g_RegisterRepeatDisplayDialog();
     g_RegisterSelectOrderDialogs();
     g_RegisterStartEndPointDialog();
+    g_RegisterSequinDialogs();
     CNrvPRun* run = Stitched();
     run->SetSelected(1);
     S().CountAllStitches();
@@ -270,7 +272,7 @@ TEST_F(MachineRoute, EveryDialogOpenedByACommandHasThePropertiesItIsHandedIn)
         {33390, "CDesignOutlineDlg"},      {33219, "CShowStitchRepeatDlg"}, {33622, "CHoopSetDlg"},
         {32114, "CSetEmbStartEndPointDlg"}, {33444, "CScreenAdjustDlg"},  {33225, "CConfigColorDlg"},
         {33215, "CDesignPropertyDlg"},     {33008, "CPrintSetDlg"},        {33082, "CSelectByColorDlg"},
-        {33083, "CSelectByStitchTypeDlg"}, {33196, "CSortByColorDlg"},
+        {33083, "CSelectByStitchTypeDlg"}, {33196, "CSortByColorDlg"}, {33091, "CSelectBySequinDlg"},
     };
     for (const auto& c : kCommands) {
         Seam().m_dialogRequests.clear();
@@ -284,6 +286,9 @@ TEST_F(MachineRoute, EveryDialogOpenedByACommandHasThePropertiesItIsHandedIn)
         for (auto it = asked.values.cbegin(); it != asked.values.cend(); ++it)
             EXPECT_GE(dialog->metaObject()->indexOfProperty(it.key().toLatin1().constData()), 0)
                 << c.dialog << " has no " << it.key().toStdString();
+        // A choice comes back only under a name handed in.
+        if (dialog->metaObject()->indexOfProperty("m_listSelected") >= 0)
+            EXPECT_TRUE(asked.values.contains(QStringLiteral("m_listSelected"))) << c.dialog;
     }
 }
 
