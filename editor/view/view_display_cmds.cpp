@@ -178,12 +178,14 @@ void OnSimulation2(CNrvEmbView* view)
 
 void OnScreenAdjust(CNrvEmbView* view)
 {
+    // The dialog's own width as this program reckons it comes back as its default width.
     QVariantMap values{{QStringLiteral("m_dWidth"), g_nScreenAdjustWidth / 100.0},
-                       {QStringLiteral("m_dHeight"), g_nScreenAdjustHeight / 100.0}};
+                       {QStringLiteral("m_dHeight"), g_nScreenAdjustHeight / 100.0},
+                       {QStringLiteral("m_dDefaultWidth"), 0.0}};
     if (g_DialogSeam().DoModal("CScreenAdjustDlg", values, view) != IDOK) return;
     const double measured = values.value(QStringLiteral("m_dWidth")).toDouble();
     if (!(measured > 0)) return;
-    g_ApplyScreenCalibration(values.value(QStringLiteral("m_dComputedWidth")).toDouble(), measured,
+    g_ApplyScreenCalibration(values.value(QStringLiteral("m_dDefaultWidth")).toDouble(), measured,
                              values.value(QStringLiteral("m_dHeight")).toDouble());
     view->OnZoomTrueSize();
 }

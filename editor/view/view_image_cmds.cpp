@@ -190,12 +190,13 @@ void OnColorSlotOptions(CNrvEmbView* view)
     CNrvStyle* style = view->GetStyle();
     if (!style) return;
     QVariantMap values{
-        {QStringLiteral("g_clrOutline"), g_clrOutline},
-        {QStringLiteral("g_clrSelected"), g_clrSelected},
-        {QStringLiteral("g_clrWorkViewBkColor"), g_clrWorkViewBkColor},
-        {QStringLiteral("g_clrGridColor"), g_clrGridColor},
-        {QStringLiteral("g_clrGuideLineColor"), g_clrGuideLineColor},
-        {QStringLiteral("g_clrRunStitch"), g_clrRunStitch},
+        {QStringLiteral("m_clrOutline"), (uint)g_clrOutline},
+        {QStringLiteral("m_clrSelected"), (uint)g_clrSelected},
+        {QStringLiteral("m_clrBackground"), (uint)g_clrWorkViewBkColor},
+        {QStringLiteral("m_clrGrid"), (uint)g_clrGridColor},
+        {QStringLiteral("m_clrGuideLine"), (uint)g_clrGuideLineColor},
+        {QStringLiteral("m_clrRunStitch"), (uint)g_clrRunStitch},
+        {QStringLiteral("m_clrCrossCursor"), (uint)g_clrCrossCursor},
         {QStringLiteral("m_bShowTexture"), style->m_bShowTexture},
         {QStringLiteral("m_strTexturePath"), Q(style->m_strTexturePath)},
         {QStringLiteral("m_bShowBackground"), style->m_bShowBackground},
@@ -205,12 +206,13 @@ void OnColorSlotOptions(CNrvEmbView* view)
     };
     if (g_DialogSeam().DoModal("CConfigColorDlg", values, view) != IDOK) return;
     auto i = [&](const char* n) { return values.value(QString::fromLatin1(n)).toInt(); };
-    g_clrOutline = i("g_clrOutline");
-    g_clrSelected = i("g_clrSelected");
-    g_clrWorkViewBkColor = i("g_clrWorkViewBkColor");
-    g_clrGridColor = i("g_clrGridColor");
-    g_clrGuideLineColor = i("g_clrGuideLineColor");
-    g_clrRunStitch = i("g_clrRunStitch");
+    g_clrOutline = (int)values.value(QStringLiteral("m_clrOutline")).toUInt();
+    g_clrSelected = (int)values.value(QStringLiteral("m_clrSelected")).toUInt();
+    g_clrWorkViewBkColor = (int)values.value(QStringLiteral("m_clrBackground")).toUInt();
+    g_clrGridColor = (int)values.value(QStringLiteral("m_clrGrid")).toUInt();
+    g_clrGuideLineColor = (int)values.value(QStringLiteral("m_clrGuideLine")).toUInt();
+    g_clrRunStitch = (int)values.value(QStringLiteral("m_clrRunStitch")).toUInt();
+    g_clrCrossCursor = (int)values.value(QStringLiteral("m_clrCrossCursor")).toUInt();
     style->m_bShowTexture = i("m_bShowTexture");
     style->m_strTexturePath = C(values.value(QStringLiteral("m_strTexturePath")).toString());
     style->m_bShowBackground = i("m_bShowBackground");
@@ -223,52 +225,44 @@ void OnColorSlotOptions(CNrvEmbView* view)
     view->InvalidateAll();
 }
 
-// The settings of the options sheet, by name; those held in hundredths are shown divided by 100.
+// The settings of the options sheet, by name; lengths go as they are held, in 0.01 mm.
 struct OptionInt {
     const char* name;
     int* value;
-    int hundredths;
 };
 const OptionInt kOptions[] = {
-    {"g_bShapeShowCtrlPoint", &g_bShapeShowCtrlPoint, 0}, {"g_bShapeShowDirection", &g_bShapeShowDirection, 0},
-    {"g_bShapeShowEEixt", &g_bShapeShowEEixt, 0},        {"g_bShapeOperateMode", &g_bShapeOperateMode, 0},
-    {"g_bSelRuttonType", &g_bSelRuttonType, 0},          {"g_nPastePlaceType", &g_nPastePlaceType, 0},
-    {"g_nCaptureSensitivity", &g_nCaptureSensitivity, 0}, {"g_nCopyHoriDistance", &g_nCopyHoriDistance, 1},
-    {"g_nCopyVertDistance", &g_nCopyVertDistance, 1},    {"g_bScrollScreenMode", &g_bScrollScreenMode, 0},
-    {"g_nMouseWheelMode", &g_nMouseWheelMode, 0},        {"g_nMouseWheelOfAltMode", &g_nMouseWheelOfAltMode, 0},
-    {"g_nMouseWheelOfCtrlMode", &g_nMouseWheelOfCtrlMode, 0},
-    {"g_nMouseWheelOfShiftMode", &g_nMouseWheelOfShiftMode, 0},
-    {"g_bZoomOfCurPoint", &g_bZoomOfCurPoint, 0},        {"g_bAutoSave", &g_bAutoSave, 0},
-    {"g_nAutoSaveTime", &g_nAutoSaveTime, 1},            {"g_bClosestJoin", &g_bClosestJoin, 0},
-    {"g_bEscExitFullScreen", &g_bEscExitFullScreen, 0},  {"g_bInputBOfDirection", &g_bInputBOfDirection, 0},
-    {"g_bLimitInputABC", &g_bLimitInputABC, 0},          {"g_nLimitInputABC", &g_nLimitInputABC, 1},
-    {"g_bRunShowCtrlPoint", &g_bRunShowCtrlPoint, 0},    {"g_bLimitInputRun", &g_bLimitInputRun, 0},
-    {"g_bPropertyChangeEffective", &g_bPropertyChangeEffective, 0},
-    {"g_bSnapToGridCoord", &g_bSnapToGridCoord, 0},      {"g_nSnapToGridType", &g_nSnapToGridType, 0},
-    {"g_bShowCenterGuideLine", &g_bShowCenterGuideLine, 0}, {"g_nPickupShapeExit", &g_nPickupShapeExit, 0},
-    {"g_bInputEnExit", &g_bInputEnExit, 0},
+    {"g_bShapeShowCtrlPoint", &g_bShapeShowCtrlPoint}, {"g_bShapeShowDirection", &g_bShapeShowDirection},
+    {"g_bShapeShowEEixt", &g_bShapeShowEEixt},        {"g_bShapeOperateMode", &g_bShapeOperateMode},
+    {"g_bSelRuttonType", &g_bSelRuttonType},          {"g_nPastePlaceType", &g_nPastePlaceType},
+    {"g_nCaptureSensitivity", &g_nCaptureSensitivity}, {"g_nCopyHoriDistance", &g_nCopyHoriDistance},
+    {"g_nCopyVertDistance", &g_nCopyVertDistance},    {"g_bScrollScreenMode", &g_bScrollScreenMode},
+    {"g_nMouseWheelMode", &g_nMouseWheelMode},        {"g_nMouseWheelOfAltMode", &g_nMouseWheelOfAltMode},
+    {"g_nMouseWheelOfCtrlMode", &g_nMouseWheelOfCtrlMode},
+    {"g_nMouseWheelOfShiftMode", &g_nMouseWheelOfShiftMode},
+    {"g_bZoomOfCurPoint", &g_bZoomOfCurPoint},        {"g_bAutoSave", &g_bAutoSave},
+    {"g_nAutoSaveTime", &g_nAutoSaveTime},            {"g_bClosestJoin", &g_bClosestJoin},
+    {"g_bEscExitFullScreen", &g_bEscExitFullScreen},  {"g_bInputBOfDirection", &g_bInputBOfDirection},
+    {"g_bLimitInputABC", &g_bLimitInputABC},          {"g_nLimitInputABC", &g_nLimitInputABC},
+    {"g_bRunShowCtrlPoint", &g_bRunShowCtrlPoint},    {"g_bLimitInputRun", &g_bLimitInputRun},
+    {"g_bPropertyChangeEffective", &g_bPropertyChangeEffective},
+    {"g_bSnapToGridCoord", &g_bSnapToGridCoord},      {"g_nSnapToGridType", &g_nSnapToGridType},
+    {"g_bShowCenterGuideLine", &g_bShowCenterGuideLine}, {"g_nPickupShapeExit", &g_nPickupShapeExit},
+    {"g_bInputEnExit", &g_bInputEnExit},
 };
 // Only the menu command's sheet has the cursor page's values.
 const OptionInt kCursorOptions[] = {
-    {"g_bShowCustomCursor", &g_bShowCustomCursor, 0},
-    {"g_nCustomCursorType", &g_nCustomCursorType, 0},
-    {"g_nCustomCursorRadius", &g_nCustomCursorRadius, 1},
+    {"g_bShowCustomCursor", &g_bShowCustomCursor},
+    {"g_nCustomCursorType", &g_nCustomCursorType},
+    {"g_nCustomCursorRadius", &g_nCustomCursorRadius},
 };
 
-void Preset(QVariantMap& values, const OptionInt& o)
-{
-    const QString name = QString::fromLatin1(o.name);
-    if (o.hundredths)
-        values.insert(name, *o.value / 100.0);
-    else
-        values.insert(name, *o.value);
-}
+void Preset(QVariantMap& values, const OptionInt& o) { values.insert(QString::fromLatin1(o.name), *o.value); }
 
 void TakeBack(const QVariantMap& values, const OptionInt& o)
 {
     const QVariant v = values.value(QString::fromLatin1(o.name));
     if (!v.isValid()) return;
-    *o.value = o.hundredths ? (int)g_FloatToInt(v.toDouble() * 100.0) : v.toInt();
+    *o.value = v.toInt();
 }
 
 // page < 0: the sheet's default page (the menu command); else the status bar's page.
@@ -276,7 +270,7 @@ void OnOptions(CNrvEmbView* view, int page)
 {
     CNrvStyle* style = view->GetStyle();
     QVariantMap values;
-    if (page >= 0) values.insert(QStringLiteral("m_nStartPage"), page);
+    if (page >= 0) values.insert(QStringLiteral("m_nPage"), page);
     for (const OptionInt& o : kOptions) Preset(values, o);
     if (page < 0)
         for (const OptionInt& o : kCursorOptions) Preset(values, o);

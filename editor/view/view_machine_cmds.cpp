@@ -62,20 +62,28 @@ void CNrvEmbView::RegisterMachineCommands()
         CNrvStyle* style = GetStyle();
         SELECTION_SIZE_INFO info{};
         style->GetSelectionSizeInfo(info);
-        QVariantMap v{{S("m_dWidth"), info.nWidth / 100.0},   {S("m_dOldWidth"), info.nWidth / 100.0},
-                      {S("m_dHeight"), info.nHeight / 100.0}, {S("m_dOldHeight"), info.nHeight / 100.0},
-                      {S("m_nStitchCount"), info.nStitchCount}};
+        // The dialog's rows: the target stitch count first, then the eight rows processed here.
+        const double width = info.nWidth / 100.0, height = info.nHeight / 100.0;
+        QVariantMap v{{S("m_dInitStitches"), (double)info.nStitchCount},
+                      {S("m_dInitWidth"), width},
+                      {S("m_dInitHeight"), height},
+                      {S("m_dWidth"), width},
+                      {S("m_dHeight"), height}};
         QVariantList pct, len;
-        for (int i = 0; i < PROCESS_ROWS; ++i) pct.append(100.0), len.append(0.0);
-        v[S("m_percent")] = pct;
-        v[S("m_length")] = len;
+        for (int i = 0; i <= PROCESS_ROWS; ++i) pct.append(i == PROCESS_ROWS ? 0.0 : 100.0), len.append(0.0);
+        len[0] = (double)info.nStitchCount;
+        v[S("m_adPercent")] = pct;
+        v[S("m_adValue")] = len;
         if (g_DialogSeam().DoModal("CProcessEmbDlg", v, this) != IDOK) return;
-        pct = v.value(S("m_percent")).toList();
-        len = v.value(S("m_length")).toList();
+        pct = v.value(S("m_adPercent")).toList();
+        len = v.value(S("m_adValue")).toList();
         int a[2 * PROCESS_ROWS] = {};
         for (int i = 0; i < PROCESS_ROWS; ++i) {
-            a[2 * i] = i < pct.size() ? (int)g_FloatToInt(pct[i].toDouble()) : 100;
-            a[2 * i + 1] = i < len.size() ? Hundredths(len[i]) : 0;
+            const int row = i + 1;
+            const bool last = i == PROCESS_ROWS - 1;  // the compensation: a change in mm, not a percentage
+            a[2 * i] = row < pct.size() ? (last ? Hundredths(pct[row]) : (int)g_FloatToInt(pct[row].toDouble()))
+                                        : (last ? 0 : 100);
+            a[2 * i + 1] = row < len.size() ? Hundredths(len[row]) : 0;
         }
         RECT rc{0, 0, 0, 0};
         style->ProcessSelectionEmbroidery(rc, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11],
@@ -142,20 +150,20 @@ void CNrvEmbView::RegisterMachineCommands()
     // Machine format values.
     on(33022, [this] {
         CNrvStyle* style = GetStyle();
-        QVariantMap v{{S("m_bOutputTrim"), style->m_bMachOutputTrim},
-                      {S("m_nJumpTrim"), style->m_nMachJumpTrim},
-                      {S("m_bReturnStart"), style->m_bMachReturnStart},
-                      {S("m_dMaxStitch"), style->m_nMachMaxStitch / 100.0},
-                      {S("m_dMinStitch"), style->m_nMachMinStitch / 100.0},
-                      {S("m_dMaxJump"), style->m_nMachMaxJump / 100.0}};
+        QVariantMap v{{S("m_bMachOutputTrim"), style->m_bMachOutputTrim},
+                      {S("m_nMachJumpTrim"), style->m_nMachJumpTrim},
+                      {S("m_bMachReturnStart"), style->m_bMachReturnStart},
+                      {S("m_dMachMaxStitch"), style->m_nMachMaxStitch / 100.0},
+                      {S("m_dMachMinStitch"), style->m_nMachMinStitch / 100.0},
+                      {S("m_dMachMaxJump"), style->m_nMachMaxJump / 100.0}};
         if (g_DialogSeam().DoModal("CMachineParaDlg", v, this) != IDOK) return;
         const int trim = style->m_bMachOutputTrim, jumps = style->m_nMachJumpTrim;
-        style->m_bMachOutputTrim = v.value(S("m_bOutputTrim")).toInt();
-        style->m_nMachJumpTrim = v.value(S("m_nJumpTrim")).toInt();
-        style->m_bMachReturnStart = v.value(S("m_bReturnStart")).toInt();
-        style->m_nMachMaxStitch = Hundredths(v.value(S("m_dMaxStitch")));
-        style->m_nMachMinStitch = Hundredths(v.value(S("m_dMinStitch")));
-        style->m_nMachMaxJump = Hundredths(v.value(S("m_dMaxJump")));
+        style->m_bMachOutputTrim = v.value(S("m_bMachOutputTrim")).toInt();
+        style->m_nMachJumpTrim = v.value(S("m_nMachJumpTrim")).toInt();
+        style->m_bMachReturnStart = v.value(S("m_bMachReturnStart")).toInt();
+        style->m_nMachMaxStitch = Hundredths(v.value(S("m_dMachMaxStitch")));
+        style->m_nMachMinStitch = Hundredths(v.value(S("m_dMachMinStitch")));
+        style->m_nMachMaxJump = Hundredths(v.value(S("m_dMachMaxJump")));
         if (style->m_nMachMinStitch > style->m_nMachMaxStitch) style->m_nMachMinStitch = style->m_nMachMaxStitch;
         if (style->m_nMachMaxJump > style->m_nMachMaxStitch) style->m_nMachMaxJump = style->m_nMachMaxStitch;
         SetMaxStitchLength(g_LengthToCoord(style->m_nMachMaxStitch / 100.0));
@@ -203,11 +211,11 @@ void CNrvEmbView::RegisterMachineCommands()
 
     // The design outline.
     on(33390, [this] {
-        QVariantMap v{{S("m_dOffset"), g_DesignOutlinePara.nOffset / 100.0},
+        QVariantMap v{{S("m_nOffset"), g_DesignOutlinePara.nOffset},
                       {S("m_nObjectKind"), g_DesignOutlinePara.nObjectKind},
                       {S("m_nOutlineType"), g_DesignOutlinePara.nOutlineType}};
         if (g_DialogSeam().DoModal("CDesignOutlineDlg", v, this) != IDOK) return;
-        g_DesignOutlinePara.nOffset = Hundredths(v.value(S("m_dOffset")));
+        g_DesignOutlinePara.nOffset = v.value(S("m_nOffset")).toInt();
         g_DesignOutlinePara.nObjectKind = v.value(S("m_nObjectKind")).toInt();
         g_DesignOutlinePara.nOutlineType = v.value(S("m_nOutlineType")).toInt();
         RECT rc{0, 0, 0, 0};
@@ -230,16 +238,16 @@ void CNrvEmbView::RegisterMachineCommands()
     }
     on(33219, [this] {
         CNrvStyle* s = GetStyle();
-        QVariantMap v{{S("m_bShowRepeat"), s->m_bShowRepeat},         {S("m_nCountX"), s->m_nRepeatCountX},
-                      {S("m_nCountY"), s->m_nRepeatCountY},           {S("m_nSpaceX"), s->m_nRepeatSpaceX},
-                      {S("m_nSpaceY"), s->m_nRepeatSpaceY},           {S("m_nColorOffset"), s->m_nRepeatColorOffset}};
+        QVariantMap v{{S("m_bShowRepeat"), s->m_bShowRepeat},         {S("m_nRepeatCountX"), s->m_nRepeatCountX},
+                      {S("m_nRepeatCountY"), s->m_nRepeatCountY},           {S("m_nRepeatSpaceX"), s->m_nRepeatSpaceX},
+                      {S("m_nRepeatSpaceY"), s->m_nRepeatSpaceY},           {S("m_nRepeatColorOffset"), s->m_nRepeatColorOffset}};
         if (g_DialogSeam().DoModal("CShowStitchRepeatDlg", v, this) != IDOK) return;
         s->m_bShowRepeat = v.value(S("m_bShowRepeat")).toInt();
-        s->m_nRepeatCountX = v.value(S("m_nCountX")).toInt();
-        s->m_nRepeatCountY = v.value(S("m_nCountY")).toInt();
-        s->m_nRepeatSpaceX = v.value(S("m_nSpaceX")).toInt();
-        s->m_nRepeatSpaceY = v.value(S("m_nSpaceY")).toInt();
-        s->m_nRepeatColorOffset = v.value(S("m_nColorOffset")).toInt();
+        s->m_nRepeatCountX = v.value(S("m_nRepeatCountX")).toInt();
+        s->m_nRepeatCountY = v.value(S("m_nRepeatCountY")).toInt();
+        s->m_nRepeatSpaceX = v.value(S("m_nRepeatSpaceX")).toInt();
+        s->m_nRepeatSpaceY = v.value(S("m_nRepeatSpaceY")).toInt();
+        s->m_nRepeatColorOffset = v.value(S("m_nRepeatColorOffset")).toInt();
         InvalidateAll();
     }, nullptr);
 

@@ -28,49 +28,39 @@ QVariantList Ints(const int* a, int n)
     return out;
 }
 
-QVariantList Lengths(const int* a, int n)
-{
-    QVariantList out;
-    for (int i = 0; i < n; ++i) out << Mm(a[i]);
-    return out;
-}
-
-// The offset settings as the offset dialog shows them, lengths in millimetres.
+// The offset settings under the offset dialog's names, lengths in 0.01 mm. The corner and the
+// angle are not the dialog's: they stay as they are.
 QVariantMap OffsetValues(const COffsetPara& p)
 {
     return QVariantMap{{S("m_bClose"), p.m_bClose},
                        {S("m_nSum"), p.m_nSum},
-                       {S("m_dSize"), Mm(p.m_nSize)},
-                       {S("m_bOffset"), Ints(p.m_bOffet, 8)},
-                       {S("m_dOffset"), Lengths(p.m_nOffet, 8)},
+                       {S("m_nSize"), p.m_nSize},
+                       {S("m_bOffet"), Ints(p.m_bOffet, 8)},
+                       {S("m_nOffet"), Ints(p.m_nOffet, 8)},
                        {S("m_nOffsetType"), p.m_nOffsetType},
                        {S("m_nType"), p.m_nType},
-                       {S("m_bSpiral"), p.m_bSprial},
-                       {S("m_bReplaceSource"), p.m_bRepalceOrg},
+                       {S("m_bSprial"), p.m_bSprial},
+                       {S("m_bRepalceOrg"), p.m_bRepalceOrg},
                        {S("m_nStitchDir"), p.m_nStitchDir},
                        {S("m_nOpenTailType"), p.m_nOpenTailType},
-                       {S("m_nOpenLink"), p.m_nOPenLink},
-                       {S("m_nCorner"), p.m_nCorner},
-                       {S("m_nAngle"), p.m_nAngle}};
+                       {S("m_nOPenLink"), p.m_nOPenLink}};
 }
 
 void TakeOffsetValues(const QVariantMap& v, COffsetPara& p)
 {
     p.m_bClose = v.value(S("m_bClose")).toInt();
     p.m_nSum = v.value(S("m_nSum")).toInt();
-    p.m_nSize = Hundredths(v.value(S("m_dSize")));
-    const QVariantList on = v.value(S("m_bOffset")).toList(), d = v.value(S("m_dOffset")).toList();
+    p.m_nSize = v.value(S("m_nSize")).toInt();
+    const QVariantList on = v.value(S("m_bOffet")).toList(), d = v.value(S("m_nOffet")).toList();
     for (int i = 0; i < 8 && i < on.size(); ++i) p.m_bOffet[i] = on[i].toInt();
-    for (int i = 0; i < 8 && i < d.size(); ++i) p.m_nOffet[i] = Hundredths(d[i]);
+    for (int i = 0; i < 8 && i < d.size(); ++i) p.m_nOffet[i] = d[i].toInt();
     p.m_nOffsetType = v.value(S("m_nOffsetType")).toInt();
     p.m_nType = v.value(S("m_nType")).toInt();
-    p.m_bSprial = v.value(S("m_bSpiral")).toInt();
-    p.m_bRepalceOrg = v.value(S("m_bReplaceSource")).toInt();
+    p.m_bSprial = v.value(S("m_bSprial")).toInt();
+    p.m_bRepalceOrg = v.value(S("m_bRepalceOrg")).toInt();
     p.m_nStitchDir = v.value(S("m_nStitchDir")).toInt();
     p.m_nOpenTailType = v.value(S("m_nOpenTailType")).toInt();
-    p.m_nOPenLink = v.value(S("m_nOpenLink")).toInt();
-    p.m_nCorner = v.value(S("m_nCorner")).toInt();
-    p.m_nAngle = v.value(S("m_nAngle")).toInt();
+    p.m_nOPenLink = v.value(S("m_nOPenLink")).toInt();
 }
 
 }  // namespace

@@ -225,6 +225,7 @@ void CNrvEmbView::RegisterSelectCommands()
             QVariantMap v;
             v[QStringLiteral("m_listCodes")] = ToVariantList(codes);
             v[QStringLiteral("m_nMode")] = bead;
+            v[QStringLiteral("m_listSelected")] = QVariantList();  // read back only when handed in
             if (g_DialogSeam().DoModal("CSelectBySequinDlg", v, this) != IDOK) return;
             CList<int, int> chosen;
             FromVariantList(v.value(QStringLiteral("m_listSelected")), chosen);

@@ -313,25 +313,25 @@ void CNrvEmbView::RegisterSequinCommands()
     // Start and end points.
     on(32114, [this] {
         CNrvStyle* s = GetStyle();
-        QVariantMap v{{S("m_bStartEndDiffer"), s->m_bStartEndDiffer},
-                      {S("m_nStartMode"), s->m_nStartMode},
-                      {S("m_nEndMode"), s->m_nEndMode},
+        QVariantMap v{{S("m_nPosMode"), s->m_bStartEndDiffer},
+                      {S("m_nStartType"), s->m_nStartMode},
+                      {S("m_nEndType"), s->m_nEndMode},
                       {S("m_nStartOffsetX"), (int)s->m_ptStartOffset.x},
                       {S("m_nStartOffsetY"), (int)s->m_ptStartOffset.y},
                       {S("m_nEndOffsetX"), (int)s->m_ptEndOffset.x},
                       {S("m_nEndOffsetY"), (int)s->m_ptEndOffset.y},
-                      {S("m_nStartLinkType"), s->m_nStartLinkType},
-                      {S("m_dStartJumpLength"), s->m_nStartJumpLength / 100.0},
-                      {S("m_dStartRunLength"), s->m_nStartRunLength / 100.0}};
+                      {S("m_nLinkType"), s->m_nStartLinkType},
+                      {S("m_dJumpLength"), s->m_nStartJumpLength / 100.0},
+                      {S("m_dRunLength"), s->m_nStartRunLength / 100.0}};
         if (g_DialogSeam().DoModal("CSetEmbStartEndPointDlg", v, this) != IDOK) return;
-        s->m_bStartEndDiffer = v.value(S("m_bStartEndDiffer")).toInt();
-        s->m_nStartMode = v.value(S("m_nStartMode")).toInt();
-        s->m_nEndMode = v.value(S("m_nEndMode")).toInt();
+        s->m_bStartEndDiffer = v.value(S("m_nPosMode")).toInt();
+        s->m_nStartMode = v.value(S("m_nStartType")).toInt();
+        s->m_nEndMode = v.value(S("m_nEndType")).toInt();
         s->m_ptStartOffset = CPoint(v.value(S("m_nStartOffsetX")).toInt(), v.value(S("m_nStartOffsetY")).toInt());
         s->m_ptEndOffset = CPoint(v.value(S("m_nEndOffsetX")).toInt(), v.value(S("m_nEndOffsetY")).toInt());
-        s->m_nStartLinkType = v.value(S("m_nStartLinkType")).toInt();
-        s->m_nStartJumpLength = (int)g_FloatToInt(v.value(S("m_dStartJumpLength")).toDouble() * 100.0);
-        s->m_nStartRunLength = (int)g_FloatToInt(v.value(S("m_dStartRunLength")).toDouble() * 100.0);
+        s->m_nStartLinkType = v.value(S("m_nLinkType")).toInt();
+        s->m_nStartJumpLength = (int)g_FloatToInt(v.value(S("m_dJumpLength")).toDouble() * 100.0);
+        s->m_nStartRunLength = (int)g_FloatToInt(v.value(S("m_dRunLength")).toDouble() * 100.0);
         MarkModified(s);
         if (s->m_nStartMode == 4) {
             if (m_nCurToolId == 37) return;
@@ -394,11 +394,13 @@ void CNrvEmbView::RegisterSequinCommands()
     }, nullptr);
     on(33622, [this] {
         CNrvStyle* s = GetStyle();
-        QVariantMap v{{S("m_nWidth"), s->m_nHoopWidth}, {S("m_nHeight"), s->m_nHoopHeight}, {S("m_nKind"), s->m_nHoopKind}};
+        QVariantMap v{{S("m_nHoopWidth"), s->m_nHoopWidth},
+                      {S("m_nHoopHeight"), s->m_nHoopHeight},
+                      {S("m_nHoopKind"), s->m_nHoopKind}};
         if (g_DialogSeam().DoModal("CHoopSetDlg", v, this) != IDOK) return;
-        s->m_nHoopWidth = v.value(S("m_nWidth")).toInt();
-        s->m_nHoopHeight = v.value(S("m_nHeight")).toInt();
-        s->m_nHoopKind = v.value(S("m_nKind")).toInt();
+        s->m_nHoopWidth = v.value(S("m_nHoopWidth")).toInt();
+        s->m_nHoopHeight = v.value(S("m_nHoopHeight")).toInt();
+        s->m_nHoopKind = v.value(S("m_nHoopKind")).toInt();
         s->UpdateHoopRect();
         s->m_bShowHoop = 1;
         InvalidateAll();

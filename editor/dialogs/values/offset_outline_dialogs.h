@@ -206,6 +206,7 @@ protected:
 
 class CSmallStitchDlg : public COutlineValueDialog {
     Q_OBJECT
+    Q_PROPERTY(double m_dLength MEMBER m_dLength)
 public:
     explicit CSmallStitchDlg(QWidget* parent = nullptr);
     void accept() override;

@@ -338,7 +338,7 @@ TEST_F(IdleTools, StartPointInOneAndTwoPositionModes)
     view->SelectIdleTool();
     // The start point command reaches the tool through its dialog.
     g_DialogSeam().m_answers = {IDOK};
-    g_DialogSeam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_nStartMode"), 4}, {QStringLiteral("m_nEndMode"), 4}}};
+    g_DialogSeam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_nStartType"), 4}, {QStringLiteral("m_nEndType"), 4}}};
     ASSERT_TRUE(Run(32114));
     ASSERT_EQ(view->m_nCurToolId, 37);
     ToolClick(CTPoint(O + 1000, O + 2000));
@@ -350,9 +350,9 @@ TEST_F(IdleTools, StartPointInOneAndTwoPositionModes)
     S().m_bStartEndDiffer = 1;
     S().m_bStartEndActive = 0;
     g_DialogSeam().m_answers = {IDOK};
-    g_DialogSeam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_nStartMode"), 4},
-                                                 {QStringLiteral("m_nEndMode"), 4},
-                                                 {QStringLiteral("m_bStartEndDiffer"), 1}}};
+    g_DialogSeam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_nStartType"), 4},
+                                                 {QStringLiteral("m_nEndType"), 4},
+                                                 {QStringLiteral("m_nPosMode"), 1}}};
     ASSERT_TRUE(Run(32114));
     ASSERT_EQ(view->m_nCurToolId, 37);
     ToolClick(CTPoint(O + 3000, O + 3000));

@@ -156,7 +156,7 @@ TEST_F(DisplayRoute, CalibrationStoresTheMeasuredSizesInHundredths)
     Seam().m_answers = {IDOK};
     Seam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_dWidth"), 40.0},
                                          {QStringLiteral("m_dHeight"), 28.504},
-                                         {QStringLiteral("m_dComputedWidth"), 42.0}}};
+                                         {QStringLiteral("m_dDefaultWidth"), 42.0}}};
     ASSERT_TRUE(Run(33444));
     ASSERT_EQ(Seam().m_dialogRequests.size(), 1u);
     EXPECT_EQ(Seam().m_dialogRequests[0].className, "CScreenAdjustDlg");
@@ -238,7 +238,7 @@ TEST_F(DisplayRoute, OptionsFromTheStatusBarStoreTheGuideSwitchWithoutLines)
     EXPECT_EQ(view->OnViewMessage(WM_OPEN_OPTIONS_PAGE, 1, 0), 0);
     ASSERT_EQ(Seam().m_dialogRequests.size(), 1u);
     EXPECT_EQ(Seam().m_dialogRequests[0].className, "CNrvConfigSheet");
-    EXPECT_EQ(Seam().m_dialogRequests[0].values.value(QStringLiteral("m_nStartPage")).toInt(), 1);
+    EXPECT_EQ(Seam().m_dialogRequests[0].values.value(QStringLiteral("m_nPage")).toInt(), 1);
     EXPECT_FALSE(Seam().m_dialogRequests[0].values.contains(QStringLiteral("g_nCustomCursorRadius")));
     EXPECT_EQ(g_bShowCenterGuideLine, 1);
     EXPECT_EQ(Guides(), before);
@@ -250,7 +250,7 @@ TEST_F(DisplayRoute, OptionsFromTheStatusBarStoreTheGuideSwitchWithoutLines)
     g_bShowCenterGuideLine = 0;
     Seam().m_answers = {IDOK};
     Seam().m_valueAnswers = {QVariantMap{{QStringLiteral("g_bShowCenterGuideLine"), 1}, {QStringLiteral("g_bAutoSave"), 1},
-                                         {QStringLiteral("g_nAutoSaveTime"), 2.5}}};
+                                         {QStringLiteral("g_nAutoSaveTime"), 250}}};
     ASSERT_TRUE(Run(33015));
     EXPECT_GT(Guides(), before);
     EXPECT_EQ(g_nAutoSaveTime, 250);

@@ -3,8 +3,17 @@
 #include <QComboBox>
 
 #include <cstring>
+#include <memory>
 
 #include "afxmsgbox.h"
+#include "dialogs/options/config_color_dlg.h"
+#include "dialogs/options/options_dialogs.h"
+#include "dialogs/repeat_display_dlg.h"
+#include "dialogs/sequins/sequin_codes.h"
+#include "dialogs/sequins/tests/dialog_driver.h"
+#include "dialogs/values/offset_outline_dialogs.h"
+#include "dialogs/values/select_order_dialogs.h"
+#include "dialogs/values/start_end_point_dialog.h"
 #include "common/records.h"
 #include "primitives/complex.h"
 #include "primitives/run_object.h"
@@ -82,18 +91,18 @@ TEST_F(MachineRoute, MachineValuesCutTheShortestAndStepOnlyForTrimChanges)
 {
     Stitched();
     const int trim = S().m_bMachOutputTrim, jumps = S().m_nMachJumpTrim;
-    Answer(IDOK, {{K("m_dMaxStitch"), 8.0}, {K("m_dMinStitch"), 9.5}, {K("m_dMaxJump"), 12.0}});
+    Answer(IDOK, {{K("m_dMachMaxStitch"), 8.0}, {K("m_dMachMinStitch"), 9.5}, {K("m_dMachMaxJump"), 12.0}});
     ASSERT_TRUE(Run(33022));
-    EXPECT_EQ(Asked(0).value(K("m_dMaxStitch")).toDouble(), 12.10);
+    EXPECT_EQ(Asked(0).value(K("m_dMachMaxStitch")).toDouble(), 12.10);
     EXPECT_EQ(S().m_nMachMaxStitch, 800);
     EXPECT_EQ(S().m_nMachMinStitch, 800);
     EXPECT_EQ(S().m_nMachMaxJump, 800);
     EXPECT_EQ(Steps(), 0);
 
-    Answer(IDOK, {{K("m_nJumpTrim"), jumps + 1}});
+    Answer(IDOK, {{K("m_nMachJumpTrim"), jumps + 1}});
     ASSERT_TRUE(Run(33022));
     EXPECT_EQ(Steps(), 1);
-    Answer(IDOK, {{K("m_bOutputTrim"), trim}});
+    Answer(IDOK, {{K("m_bMachOutputTrim"), trim}});
     ASSERT_TRUE(Run(33022));
     EXPECT_EQ(Steps(), 1);
     Answer(IDCANCEL);
@@ -138,7 +147,7 @@ TEST_F(MachineRoute, HoopStaysShownWhenRecolouredAndShowsWhenResized)
     EXPECT_EQ(S().m_clrHoop, RGB(255, 0, 0));
     ASSERT_TRUE(Run(33624));
     ASSERT_EQ(S().m_bShowHoop, 0);
-    Answer(IDOK, {{K("m_nWidth"), 200}, {K("m_nHeight"), 100}});
+    Answer(IDOK, {{K("m_nHoopWidth"), 200}, {K("m_nHoopHeight"), 100}});
     ASSERT_TRUE(Run(33622));
     EXPECT_EQ(S().m_bShowHoop, 1);
     EXPECT_EQ(S().m_rcHoop.Width(), g_LengthToCoord(200));
@@ -237,6 +246,82 @@ TEST_F(MachineRoute, OutlineDialogsStartFromTheirSettingsAndCancelKeepsThem)
     ASSERT_TRUE(Run(33375));
     EXPECT_EQ(Seam().m_dialogRequests.back().className, "COffsetDlg");
     EXPECT_EQ(std::memcmp(&before, &g_OffsetPara, sizeof before), 0);
+}
+
+// Values go to a dialog as its properties by name: a name the dialog lacks is dropped on the way in
+// and comes back empty on OK. Every command's record must use the names of the dialog it opens.
+TEST_F(MachineRoute, EveryDialogOpenedByACommandHasThePropertiesItIsHandedIn)
+{
+    g_RegisterOffsetOutlineDialogs();
+    g_RegisterOptionDialogs();
+    g_RegisterConfigColorDialog();
+    g_RegisterRepeatDisplayDialog();
+    g_RegisterSelectOrderDialogs();
+    g_RegisterStartEndPointDialog();
+    g_RegisterSequinDialogs();
+    CNrvPRun* run = Stitched();
+    run->SetSelected(1);
+    S().CountAllStitches();
+    S().LocateCursorStitch(3);
+    const struct {
+        UINT id;
+        const char* dialog;
+    } kCommands[] = {
+        {33378, "CAutoWrappingStitchDlg"}, {33377, "CKnockDownStitchDlg"}, {33375, "COffsetDlg"},
+        {33001, "CProcessEmbDlg"},         {33022, "CMachineParaDlg"},     {33227, "CSmallStitchDlg"},
+        {33390, "CDesignOutlineDlg"},      {33219, "CShowStitchRepeatDlg"}, {33622, "CHoopSetDlg"},
+        {32114, "CSetEmbStartEndPointDlg"}, {33444, "CScreenAdjustDlg"},  {33225, "CConfigColorDlg"},
+        {33215, "CDesignPropertyDlg"},     {33008, "CPrintSetDlg"},        {33082, "CSelectByColorDlg"},
+        {33083, "CSelectByStitchTypeDlg"}, {33196, "CSortByColorDlg"}, {33091, "CSelectBySequinDlg"},
+    };
+    for (const auto& c : kCommands) {
+        Seam().m_dialogRequests.clear();
+        Answer(IDCANCEL);
+        Run(c.id);
+        ASSERT_FALSE(Seam().m_dialogRequests.empty()) << c.id;
+        const CDialogSeam::DialogRequest& asked = Seam().m_dialogRequests.front();
+        ASSERT_EQ(asked.className, c.dialog) << c.id;
+        std::unique_ptr<QDialog> dialog(Seam().CreateDialog(c.dialog, nullptr));
+        ASSERT_NE(dialog, nullptr) << c.dialog;
+        for (auto it = asked.values.cbegin(); it != asked.values.cend(); ++it)
+            EXPECT_GE(dialog->metaObject()->indexOfProperty(it.key().toLatin1().constData()), 0)
+                << c.dialog << " has no " << it.key().toStdString();
+        // A choice comes back only under a name handed in.
+        if (dialog->metaObject()->indexOfProperty("m_listSelected") >= 0)
+            EXPECT_TRUE(asked.values.contains(QStringLiteral("m_listSelected"))) << c.dialog;
+    }
+}
+
+// OK without a change gives the settings back as they were, through the real dialogs.
+TEST_F(MachineRoute, RealDialogsGiveTheSettingsBackUnchangedOnOk)
+{
+    g_RegisterOptionDialogs();
+    g_RegisterOffsetOutlineDialogs();
+    Stitched();
+    S().m_nMachMaxStitch = 1210;
+    S().m_nMachMinStitch = 30;
+    S().m_nMachMaxJump = 700;
+    const int outlineOffset = g_DesignOutlinePara.nOffset, smallStitch = g_nSmallStitchLength;
+    g_DesignOutlinePara.nOffset = 250;
+    g_nSmallStitchLength = 40;
+    Seam().SetScripted(false);
+    for (UINT id : {33022u, 33390u, 33227u}) {
+        bool reached = false;
+        OnNextModal([&](QWidget* w) {
+            reached = w != nullptr;
+            if (auto* d = qobject_cast<QDialog*>(w)) d->accept();
+        });
+        Run(id);
+        EXPECT_TRUE(reached) << id;
+    }
+    Seam().SetScripted(true);
+    EXPECT_EQ(S().m_nMachMaxStitch, 1210);
+    EXPECT_EQ(S().m_nMachMinStitch, 30);
+    EXPECT_EQ(S().m_nMachMaxJump, 700);
+    EXPECT_EQ(g_DesignOutlinePara.nOffset, 250);
+    EXPECT_EQ(g_nSmallStitchLength, 40);
+    g_DesignOutlinePara.nOffset = outlineOffset;
+    g_nSmallStitchLength = smallStitch;
 }
 
 }  // namespace
