@@ -42,6 +42,7 @@
 #include "afxpath.h"
 #include "afxsettings.h"
 #include "afxvkeys.h"
+#include "globals/letter_fonts.h"
 #include "globals/dialog_seam.h"
 #include "dialogs/scan_dlg.h"
 #include "panes/color_palette_bar.h"
@@ -548,13 +549,7 @@ void CMainFrame::InitFrameData()
     std::sort(fonts.begin(), fonts.end(), LessNoCase);
     for (const QString& f : fonts) m_arrFontNames.Add(C(f));
 
-    m_arrLetterNames.RemoveAll();
-    QStringList letters;
-    const QDir folder(Q(AfxGetProgramFolder()) + QStringLiteral("letter"));
-    for (const QFileInfo& fi : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
-        letters << fi.completeBaseName();
-    std::sort(letters.begin(), letters.end(), LessNoCase);
-    for (const QString& l : letters) m_arrLetterNames.Add(C(l));
+    g_ListLetterFontNames(m_arrLetterNames);
 
     m_bFullScreen = FALSE;
     m_rcFullScreen = QRect();

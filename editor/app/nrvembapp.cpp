@@ -37,6 +37,8 @@
 #include "dialogs/threads/color_thread_dlg.h"
 #include "dialogs/shell_dialogs.h"
 #include "dialogs/sheet/property_sheet.h"
+#include "dialogs/simulation_dlg.h"
+#include "dialogs/text/input_font_dialog.h"
 #include "records/file_types.h"
 #include "records/draw_pens.h"
 #include "records/utilities.h"
@@ -336,7 +338,9 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterThreadTableDialog();
     g_RegisterConfigColorDialog();
     g_RegisterRepeatDisplayDialog();
+    g_RegisterSimulationDialog();
     g_RegisterPropertySheet();
+    g_RegisterTextDialogs();
 }
 
 CNrvEmbApp::~CNrvEmbApp()

@@ -180,4 +180,5 @@ void CVectorFontDlg::accept()
 void g_RegisterShellDialogs()
 {
     CDialogSeam::RegisterDialog("CZoomFactorDlg", [](QWidget* parent) { return new CZoomFactorDlg(parent); });
+    CDialogSeam::RegisterDialog("CVectorFontDlg", [](QWidget* parent) { return new CVectorFontDlg(parent); });
 }

@@ -62,6 +62,11 @@ private:
 
 class CVectorFontDlg : public QDialog {
     Q_OBJECT
+    // The values callers hand in and take back by name.
+    Q_PROPERTY(QString m_strFontName READ FontNameProperty WRITE SetFontNameProperty)
+    Q_PROPERTY(QString m_strText READ TextProperty WRITE SetTextProperty)
+    Q_PROPERTY(double m_dSize MEMBER m_dSize)
+    Q_PROPERTY(double m_dSpacing MEMBER m_dSpacing)
 public:
     explicit CVectorFontDlg(QWidget* parent = nullptr);
 
@@ -72,6 +77,11 @@ public:
 
     void OnInitDialog();
     void accept() override;
+
+    QString FontNameProperty() const { return QString::fromStdString(m_strFontName.ToUtf8()); }
+    void SetFontNameProperty(const QString& name) { m_strFontName = CString::FromUtf8(name.toStdString()); }
+    QString TextProperty() const { return QString::fromStdString(m_strText.ToUtf8()); }
+    void SetTextProperty(const QString& text) { m_strText = CString::FromUtf8(text.toStdString()); }
 
     CFontPreviewCombo* m_wndFontCombo = nullptr;
     CGeneralEdit* m_editSize = nullptr;

@@ -74,3 +74,8 @@ int g_RunSimulationDialog(CObList& segments, QWidget* parent)
     dialog.SetSegments(segments);
     return g_DialogSeam().DoModal(&dialog);
 }
+
+void g_RegisterSimulationDialog()
+{
+    CDialogSeam::RegisterDialog("CSimulationDlg", [](QWidget* parent) { return new CSimulationDlg(parent); });
+}

@@ -13,6 +13,7 @@
 #include "dialogs/sheet/link_page.h"
 #include "dialogs/sheet/outline_page.h"
 #include "dialogs/sheet/special_pages.h"
+#include "globals/letter_fonts.h"
 #include "globals/dialog_seam.h"
 #include "globals/frame_services.h"
 #include "globals/resources.h"
@@ -39,6 +40,7 @@ CNrvPropertySheet::CNrvPropertySheet(int kind, QWidget* parent) : QDialog(parent
     m_pCentric = new CPropertyCentricDlg(this);
     m_pCommon = new CPropertyCommonDlg(this);
     m_pFont = new CPropertyFontDlg(this);
+    g_ListLetterFontNames(m_pFont->m_arrLetterNames);  // before the page is built
     m_pLink = new CPropertyLinkDlg(this);
     m_pFill = new CPropertyStitchFillDlg(this);
     m_pOutline = new CPropertyStitchOutlineDlg(this);

@@ -1,6 +1,8 @@
 // The simulation, slow show, repeat display and splash dialogs.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
@@ -111,6 +113,15 @@ TEST(SimulationDlg, NoSegmentsOpensNothingAndSegmentsAreTakenOver)
     dlg.SetSegments(segments);
     EXPECT_TRUE(segments.IsEmpty());
     EXPECT_EQ(dlg.SegmentCount(), 2);
+
+    // Made by class name, as the view's simulation command does, the list's address hands them over.
+    g_RegisterSimulationDialog();
+    segments.AddTail(new CSimSegment());
+    std::unique_ptr<QDialog> made(g_DialogSeam().CreateDialog("CSimulationDlg", nullptr));
+    ASSERT_NE(made, nullptr);
+    made->setProperty("m_pSegments", QVariant::fromValue((qulonglong)(quintptr)&segments));
+    EXPECT_TRUE(segments.IsEmpty());
+    EXPECT_EQ(static_cast<CSimulationDlg*>(made.get())->SegmentCount(), 1);
     g_DialogSeam().SetScripted(false);
 }
 

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "controls/font_preview_combo.h"
 #include "controls/general_edit.h"
@@ -86,6 +87,19 @@ TEST(VectorFontDlg, SelectsTheFamilyByExactNameElseTheFirst)
     EXPECT_EQ(dlg.m_strText, CString(L"Rose"));
     EXPECT_EQ(dlg.m_dSize, 100.0);
     EXPECT_EQ(dlg.m_strFontName, CString::FromUtf8(second.toStdString()));
+
+    // Escape in the text closes the dialog as Cancel; other keys edit the text.
+    CVectorFontDlg escape;
+    escape.m_strText = L"Rose";
+    escape.show();
+    escape.m_editText->setFocus();
+    QTest::keyClick(escape.m_editText, Qt::Key_A);
+    EXPECT_TRUE(escape.isVisible());
+    QTest::keyClick(escape.m_editText, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(escape.isVisible());
+    EXPECT_EQ(escape.result(), QDialog::Rejected);
+    EXPECT_EQ(escape.m_strText, CString(L"Rose"));
 
     CVectorFontDlg missing;
     missing.m_strFontName = L"No Such Font Family 123";

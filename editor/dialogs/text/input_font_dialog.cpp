@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "globals/dialog_seam.h"
+
 namespace {
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 }
@@ -41,4 +43,9 @@ void CInputFontDlg::accept()
 {
     m_strText = CString::FromUtf8(m_editText->text().toStdString());
     QDialog::accept();
+}
+
+void g_RegisterTextDialogs()
+{
+    CDialogSeam::RegisterDialog("CInputFontDlg", [](QWidget* parent) { return new CInputFontDlg(parent); });
 }

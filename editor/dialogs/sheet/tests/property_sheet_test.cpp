@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -423,4 +424,25 @@ TEST(PropertySheet, Picture)
         QCoreApplication::processEvents();
         EXPECT_TRUE(sheet.grab().save(dir + QStringLiteral("/sheet_kind%1.png").arg(kind)));
     }
+}
+
+// The letters page in the sheet offers the letter fonts of the program's "letter" folder.
+TEST(PropertySheetLetters, OffersTheProgramsLetterFonts)
+{
+    TemplateFolder folder;
+    fs::create_directory(folder.root / "letter");
+    for (const char* name : {"rose.nlf", "Anchor.nlf"}) {
+        QFile f(QString::fromStdString((folder.root / "letter" / name).string()));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    CNrvPropertySheet sheet(3);
+    sheet.show();
+    QCoreApplication::processEvents();
+    auto* combo = sheet.findChild<QComboBox*>(QStringLiteral("3088"));
+    ASSERT_NE(combo, nullptr);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    EXPECT_TRUE(items.contains(QStringLiteral("Anchor")));
+    EXPECT_TRUE(items.contains(QStringLiteral("rose")));
+    EXPECT_LT(items.indexOf(QStringLiteral("Anchor")), items.indexOf(QStringLiteral("rose")));
 }
