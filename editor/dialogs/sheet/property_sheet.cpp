@@ -5,6 +5,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "afxmsgbox.h"
 #include "dialogs/sheet/centric_page.h"
 #include "dialogs/sheet/fill_page.h"
@@ -127,6 +129,19 @@ void CNrvPropertySheet::SetStitchLimits(int maxStitch, int minStitch, int maxJum
 
 // ---- the value records of the seam --------------------------------------------------------------
 
+namespace {
+
+// A record and its flags as the seam reads them back: the page's stored values when the sheet
+// shows that page, else the values handed in.
+template <class Page, class Record, class Flags>
+std::pair<Record, Flags> StoredPair(bool shown, Page* page, Record record, Flags flags)
+{
+    if (shown) page->GetStoredPara(&record, &flags);
+    return {record, flags};
+}
+
+}  // namespace
+
 void CNrvPropertySheet::SetFill(const CStitchFillType& fill)
 {
     m_fill = fill;
@@ -141,18 +156,12 @@ void CNrvPropertySheet::SetFillFlags(const CStitchFillData& flags)
 
 CStitchFillType CNrvPropertySheet::StoredFill() const
 {
-    CStitchFillType fill = m_fill;
-    CStitchFillData flags = m_fillFlags;
-    if (m_nKind == 6) m_pFill->GetStoredPara(&fill, &flags);
-    return fill;
+    return StoredPair(m_nKind == 6, m_pFill, m_fill, m_fillFlags).first;
 }
 
 CStitchFillData CNrvPropertySheet::StoredFillFlags() const
 {
-    CStitchFillType fill = m_fill;
-    CStitchFillData flags = m_fillFlags;
-    if (m_nKind == 6) m_pFill->GetStoredPara(&fill, &flags);
-    return flags;
+    return StoredPair(m_nKind == 6, m_pFill, m_fill, m_fillFlags).second;
 }
 
 void CNrvPropertySheet::SetOutline(const CStitchOutlineType& outline)
@@ -169,18 +178,12 @@ void CNrvPropertySheet::SetOutlineFlags(const CStitchOutlineData& flags)
 
 CStitchOutlineType CNrvPropertySheet::StoredOutline() const
 {
-    CStitchOutlineType outline = m_outline;
-    CStitchOutlineData flags = m_outlineFlags;
-    if (m_nKind == 1) m_pOutline->GetStoredPara(&outline, &flags);
-    return outline;
+    return StoredPair(m_nKind == 1, m_pOutline, m_outline, m_outlineFlags).first;
 }
 
 CStitchOutlineData CNrvPropertySheet::StoredOutlineFlags() const
 {
-    CStitchOutlineType outline = m_outline;
-    CStitchOutlineData flags = m_outlineFlags;
-    if (m_nKind == 1) m_pOutline->GetStoredPara(&outline, &flags);
-    return flags;
+    return StoredPair(m_nKind == 1, m_pOutline, m_outline, m_outlineFlags).second;
 }
 
 void CNrvPropertySheet::SetCentric(const CInputCenterC& centric)
@@ -197,18 +200,12 @@ void CNrvPropertySheet::SetCentricFlags(const CInputCenterCData& flags)
 
 CInputCenterC CNrvPropertySheet::StoredCentric() const
 {
-    CInputCenterC centric = m_centric;
-    CInputCenterCData flags = m_centricFlags;
-    if (m_nKind == 2) m_pCentric->GetStoredPara(&centric, &flags);
-    return centric;
+    return StoredPair(m_nKind == 2, m_pCentric, m_centric, m_centricFlags).first;
 }
 
 CInputCenterCData CNrvPropertySheet::StoredCentricFlags() const
 {
-    CInputCenterC centric = m_centric;
-    CInputCenterCData flags = m_centricFlags;
-    if (m_nKind == 2) m_pCentric->GetStoredPara(&centric, &flags);
-    return flags;
+    return StoredPair(m_nKind == 2, m_pCentric, m_centric, m_centricFlags).second;
 }
 
 void CNrvPropertySheet::SetLetter(const CLetterPara& letter)
@@ -225,18 +222,12 @@ void CNrvPropertySheet::SetLetterFlags(const CLetterParaData& flags)
 
 CLetterPara CNrvPropertySheet::StoredLetter() const
 {
-    CLetterPara letter = m_letter;
-    CLetterParaData flags = m_letterFlags;
-    if (m_nKind == 3) m_pFont->GetStoredPara(&letter, &flags);
-    return letter;
+    return StoredPair(m_nKind == 3, m_pFont, m_letter, m_letterFlags).first;
 }
 
 CLetterParaData CNrvPropertySheet::StoredLetterFlags() const
 {
-    CLetterPara letter = m_letter;
-    CLetterParaData flags = m_letterFlags;
-    if (m_nKind == 3) m_pFont->GetStoredPara(&letter, &flags);
-    return flags;
+    return StoredPair(m_nKind == 3, m_pFont, m_letter, m_letterFlags).second;
 }
 
 void CNrvPropertySheet::SetVector(const CVectorPara& vector)
@@ -253,18 +244,12 @@ void CNrvPropertySheet::SetVectorFlags(const CVectorParaData& flags)
 
 CVectorPara CNrvPropertySheet::StoredVector() const
 {
-    CVectorPara vector = m_vector;
-    CVectorParaData flags = m_vectorFlags;
-    if (m_nKind == 4) m_pVector->GetStoredPara(&vector, &flags);
-    return vector;
+    return StoredPair(m_nKind == 4, m_pVector, m_vector, m_vectorFlags).first;
 }
 
 CVectorParaData CNrvPropertySheet::StoredVectorFlags() const
 {
-    CVectorPara vector = m_vector;
-    CVectorParaData flags = m_vectorFlags;
-    if (m_nKind == 4) m_pVector->GetStoredPara(&vector, &flags);
-    return flags;
+    return StoredPair(m_nKind == 4, m_pVector, m_vector, m_vectorFlags).second;
 }
 
 // ---- Apply, Save, close ---------------------------------------------------------------------
