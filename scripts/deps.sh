@@ -14,6 +14,7 @@ PACKAGES=(
   fonts-wqy-microhei adwaita-icon-theme
   xvfb xauth libgl1-mesa-dri
   clang libclang-rt-dev
+  shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
 )
 
 missing=()

@@ -1,0 +1,27 @@
+// The texts the install writes for the desktop: menu entries and the launcher, the MIME package
+// of the design file type, and the uninstall script.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+extern const char* const kDesignMimeType;      // "application/x-norvanedraw-design"
+extern const char* const kEditorEntryName;     // menu entry and launcher of the editor
+extern const char* const kUninstallEntryName;  // menu entry of the uninstaller
+extern const char* const kMimePackageName;     // file name under mime/packages
+
+// An Exec argument in double quotes, escaped for the quoting and for the key's string value.
+QString DesktopExecArgument(const QString& path);
+
+// The entry of a program: Name, the quoted program with %f when it opens designs, the MIME type
+// and an icon when one is given.
+QString DesktopEntryText(const QString& name, const QString& program, bool opensDesigns, const QString& icon);
+
+QString MimePackageText(const QString& comment);
+
+// A path in single quotes for the shell.
+QString ShellQuoted(const QString& text);
+
+// The uninstall script: removes the files, then the folders (each only when empty), in the reverse
+// of the order they were written, then refreshes the menu and file-type databases of dataHome.
+QString UninstallScriptText(const QStringList& files, const QStringList& folders, const QString& dataHome);
