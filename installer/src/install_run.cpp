@@ -299,15 +299,16 @@ bool CInstallThread::RegisterFileType() {
                              MimePackageText(m_o.mainName + QStringLiteral(" design")).toUtf8(), false))
         return false;
     bool ok = RunTool(QStringLiteral("update-mime-database"), {mime});
-    // Asked before our own entry enters the desktop database, so that only another program's
-    // default counts; that one is kept.
+    // Another program's default for the type is kept; the answer may name our own entry, which
+    // the query finds by its MimeType line when nothing else is set.
     QString current;
     const bool asked = RunTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type},
                                &current);
+    current = current.trimmed();
     ok = RunTool(QStringLiteral("update-desktop-database"), {m_o.dataHome + QStringLiteral("/applications")}) && ok;
     if (!asked)
         return false;
-    if (current.trimmed().isEmpty())
+    if (current.isEmpty() || current == QLatin1String(kEditorEntryName))
         ok = RunTool(QStringLiteral("xdg-mime"), {QStringLiteral("default"), QLatin1String(kEditorEntryName), type}) && ok;
     return ok;
 }

@@ -117,6 +117,7 @@ TEST(InstallRun, HostileEntriesAreRefusedAndNothingLandsOutsideTheProgramFolder)
          "Norvane-Studio Quindo/link"},
         {"inflates past its declared size", {{kTop + "big", big, 0100644, true, 10}}, "Norvane-Studio Quindo/big"},
         {"stored past its declared size", {{kTop + "big", big, 0100644, false, 10}}, "Norvane-Studio Quindo/big"},
+        {"declares more than 1 GiB", {{kTop + "big", "x", 0100644, false, 2LL << 30}}, "Norvane-Studio Quindo/big"},
         {"through a folder that leads outside", {{kTop + "out/x", "x"}}, "Norvane-Studio Quindo/out/x"},
     };
     for (const HostileCase& c : cases) {
@@ -137,14 +138,16 @@ TEST(InstallRun, HostileEntriesAreRefusedAndNothingLandsOutsideTheProgramFolder)
         EXPECT_TRUE(std::any_of(r.log.begin(), r.log.end(), [&](const QString& l) {
             return l.startsWith(QStringLiteral("Refused: ") + QString::fromUtf8(c.refusedName));
         })) << r.log.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(r.log.last(), QStringLiteral("    Unpack the install tree"));
+        EXPECT_EQ(r.log.last(), QStringLiteral("    Unpack the install tree")) << r.log.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(Outside(Listing(h.root), p), before);
         EXPECT_TRUE(QFile::exists(p + QStringLiteral("/libNrvAfx.so")));
         EXPECT_FALSE(QFile::exists(p + QStringLiteral("/big")));
         // No half-written file is left behind either.
-        const QStringList left = QDir(p).entryList(QDir::Files | QDir::Hidden);
+        QStringList left = QDir(p).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
         EXPECT_EQ(left, (QStringList{QStringLiteral("Zorbex"), QStringLiteral("install-manifest.txt"),
-                                     QStringLiteral("libNrvAfx.so")}));
+                                     QStringLiteral("libNrvAfx.so")}))
+            << left.join(QLatin1Char(' ')).toStdString();
     }
 }
 
@@ -267,10 +270,16 @@ TEST(InstallRun, WritesTheProgramsEntriesFileTypeLanguageAndAnUninstallerThatRem
     RunProgram(p + QStringLiteral("/Zorbex"), {}, &code);
     EXPECT_EQ(code, 0);
     const auto removed = Listing(h.root);
+    auto holdsSomething = [&removed](const QString& folder) {
+        return std::any_of(removed.keyBegin(), removed.keyEnd(),
+                           [&](const QString& path) { return path.startsWith(folder + QLatin1Char('/')); });
+    };
     for (auto it = installed.begin(); it != installed.end(); ++it) {
         if (IsSharedDatabase(it.key(), h.dataHome))
             continue;
-        EXPECT_EQ(removed.contains(it.key()), !manifest.contains(it.key())) << it.key().toStdString();
+        // A folder of ours stays while the databases keep files in it.
+        const bool stays = !manifest.contains(it.key()) || (it.value() == QLatin1String("folder") && holdsSomething(it.key()));
+        EXPECT_EQ(removed.contains(it.key()), stays) << it.key().toStdString();
     }
     for (const QString& path : removed.keys())
         EXPECT_TRUE(installed.contains(path) || IsSharedDatabase(path, h.dataHome)) << path.toStdString();
@@ -279,6 +288,13 @@ TEST(InstallRun, WritesTheProgramsEntriesFileTypeLanguageAndAnUninstallerThatRem
 TEST(InstallRun, KeepsADefaultAlreadySetForTheType) {
     TempHome h;
     QDir().mkpath(h.configHome);
+    // Another program that opens designs, the user's default for them.
+    QDir().mkpath(h.dataHome + QStringLiteral("/applications"));
+    QFile other(h.dataHome + QStringLiteral("/applications/other-editor.desktop"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("[Desktop Entry]\nType=Application\nName=Other\nExec=true %f\n"
+                "MimeType=application/x-norvanedraw-design;\n");
+    other.close();
     const QString list = h.configHome + QStringLiteral("/mimeapps.list");
     const QByteArray before = "[Default Applications]\napplication/x-norvanedraw-design=other-editor.desktop\n";
     QFile f(list);

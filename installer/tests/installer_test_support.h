@@ -33,7 +33,6 @@ struct TempHome {
     QTemporaryDir dir;
     QString root, home, prefix, dataHome, configHome, runtime;
     TempHome() {
-        EnsureApplication();
         root = QFileInfo(dir.path()).canonicalFilePath();
         home = root + QStringLiteral("/home");
         dataHome = home + QStringLiteral("/.local/share");
@@ -50,6 +49,7 @@ struct TempHome {
         qunsetenv("XDG_CURRENT_DESKTOP");
         qunsetenv("XDG_MENU_PREFIX");
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configHome);
+        EnsureApplication();
     }
     QString ProgramFolder() const { return prefix + QStringLiteral("Norvane-Studio Quindo"); }
 };
