@@ -180,3 +180,22 @@ TEST(QuenloftWizard, PictureIsOursWithWhiteTransparent) {
     EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0);
     EXPECT_EQ(qAlpha(picture.pixel(720, 425)), 255);
 }
+
+TEST(QuenloftWizard, FailedRunSaysSoAndStillEnablesFinish) {
+    TempHome h;
+    Answers answers;
+    CQuenloftApp app;
+    Prepare(app);
+    app.m_payloadTree = BuildZip({{"../evil", "x"}});
+    app.m_strInstallPath = h.prefix;
+    CSetupPage sheet(&app);
+    sheet.show();
+    sheet.next();
+    ASSERT_TRUE(WaitUntil([&] { return sheet.SecondPage()->isComplete(); }));
+    EXPECT_FALSE(sheet.SecondPage()->Succeeded());
+    EXPECT_EQ(sheet.SecondPage()->Caption()->text(), QStringLiteral("Setup failed"));
+    EXPECT_TRUE(sheet.button(QWizard::FinishButton)->isEnabled());
+    const QListWidget* log = sheet.SecondPage()->LogList();
+    EXPECT_TRUE(log->findItems(QStringLiteral("Software installed successfully!"), Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(log->item(log->count() - 1)->text(), QStringLiteral("    Unpack the install tree"));
+}
