@@ -163,6 +163,8 @@ QString CInstallThread::ExtractEntry(CMemoryZip& zip, const CMemoryZip::Info& in
         else if (type != 0 && type != 0100000)
             return QStringLiteral("neither a file nor a folder");
     }
+    if (!folder && parts.size() == 1)
+        return QStringLiteral("the top folder given as a file");
     if (!folder && info.size > kMaxEntryBytes)
         return QStringLiteral("larger than 1 GiB");
     if (!folder && *total + info.size > kMaxTreeBytes)

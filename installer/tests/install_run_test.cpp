@@ -112,6 +112,7 @@ TEST(InstallRun, HostileEntriesAreRefusedAndNothingLandsOutsideTheProgramFolder)
         {"backslash", {{kTop + "a\\b", "x"}}, "Norvane-Studio Quindo/a\\b"},
         {"outside the top folder", {{"Other Folder/x", "x"}}, "Other Folder/x"},
         {"dot component", {{kTop + "./x", "x"}}, "Norvane-Studio Quindo/./x"},
+        {"top folder as a file", {{"Norvane-Studio Quindo", "x"}}, "Norvane-Studio Quindo"},
         {"symbolic link and a file through it",
          {{kTop + "link", "../../..", 0120777}, {kTop + "link/x", "x"}},
          "Norvane-Studio Quindo/link"},
