@@ -635,6 +635,7 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
     g_RemoveRepeatedStitches(stitches);
     const bool routed = type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 10;
     if (routed) RouteRunsInside(lines, stitches, 1000.0);
+    if (type == 14) RouteRunsInside(lines, stitches, 500.0);
     g_SplitLongMoves(stitches, 70.0);
     if (type == 14) TrimMovesLeavingRegion(lines, stitches, 70.0, 500.0);
     if (routed) TrimMovesLeavingRegion(lines, stitches, 70.0, 1000.0);
