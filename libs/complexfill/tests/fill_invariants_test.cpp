@@ -54,7 +54,7 @@ std::vector<FillCase> Fills() {
         {6, "grid", startOnly, {}},
         {8, "cloud", none, {{kOutside, "random", "stipple points outside outlines too thin to hold a path"}}},
         {9, "motif", startOnly, {}},
-        {10, "pattern_split", startOnly, {{kStart, "", "the first row starts at its far end, as the tatami did"}}},
+        {10, "pattern_split", startOnly, {}},
         {11, "straight_line", startOnly, {}},
         {13, "towel", none, {}},
         {14, "simple_towel", none,
