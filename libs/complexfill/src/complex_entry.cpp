@@ -185,7 +185,7 @@ void RouteRunsInside(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_
 // the shortest way round inside, and where no way keeps inside the move becomes a trimmed jump.
 void KeepPathInside(CTypedPtrList<CObList, CComplexline*>& lines, CList<CStitchPos, CStitchPos>& out, double stray) {
     constexpr double kInset = 300.0;
-    if (out.GetCount() < 2) return;
+    if (out.IsEmpty()) return;  // a lone penetration is pulled inside too
     FLAT_OUTLINES outlines;
     g_FlattenOutlines(lines, outlines);
     if (outlines.empty()) return;

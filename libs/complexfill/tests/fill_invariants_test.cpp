@@ -52,7 +52,7 @@ std::vector<FillCase> Fills() {
         {4, "estitch", startOnly, {}},
         {5, "toothbrush", startOnly, {}},
         {6, "grid", startOnly, {}},
-        {8, "cloud", none, {{kOutside, "random", "stipple points outside outlines too thin to hold a path"}}},
+        {8, "cloud", none, {}},
         {9, "motif", startOnly, {}},
         {10, "pattern_split", startOnly, {}},
         {11, "straight_line", startOnly, {}},
