@@ -185,7 +185,7 @@ void RouteRunsInside(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_
 // the shortest way round inside, and where no way keeps inside the move becomes a trimmed jump.
 void KeepPathInside(CTypedPtrList<CObList, CComplexline*>& lines, CList<CStitchPos, CStitchPos>& out, double stray) {
     constexpr double kInset = 300.0;
-    if (out.GetCount() < 2) return;
+    if (out.IsEmpty()) return;  // a lone penetration is pulled inside too
     FLAT_OUTLINES outlines;
     g_FlattenOutlines(lines, outlines);
     if (outlines.empty()) return;
@@ -635,6 +635,7 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
     g_RemoveRepeatedStitches(stitches);
     const bool routed = type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 10;
     if (routed) RouteRunsInside(lines, stitches, 1000.0);
+    if (type == 14) RouteRunsInside(lines, stitches, 500.0);
     g_SplitLongMoves(stitches, 70.0);
     if (type == 14) TrimMovesLeavingRegion(lines, stitches, 70.0, 500.0);
     if (routed) TrimMovesLeavingRegion(lines, stitches, 70.0, 1000.0);

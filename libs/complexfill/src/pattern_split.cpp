@@ -328,6 +328,7 @@ void g_CreatePatternSplitFill(CList<dPOINT>& outline, FILL_REGION& region, CList
     SEWING_ORDER order;
     g_OrderGroups(dec.Groups, dec.NearStart, dec.NearEnd, order.Order, order.Root, 4);
     g_BuildGroupConnections(order.Root, dec.NearStart, order.Connections, dec.Groups, order.Order);
+    if (order.Connections.Head) g_StartNearStartPoint(dec, order);
 
     // Without connections the first travel leads only where the start row does not begin.
     if (!order.Connections.Head && order.Order.Head && dec.NearStart.Group && dec.NearStart.Row) {
@@ -341,6 +342,9 @@ void g_CreatePatternSplitFill(CList<dPOINT>& outline, FILL_REGION& region, CList
                 first.Travel.RemoveAllPoints();
             } else {
                 const FILL_SEGMENT& row = *DataOf<FILL_SEGMENT>(firstGroup->Rows.Head);
+                // The travel runs from the start point along the first row to its far end:
+                // on its own that end would be the fill's first penetration.
+                if (row.Last && !first.Travel.Head) first.Travel.AddTail(new tagSunkenPoint(dec.NearStart.Point));
                 if (row.Last) first.Travel.AddTail(new tagSunkenPoint(*PointOf(row.Last)));
             }
         }

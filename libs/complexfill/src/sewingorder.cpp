@@ -150,7 +150,12 @@ enum LeadMode { kByDirection, kFacing };
 void AddLeadInPath(const LINE_END& start, ORDER_STEP& s, const FILL_GROUP& a, const FILL_GROUP& b, LeadMode mode) {
     const FILL_SEGMENT* target =
         mode == kByDirection ? (s.Forward == 1 ? FirstRow(a) : LastRow(a)) : FacingRow(a, b);
-    if (Dist(start.Point, StartOf(target)) < 10) return;
+    if (Dist(start.Point, StartOf(target)) < 10) {
+        // Starting on the facing row's start: the way on to the next group still leaves from
+        // the start point, not from the row's middle.
+        if (mode == kFacing) s.Travel.AddHead(new tagSunkenPoint(start.Point));
+        return;
+    }
     std::vector<tagSunkenPoint> head{start.Point};
     if (const FILL_SEGMENT* row = DataOf<FILL_SEGMENT>(start.Row)) {
         head.push_back(XY((StartOf(row).x + EndOf(row).x) / 2, (StartOf(row).y + EndOf(row).y) / 2));

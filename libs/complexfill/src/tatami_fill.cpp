@@ -453,12 +453,7 @@ void g_PlaceRowStitches(LINKLIST& direction, LINKLIST& outer, TATAMI_PATTERN& ta
     g_RemoveShortStitches(points, lines, pl.Lmin, 0);
 }
 
-namespace {
-
-// The fill starts where the user put its start: the first row is sewn from its end nearest the
-// start point (from the end its lead-in reaches, when it has one), and the travels are laid
-// again from the first group's new exit.
-void StartNearStartPoint(FILL_DECOMPOSITION& dec, SEWING_ORDER& order) {
+void g_StartNearStartPoint(FILL_DECOMPOSITION& dec, SEWING_ORDER& order) {
     if (!order.Order.Head) return;
     ORDER_STEP& first = *DataOf<ORDER_STEP>(order.Order.Head);
     const FILL_GROUP* g = DataOf<FILL_GROUP>(first.Group);
@@ -493,8 +488,6 @@ void StartNearStartPoint(FILL_DECOMPOSITION& dec, SEWING_ORDER& order) {
     first.Travel.RemoveAllPoints();
     for (const tagSunkenPoint& p : leadIn) first.Travel.AddTail(new tagSunkenPoint(p));
 }
-
-}  // namespace
 
 void g_CreateTatamiFill(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOINT>& outline2, FILL_REGION& region2,
                         FILL_PARAM& fill, STITCH_PARAM& stitch, CList<STITCH_PT>& stitches) {
@@ -532,7 +525,7 @@ void g_CreateTatamiFill(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOIN
     g_OrderGroups(dec.Groups, dec.NearStart, dec.NearEnd, order.Order, order.Root,
                   tatami.bTatamiReturnMode == 2 ? 3 : 4);
     g_BuildGroupConnections(order.Root, dec.NearStart, order.Connections, dec.Groups, order.Order);
-    StartNearStartPoint(dec, order);
+    g_StartNearStartPoint(dec, order);
 
     OWNED_POINTS points;
     OWNED_LINES lines;

@@ -6,6 +6,8 @@
 #include "crossing_order.h"
 #include "engine_table.h"
 #include "kernel_records.h"
+#include "scanlines.h"
+#include "sewingorder.h"
 
 namespace plorwin {
 
@@ -20,5 +22,10 @@ void g_BuildRowLines(LINKLIST& groups, double travelDistance, const LINE_END& en
 // endMark is set, else 16) and removes stitches shorter than the minimum.
 void g_PlaceRowStitches(LINKLIST& direction, LINKLIST& outer, TATAMI_PATTERN& tatami, const POINT_TRIPLE& box,
                         BYTE endMark, LINKLIST& points, LINKLIST& lines);
+
+// The fill starts where the user put its start: the first row is sewn from its end nearest the
+// start point (from the end its lead-in reaches, when it has one), and the travels are laid
+// again from the first group's new exit.
+void g_StartNearStartPoint(FILL_DECOMPOSITION& dec, SEWING_ORDER& order);
 
 }  // namespace plorwin

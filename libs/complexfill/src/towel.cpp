@@ -90,10 +90,42 @@ void AppendStitch(CTPoint p, BYTE kind, CList<CStitchPos, CStitchPos>& out) {
 // The move from the last stitch of out to the point to, to included: a straight run when it
 // stays inside, else a run along the outline both ends lie on (the second layer covers the
 // first layer's runs), else a trimmed jump that lands on to.
-void Travel(CTPoint from, CTPoint to, double step, const FLAT_OUTLINES& outlines, CList<CStitchPos, CStitchPos>& out) {
+// The rows still to be sewn, and how near a point must lie to one of them to be covered.
+struct LATER_ROWS {
+    std::vector<std::pair<CTPoint, CTPoint>> rows;
+    double reach = 0;
+};
+
+// Whether every point of the run lies under a row still to be sewn.
+bool Covered(const std::vector<CTPoint>& run, const LATER_ROWS& later) {
+    for (size_t i = 1; i < run.size(); ++i) {
+        const double d = Dist(run[i - 1].x, run[i - 1].y, run[i].x, run[i].y);
+        const int n = std::max(1, (int)std::ceil(d / 500.0));
+        for (int k = i == 1 ? 0 : 1; k <= n; ++k) {
+            const double x = run[i - 1].x + ((double)run[i].x - run[i - 1].x) * k / n;
+            const double y = run[i - 1].y + ((double)run[i].y - run[i - 1].y) * k / n;
+            bool under = false;
+            for (const auto& r : later.rows) {
+                double qx, qy;
+                if (g_NearestPointOnSegment(r.first, r.second, x, y, qx, qy) <= later.reach) {
+                    under = true;
+                    break;
+                }
+            }
+            if (!under) return false;
+        }
+    }
+    return true;
+}
+
+void Travel(CTPoint from, CTPoint to, double step, const FLAT_OUTLINES& outlines, CList<CStitchPos, CStitchPos>& out,
+            const LATER_ROWS* later = nullptr) {
     if (Same(from, to)) return;
+    // On the last layer only the rows still to come cover a run: a run they leave bare is a
+    // trimmed jump instead.
+    auto hidden = [&](const std::vector<CTPoint>& run) { return !later || Covered(run, *later); };
     CList<CTPoint, CTPoint> run;
-    if (RunStaysInside(from, to, outlines)) {
+    if (RunStaysInside(from, to, outlines) && hidden({from, to})) {
         AddCut(run, from, to, step);
         run.AddTail(to);
         g_AppendPointsAsStitches(run, out);
@@ -102,7 +134,7 @@ void Travel(CTPoint from, CTPoint to, double step, const FLAT_OUTLINES& outlines
     const std::vector<CTPoint> along = RunAlongOutline(from, to, outlines);
     bool inside = !along.empty();
     for (size_t i = 1; inside && i < along.size(); ++i) inside = RunStaysInside(along[i - 1], along[i], outlines);
-    if (inside) {
+    if (inside && hidden(along)) {
         for (size_t i = 1; i < along.size(); ++i) {
             if (Same(along[i], along[i - 1])) continue;
             AddCut(run, along[i - 1], along[i], step);
@@ -135,17 +167,40 @@ bool Continues(const CTPoint& a, const CTPoint& b, const CTPoint& p) {
 // One layer: the row regions, their paths, and every region's path as stitches, each reached
 // from the end of the one before. A run of a path that would leave the outlines (between rows
 // that meet the outline on either side of a notch) travels as a move between regions does.
-void SewLayer(OWNED_REGION_INFOS& regions, double step, const FLAT_OUTLINES& outlines,
+// On the last layer a move between regions is sewn only where the rows still to come cover it.
+void SewLayer(OWNED_REGION_INFOS& regions, double step, const FLAT_OUTLINES& outlines, bool last,
               CList<CStitchPos, CStitchPos>& out) {
     g_BuildTowelLoops(regions, step);
+    double gap = 0;  // between neighbouring rows
+    for (POSITION p = regions.GetHeadPosition(); p && gap <= 0;) {
+        const CRegionInfoData* r = regions.GetNext(p);
+        if (r->Rows.GetCount() < 2) continue;
+        const CDirectLineData* a = r->Rows.GetHead();
+        const CDirectLineData* b = r->Rows.GetAt(r->Rows.FindIndex(1));
+        const double l = Dist(a->First.x, a->First.y, a->Second.x, a->Second.y);
+        if (l > kTiny)
+            gap = std::fabs(((double)a->Second.x - a->First.x) * ((double)b->First.y - a->First.y) -
+                            ((double)a->Second.y - a->First.y) * ((double)b->First.x - a->First.x)) / l;
+    }
     while (!regions.IsEmpty()) {
+        LATER_ROWS later;
+        if (last) {
+            later.reach = 0.6 * gap;  // a point between two rows is covered by the nearer
+            for (POSITION p = regions.GetHeadPosition(); p;) {
+                const CRegionInfoData* r = regions.GetNext(p);
+                for (POSITION q = r->Rows.GetHeadPosition(); q;) {
+                    const CDirectLineData* row = r->Rows.GetNext(q);
+                    later.rows.push_back({row->First, row->Second});
+                }
+            }
+        }
         CRegionInfoData* r = regions.RemoveHead();
         std::vector<CTPoint> path;
         for (POSITION p = r->Path.GetHeadPosition(); p;) path.push_back(r->Path.GetNext(p));
         delete r;
         if (path.empty()) continue;
         if (out.IsEmpty()) AppendStitch(path[0], 1, out);
-        else Travel(CTPoint(out.GetTail().x, out.GetTail().y), path[0], step, outlines, out);
+        else Travel(CTPoint(out.GetTail().x, out.GetTail().y), path[0], step, outlines, out, last ? &later : nullptr);
         for (size_t i = 0; i + 1 < path.size();) {
             if (RunStaysInside(path[i], path[i + 1], outlines)) {
                 AppendStitch(path[i + 1], 1, out);
@@ -243,7 +298,7 @@ void g_CreateTowelStitch(CTypedPtrList<CObList, CComplexline*>& lines, CStitchFi
     {
         OWNED_REGION_INFOS first;
         g_RegionInfoFromOutlines(dirStart, dirEnd, start, end, spacing, work, first);
-        SewLayer(first, step, outlines, made);
+        SewLayer(first, step, outlines, false, made);
     }
 
     CTPoint turned = dirEnd;
@@ -264,7 +319,7 @@ void g_CreateTowelStitch(CTypedPtrList<CObList, CComplexline*>& lines, CStitchFi
             if (shorten != 0) g_ExtrendLine(row->First, row->Second, -shorten, -shorten);
         }
     }
-    SewLayer(second, step, outlines, made);
+    SewLayer(second, step, outlines, true, made);
     SplitLongStitches(made);
     out.AddTail(&made);
 }

@@ -44,24 +44,23 @@ void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 // the cloud where its tour ends.
 std::vector<FillCase> Fills() {
     const Ends rows{4000, 4000}, startOnly{4000, -1}, none;
-    const KnownFault laterRow{kStart, "random", "on a few outlines the first row begins up to 10 mm past the row end nearest the start point"};
+    const KnownFault laterRow{kStart, "random", "on one outline the first row begins at its far end"};
     return {
-        {1, "satin", startOnly, {laterRow}},
+        {1, "satin", startOnly, {}},
         {2, "zigzag", startOnly, {laterRow}},
-        {3, "tatami", rows, {laterRow}, true},
-        {4, "estitch", startOnly, {laterRow}},
+        {3, "tatami", rows, {}, true},
+        {4, "estitch", startOnly, {}},
         {5, "toothbrush", startOnly, {}},
         {6, "grid", startOnly, {}},
-        {8, "cloud", none, {{kOutside, "random", "stipple points outside outlines too thin to hold a path"}}},
+        {8, "cloud", none, {}},
         {9, "motif", startOnly, {}},
-        {10, "pattern_split", startOnly, {{kStart, "", "the first row starts at its far end, as the tatami did"}}},
+        {10, "pattern_split", startOnly, {}},
         {11, "straight_line", startOnly, {}},
         {13, "towel", none, {}},
         {14, "simple_towel", none,
          // The turn points at the top and bottom of a run's first and last column are sewn
          // twice on purpose: the engine marks them so that cleaning keeps them.
-         {{kZero, "", "each turn point of a run's first and last column sewn twice, as the engine means"},
-          {kOutside, "random", "column ends outside a notch"}}},
+         {{kZero, "", "each turn point of a run's first and last column sewn twice, as the engine means"}}},
     };
 }
 

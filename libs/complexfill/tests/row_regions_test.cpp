@@ -30,6 +30,15 @@ struct Lines : CTypedPtrList<CObList, CComplexline*> {
         l->RecalcBoundRect();
         AddTail(l);
     }
+    void Polygon(const std::vector<CTPoint>& pts, BYTE hole) {
+        auto* l = new CComplexline;
+        for (const CTPoint& p : pts) l->m_listPoint.AddTail(p);
+        l->m_listPoint.AddTail(pts.front());
+        l->m_bClosed = 1;
+        l->m_bHole = hole;
+        l->RecalcBoundRect();
+        AddTail(l);
+    }
 };
 
 struct Call {
@@ -234,6 +243,66 @@ TEST(Towel, FirstLayerWhollyBeforeTheShortenedSecond) {
         for (size_t j = i; j < v.size(); ++j) EXPECT_TRUE(v[j].y == k.lowY || v[j].y == k.highY) << v[j].y;
         for (size_t j = i; j + 1 < v.size(); j += 2) EXPECT_EQ(v[j].x, v[j + 1].x);
     }
+}
+
+TEST(Towel, LastLayerSewsNoRunItsLaterRowsLeaveBare) {
+    // The letter "A" with its hole: the second layer's rows run along y. Moving between its
+    // regions it sews only where rows still to come cover the thread; elsewhere it jumps.
+    const std::vector<std::vector<CTPoint>> rings{
+        {{0, 40000}, {8000, 40000}, {11000, 31000}, {25000, 31000}, {28000, 40000}, {36000, 40000}, {22000, 0}, {14000, 0}},
+        {{13000, 25000}, {23000, 25000}, {18000, 10000}}};
+    auto letter = [&](Call& c) {
+        c.lines.Polygon(rings[0], 0);
+        c.lines.Polygon(rings[1], 1);
+    };
+    auto toOutline = [&](const CStitchPos& p) {
+        double best = 1e300;
+        for (const auto& r : rings)
+            for (size_t i = 0; i < r.size(); ++i) {
+                const CTPoint a = r[i], b = r[(i + 1) % r.size()];
+                const double dx = b.x - a.x, dy = b.y - a.y;
+                const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                best = std::min(best, std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy));
+            }
+        return best;
+    };
+    // The first layer alone: a shortening longer than every row leaves no second layer.
+    Call firstOnly(13);
+    letter(firstOnly);
+    firstOnly.fill.m_Towel.m_nValue[4] = 5000;
+    const size_t n1 = firstOnly.Run().size();
+    Call c(13);
+    letter(c);
+    const std::vector<CStitchPos> v = c.Run();
+    ASSERT_GT(v.size(), n1 + 50);
+    auto sewn = [&](size_t i) { return v[i].nStitchKind < 2 || v[i].nStitchKind > 5; };
+    auto onRow = [&](size_t i) { return sewn(i) && sewn(i - 1) && v[i].x == v[i - 1].x; };
+    // A run: consecutive sewn stitches across the rows' direction. The turns from one row's end
+    // to the next keep to the outline; a run that leaves it must lie under later rows (2 mm
+    // apart: within a little more than half of that of one).
+    int runs = 0;
+    for (size_t i = n1 + 1; i < v.size();) {
+        if (!sewn(i) || !sewn(i - 1) || onRow(i)) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        bool away = false;
+        for (; j < v.size() && sewn(j) && !onRow(j); ++j) away = away || toOutline(v[j]) > 1000;
+        if (away) {
+            ++runs;
+            for (size_t k = i - 1; k < j; ++k) {
+                double nearest = 1e300;
+                for (size_t m = j; m < v.size(); ++m)
+                    if (onRow(m))
+                        nearest = std::min(nearest, std::hypot(v[k].x - v[m].x, v[k].y - std::clamp(v[k].y, std::min(v[m].y, v[m - 1].y),
+                                                                                                  std::max(v[m].y, v[m - 1].y))));
+                EXPECT_LE(nearest, 1300) << "run of stitches " << i - 1 << " to " << j - 1 << " bare at " << v[k].x << ", " << v[k].y;
+            }
+        }
+        i = j;
+    }
+    std::printf("runs between regions on the last layer: %d\n", runs);
 }
 
 namespace {

@@ -224,10 +224,11 @@ TEST(Connections, BackwardsThroughPredecessorAndPassThrough) {
     ASSERT_GE(b.Travel.Count, 2);
     const tagSunkenPoint exitA = g_GetExitPoint(a);
     EXPECT_EQ(Points(b.Travel)[0], std::make_pair(exitA.x, exitA.y));
-    // Lead-in from S's first row start into A: the start lies on S's row facing A, so only the
-    // passage point (A's last-row mark, as both facing rows are equally long) and A's mid path
-    // down to its first row.
-    EXPECT_EQ(Points(a.Travel), (XY{{50, 20}, {50, 20}, {50, 10}, {50, 0}}));
+    // Lead-in from S's first row start into A: the start lies on S's row facing A, so no run
+    // along that row; from the start point itself to the passage point (A's last-row mark, as
+    // both facing rows are equally long) and A's mid path down to its first row. The fill's
+    // first penetration is the start point, not the passage point.
+    EXPECT_EQ(Points(a.Travel), (XY{{0, 30}, {50, 20}, {50, 20}, {50, 10}, {50, 0}}));
 }
 
 TEST(Connections, SingleGroupLeadIn) {
