@@ -3,10 +3,13 @@
 // picture's print size centred on the design origin and recorded as one undo step.
 #pragma once
 
+#include <vector>
+
 #include "afx.h"
 #include "afxcoll.h"
 #include "image/image_progress.h"
 
+class CNrvPGroupCurve;
 class CNrvPrimitive;
 class CNrvStyle;
 class fipWinImage;
@@ -19,6 +22,13 @@ RECT g_PictureTargetRect(const fipWinImage& picture);
 void g_UniteTracedRect(RECT& into, const RECT& r);
 // Scales the shape as if U's top-right corner were dragged to T's, then centres T on the origin.
 void g_PlaceTracedShape(CNrvPrimitive* shape, const RECT& U, const RECT& T);
+
+// Traces every colour into regions and makes one deselected group curve per region, filled and
+// outlined in its colour, in colour and region order; their stored bounds are united into U.
+// False (nothing made) when cancelled through progress.
+bool g_TraceToGroupCurves(CNrvStyle& style, const fipWinImage& picture, CList<COLORREF, COLORREF>& colours,
+                          std::vector<CNrvPGroupCurve*>& curves, std::vector<COLORREF>& curveColours, RECT& U,
+                          const ImageProgressFn& progress);
 
 // The bounds of the new objects; empty when none were made. A cancel through progress leaves the
 // design and its undo list as they were.

@@ -93,35 +93,7 @@ RECT ImageToStitches(CNrvStyle& style, fipWinImage picture, CList<COLORREF, COLO
 
     // Palette entries are only added once the conversion cannot be cancelled any more.
     std::vector<COLORREF> groupColours;
-    const int total = (int)colours.GetCount();
-    int done = 0;
-    for (POSITION p = colours.GetHeadPosition(); p; ++done) {
-        const COLORREF colour = colours.GetNext(p);
-        if (!g_ReportImageProgress(progress, done, total)) return RECT{0, 0, 0, 0};
-        TracedRegionList regions;
-        g_TraceColorRegions(picture, colour, regions);
-        CVectorPara para;
-        para.m_nLineStyle = style.m_vpCurrent.m_nLineStyle;
-        para.m_nLineWidth = style.m_vpCurrent.m_nLineWidth;
-        para.m_nFillType = 1;
-        para.m_clrLine = para.m_clrFill = colour;
-        while (!regions.IsEmpty()) {
-            TracedRegion* region = regions.RemoveHead();
-            CNrvPGroupCurve* curve = CNrvPGroupCurve::CNrvPGroupCurveFromList(&style, *region, 0);
-            delete region;
-            curve->SetVectorPara(para);
-            curve->RecalcBounds();
-            RECT b;
-            curve->GetBounds(b);
-            g_UniteTracedRect(U, b);
-            groups.push_back(curve);
-            groupColours.push_back(colour);
-            if (!g_ReportImageProgress(progress, done, total)) {
-                g_FreeTracedRegions(regions);
-                return RECT{0, 0, 0, 0};
-            }
-        }
-    }
+    if (!g_TraceToGroupCurves(style, picture, colours, groups, groupColours, U, progress)) return RECT{0, 0, 0, 0};
     for (CNrvPGroupCurve* curve : groups) {
         g_PlaceTracedShape(curve, U, T);
         RECT full;

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -60,6 +62,55 @@ void g_PlaceTracedShape(CNrvPrimitive* shape, const RECT& U, const RECT& T)
     shape->RecalcBounds();
 }
 
+bool g_TraceToGroupCurves(CNrvStyle& style, const fipWinImage& picture, CList<COLORREF, COLORREF>& colours,
+                          std::vector<CNrvPGroupCurve*>& curves, std::vector<COLORREF>& curveColours, RECT& U,
+                          const ImageProgressFn& progress)
+{
+    std::vector<COLORREF> list;
+    for (POSITION p = colours.GetHeadPosition(); p;) list.push_back(colours.GetNext(p));
+    const int total = (int)list.size();
+    const int batch = std::max(1, g_nImageTraceThreads);
+    auto cancel = [&](std::vector<TracedRegionList>& traced) {
+        for (TracedRegionList& r : traced) g_FreeTracedRegions(r);
+        for (CNrvPGroupCurve* c : curves) delete c;
+        curves.clear();
+        curveColours.clear();
+        return false;
+    };
+    for (int start = 0; start < total; start += batch) {
+        const int n = std::min(batch, total - start);
+        std::vector<TracedRegionList> traced((size_t)n);
+        if (!g_ReportImageProgress(progress, start, total)) return cancel(traced);
+        g_TraceColors(picture, &list[(size_t)start], n, traced.data());
+        for (int i = 0; i < n; ++i) {
+            const COLORREF colour = list[(size_t)(start + i)];
+            CVectorPara para;
+            para.m_nLineStyle = style.m_vpCurrent.m_nLineStyle;
+            para.m_nLineWidth = style.m_vpCurrent.m_nLineWidth;
+            para.m_nFillType = 1;
+            para.m_clrLine = para.m_clrFill = colour;
+            TracedRegionList& regions = traced[(size_t)i];
+            while (!regions.IsEmpty()) {
+                TracedRegion* region = regions.RemoveHead();
+                CNrvPGroupCurve* curve = CNrvPGroupCurve::CNrvPGroupCurveFromList(&style, *region, 0);
+                delete region;
+                curve->SetVectorPara(para);
+                curve->SetSelected(0);
+                curve->RecalcBounds();
+                RECT b;
+                curve->GetBounds(b);
+                g_UniteTracedRect(U, b);
+                curves.push_back(curve);
+                curveColours.push_back(colour);
+                if (!g_ReportImageProgress(progress, start + i, total)) return cancel(traced);
+            }
+        }
+    }
+    if (g_ReportImageProgress(progress, total, total)) return true;
+    std::vector<TracedRegionList> none;
+    return cancel(none);
+}
+
 RECT ImageToVector(CNrvStyle& style, fipWinImage picture, CList<COLORREF, COLORREF>& colours,
                    const ImageProgressFn& progress)
 {
@@ -67,40 +118,8 @@ RECT ImageToVector(CNrvStyle& style, fipWinImage picture, CList<COLORREF, COLORR
     const RECT T = g_PictureTargetRect(picture);
     RECT U{0, 0, 0, 0};
     std::vector<CNrvPGroupCurve*> made;
-    auto dropAll = [&] {
-        for (CNrvPGroupCurve* c : made) delete c;
-        return RECT{0, 0, 0, 0};
-    };
-    const int total = (int)colours.GetCount();
-    int done = 0;
-    for (POSITION p = colours.GetHeadPosition(); p; ++done) {
-        const COLORREF colour = colours.GetNext(p);
-        if (!g_ReportImageProgress(progress, done, total)) return dropAll();
-        TracedRegionList regions;
-        g_TraceColorRegions(picture, colour, regions);
-        CVectorPara para;
-        para.m_nLineStyle = style.m_vpCurrent.m_nLineStyle;
-        para.m_nLineWidth = style.m_vpCurrent.m_nLineWidth;
-        para.m_nFillType = 1;
-        para.m_clrLine = para.m_clrFill = colour;
-        while (!regions.IsEmpty()) {
-            TracedRegion* region = regions.RemoveHead();
-            CNrvPGroupCurve* curve = CNrvPGroupCurve::CNrvPGroupCurveFromList(&style, *region, 0);
-            delete region;
-            curve->SetVectorPara(para);
-            curve->SetSelected(0);
-            curve->RecalcBounds();
-            RECT b;
-            curve->GetBounds(b);
-            g_UniteTracedRect(U, b);
-            made.push_back(curve);
-            if (!g_ReportImageProgress(progress, done, total)) {
-                g_FreeTracedRegions(regions);
-                return dropAll();
-            }
-        }
-    }
-    g_ReportImageProgress(progress, total, total);
+    std::vector<COLORREF> madeColours;
+    if (!g_TraceToGroupCurves(style, picture, colours, made, madeColours, U, progress)) return result;
     if (made.empty()) return result;
     auto* item = new UNREDO_ITEM(style.m_nCursorStitch, style.m_nStitchTotal);
     auto* atom = new UNREDO_ATOM;

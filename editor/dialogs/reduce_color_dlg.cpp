@@ -86,6 +86,16 @@ QVariantList CReduceColorBase::ColorsProperty() const
     return out;
 }
 
+int CReduceColorBase::ReducedDpmX() const
+{
+    return m_imgReduced.isValid() ? (int)FreeImage_GetDotsPerMeterX(const_cast<fipWinImage&>(m_imgReduced)) : 0;
+}
+
+int CReduceColorBase::ReducedDpmY() const
+{
+    return m_imgReduced.isValid() ? (int)FreeImage_GetDotsPerMeterY(const_cast<fipWinImage&>(m_imgReduced)) : 0;
+}
+
 bool CReduceColorBase::LoadAndReduce()
 {
     m_bReady = 0;

@@ -41,6 +41,9 @@ class CReduceColorBase : public QDialog {
     Q_PROPERTY(QString m_strPath READ PathProperty WRITE SetPathProperty)
     Q_PROPERTY(QVariantList m_colors READ ColorsProperty)
     Q_PROPERTY(QImage m_imgReduced READ ReducedProperty)
+    // The reduced picture's resolution, which a QImage cannot carry when it is 0.
+    Q_PROPERTY(int m_nReducedDpmX READ ReducedDpmX)
+    Q_PROPERTY(int m_nReducedDpmY READ ReducedDpmY)
 public:
     CReduceColorBase(const CString& path, QWidget* parent);
 
@@ -83,6 +86,8 @@ private:
     void SetPathProperty(const QString& path);
     QVariantList ColorsProperty() const;
     QImage ReducedProperty() const { return m_imgReduced.ToImage(); }
+    int ReducedDpmX() const;
+    int ReducedDpmY() const;
 
     bool m_bInitDone = false;
 };

@@ -140,9 +140,16 @@ BOOL fipWinImage::LoadPicture(const CString& path)
     if (!g_LoadPicturePixels(path, img)) return FALSE;
     int dpmX = 0, dpmY = 0;
     g_ReadPictureDotsPerMeter(path, dpmX, dpmY);
-    img.setDotsPerMeterX(dpmX);
-    img.setDotsPerMeterY(dpmY);
-    return CopyFromImage(img);
+    if (!CopyFromImage(img)) return FALSE;
+    SetDotsPerMeter(dpmX, dpmY);
+    return TRUE;
+}
+
+void fipWinImage::SetDotsPerMeter(int x, int y)
+{
+    if (!isValid()) return;
+    FreeImage_SetDotsPerMeterX(*this, (unsigned)std::max(0, x));
+    FreeImage_SetDotsPerMeterY(*this, (unsigned)std::max(0, y));
 }
 
 BOOL fipWinImage::CopyFromImage(const QImage& image)

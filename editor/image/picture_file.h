@@ -44,6 +44,8 @@ public:
     BOOL LoadPicture(const CString& path);
     // The picture in 24 bits, resolution kept from the QImage's dots per metre.
     BOOL CopyFromImage(const QImage& image);
+    // A QImage cannot hold a resolution of 0 (no resolution stated): set it here.
+    void SetDotsPerMeter(int x, int y);
     QImage ToImage() const;
     // Saves with the format taken from the name.
     BOOL SaveByName(const CString& path) const;

@@ -2,9 +2,11 @@
 
 #include <potracelib.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <new>
+#include <thread>
 #include <vector>
 
 #include "image/picture_file.h"
@@ -140,4 +142,22 @@ void g_FreeTracedRegions(TracedRegionList& regions)
         while (!region->IsEmpty()) delete region->RemoveHead();
         delete region;
     }
+}
+
+int g_nImageTraceThreads = 4;
+
+void g_TraceColors(const fipWinImage& picture, const COLORREF* colours, int count, TracedRegionList* out)
+{
+    const int threads = std::max(1, std::min(g_nImageTraceThreads, count));
+    if (threads == 1) {
+        for (int i = 0; i < count; ++i) g_TraceColorRegions(picture, colours[i], out[i]);
+        return;
+    }
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) {
+        workers.emplace_back([&, t] {
+            for (int i = t; i < count; i += threads) g_TraceColorRegions(picture, colours[i], out[i]);
+        });
+    }
+    for (std::thread& w : workers) w.join();
 }

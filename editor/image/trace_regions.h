@@ -21,5 +21,10 @@ constexpr int TRACE_ORIGIN = 6000000;
 int g_TraceColorRegions(fipWinImage picture, COLORREF colour, TracedRegionList& result);
 // One traced closed curve as corner nodes, smooth nodes and cubic control points.
 void g_TracedCurveToPoints(CList<CTPoint, CTPoint>& out, const potrace_curve_s* curve);
+// Threads that trace colours side by side; results are gathered in colour order, so the count
+// changes the time only.
+extern int g_nImageTraceThreads;
+// Traces count colours of the picture, out[i] for colours[i], up to g_nImageTraceThreads at once.
+void g_TraceColors(const fipWinImage& picture, const COLORREF* colours, int count, TracedRegionList* out);
 // Deletes every region and its outlines and empties the list.
 void g_FreeTracedRegions(TracedRegionList& regions);

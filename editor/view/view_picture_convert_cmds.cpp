@@ -84,12 +84,16 @@ void RunConversion(CNrvEmbView* view, const char* dialogClass, Conversion conver
     if (!PickPicture(path)) return;
     QVariantMap values{{QStringLiteral("m_strPath"), Q(path)},
                        {QStringLiteral("m_colors"), QVariantList()},
-                       {QStringLiteral("m_imgReduced"), QImage()}};
+                       {QStringLiteral("m_imgReduced"), QImage()},
+                       {QStringLiteral("m_nReducedDpmX"), 0},
+                       {QStringLiteral("m_nReducedDpmY"), 0}};
     if (g_DialogSeam().DoModal(dialogClass, values, nullptr) != IDOK) return;
     CList<COLORREF, COLORREF> colours;
     for (const QVariant& v : values.value(QStringLiteral("m_colors")).toList()) colours.AddTail((COLORREF)v.toUInt());
     fipWinImage picture;
     picture.CopyFromImage(values.value(QStringLiteral("m_imgReduced")).value<QImage>());
+    picture.SetDotsPerMeter(values.value(QStringLiteral("m_nReducedDpmX")).toInt(),
+                            values.value(QStringLiteral("m_nReducedDpmY")).toInt());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ConvertProgress progress(view);
     const RECT rc = convert(*style, picture, colours, [&](int done, int total) { return progress(done, total); });

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <random>
 
+#include "afxmsgbox.h"
+
 #include "commands/image_conversions.h"
 #include "dialogs/reduce_color_dlg.h"
 #include "image/picture_file.h"
@@ -70,15 +72,20 @@ protected:
         CReduceColorDlg dlg(C(path));
         ASSERT_TRUE(dlg.LoadAndReduce());
         Seam().m_answers.push_back(IDOK);
-        Seam().m_valueAnswers.push_back(
-            {{QStringLiteral("m_colors"), dlg.property("m_colors")}, {QStringLiteral("m_imgReduced"), dlg.property("m_imgReduced")}});
+        QVariantMap back;
+        for (const char* name : {"m_colors", "m_imgReduced", "m_nReducedDpmX", "m_nReducedDpmY"})
+            back.insert(QString::fromLatin1(name), dlg.property(name));
+        Seam().m_valueAnswers.push_back(back);
     }
-    void AnswerColours(const QImage& picture, std::initializer_list<QRgb> colours)
+    void AnswerColours(fipWinImage& picture, std::initializer_list<QRgb> colours)
     {
         QVariantList list;
         for (QRgb c : colours) list.append((uint)RGB(qRed(c), qGreen(c), qBlue(c)));
         Seam().m_answers.push_back(IDOK);
-        Seam().m_valueAnswers.push_back({{QStringLiteral("m_colors"), list}, {QStringLiteral("m_imgReduced"), picture}});
+        Seam().m_valueAnswers.push_back({{QStringLiteral("m_colors"), list},
+                                         {QStringLiteral("m_imgReduced"), picture.ToImage()},
+                                         {QStringLiteral("m_nReducedDpmX"), (int)FreeImage_GetDotsPerMeterX(picture)},
+                                         {QStringLiteral("m_nReducedDpmY"), (int)FreeImage_GetDotsPerMeterY(picture)}});
     }
     RECT StoredBounds()
     {
@@ -210,7 +217,7 @@ TEST_F(PictureConvertRoute, ImageToStitchesMakesColumnsForABarAndAFillForADiscFi
     EXPECT_EQ(DesignBytes(), before);
 
     AnswerFile(path);
-    AnswerColours(loaded.ToImage(), {bar, disc});
+    AnswerColours(loaded, {bar, disc});
     ASSERT_TRUE(Run(33600));
     std::vector<CNrvPrimitive*> objs;
     for (POSITION p = S().m_listObject.GetHeadPosition(); p;) objs.push_back(static_cast<CNrvPrimitive*>(S().m_listObject.GetNext(p)));
