@@ -68,6 +68,8 @@ public:
     CGeneralEdit* m_editColors = nullptr;
     QListWidget* m_listColors = nullptr;
     int m_bReady = 0;
+    QPushButton* m_btnProcess = nullptr;
+    QLabel* m_labelInfo[3] = {};  // resolution, pixel size, print size
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -77,9 +79,6 @@ protected:
     // The resolution, pixel size and print size texts.
     void InfoTexts(QString& resolution, QString& size, QString& print) const;
     std::vector<int> SelectedRows() const;
-
-    QPushButton* m_btnProcess = nullptr;
-    QLabel* m_labelInfo[3] = {};
 
 private:
     QString PathProperty() const;
