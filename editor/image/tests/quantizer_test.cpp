@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <cstring>
 #include <vector>
@@ -221,4 +223,38 @@ TEST(PaletteOps, MergeSelectRemapAndFilterFollowTheirRules)
     fipWinImage g = Picture(thin);
     g_MajorityFilter(g, 3);
     EXPECT_EQ(At(g, 1, 2), b);
+}
+
+TEST(PictureFile, OversizedPicturesAreRefusedFromTheirHeaders)
+{
+    QTemporaryDir dir;
+    // A .BMP header that states the size; the pixels need not follow for the refusal.
+    auto header = [&](const char* name, int w, int h, int extraBytes) {
+        QByteArray b(54 + extraBytes, '\0');
+        auto put32 = [&](int at, uint32_t v) { memcpy(b.data() + at, &v, 4); };
+        b[0] = 'B', b[1] = 'M';
+        put32(2, (uint32_t)b.size());
+        put32(10, 54);
+        put32(14, 40);
+        put32(18, (uint32_t)w);
+        put32(22, (uint32_t)h);
+        b[26] = 1;
+        b[28] = 24;
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+        return CString::FromUtf8(path.toStdString());
+    };
+    QImage img;
+    EXPECT_FALSE(g_LoadPicturePixels(header("wide.bmp", 40000, 1, 120000), img));
+    EXPECT_FALSE(g_LoadPicturePixels(header("huge.bmp", 20000, 20000, 16), img));
+    EXPECT_TRUE(img.isNull());
+    fipWinImage f;
+    EXPECT_FALSE(f.LoadPicture(header("huge2.bmp", 20000, 20000, 16)));
+    EXPECT_TRUE(g_LoadPicturePixels(header("fine.bmp", 2, 2, 16), img));
+    EXPECT_EQ(img.size(), QSize(2, 2));
+    EXPECT_TRUE(g_IsLoadablePictureSize(32767, 8192));
+    EXPECT_FALSE(g_IsLoadablePictureSize(32767, 8193));
+    EXPECT_FALSE(g_IsLoadablePictureSize(0, 5));
 }
