@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "image/picture_file.h"
 
@@ -202,10 +203,18 @@ void g_RemapToPalette(fipWinImage& image, const std::vector<COLOR_COUNT>& palett
     if (!image.isValid() || palette.empty()) return;
     n = std::min(n, (int)palette.size());
     const unsigned w = image.getWidth(), h = image.getHeight();
+    // The choice depends on the colour alone: each colour is looked up once.
+    std::unordered_map<uint32_t, size_t> chosen;
     for (unsigned x = 0; x < w; ++x) {
         for (unsigned y = 0; y < h; ++y) {
             RGBQUAD c{};
             image.getPixelColor(x, y, &c);
+            const uint32_t key = (uint32_t)c.rgbRed << 16 | (uint32_t)c.rgbGreen << 8 | c.rgbBlue;
+            if (auto it = chosen.find(key); it != chosen.end()) {
+                RGBQUAD known = palette[it->second].color;
+                image.setPixelColor(x, y, &known);
+                continue;
+            }
             size_t best = 0;
             double bestDist = g_ColorDistance(c, palette[0].color);
             if (bestDist != 0 && n >= 2) {
@@ -215,8 +224,9 @@ void g_RemapToPalette(fipWinImage& image, const std::vector<COLOR_COUNT>& palett
                     if (d == 0) break;
                 }
             }
-            RGBQUAD chosen = palette[best].color;
-            image.setPixelColor(x, y, &chosen);
+            chosen.emplace(key, best);
+            RGBQUAD pick = palette[best].color;
+            image.setPixelColor(x, y, &pick);
         }
     }
 }
