@@ -37,6 +37,7 @@
 #include "dialogs/threads/color_thread_dlg.h"
 #include "dialogs/shell_dialogs.h"
 #include "dialogs/sheet/property_sheet.h"
+#include "dialogs/reduce_color_dlg.h"
 #include "dialogs/simulation_dlg.h"
 #include "dialogs/text/input_font_dialog.h"
 #include "records/file_types.h"
@@ -341,6 +342,7 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterSimulationDialog();
     g_RegisterPropertySheet();
     g_RegisterTextDialogs();
+    g_RegisterReduceColorDialogs();
 }
 
 CNrvEmbApp::~CNrvEmbApp()

@@ -154,6 +154,7 @@ const NRV_STRING_ENTRY g_kEnglishStrings[] = {
     {33595, "Compress Palette"},
     {33596, "Set Palette"},
     {33599, "\nImage to Vector"},
+    {33600, "\nImage to Stitches"},
     {33601, "\nOpposite-Side Input"},
     {33602, "\nComplex Fill"},
     {33604, "\nCentre Input"},

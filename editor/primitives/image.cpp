@@ -16,6 +16,7 @@
 #include "afxgdi.h"
 #include "afxgdiplus.h"
 #include "globals/settings.h"
+#include "image/picture_file.h"
 #include "model/nrvstyle.h"
 #include "primitives/outline_ops.h"
 #include "quorith/quorith.h"
@@ -102,29 +103,8 @@ CNrvPImage::CNrvPImage(CNrvStyle* owner, const CString& path) : CNrvPrimitive(ow
 {
     m_bCutLine = 1;
     m_fDpiX = m_fDpiY = 300.0f;
-    QImageReader reader(ToQString(path));
-    reader.setAutoTransform(false);
-    QImage loaded = reader.read();
-    if (loaded.isNull() || loaded.width() <= 0 || loaded.height() <= 0) {
-        // Formats Qt has no reader for.
-        const std::string file = path.ToUtf8();
-        FREE_IMAGE_FORMAT fif = FreeImage_GetFileType(file.c_str(), 0);
-        if (fif == FIF_UNKNOWN) fif = FreeImage_GetFIFFromFilename(file.c_str());
-        if (fif != FIF_UNKNOWN && FreeImage_FIFSupportsReading(fif)) {
-            if (FIBITMAP* fib = FreeImage_Load(fif, file.c_str(), 0)) {
-                if (FIBITMAP* b32 = FreeImage_ConvertTo32Bits(fib)) {
-                    const int w = (int)FreeImage_GetWidth(b32), h = (int)FreeImage_GetHeight(b32);
-                    QImage img(w, h, QImage::Format_ARGB32);
-                    // FreeImage keeps rows bottom-up, bytes blue, green, red, alpha.
-                    for (int y = 0; y < h && !img.isNull(); ++y)
-                        memcpy(img.scanLine(h - 1 - y), FreeImage_GetScanLine(b32, y), (size_t)w * 4);
-                    loaded = img;
-                    FreeImage_Unload(b32);
-                }
-                FreeImage_Unload(fib);
-            }
-        }
-    }
+    QImage loaded;
+    if (!g_LoadPicturePixels(path, loaded)) return;
     if (loaded.isNull() || loaded.width() <= 0 || loaded.height() <= 0) return;
     TakeResolution(loaded, path);
     PlacePicture(loaded);
