@@ -83,7 +83,7 @@ FILL_LINE* g_AppendLine(LINKLIST& points, LINKLIST& lines, const std::vector<tag
 }
 
 void g_GroupOrderToLines(const LINE_END& end, LINKLIST& steps, LINKLIST& points, LINKLIST& lines,
-                         bool travelToMidpoint) {
+                         bool travelToMidpoint, const tagSunkenPoint* start) {
     for (LINKNODE* sn = steps.Head; sn; sn = sn->Next) {
         ORDER_STEP& step = *DataOf<ORDER_STEP>(sn);
         if (step.Travel.Head) {
@@ -98,10 +98,14 @@ void g_GroupOrderToLines(const LINE_END& end, LINKLIST& steps, LINKLIST& points,
             for (int i = 0; i < n; ++i)
                 if (rows[i] == DataOf<FILL_SEGMENT>(end.Row)) k = i;
         const bool back = k >= 0 && end.AtFirst;  // rows of the end group finish at the end point
+        // With no lead-in the first group's first row begins at its end nearest the start point;
+        // the group's rows are all sewn that way round.
+        const bool fromLast = start && sn == steps.Head && !step.Travel.Head && k < 0 && n > 0 &&
+                              Dist(*start, *PointOf(rows[0]->Last)) < Dist(*start, *PointOf(rows[0]->First));
 
         bool entered = false;
         auto addRow = [&](const FILL_SEGMENT& row) {
-            const std::vector<tagSunkenPoint> pts = RowPoints(row, back);
+            const std::vector<tagSunkenPoint> pts = RowPoints(row, back || fromLast);
             if (!entered && points.Tail && !pts.empty())
                 g_AppendLine(points, lines, {*PointOf(points.Tail), pts.front()}, 2, -1, 0);
             entered = true;
@@ -273,7 +277,7 @@ void g_CreateSatinStitch(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOI
 
     OWNED_POINTS points;
     OWNED_LINES lines;
-    g_GroupOrderToLines(dec.NearEnd, order.Order, points, lines);
+    g_GroupOrderToLines(dec.NearEnd, order.Order, points, lines, false, &in.Start);
     if (fill.bSawtoothOn) g_OffsetRowEnds(fill, lines);
     if (fill.bCompensateOn) g_ExtendFillLines(fill, lines);
     if (zigzag) g_AverageZigzagEnds(lines);

@@ -34,8 +34,9 @@ void g_CreateSatinStitch(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOI
 // The sewing order as row lines (kind 0) and travel lines (kind 2). In the group of end the rows
 // beyond the one before end's row are reached by a travel through their midpoints that ends on
 // the first point of the last row walked; with travelToMidpoint it ends on the last midpoint.
+// Given start, a first group entered with no lead-in begins at its row end nearest start.
 void g_GroupOrderToLines(const LINE_END& end, LINKLIST& steps, LINKLIST& points, LINKLIST& lines,
-                         bool travelToMidpoint = false);
+                         bool travelToMidpoint = false, const tagSunkenPoint* start = nullptr);
 
 // Whether the straight step from a to b leaves the region anywhere between its ends.
 bool g_StepLeavesRegion(const tagSunkenPoint& a, const tagSunkenPoint& b, const FILL_DECOMPOSITION& region);

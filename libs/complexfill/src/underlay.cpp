@@ -285,7 +285,7 @@ void g_CreateZigzagUnderlay(CList<dPOINT>& points, FILL_REGION& region, const FI
 
     OWNED_POINTS pts;
     OWNED_LINES lines;
-    g_GroupOrderToLines(dec.NearEnd, order.Order, pts, lines, true);
+    g_GroupOrderToLines(dec.NearEnd, order.Order, pts, lines, true, &in.Start);
     if (fill.bCompensateOn) g_ExtendFillLines(fill, lines);
     g_FinishZigzagUnderlay(layer, runLength, pts, lines);
     g_LinesToStitchList(lines, out);

@@ -44,10 +44,9 @@ void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 // the cloud where its tour ends.
 std::vector<FillCase> Fills() {
     const Ends rows{4000, 4000}, startOnly{4000, -1}, none;
-    const KnownFault laterRow{kStart, "random", "on one outline the first row begins at its far end"};
     return {
         {1, "satin", startOnly, {}},
-        {2, "zigzag", startOnly, {laterRow}},
+        {2, "zigzag", startOnly, {}},
         {3, "tatami", rows, {}, true},
         {4, "estitch", startOnly, {}},
         {5, "toothbrush", startOnly, {}},

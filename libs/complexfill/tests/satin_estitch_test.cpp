@@ -171,6 +171,32 @@ TEST(SatinEngine, JoinsStayInsideAGroupAndTheEndRowComesLast) {
     }
 }
 
+// A U whose left arm is one row high and sewn first: that row begins at its end nearest the start
+// point, at either end.
+TEST(SatinEngine, FirstRowBeginsAtTheEndNearestTheStart) {
+    plorwin_test::RegionFixture r;
+    r.Contour({dPOINT(0, 0), dPOINT(300, 0), dPOINT(300, 200), dPOINT(200, 200), dPOINT(200, 96), dPOINT(100, 96),
+               dPOINT(100, 104), dPOINT(0, 104)},
+              0);
+    r.Direction(0, 0, 10, 0);
+    for (const double startX : {0.0, 100.0}) {
+        SCOPED_TRACE(startX);
+        DECOMPOSE_INPUT in;
+        in.Spacing = 10;
+        in.Start = tagSunkenPoint::At(startX, 100);
+        in.End = tagSunkenPoint::At(250, 200);
+        FILL_DECOMPOSITION dec;
+        SEWING_ORDER order;
+        ASSERT_TRUE(g_DecomposeAndOrder(kDecomposeSatin, r.region, r.points, in, 3, dec, order));
+        Lines f;
+        g_GroupOrderToLines(dec.NearEnd, order.Order, f.points, f.lines, false, &in.Start);
+        ASSERT_TRUE(f.lines.Head);
+        const plorwin::FILL_LINE& first = *DataOf<plorwin::FILL_LINE>(f.lines.Head);
+        EXPECT_EQ(first.Kind, 0);
+        EXPECT_NEAR(PointOf(first.First)->x, startX, 5.0);
+    }
+}
+
 TEST(EStitchEngine, ProngsAreSewnOutAndBack) {
     LINE_END end;
     end.AtFirst = 0;

@@ -90,17 +90,20 @@ void CutEnd(std::vector<dPOINT>& pts, double cut) {
     std::reverse(pts.begin(), pts.end());
 }
 
-// The point at dist along line, counted in segments of the line's first segment; false when the
-// line is shorter.
-bool PointAlong(const std::vector<dPOINT>& line, double dist, dPOINT& out) {
-    if (line.size() < 2) return false;
-    const double seg = Dist(line[0], line[1]);
-    if (seg < kTiny) return false;
-    size_t n;
-    double r;
-    if (!CutPlace(line.size(), seg, dist, n, r)) return false;
-    out = n + 1 < line.size() ? Toward(line[n], line[n + 1], r) : line[n];
-    return true;
+// Where dist falls along line by its real length: the segment n and the fraction f along it.
+// False when the line is shorter.
+bool PlaceAlong(const std::vector<dPOINT>& line, double dist, size_t& n, double& f) {
+    double walked = 0.0;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const double seg = Dist(line[i], line[i + 1]);
+        if (seg >= kTiny && walked + seg >= dist) {
+            n = i;
+            f = std::clamp((dist - walked) / seg, 0.0, 1.0);
+            return true;
+        }
+        walked += seg;
+    }
+    return false;
 }
 
 // The segment a->b in ceil(|ab| / step) equal pieces, end points dropped as asked.
@@ -304,7 +307,38 @@ void PairForZigzag(const std::vector<dPOINT>& a, const std::vector<dPOINT>& b, d
     if (off) PairByRungs(fromD ? s.d : s.c, fromD ? s.c : s.d, step, E, F);
 }
 
-void EdgeRun(const Section& s, const UNDERLAY_LAYER& ly, double J, double K, CList<STITCH_PT>& out) {
+// Cuts J off the start and K off the end of the centre line by its real length, and both sides
+// at the same rungs, so that the sides stay paired and their new ends face each other across the
+// section. False when nothing is left.
+bool CutPaired(Section& s, double J, double K) {
+    const auto cutStart = [&s](double cut) {
+        if (cut <= 0.0) return true;
+        const size_t count = std::min({s.c.size(), s.d.size(), s.centre.size()});
+        s.c.resize(count);
+        s.d.resize(count);
+        s.centre.resize(count);
+        size_t n;
+        double f;
+        if (!PlaceAlong(s.centre, cut, n, f)) return false;
+        for (std::vector<dPOINT>* v : {&s.c, &s.d, &s.centre}) {
+            (*v)[n] = Toward((*v)[n], (*v)[n + 1], Dist((*v)[n], (*v)[n + 1]) * f);
+            v->erase(v->begin(), v->begin() + (std::ptrdiff_t)n);
+        }
+        return true;
+    };
+    const auto reverse = [&s] {
+        for (std::vector<dPOINT>* v : {&s.c, &s.d, &s.centre}) std::reverse(v->begin(), v->end());
+    };
+    if (!cutStart(J)) return false;
+    reverse();
+    const bool left = cutStart(K);
+    reverse();
+    return left && s.c.size() >= 2 && s.d.size() >= 2;
+}
+
+// A loop along both inset sides of a section cut by CutPaired; the offset corners lie on its
+// centre line.
+void EdgeRun(const Section& s, const UNDERLAY_LAYER& ly, CList<STITCH_PT>& out) {
     const double s1 = ly.dRunStitchLen * 10.0;
     if (!Usable(s1)) return;
     CList<dPOINT> e, f;
@@ -318,7 +352,12 @@ void EdgeRun(const Section& s, const UNDERLAY_LAYER& ly, double J, double K, CLi
     const double x1 = ly.dRunStartOffset * 10.0, x2 = ly.dRunEndOffset * 10.0;
     if (x1 >= 0.1) {
         dPOINT M1;
-        if (!PointAlong(s.centre, std::fabs(J) + x1, M1)) M1 = Mid(P1, Q1, 0, 0);
+        size_t n;
+        double f;
+        if (PlaceAlong(s.centre, x1, n, f))
+            M1 = Toward(s.centre[n], s.centre[n + 1], Dist(s.centre[n], s.centre[n + 1]) * f);
+        else
+            M1 = Mid(P1, Q1, 0, 0);
         G = Divide(Q1, M1, s1, false, true);
         H = Divide(M1, P1, s1, false, false);
     } else {
@@ -327,7 +366,12 @@ void EdgeRun(const Section& s, const UNDERLAY_LAYER& ly, double J, double K, CLi
     if (x2 >= 0.1) {
         std::vector<dPOINT> back(s.centre.rbegin(), s.centre.rend());
         dPOINT M2;
-        if (!PointAlong(back, std::fabs(K) + x2, M2)) M2 = Mid(P2, Q2, 0, 0);
+        size_t n;
+        double f;
+        if (PlaceAlong(back, x2, n, f))
+            M2 = Toward(back[n], back[n + 1], Dist(back[n], back[n + 1]) * f);
+        else
+            M2 = Mid(P2, Q2, 0, 0);
         I = Divide(P2, M2, s1, false, true);
         Jr = Divide(M2, Q2, s1, false, false);
     } else {
@@ -492,6 +536,10 @@ void g_CreateUnderlayLayer(const CList<dPOINT>& sideC, const CList<dPOINT>& side
     if (s.c.size() < 2 || s.d.size() < 2) return;
     // Cuts are lengths; their sign does not turn them into extensions.
     const double J = std::fabs(ly.dEdgeDist2 * 10.0), K = std::fabs(ly.dEdgeDist3 * 10.0);
+    if (ly.nType == 0) {
+        if (CutPaired(s, J, K)) EdgeRun(s, ly, out);
+        return;
+    }
     CutStart(s.c, J);
     CutStart(s.d, J);
     CutEnd(s.c, K);
@@ -499,7 +547,6 @@ void g_CreateUnderlayLayer(const CList<dPOINT>& sideC, const CList<dPOINT>& side
     if (s.c.empty() || s.d.empty()) return;
 
     switch (ly.nType) {
-        case 0: EdgeRun(s, ly, J, K, out); break;
         case 1: Zigzag(s, ly, J, K, out); break;
         case 2: DoubleZigzag(s, ly, out); break;
         case 3: CentreRunThereAndBack(s, ly, J, K, out); break;

@@ -194,9 +194,7 @@ TEST(SectionRandom, GeneratorsKeepEveryNeedlePointInsideTheSection) {
         // The step at which the sides are paired: their mean segment length.
         const double rowSpacing = unit(rng) < 0.1 ? 0.0 : s.length / std::max<INT_PTR>(1, s.a.GetCount() - 1);
 
-        // inside: whether the stitches must stay within the section. The edge run fits curves to
-        // sides whose cut left a very short first segment and can leave the section, so it only
-        // has to run.
+        // inside: whether the stitches must stay within the section.
         auto check = [&](const char* what, bool inside, auto&& call) {
             SCOPED_TRACE(what);
             CList<STITCH_PT> out;
@@ -231,7 +229,7 @@ TEST(SectionRandom, GeneratorsKeepEveryNeedlePointInsideTheSection) {
         for (int type = 0; type < 6; ++type) {
             fp.stLayer[0] = RandomLayer(rng, type);
             fp.stLayer[0].bOn = 1;
-            check(("layer " + std::to_string(type)).c_str(), type >= 1,
+            check(("layer " + std::to_string(type)).c_str(), true,
                   [&](CList<STITCH_PT>& out) { g_CreateUnderlayLayer(s.a, s.b, fp, TRUE, out, rowSpacing); });
         }
         fp.stLayer[0] = RandomLayer(rng, std::uniform_int_distribution<int>(-1, 6)(rng));

@@ -129,6 +129,31 @@ TEST(Underlay, EdgeRunCornersGoThroughTheCentreWhenDeepEnough) {
     }
 }
 
+// Sides whose points are spaced unevenly are cut at the same rung, measured along the centre line,
+// so the edge run crosses the section straight from one cut end to the other.
+TEST(Underlay, EdgeRunCutsBothSidesAtTheSameRung) {
+    Section s;
+    s.c.RemoveAll();
+    s.c.AddTail(dPOINT(0, 0));
+    s.c.AddTail(dPOINT(2, 0));
+    for (int i = 2; i <= 20; ++i) s.c.AddTail(dPOINT(10.0 * i, 0));
+    UNDERLAY_LAYER l = Layer(0);
+    l.dEdgeDist2 = 3.0;
+    l.dEdgeDist3 = 1.0;
+    const std::vector<STITCH_PT> out = Lay(s, l);
+    ASSERT_FALSE(out.empty());
+    EXPECT_TRUE(Near(out[0], 30, 0)) << out[0].x << " " << out[0].y;
+    bool startRung = false, endRung = false;
+    for (const STITCH_PT& p : out) {
+        startRung |= Near(p, 30, 100);
+        endRung |= Near(p, 190, 0);
+        EXPECT_GE(p.x, 30 - 1e-6);
+        EXPECT_LE(p.x, 190 + 1e-6);
+    }
+    EXPECT_TRUE(startRung);
+    EXPECT_TRUE(endRung);
+}
+
 // Line k divides every pair at k / (N - 1); lines alternate in direction and the last one's first
 // point is joined back to the first line's.
 TEST(Underlay, ContourReturnLaysItsLinesBackAndForth) {
