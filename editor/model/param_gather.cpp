@@ -19,6 +19,8 @@ bool Equal(const FieldRef& a, const FieldRef& b)
         for (int i = 0; i < a.n; ++i)
             if (static_cast<int*>(a.p)[i] != static_cast<int*>(b.p)[i]) return false;
         return true;
+    case FieldRef::Double:
+        return *static_cast<double*>(a.p) == *static_cast<double*>(b.p);
     case FieldRef::None:
         break;
     }
@@ -42,6 +44,9 @@ void Assign(const FieldRef& dst, const FieldRef& src)
         break;
     case FieldRef::Ints:
         for (int i = 0; i < dst.n; ++i) static_cast<int*>(dst.p)[i] = static_cast<int*>(src.p)[i];
+        break;
+    case FieldRef::Double:
+        *static_cast<double*>(dst.p) = *static_cast<double*>(src.p);
         break;
     case FieldRef::None:
         break;
@@ -630,6 +635,48 @@ const Table<CVectorPara, CVectorParaData>& VectorTable()
         NRV_PAIR(CVectorPara, m_clrLine, m_bLine),
         NRV_PAIR(CVectorPara, m_nFillType, m_bFillType),
         NRV_PAIR(CVectorPara, m_clrFill, m_bFill),
+    };
+    return t;
+}
+
+const Table<CLetterPara, CLetterParaData>& LetterTable()
+{
+    static const Table<CLetterPara, CLetterParaData> t = {
+        NRV_PAIR(CLetterPara, m_nFontType, m_bFontType),
+        NRV_PAIR(CLetterPara, m_nAlign, m_bAlign),
+        NRV_PAIR(CLetterPara, m_nJoinType, m_bJoinType),
+        NRV_PAIR(CLetterPara, m_nPosition, m_bPosition),
+        NRV_PAIR(CLetterPara, m_nFillType, m_bFillType),
+        NRV_PAIR(CLetterPara, m_nBaseline, m_bBaseline),
+        NRV_PAIR(CLetterPara, m_nHeight, m_bHeight),
+        NRV_PAIR(CLetterPara, m_nWidth, m_bWidth),
+        NRV_PAIR(CLetterPara, m_nCharSpacing, m_bCharSpacing),
+        NRV_PAIR(CLetterPara, m_nSlant, m_bSlant),
+        NRV_PAIR(CLetterPara, m_bReverse, m_bReverse),
+        NRV_PAIR(CLetterPara, m_strFont, m_bFont),
+        NRV_PAIR(CLetterPara, m_strText, m_bText),
+    };
+    return t;
+}
+
+const Table<CStitchLink, CStitchLinkData>& LinkTable()
+{
+    static const Table<CStitchLink, CStitchLinkData> t = {
+        NRV_PAIR(CStitchLink, m_nLinkType, m_bLinkType),
+        NRV_PAIR(CStitchLink, m_dRunLength, m_bRunLength),
+        NRV_PAIR(CStitchLink, m_dJumpLength, m_bJumpLength),
+        NRV_PAIR(CStitchLink, m_nTrimMode, m_bTrimMode),
+        NRV_PAIR(CStitchLink, m_dTrimLength, m_bTrimLength),
+        NRV_PAIR(CStitchLink, m_nLockMode, m_bLockMode),
+        NRV_PAIR(CStitchLink, m_bLockAfterTrim, m_bLockAfterTrim),
+        NRV_PAIR(CStitchLink, m_bLockIfPrevLonger, m_bLockIfPrevLonger),
+        NRV_PAIR(CStitchLink, m_dLockPrevLength, m_bLockPrevLength),
+        NRV_PAIR(CStitchLink, m_nStopMode, m_bStopMode),
+        NRV_PAIR(CStitchLink, m_nStopMethod, m_bStopMethod),
+        NRV_PAIR(CStitchLink, m_bStopBeforeTrim, m_bStopBeforeTrim),
+        NRV_PAIR(CStitchLink, m_bStopLastObject, m_bStopLastObject),
+        NRV_PAIR(CStitchLink, m_bStopIfNextLonger, m_bStopIfNextLonger),
+        NRV_PAIR(CStitchLink, m_dStopNextLength, m_bStopNextLength),
     };
     return t;
 }

@@ -10,9 +10,10 @@
 
 namespace paramgather {
 
-// One value of a record, seen through a pointer: an int, a byte, a colour, a text or a run of ints.
+// One value of a record, seen through a pointer: an int, a byte, a colour, a text, a run of ints
+// or a length in millimetres.
 struct FieldRef {
-    enum Kind { None, Int, Byte, Color, Text, Ints };
+    enum Kind { None, Int, Byte, Color, Text, Ints, Double };
     Kind kind = None;
     void* p = nullptr;
     int n = 0;
@@ -22,6 +23,7 @@ inline FieldRef MakeRef(int& v) { return {FieldRef::Int, &v, 1}; }
 inline FieldRef MakeRef(BYTE& v) { return {FieldRef::Byte, &v, 1}; }
 inline FieldRef MakeRef(COLORREF& v) { return {FieldRef::Color, &v, 1}; }
 inline FieldRef MakeRef(CString& v) { return {FieldRef::Text, &v, 1}; }
+inline FieldRef MakeRef(double& v) { return {FieldRef::Double, &v, 1}; }
 template <size_t N>
 FieldRef MakeRef(int (&v)[N])
 {
@@ -141,5 +143,10 @@ const Table<CStitchSequinRun, CStitchSequinRunData>& SequinRunTable();
 const Table<CStitchBeadRun, CStitchBeadRunData>& BeadRunTable();
 
 const Table<CVectorPara, CVectorParaData>& VectorTable();
+// The letters record whole, its two texts compared as text.
+const Table<CLetterPara, CLetterParaData>& LetterTable();
+// One connection (inside or after the object): its counts, lengths and spare values of the lock
+// and stop stitches are never compared, so their flags stay as they are.
+const Table<CStitchLink, CStitchLinkData>& LinkTable();
 
 }  // namespace paramgather
