@@ -698,11 +698,6 @@ public:
     // The outline kind shows the first kind that differs, not the default.
     void GatherSelectionOutlineType(CStitchOutlineData& flags, CStitchOutlineType& out);
     void GatherSelectionVectorPara(CVectorParaData& flags, CVectorPara& out);
-    void GatherSelectionConnectType(CStitchConnectData& flags, CStitchConnectType& out);
-    void GatherSelectionLetterPara(CLetterParaData& flags, CLetterPara& out);
-    // Any selected image shows the neutral values (nothing to add to its own), brightness and
-    // contrast flagged; without one the default record, flags as given.
-    void GatherSelectionImagePara(CImageParaData& flags, CImagePara& out);
     // Switch values where the marker is still 0 are taken, later differences turn them to 0.
     void GatherSelectionEffectSwitches(PROPERTY_PAGE_STATE& state);
     // The kind all eligible fill (run) objects share, else 0.

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "model/selection_params_helpers.h"
+
 namespace paramgather {
 
 bool Equal(const FieldRef& a, const FieldRef& b)
@@ -707,6 +709,52 @@ const Table<CSequinInfo, CSequinInfoData>& SequinInfoTable()
         NRV_PAIR(CSequinInfo, m_nTransparency, m_bTransparency),
     };
     return t;
+}
+
+// ---- Gathers of the selection ------------------------------------------------------------------
+
+void GatherSelectionConnectType(CNrvStyle& style, CStitchConnectData& f, CStitchConnectType& out)
+{
+    out = style.m_DefConnectType;
+    const CStitchConnectType& d = style.m_DefConnectType;
+    CStitchConnectType w = style.m_DefConnectType;
+    int seenInside = 0, seenAfter = 0;
+    for (POSITION p = style.m_listObject.GetHeadPosition(); p;) {
+        CNrvPrimitive* o = selparams::Prim(style.m_listObject.GetNext(p));
+        if (!selparams::IsTakenEmbroidery(o)) continue;
+        o->GetConnectType(w);
+        MergeMember(LinkTable(), out.m_LinkInside, f.m_LinkInside, w.m_LinkInside, d.m_LinkInside, seenInside);
+        MergeMember(LinkTable(), out.m_LinkAfter, f.m_LinkAfter, w.m_LinkAfter, d.m_LinkAfter, seenAfter);
+    }
+}
+
+void GatherSelectionLetterPara(CNrvStyle& style, CLetterParaData& f, CLetterPara& out)
+{
+    out = style.m_DefLetterPara;
+    CLetterPara w = style.m_DefLetterPara;
+    int seen = 0;
+    for (POSITION p = style.m_listObject.GetHeadPosition(); p;) {
+        CNrvPrimitive* o = selparams::Prim(style.m_listObject.GetNext(p));
+        if (!selparams::IsTakenEmbroidery(o) || o->GetObjectType() != 24) continue;
+        o->GetLetterPara(w);
+        MergeMember(LetterTable(), out, f, w, style.m_DefLetterPara, seen);
+    }
+}
+
+void GatherSelectionImagePara(CNrvStyle& style, CImageParaData& f, CImagePara& out)
+{
+    out = style.m_DefImagePara;
+    for (POSITION p = style.m_listObject.GetHeadPosition(); p;) {
+        CNrvPrimitive* o = selparams::Prim(style.m_listObject.GetNext(p));
+        if (!selparams::IsTaken(o) || o->GetKind() != PRIM_KIND_IMAGE) continue;
+        out = CImagePara();
+        out.m_nBrightness = 0;
+        out.m_nContrast = 0;
+        out.m_nSpare3 = 121;
+        f.m_bBrightness = 1;
+        f.m_bContrast = 1;
+        return;
+    }
 }
 
 }  // namespace paramgather

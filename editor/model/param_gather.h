@@ -8,6 +8,8 @@
 #include "afx.h"
 #include "common/params/stitch_params.h"
 
+class CNrvStyle;
+
 namespace paramgather {
 
 // One value of a record, seen through a pointer: an int, a byte, a colour, a text, a run of ints
@@ -148,5 +150,13 @@ const Table<CLetterPara, CLetterParaData>& LetterTable();
 // One connection (inside or after the object): its counts, lengths and spare values of the lock
 // and stop stitches are never compared, so their flags stay as they are.
 const Table<CStitchLink, CStitchLinkData>& LinkTable();
+
+// The shared records of the selected, visible, unlocked objects, by the rule above: the connection
+// pair of embroidery objects and the letters record of text objects, starting as the design's
+// defaults. Any selected image shows the neutral values (nothing to add to its own), brightness and
+// contrast flagged; without one the default image record, the flags as given.
+void GatherSelectionConnectType(CNrvStyle& style, CStitchConnectData& flags, CStitchConnectType& out);
+void GatherSelectionLetterPara(CNrvStyle& style, CLetterParaData& flags, CLetterPara& out);
+void GatherSelectionImagePara(CNrvStyle& style, CImageParaData& flags, CImagePara& out);
 
 }  // namespace paramgather

@@ -223,50 +223,6 @@ void CNrvStyle::GatherSelectionVectorPara(CVectorParaData& f, CVectorPara& out)
     }
 }
 
-void CNrvStyle::GatherSelectionConnectType(CStitchConnectData& f, CStitchConnectType& out)
-{
-    out = m_DefConnectType;
-    const CStitchConnectType& d = m_DefConnectType;
-    CStitchConnectType w = m_DefConnectType;
-    int seenInside = 0, seenAfter = 0;
-    for (POSITION p = m_listObject.GetHeadPosition(); p;) {
-        CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
-        if (!IsTakenEmbroidery(o)) continue;
-        o->GetConnectType(w);
-        MergeMember(LinkTable(), out.m_LinkInside, f.m_LinkInside, w.m_LinkInside, d.m_LinkInside, seenInside);
-        MergeMember(LinkTable(), out.m_LinkAfter, f.m_LinkAfter, w.m_LinkAfter, d.m_LinkAfter, seenAfter);
-    }
-}
-
-void CNrvStyle::GatherSelectionLetterPara(CLetterParaData& f, CLetterPara& out)
-{
-    out = m_DefLetterPara;
-    CLetterPara w = m_DefLetterPara;
-    int seen = 0;
-    for (POSITION p = m_listObject.GetHeadPosition(); p;) {
-        CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
-        if (!IsTakenEmbroidery(o) || o->GetObjectType() != 24) continue;
-        o->GetLetterPara(w);
-        MergeMember(LetterTable(), out, f, w, m_DefLetterPara, seen);
-    }
-}
-
-void CNrvStyle::GatherSelectionImagePara(CImageParaData& f, CImagePara& out)
-{
-    out = m_DefImagePara;
-    for (POSITION p = m_listObject.GetHeadPosition(); p;) {
-        CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
-        if (!IsTaken(o) || o->GetKind() != PRIM_KIND_IMAGE) continue;
-        out = CImagePara();
-        out.m_nBrightness = 0;
-        out.m_nContrast = 0;
-        out.m_nSpare3 = 121;
-        f.m_bBrightness = 1;
-        f.m_bContrast = 1;
-        return;
-    }
-}
-
 void CNrvStyle::GatherSelectionEffectSwitches(PROPERTY_PAGE_STATE& state)
 {
     CStitchEffect e;

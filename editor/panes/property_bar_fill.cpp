@@ -10,6 +10,7 @@
 #include "dialogs/sheet/outline_page.h"
 #include "dialogs/sheet/special_pages.h"
 #include "model/nrvstyle.h"
+#include "model/param_gather.h"
 #include "panels/effect_pages.h"
 #include "panels/sawtooth_effect_page.h"
 #include "panels/texture_split_page.h"
@@ -64,7 +65,7 @@ void CPropertyDialogBar::FillFromSelection()
     m_dlgFill->SetStitchLimits(s.m_nMachMaxStitch, s.m_nMachMinStitch, s.m_nMachMaxJump);
 
     if (s.HasStitchedSelection()) {
-        s.GatherSelectionConnectType(w.connectFlags, w.connect);
+        paramgather::GatherSelectionConnectType(s, w.connectFlags, w.connect);
         m_dlgLink->UpdatePara(w.connect, w.connectFlags);
     }
     if (f.m_bColumn || f.m_bComplex || f.m_bStar) {
@@ -96,7 +97,7 @@ void CPropertyDialogBar::FillFromSelection()
     // Centre-input objects are columns, so the fill record above is gathered.
     if (f.m_bCentric) m_dlgSpecial->CentricPage()->UpdatePara(w.fill.m_InputCenterC, w.fillFlags.m_InputCenterC);
     if (f.m_bLetter) {
-        s.GatherSelectionLetterPara(w.letterFlags, w.letter);
+        paramgather::GatherSelectionLetterPara(s, w.letterFlags, w.letter);
         m_dlgSpecial->LettersPage()->UpdatePara(w.letter, w.letterFlags);
     }
     if (f.m_bVector) {
@@ -104,7 +105,7 @@ void CPropertyDialogBar::FillFromSelection()
         m_dlgSpecial->VectorPage()->UpdatePara(w.vector, w.vectorFlags);
     }
     if (f.m_bImage) {
-        s.GatherSelectionImagePara(w.imageFlags, w.image);
+        paramgather::GatherSelectionImagePara(s, w.imageFlags, w.image);
         m_dlgSpecial->ImagePage()->UpdatePara(w.image, w.imageFlags);
     }
     m_dlgSpecial->SelectPageByKinds(f.m_bCentric, f.m_bLetter, f.m_bVector, f.m_bImage);

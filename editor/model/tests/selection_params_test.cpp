@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "model/nrvstyle.h"
+#include "model/param_gather.h"
 #include "primitives/nrvprimitive.h"
 #include "primitives/run_object.h"
 #include "records/property_page_state.h"
@@ -279,7 +280,7 @@ TEST(SelectionParams, ConnectionLetterAndImageGathers)
 
     CStitchConnectData cf;
     CStitchConnectType connect;
-    s.GatherSelectionConnectType(cf, connect);
+    paramgather::GatherSelectionConnectType(s, cf, connect);
     EXPECT_EQ(connect.m_LinkAfter.m_dJumpLength, 4.5);
     EXPECT_EQ(cf.m_LinkAfter.m_bJumpLength, 0);
     EXPECT_EQ(connect.m_LinkAfter.m_nLockCount, 2);
@@ -289,7 +290,7 @@ TEST(SelectionParams, ConnectionLetterAndImageGathers)
 
     CLetterParaData lf;
     CLetterPara letter;
-    s.GatherSelectionLetterPara(lf, letter);
+    paramgather::GatherSelectionLetterPara(s, lf, letter);
     EXPECT_EQ(letter.m_nHeight, s.m_DefLetterPara.m_nHeight);
     EXPECT_EQ(lf.m_bHeight, 0);
     EXPECT_EQ(letter.m_strFont, s.m_DefLetterPara.m_strFont);
@@ -302,14 +303,14 @@ TEST(SelectionParams, ConnectionLetterAndImageGathers)
     CImageParaData imf;
     imf.SetAll(0);
     CImagePara image;
-    s.GatherSelectionImagePara(imf, image);
+    paramgather::GatherSelectionImagePara(s, imf, image);
     EXPECT_EQ(image.m_nBrightness, 7);
     EXPECT_EQ(imf.m_bBrightness, 0);
     CImagePara own;
     own.m_nBrightness = 30;
     own.m_nSpare3 = 5;
     Add(s, 27, PRIM_KIND_IMAGE)->SetImagePara(own);
-    s.GatherSelectionImagePara(imf, image);
+    paramgather::GatherSelectionImagePara(s, imf, image);
     EXPECT_EQ(image.m_nBrightness, 0);
     EXPECT_EQ(image.m_nContrast, 0);
     EXPECT_EQ(image.m_nSpare3, 121);

@@ -358,16 +358,19 @@ TEST_F(PropertyBar, DrawingModeShowsDefaultsAndCodeFifteenTheVectorPage)
 
 TEST_F(PropertyBar, SelectionFillsFillAndEffectPagesFromTheObjects)
 {
-    SatinObject* a = AddSatin(40);
-    AddSatin(40);
-    CStitchEffect e;
-    a->GetEffect(e);
-    e.m_Jump.m_bUse = 1;
-    a->SetEffect(e);
     S().m_DefEffect.m_Jump.m_bUse = 1;
+    Show(3, 0);
+    ASSERT_TRUE(bar->JumpPage()->m_checkUse->isChecked());
+    for (int spacing : {40, 40}) {
+        CStitchEffect e;
+        SatinObject* o = AddSatin(spacing);
+        o->GetEffect(e);
+        e.m_Jump.m_bUse = 0;
+        o->SetEffect(e);
+    }
     Show(-1, 0);
     EXPECT_EQ(SpacingEdit()->text(), QStringLiteral("0.40"));
-    EXPECT_EQ(bar->GetCurrentPage(), Bar::PAGE_FILL);
+    EXPECT_FALSE(bar->JumpPage()->m_checkUse->isChecked());
 }
 
 // ---- applying ---------------------------------------------------------------------------------
@@ -435,6 +438,7 @@ TEST_F(PropertyBar, ImmediateApplicationTakesACheckBoxAtOnce)
 TEST_F(PropertyBar, WithNothingEditableTheValuesBecomeTheDefaults)
 {
     S().m_DefFillType.m_nStitchType = FILL_SATIN;
+    S().m_DefFillType.m_bUnderAlongEdge = 0;
     Show(3, 0);
     SpacingEdit()->setText(QStringLiteral("0.55"));
     CPropertyEmbDlg* emb = bar->SpecialPage()->EmbPage();
