@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -299,9 +300,12 @@ void CPropertyDialogBar::OnSize(int cx, int cy)
     const int h = std::max(0, cy - 60);
     m_tabParam->setGeometry(0, 0, cx, h);
     m_tabEffect->setGeometry(0, 0, cx, h);
-    m_btnEffects->setGeometry(10, cy - 60, 90, 28);
-    m_btnSave->setGeometry(110, cy - 60, 90, 28);
-    m_btnApply->setGeometry(cx - 100, cy - 60, 90, 28);
+    // Mirrored with the rest of the window when the layout runs right to left.
+    const QRect body(0, 0, cx, cy);
+    const Qt::LayoutDirection dir = m_pBody->layoutDirection();
+    m_btnEffects->setGeometry(QStyle::visualRect(dir, body, QRect(10, cy - 60, 90, 28)));
+    m_btnSave->setGeometry(QStyle::visualRect(dir, body, QRect(110, cy - 60, 90, 28)));
+    m_btnApply->setGeometry(QStyle::visualRect(dir, body, QRect(cx - 100, cy - 60, 90, 28)));
 }
 
 void CPropertyDialogBar::SetModified(int modified)
