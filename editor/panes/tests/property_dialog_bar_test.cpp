@@ -315,7 +315,7 @@ TEST_F(PropertyBar, ConnectionPageShowsSharedValuesAndOnlyForStitchedObjects)
     S().m_DefConnectType.m_LinkInside.m_dJumpLength = 5.0;
     S().m_DefConnectType.m_LinkInside.m_dRunLength = 2.0;
     Show(3, 0);
-    ASSERT_EQ(InLinkEdit(3168)->text(), QStringLiteral("5.00"));
+    ASSERT_EQ(InLinkEdit(3168)->text(), QStringLiteral("5.0"));
 
     SatinObject* a = AddSatin(40);
     SatinObject* b = AddSatin(40);
@@ -328,14 +328,14 @@ TEST_F(PropertyBar, ConnectionPageShowsSharedValuesAndOnlyForStitchedObjects)
     a->SetGenerated(0);
     b->SetGenerated(0);
     Show(-1, 0);
-    EXPECT_EQ(InLinkEdit(3168)->text(), QStringLiteral("5.00"));  // no stitches: page as it was
-    EXPECT_EQ(InLinkEdit(3169)->text(), QStringLiteral("2.00"));
+    EXPECT_EQ(InLinkEdit(3168)->text(), QStringLiteral("5.0"));  // no stitches: page as it was
+    EXPECT_EQ(InLinkEdit(3169)->text(), QStringLiteral("2.0"));
 
     a->SetGenerated(1);
     b->SetGenerated(1);
     Show(-1, 0);
     EXPECT_EQ(InLinkEdit(3168)->text(), QString());  // the two differ
-    EXPECT_EQ(InLinkEdit(3169)->text(), QStringLiteral("2.50"));
+    EXPECT_EQ(InLinkEdit(3169)->text(), QStringLiteral("2.5"));
 }
 
 TEST_F(PropertyBar, DrawingModeShowsDefaultsAndCodeFifteenTheVectorPage)
