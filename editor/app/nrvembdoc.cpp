@@ -16,6 +16,7 @@
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 #include "panes/color_palette_bar.h"
+#include "panes/property_dialog_bar.h"
 #include "panes/stitchlist_bar.h"
 #include "view/nrvembview.h"
 
@@ -146,6 +147,10 @@ CNrvEmbDoc::~CNrvEmbDoc()
     if (CMainFrame* frame = theApp.GetMainFrame())
         if (frame->m_wndStitchlistBar && frame->m_wndStitchlistBar->GetStyle() == m_pStyle)
             frame->m_wndStitchlistBar->SetView(nullptr);
+    // So does the property pane, so that no pending Apply reaches a design that is gone.
+    if (CMainFrame* frame = theApp.GetMainFrame())
+        if (frame->m_wndPropertyBar && frame->m_wndPropertyBar->GetStyle() == m_pStyle)
+            frame->m_wndPropertyBar->SetStyle(nullptr, CPropertyDialogBar::PAGE_NONE, 0);
     delete m_pStyle;
     m_pStyle = nullptr;
     delete m_pSink;
@@ -153,6 +158,9 @@ CNrvEmbDoc::~CNrvEmbDoc()
 
 void CNrvEmbDoc::AdoptStyle(CNrvStyle* style)
 {
+    if (CMainFrame* frame = theApp.GetMainFrame())
+        if (frame->m_wndPropertyBar && frame->m_wndPropertyBar->GetStyle() == m_pStyle)
+            frame->m_wndPropertyBar->SetStyle(nullptr, CPropertyDialogBar::PAGE_NONE, 0);
     delete m_pStyle;
     m_pStyle = style;
     m_pStyle->SetDocument(this);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "model/selection_params_helpers.h"
+
 namespace paramgather {
 
 bool Equal(const FieldRef& a, const FieldRef& b)
@@ -19,6 +21,8 @@ bool Equal(const FieldRef& a, const FieldRef& b)
         for (int i = 0; i < a.n; ++i)
             if (static_cast<int*>(a.p)[i] != static_cast<int*>(b.p)[i]) return false;
         return true;
+    case FieldRef::Double:
+        return *static_cast<double*>(a.p) == *static_cast<double*>(b.p);
     case FieldRef::None:
         break;
     }
@@ -42,6 +46,9 @@ void Assign(const FieldRef& dst, const FieldRef& src)
         break;
     case FieldRef::Ints:
         for (int i = 0; i < dst.n; ++i) static_cast<int*>(dst.p)[i] = static_cast<int*>(src.p)[i];
+        break;
+    case FieldRef::Double:
+        *static_cast<double*>(dst.p) = *static_cast<double*>(src.p);
         break;
     case FieldRef::None:
         break;
@@ -634,6 +641,48 @@ const Table<CVectorPara, CVectorParaData>& VectorTable()
     return t;
 }
 
+const Table<CLetterPara, CLetterParaData>& LetterTable()
+{
+    static const Table<CLetterPara, CLetterParaData> t = {
+        NRV_PAIR(CLetterPara, m_nFontType, m_bFontType),
+        NRV_PAIR(CLetterPara, m_nAlign, m_bAlign),
+        NRV_PAIR(CLetterPara, m_nJoinType, m_bJoinType),
+        NRV_PAIR(CLetterPara, m_nPosition, m_bPosition),
+        NRV_PAIR(CLetterPara, m_nFillType, m_bFillType),
+        NRV_PAIR(CLetterPara, m_nBaseline, m_bBaseline),
+        NRV_PAIR(CLetterPara, m_nHeight, m_bHeight),
+        NRV_PAIR(CLetterPara, m_nWidth, m_bWidth),
+        NRV_PAIR(CLetterPara, m_nCharSpacing, m_bCharSpacing),
+        NRV_PAIR(CLetterPara, m_nSlant, m_bSlant),
+        NRV_PAIR(CLetterPara, m_bReverse, m_bReverse),
+        NRV_PAIR(CLetterPara, m_strFont, m_bFont),
+        NRV_PAIR(CLetterPara, m_strText, m_bText),
+    };
+    return t;
+}
+
+const Table<CStitchLink, CStitchLinkData>& LinkTable()
+{
+    static const Table<CStitchLink, CStitchLinkData> t = {
+        NRV_PAIR(CStitchLink, m_nLinkType, m_bLinkType),
+        NRV_PAIR(CStitchLink, m_dRunLength, m_bRunLength),
+        NRV_PAIR(CStitchLink, m_dJumpLength, m_bJumpLength),
+        NRV_PAIR(CStitchLink, m_nTrimMode, m_bTrimMode),
+        NRV_PAIR(CStitchLink, m_dTrimLength, m_bTrimLength),
+        NRV_PAIR(CStitchLink, m_nLockMode, m_bLockMode),
+        NRV_PAIR(CStitchLink, m_bLockAfterTrim, m_bLockAfterTrim),
+        NRV_PAIR(CStitchLink, m_bLockIfPrevLonger, m_bLockIfPrevLonger),
+        NRV_PAIR(CStitchLink, m_dLockPrevLength, m_bLockPrevLength),
+        NRV_PAIR(CStitchLink, m_nStopMode, m_bStopMode),
+        NRV_PAIR(CStitchLink, m_nStopMethod, m_bStopMethod),
+        NRV_PAIR(CStitchLink, m_bStopBeforeTrim, m_bStopBeforeTrim),
+        NRV_PAIR(CStitchLink, m_bStopLastObject, m_bStopLastObject),
+        NRV_PAIR(CStitchLink, m_bStopIfNextLonger, m_bStopIfNextLonger),
+        NRV_PAIR(CStitchLink, m_dStopNextLength, m_bStopNextLength),
+    };
+    return t;
+}
+
 // ---- Bead and sequin entries ------------------------------------------------------------------
 
 const Table<CBeadInfo, CBeadInfoData>& BeadInfoTable()
@@ -660,6 +709,52 @@ const Table<CSequinInfo, CSequinInfoData>& SequinInfoTable()
         NRV_PAIR(CSequinInfo, m_nTransparency, m_bTransparency),
     };
     return t;
+}
+
+// ---- Gathers of the selection ------------------------------------------------------------------
+
+void GatherSelectionConnectType(CNrvStyle& style, CStitchConnectData& f, CStitchConnectType& out)
+{
+    out = style.m_DefConnectType;
+    const CStitchConnectType& d = style.m_DefConnectType;
+    CStitchConnectType w = style.m_DefConnectType;
+    int seenInside = 0, seenAfter = 0;
+    for (POSITION p = style.m_listObject.GetHeadPosition(); p;) {
+        CNrvPrimitive* o = selparams::Prim(style.m_listObject.GetNext(p));
+        if (!selparams::IsTakenEmbroidery(o)) continue;
+        o->GetConnectType(w);
+        MergeMember(LinkTable(), out.m_LinkInside, f.m_LinkInside, w.m_LinkInside, d.m_LinkInside, seenInside);
+        MergeMember(LinkTable(), out.m_LinkAfter, f.m_LinkAfter, w.m_LinkAfter, d.m_LinkAfter, seenAfter);
+    }
+}
+
+void GatherSelectionLetterPara(CNrvStyle& style, CLetterParaData& f, CLetterPara& out)
+{
+    out = style.m_DefLetterPara;
+    CLetterPara w = style.m_DefLetterPara;
+    int seen = 0;
+    for (POSITION p = style.m_listObject.GetHeadPosition(); p;) {
+        CNrvPrimitive* o = selparams::Prim(style.m_listObject.GetNext(p));
+        if (!selparams::IsTakenEmbroidery(o) || o->GetObjectType() != 24) continue;
+        o->GetLetterPara(w);
+        MergeMember(LetterTable(), out, f, w, style.m_DefLetterPara, seen);
+    }
+}
+
+void GatherSelectionImagePara(CNrvStyle& style, CImageParaData& f, CImagePara& out)
+{
+    out = style.m_DefImagePara;
+    for (POSITION p = style.m_listObject.GetHeadPosition(); p;) {
+        CNrvPrimitive* o = selparams::Prim(style.m_listObject.GetNext(p));
+        if (!selparams::IsTaken(o) || o->GetKind() != PRIM_KIND_IMAGE) continue;
+        out = CImagePara();
+        out.m_nBrightness = 0;
+        out.m_nContrast = 0;
+        out.m_nSpare3 = 121;
+        f.m_bBrightness = 1;
+        f.m_bContrast = 1;
+        return;
+    }
 }
 
 }  // namespace paramgather

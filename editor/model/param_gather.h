@@ -8,11 +8,14 @@
 #include "afx.h"
 #include "common/params/stitch_params.h"
 
+class CNrvStyle;
+
 namespace paramgather {
 
-// One value of a record, seen through a pointer: an int, a byte, a colour, a text or a run of ints.
+// One value of a record, seen through a pointer: an int, a byte, a colour, a text, a run of ints
+// or a length in millimetres.
 struct FieldRef {
-    enum Kind { None, Int, Byte, Color, Text, Ints };
+    enum Kind { None, Int, Byte, Color, Text, Ints, Double };
     Kind kind = None;
     void* p = nullptr;
     int n = 0;
@@ -22,6 +25,7 @@ inline FieldRef MakeRef(int& v) { return {FieldRef::Int, &v, 1}; }
 inline FieldRef MakeRef(BYTE& v) { return {FieldRef::Byte, &v, 1}; }
 inline FieldRef MakeRef(COLORREF& v) { return {FieldRef::Color, &v, 1}; }
 inline FieldRef MakeRef(CString& v) { return {FieldRef::Text, &v, 1}; }
+inline FieldRef MakeRef(double& v) { return {FieldRef::Double, &v, 1}; }
 template <size_t N>
 FieldRef MakeRef(int (&v)[N])
 {
@@ -141,5 +145,18 @@ const Table<CStitchSequinRun, CStitchSequinRunData>& SequinRunTable();
 const Table<CStitchBeadRun, CStitchBeadRunData>& BeadRunTable();
 
 const Table<CVectorPara, CVectorParaData>& VectorTable();
+// The letters record whole, its two texts compared as text.
+const Table<CLetterPara, CLetterParaData>& LetterTable();
+// One connection (inside or after the object): its counts, lengths and spare values of the lock
+// and stop stitches are never compared, so their flags stay as they are.
+const Table<CStitchLink, CStitchLinkData>& LinkTable();
+
+// The shared records of the selected, visible, unlocked objects, by the rule above: the connection
+// pair of embroidery objects and the letters record of text objects, starting as the design's
+// defaults. Any selected image shows the neutral values (nothing to add to its own), brightness and
+// contrast flagged; without one the default image record, the flags as given.
+void GatherSelectionConnectType(CNrvStyle& style, CStitchConnectData& flags, CStitchConnectType& out);
+void GatherSelectionLetterPara(CNrvStyle& style, CLetterParaData& flags, CLetterPara& out);
+void GatherSelectionImagePara(CNrvStyle& style, CImageParaData& flags, CImagePara& out);
 
 }  // namespace paramgather

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "model/nrvstyle.h"
+#include "model/param_gather.h"
 #include "primitives/nrvprimitive.h"
 #include "primitives/run_object.h"
 #include "records/property_page_state.h"
@@ -252,6 +253,69 @@ TEST(SelectionParams, VectorGatherComparesOnlyVectors)
     EXPECT_EQ(flags.m_bLineWidth, 1);
     EXPECT_EQ(out.m_clrFill, s.m_vpCurrent.m_clrFill);
     EXPECT_EQ(flags.m_bFill, 0);
+}
+
+TEST(SelectionParams, ConnectionLetterAndImageGathers)
+{
+    CNrvStyle s;
+    s.m_DefConnectType.m_LinkAfter.m_dJumpLength = 4.5;
+    CStitchConnectType a, b;
+    a.m_LinkAfter.m_dJumpLength = 6.0;
+    b.m_LinkAfter.m_dJumpLength = 6.5;
+    a.m_LinkAfter.m_nLockCount = 2;
+    b.m_LinkAfter.m_nLockCount = 5;  // never compared
+    a.m_LinkInside.m_nTrimMode = b.m_LinkInside.m_nTrimMode = 2;
+    CLetterPara la, lb;
+    la.m_nHeight = 900;
+    lb.m_nHeight = 1000;
+    la.m_strText = lb.m_strText = L"AB";
+    lb.m_strFont = L"Script";
+    CNrvPrimitive* first = Add(s, 24);
+    first->SetConnectType(a);
+    first->SetLetterPara(la);
+    CNrvPrimitive* second = Add(s, 24);
+    second->SetConnectType(b);
+    second->SetLetterPara(lb);
+    Add(s, 26, PRIM_KIND_VECTOR)->SetConnectType(b);  // not embroidery: not taken
+
+    CStitchConnectData cf;
+    CStitchConnectType connect;
+    paramgather::GatherSelectionConnectType(s, cf, connect);
+    EXPECT_EQ(connect.m_LinkAfter.m_dJumpLength, 4.5);
+    EXPECT_EQ(cf.m_LinkAfter.m_bJumpLength, 0);
+    EXPECT_EQ(connect.m_LinkAfter.m_nLockCount, 2);
+    EXPECT_EQ(cf.m_LinkAfter.m_bLockCount, 1);
+    EXPECT_EQ(connect.m_LinkInside.m_nTrimMode, 2);
+    EXPECT_EQ(cf.m_LinkInside.m_bTrimMode, 1);
+
+    CLetterParaData lf;
+    CLetterPara letter;
+    paramgather::GatherSelectionLetterPara(s, lf, letter);
+    EXPECT_EQ(letter.m_nHeight, s.m_DefLetterPara.m_nHeight);
+    EXPECT_EQ(lf.m_bHeight, 0);
+    EXPECT_EQ(letter.m_strFont, s.m_DefLetterPara.m_strFont);
+    EXPECT_EQ(lf.m_bFont, 0);
+    EXPECT_EQ(letter.m_strText, CString(L"AB"));
+    EXPECT_EQ(lf.m_bText, 1);
+
+    // Without an image: the default record, the flags as given.
+    s.m_DefImagePara.m_nBrightness = 7;
+    CImageParaData imf;
+    imf.SetAll(0);
+    CImagePara image;
+    paramgather::GatherSelectionImagePara(s, imf, image);
+    EXPECT_EQ(image.m_nBrightness, 7);
+    EXPECT_EQ(imf.m_bBrightness, 0);
+    CImagePara own;
+    own.m_nBrightness = 30;
+    own.m_nSpare3 = 5;
+    Add(s, 27, PRIM_KIND_IMAGE)->SetImagePara(own);
+    paramgather::GatherSelectionImagePara(s, imf, image);
+    EXPECT_EQ(image.m_nBrightness, 0);
+    EXPECT_EQ(image.m_nContrast, 0);
+    EXPECT_EQ(image.m_nSpare3, 121);
+    EXPECT_EQ(imf.m_bBrightness, 1);
+    EXPECT_EQ(imf.m_bContrast, 1);
 }
 
 TEST(SelectionParams, EffectSwitchesFollowTypeAndStitchKind)
