@@ -168,10 +168,13 @@ struct CDCState {
                 if (s.y < r.top() || s.y > r.bottom())
                     continue;
                 int x0 = std::max(s.x0, r.left()), x1 = std::min(s.x1, r.right() + 1);
+                if (x0 >= x1)
+                    continue;
+                QRgb* line = reinterpret_cast<QRgb*>(img->scanLine(s.y));
                 for (int x = x0; x < x1; ++x) {
                     QRgb c;
                     if (colorAt(x, s.y, &c))
-                        Put(*img, x, s.y, c, rop);
+                        line[x] = Quantize(Rop2(rop, c, line[x]), a.mono);
                 }
             }
         }
@@ -226,11 +229,15 @@ struct CDCState {
             QPoint p = pts[i], q = pts[(i + 1) % n];
             long long len = std::max(std::llabs((long long)q.x() - p.x()), std::llabs((long long)q.y() - p.y()));
             long long base = styleIndex;
-            RasterLine(p.x(), p.y(), q.x(), q.y(), box, [&](int x, int y, long long idx) {
-                if (StyleOn(pattern, base + idx))
-                    on.push_back({y, x, x + 1});
+            // Neighbouring pixels of a row join the span before them as they come.
+            auto add = [](SpanList& l, int x, int y) {
+                if (!l.empty() && l.back().y == y && l.back().x1 == x)
+                    ++l.back().x1;
                 else
-                    gaps.push_back({y, x, x + 1});
+                    l.push_back({y, x, x + 1});
+            };
+            RasterLine(p.x(), p.y(), q.x(), q.y(), box, [&](int x, int y, long long idx) {
+                add(StyleOn(pattern, base + idx) ? on : gaps, x, y);
             });
             styleIndex += len;
         }
@@ -717,7 +724,8 @@ BOOL CDC::Polyline(const POINT* points, int count) {
         return TRUE;
     std::vector<QPoint> pts = DevPoints(s, points, count);
     s.styleIndex = 0;
-    s.StrokeOutline(pts, false, PathOf(pts, false), nullptr);
+    // Thin pens go pixel by pixel along the points: only wide pens need the path.
+    s.StrokeOutline(pts, false, s.PenThin() ? QPainterPath() : PathOf(pts, false), nullptr);
     return TRUE;
 }
 
