@@ -732,6 +732,35 @@ BOOL CDC::Polyline(const POINT* points, int count) {
 BOOL CDC::PolyPolyline(const POINT* points, const DWORD* counts, int polyCount) {
     if (!m_hDC || !points || !counts || polyCount < 0)
         return FALSE;
+    CDCState& s = *m_state;
+    if (s.Target() && !s.PenNull() && s.PenThin()) {
+        // Thin pens: the pixels of every polyline gathered and drawn in one pass, so that a
+        // pixel two of them share is drawn once (in XOR it stays, and drawing again removes it).
+        SpanList on, gaps, lineOn, lineGaps;
+        const POINT* p = points;
+        for (int i = 0; i < polyCount; ++i) {
+            if (counts[i] >= 2) {
+                s.styleIndex = 0;
+                s.ThinPenSpans(DevPoints(s, p, (int)counts[i]), false, lineOn, lineGaps);
+                on.insert(on.end(), lineOn.begin(), lineOn.end());
+                gaps.insert(gaps.end(), lineGaps.begin(), lineGaps.end());
+                lineOn.clear();
+                lineGaps.clear();
+            }
+            p += counts[i];
+        }
+        NormalizeSpans(on);
+        NormalizeSpans(gaps);
+        if (!gaps.empty())
+            gaps = SubtractSpans(gaps, on);
+        const QRgb pen = ColorToRgb(s.a.penColor);
+        s.ApplySpans(on, s.a.rop, [pen](int, int, QRgb* c) { *c = pen; return true; });
+        if (!gaps.empty() && s.a.bkMode == OPAQUE) {
+            const QRgb bk = ColorToRgb(s.a.bkColor);
+            s.ApplySpans(gaps, s.a.rop, [bk](int, int, QRgb* c) { *c = bk; return true; });
+        }
+        return TRUE;
+    }
     const POINT* p = points;
     for (int i = 0; i < polyCount; ++i) {
         if (counts[i] >= 2 && !Polyline(p, (int)counts[i]))
