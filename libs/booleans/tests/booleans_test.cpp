@@ -396,7 +396,9 @@ TEST(BoolEngine, WorkBeyondTheBudgetFails) {
         rl.LoadClosedPair(band, saw);
         rl.WeldClosed(out);
         EXPECT_TRUE(rl.m_bFailed) << b;
-        if (b == 10) EXPECT_TRUE(out.IsEmpty());
+        if (b == 10) {
+            EXPECT_TRUE(out.IsEmpty());
+        }
         while (!out.IsEmpty()) delete out.RemoveHead();
     }
 }
