@@ -1,12 +1,11 @@
-// Weld and intersection of two jagged outlines of 1k and 10k vertices each: our boolean exports
-// beside polyclipping's Clipper on the same input in the same run, then the ratio of the two.
+// Weld and intersection of two outlines crossing each other 1k, 10k and 100k times: our boolean
+// exports beside polyclipping's Clipper on the same input in the same run, then the ratio of the
+// two. A saw-toothed strip meets a rectangle whose one long edge all the teeth cross.
 #include <benchmark/benchmark.h>
 #include <polyclipping/clipper.hpp>
 
-#include <cmath>
 #include <cstdio>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,16 +15,24 @@ namespace {
 
 typedef CTypedPtrList<CObList, CComplexline*> OutList;
 
-// A star-shaped ring of n vertices in design units: radii jitter so the two rings cross often.
-std::vector<CTPoint> Ring(int n, int cx, int cy, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> rad(40000.0, 50000.0), jit(0.0, 0.4);
+// The strip: n / 2 teeth from y = -1000 to 1000 on a base at y = -50000. The rectangle's lower
+// edge lies on y = 0, so every tooth crosses it twice.
+std::vector<CTPoint> Saw(int crossings) {
     std::vector<CTPoint> p;
-    for (int k = 0; k < n; ++k) {
-        const double t = 2 * M_PI * (k + jit(rng)) / n, r = rad(rng);
-        p.push_back(CTPoint(cx + (int)std::lround(r * std::cos(t)), cy + (int)std::lround(r * std::sin(t))));
+    const int teeth = crossings / 2;
+    for (int t = 0; t < teeth; ++t) {
+        p.push_back(CTPoint(t * 400, -1000));
+        p.push_back(CTPoint(t * 400 + 200, 1000));
     }
+    p.push_back(CTPoint(teeth * 400, -1000));
+    p.push_back(CTPoint(teeth * 400, -50000));
+    p.push_back(CTPoint(0, -50000));
     return p;
+}
+
+std::vector<CTPoint> Band(int crossings) {
+    const int w = (crossings / 2) * 400;
+    return {CTPoint(-500, 0), CTPoint(w + 500, 0), CTPoint(w + 500, 50000), CTPoint(-500, 50000)};
 }
 
 struct Input {
@@ -38,11 +45,11 @@ const Input& GetInput(int n) {
     auto it = cache.find(n);
     if (it != cache.end()) return it->second;
     Input& in = cache[n];
-    for (const CTPoint& p : Ring(n, 0, 0, 1)) {
+    for (const CTPoint& p : Saw(n)) {
         in.a.AddTail(p);
         in.ca.push_back(ClipperLib::IntPoint(p.x, p.y));
     }
-    for (const CTPoint& p : Ring(n, 30000, 10000, 2)) {
+    for (const CTPoint& p : Band(n)) {
         in.b.AddTail(p);
         in.cb.push_back(ClipperLib::IntPoint(p.x, p.y));
     }
@@ -79,10 +86,11 @@ void BM_Weld_Clipper(benchmark::State& s) { RunClipper(s, ClipperLib::ctUnion); 
 void BM_Intersect_Ours(benchmark::State& s) { RunOurs(s, g_ShapeIntersect); }
 void BM_Intersect_Clipper(benchmark::State& s) { RunClipper(s, ClipperLib::ctIntersection); }
 
-BENCHMARK(BM_Weld_Ours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Weld_Clipper)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Intersect_Ours)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Intersect_Clipper)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+// Crossings.
+BENCHMARK(BM_Weld_Ours)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Weld_Clipper)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Intersect_Ours)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Intersect_Clipper)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Prints as usual and keeps every run's time, for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -102,12 +110,12 @@ int main(int argc, char** argv) {
     RatioReporter rep;
     benchmark::RunSpecifiedBenchmarks(&rep);
     for (const char* op : {"Weld", "Intersect"}) {
-        for (int n : {1000, 10000}) {
+        for (int n : {1000, 10000, 100000}) {
             const std::string tail = "/" + std::to_string(n);
             const auto ours = rep.times.find(std::string("BM_") + op + "_Ours" + tail);
             const auto clip = rep.times.find(std::string("BM_") + op + "_Clipper" + tail);
             if (ours == rep.times.end() || clip == rep.times.end() || clip->second <= 0) continue;
-            std::printf("%s, %d vertices: ours / Clipper = %.2f\n", op, n, ours->second / clip->second);
+            std::printf("%s, %d crossings: ours / Clipper = %.2f\n", op, n, ours->second / clip->second);
         }
     }
     benchmark::Shutdown();

@@ -1,9 +1,10 @@
-// The design outline (rectangle and applique frame) around a design of 1,000 objects of 1,000
-// stitches each, beside collecting the same stitches alone: the collection is the part every
-// outline type shares.
+// The design outline (rectangle and applique frame) around designs of 10k, 100k and 1M stitches
+// (as many zigzag rows as stitches a row), beside collecting the same stitches alone: the
+// collection is the part every outline type shares.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <map>
 
 #include "globals/settings.h"
 #include "model/undo_records.h"
@@ -14,30 +15,32 @@
 namespace {
 
 constexpr int O = DESIGN_ORIGIN;
-constexpr int kObjects = 1000;
-constexpr int kStitches = 1000;
 
 // Keeps the stitches it was built with: a zigzag row inside a disc, so the frame has a real shape.
 class Block : public CNrvPrimitive {
 public:
-    Block(CNrvStyle* s, int row) : CNrvPrimitive(s, 15, PRIM_KIND_EMBROIDERY)
+    Block(CNrvStyle* s, int row, int rows, int perRow) : CNrvPrimitive(s, 15, PRIM_KIND_EMBROIDERY)
     {
-        const double y = -1.0 + 2.0 * (row + 0.5) / kObjects;
+        const double y = -1.0 + 2.0 * (row + 0.5) / rows;
         const double half = std::sqrt(1.0 - y * y);
-        for (int i = 0; i < kStitches; ++i) {
-            const double x = -half + 2.0 * half * i / (kStitches - 1);
+        for (int i = 0; i < perRow; ++i) {
+            const double x = -half + 2.0 * half * i / (perRow - 1);
             CStitchPos st(O + (int)(x * 50000), O + (int)(y * 50000) + (i % 2) * 40);
             st.bFirst = i == 0;
-            st.bLast = i + 1 == kStitches;
+            st.bLast = i + 1 == perRow;
             m_Stitch.m_listStitch.AddTail(st);
         }
         RecalcBounds();
     }
 };
 
-CNrvStyle& Design()
+// Designs are kept for the whole run: tearing down a million stitches is not what is measured.
+CNrvStyle& Design(int stitches)
 {
-    static CNrvStyle* style = [] {
+    static std::map<int, CNrvStyle*> made;
+    CNrvStyle*& style = made[stitches];
+    if (!style) {
+        const int kObjects = (int)std::lround(std::sqrt((double)stitches)), kStitches = stitches / kObjects;
         auto* s = new CNrvStyle;
         RECT rc;
         for (int i = 0; i < kObjects; ++i) {
@@ -46,31 +49,31 @@ CNrvStyle& Design()
                 s->m_StitchCursor.pOwner = CNrvPrimitive::GetLastOfChain(head)->GetOutLink();
                 s->m_StitchCursor.bOwnerIsLink = 1;
             }
-            s->InsertObject(&rc, new Block(s, i), 0);
+            s->InsertObject(&rc, new Block(s, i, kObjects, kStitches), 0);
         }
         s->DeselectAll();
         s->CountAllStitches();
-        return s;
-    }();
+        style = s;
+    }
     return *style;
 }
 
 void BM_GetAllStitches(benchmark::State& state)
 {
-    CNrvStyle& s = Design();
+    CNrvStyle& s = Design((int)state.range(0));
     for (auto _ : state) {
         CList<CStitchPos, CStitchPos> all;
         s.GetAllStitches(all);
         benchmark::DoNotOptimize(all.GetCount());
     }
 }
-BENCHMARK(BM_GetAllStitches)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetAllStitches)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The outline is made as a closed curve, which stays out of the chain, and is taken out again
 // outside the timing so that every round sees the same design.
 void BM_MakeDesignOutline(benchmark::State& state)
 {
-    CNrvStyle& s = Design();
+    CNrvStyle& s = Design((int)state.range(1));
     g_DesignOutlinePara = DESIGN_OUTLINE_PARA();
     g_DesignOutlinePara.nOutlineType = (int)state.range(0);
     g_DesignOutlinePara.nObjectKind = 2;
@@ -89,9 +92,8 @@ void BM_MakeDesignOutline(benchmark::State& state)
     }
     g_DesignOutlinePara = DESIGN_OUTLINE_PARA();
 }
-BENCHMARK(BM_MakeDesignOutline)->Arg(0)->Unit(benchmark::kMillisecond);
-// The frame's hull is far slower than the rectangle: one round is enough to see it.
-BENCHMARK(BM_MakeDesignOutline)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Outline type (0 rectangle, 2 frame), stitches.
+BENCHMARK(BM_MakeDesignOutline)->ArgsProduct({{0, 2}, {10000, 100000, 1000000}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

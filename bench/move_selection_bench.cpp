@@ -1,4 +1,4 @@
-// MoveSelection over 1,000 and 10,000 selected stitched runs of ten stitches, followed by its undo
+// MoveSelection over 1,000, 10,000 and 100,000 selected stitched runs of ten stitches, followed by its undo
 // (which finds each object again by its ID), beside moving the same objects directly. Both should
 // grow near linearly, the recorded move staying a small multiple of the direct one.
 #include <benchmark/benchmark.h>
@@ -80,6 +80,6 @@ void BM_MoveDirectly(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_MoveSelectionAndUndo)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_MoveDirectly)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MoveSelectionAndUndo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_MoveDirectly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK_MAIN();

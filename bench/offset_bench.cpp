@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "offset_fuzz_inputs.h"
 #include "zizodiviva/offset.h"
 
 namespace {
@@ -64,6 +65,22 @@ void BM_OffsetClipper(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(RunClipper(pts));
 }
 BENCHMARK(BM_OffsetOurs)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The slowest inputs fuzzing found (goal: each within one second): the 195-point line over the
+// whole int range and the 1,085-point zigzag, which the work budget ends.
+void BM_OffsetFuzzInput(benchmark::State& state) {
+    const bool zigzag = state.range(0) == 1;
+    const FuzzPoint* pts = zigzag ? kZigzagLine : kLongRunLine;
+    const size_t n = zigzag ? std::size(kZigzagLine) : std::size(kLongRunLine);
+    const int distance = zigzag ? kZigzagLineDistance : kLongRunLineDistance;
+    for (auto _ : state) {
+        CList<CTPoint, CTPoint> path, out;
+        for (size_t k = 0; k < n; ++k) path.AddTail(CTPoint(pts[k].x, pts[k].y, (BYTE)pts[k].kind));
+        g_Offsetlist(path, 0, distance, out);
+        benchmark::DoNotOptimize(out.GetCount());
+    }
+}
+BENCHMARK(BM_OffsetFuzzInput)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OffsetClipper)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // Median seconds of one call.

@@ -39,6 +39,8 @@ struct Placed {
     {
         bitmap.CreateFromImage(Picture());
         obj = std::make_unique<CNrvPImage>(&style, (HBITMAP)bitmap);
+        // Pictures are shown, as adding one to a design switches them on.
+        style.m_bShowPicture = 1;
     }
 };
 
@@ -70,11 +72,9 @@ void BM_PictureDraw(benchmark::State& state)
         dp.dScale = zoom;
         dp.bNoScroll = 1;
         // Wider than the stretch limit (zoom 4) only the visible part is drawn: the view's box in
-        // design units, into the client rectangle.
-        dp.rcClip = CRect((int)std::lround(origin.x() * 100 / zoom), (int)std::lround(origin.y() * 100 / zoom),
-                          (int)std::lround((origin.x() + kViewW) * 100 / zoom),
-                          (int)std::lround((origin.y() + kViewH) * 100 / zoom));
-        dp.rcClient = CRect(origin.x(), origin.y(), origin.x() + kViewW, origin.y() + kViewH);
+        // the target's logical pixels.
+        dp.rcClip = CRect(origin.x(), origin.y(), origin.x() + kViewW, origin.y() + kViewH);
+        dp.rcClient = dp.rcClip;
         p.obj->Draw(&dp);
         benchmark::DoNotOptimize(view.constBits());
     }

@@ -105,17 +105,20 @@ RECT CNrvStyle::OffsetSelectedObject(RECT& out)
     CComplexlineList lines;
     m_pSink->BeginWaitCursor();
     int direction = 0;
+    bool done = true;
     try {
         g_TBCurveToLine(ctrl, flat, closed);
         direction = g_GetDirectionOfPolygon(flat);
         if (closed && !spiral) g_OffsetPrimitiveClipper(flat, para, lines);
-        else g_OffsetPrimitive(flat, closed, para, lines);
+        else done = g_OffsetPrimitive(flat, closed, para, lines);
     } catch (CException* e) {
         e->Delete();
     } catch (const std::exception&) {
     }
     if (lines.IsEmpty()) {
         m_pSink->EndWaitCursor();
+        // An offset that ran out of work says so rather than leaving the user with nothing.
+        if (!done) m_pSink->MessageBox(IDS_OFFSET_TOO_COMPLEX);
         return out;
     }
 

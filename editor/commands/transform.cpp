@@ -78,7 +78,7 @@ void CNrvStyle::MoveSelection(int dx, int dy)
         CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
         if (!Transformable(o)) continue;
         if (o->GetKind() == PRIM_KIND_EMBROIDERY) embroidery.AddTail(o);
-        KeepCopy(atom, o, false);
+        atom->vecMovedIds.push_back(o->GetNumber());
         o->Move(dx, dy);
     }
     RecalcGroupBounds();
@@ -132,7 +132,7 @@ void CNrvStyle::RotateSelection(int type, double angle)
         CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
         if (!Transformable(o)) continue;
         if (o->GetKind() == PRIM_KIND_EMBROIDERY) embroidery.AddTail(o);
-        KeepCopy(atom, o, false);
+        atom->vecMovedIds.push_back(o->GetNumber());
         o->RotateAboutPoint(centre, angle);
     }
     RecalcGroupBounds();

@@ -308,6 +308,24 @@ RECT CNrvStyle::MakeInverseChangedAtom(RECT& rc, UNREDO_ATOM* atom, UNREDO_ITEM*
 
 RECT CNrvStyle::MakeInverseMovedAtom(RECT& rc, UNREDO_ATOM* atom, UNREDO_ITEM* inverse)
 {
+    if (atom->listObject.IsEmpty()) {
+        // A step kept as its transform: the inverse is the opposite transform of the same objects.
+        rc = RECT{0, 0, 0, 0};
+        UNREDO_ATOM* a = NewInverse(inverse, UNDO_ATOM_MOVED);
+        const IdMap ids = BuildIdMap();
+        a->vecMovedIds.reserve(atom->vecMovedIds.size());
+        for (int id : atom->vecMovedIds) {
+            auto it = ids.find(id);
+            if (it == ids.end()) continue;
+            UniteFullBounds(rc, it->second);
+            a->vecMovedIds.push_back(id);
+        }
+        a->nDx = -atom->nDx;
+        a->nDy = -atom->nDy;
+        a->ptCentre = atom->ptCentre;
+        a->dAngle = -atom->dAngle;
+        return rc;
+    }
     MakeInverseChangedAtom(rc, atom, inverse);
     UNREDO_ATOM* a = inverse->listAtom.GetHead();
     a->nDx = -atom->nDx;
@@ -442,11 +460,17 @@ RECT CNrvStyle::ApplyChangedAtom(RECT& rc, UNREDO_ATOM* atom)
 RECT CNrvStyle::ApplyMovedAtom(RECT& rc, UNREDO_ATOM* atom, int opCode)
 {
     rc = RECT{0, 0, 0, 0};
-    ForEachDesignObject(atom, BuildIdMap(), [&](CNrvPrimitive*, CNrvPrimitive* d) {
+    auto apply = [&](CNrvPrimitive* d) {
         if (RotatesUnderOp(opCode)) d->RotateAboutPoint(atom->ptCentre, -atom->dAngle);
         else if (MovesUnderOp(opCode)) d->Move(-atom->nDx, -atom->nDy);
         RefreshObject(rc, d);
-    });
+    };
+    const IdMap ids = BuildIdMap();
+    ForEachDesignObject(atom, ids, [&](CNrvPrimitive*, CNrvPrimitive* d) { apply(d); });
+    for (int id : atom->vecMovedIds) {
+        auto it = ids.find(id);
+        if (it != ids.end()) apply(it->second);
+    }
     RecalcGroupBounds();
     return rc;
 }

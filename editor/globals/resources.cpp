@@ -486,6 +486,8 @@ const NRV_STRING_ENTRY kBuiltin[] = {
     {50491, "终点Y:"},
     // A numeric field that holds no number when a dialog takes its values.
     {61715, "请输入一个数字。"},
+    // An offset that ran out of work.
+    {61769, "偏移过于复杂，未能完成。请简化形状或减小距离。"},
 };
 
 // Built-in command texts: the menu items (with the top-level menus under 0 to 13) and the

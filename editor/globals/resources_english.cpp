@@ -469,6 +469,8 @@ const NRV_STRING_ENTRY g_kEnglishStrings[] = {
     {50491, "End Y:"},
     // A numeric field that holds no number when a dialog takes its values.
     {61715, "Please enter a number."},
+    // An offset that ran out of work.
+    {61769, "The offset is too complex to finish. Simplify the shape or use a smaller distance."},
 };
 const size_t g_nEnglishStrings = sizeof(g_kEnglishStrings) / sizeof(g_kEnglishStrings[0]);
 

@@ -40,6 +40,8 @@ constexpr int PALETTE_SIZE = 256;
 constexpr int DESIGN_ORIGIN = 6000000;
 // Message box "invalid operation".
 constexpr UINT IDS_INVALID_OPERATION = 50835;
+// Message box: an offset gave up, its shape needing more work than one offset may take.
+constexpr UINT IDS_OFFSET_TOO_COMPLEX = 61769;
 
 // The position and size fields of the property bar.
 struct SELECTION_SIZE_INFO {

@@ -6,6 +6,8 @@
 #include "common/tpoint.h"
 #include "records/colorway.h"
 
+#include <vector>
+
 constexpr int UNDO_STEP_LIMIT = 40;
 
 enum {
@@ -33,6 +35,8 @@ struct UNREDO_ATOM {
     int nCurColorIndex = 0;
     int bVectorRemoved = 0;
     CList<int, int> listVectorIds;
+    // Moved: the objects by ID when the step keeps no copies, the transform being all it needs.
+    std::vector<int> vecMovedIds;
 
     // The palette starts as a new design's default palette.
     UNREDO_ATOM();

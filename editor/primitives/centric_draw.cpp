@@ -96,12 +96,7 @@ void CNrvPCentric::LibraryBandSides(CList<CTPoint, CTPoint>& line, CList<CTPoint
 void CNrvPCentric::DrawBand(DRAW_PARA* dp, CList<CTPoint, CTPoint>& sideA, CList<CTPoint, CTPoint>& sideB)
 {
     if (!dp || !dp->pDC || sideA.IsEmpty() || sideB.IsEmpty()) return;
-    if (!m_bClosed) {
-        g_DrawInputLine(dp, sideA.GetHead(), sideB.GetHead());
-        g_DrawInputLine(dp, sideA.GetTail(), sideB.GetTail());
-    }
-    g_DrawInputCurve(dp, &sideA, m_bClosed);
-    g_DrawInputCurve(dp, &sideB, m_bClosed);
+    g_DrawInputBand(dp, sideA, sideB, m_bClosed);
 }
 
 void CNrvPCentric::DrawLinePreview(DRAW_PARA* dp, CList<CTPoint, CTPoint>& line, int closed)

@@ -3,8 +3,6 @@
 #include "quorith/lines.h"
 #include "quorith/numbers.h"
 
-#include <flann/flann.hpp>
-
 #include <algorithm>
 #include <cmath>
 
@@ -37,8 +35,23 @@ void AppendHull(const HullPointVector& hull, CList<CTPoint, CTPoint>& out, BYTE 
     }
 }
 
+// Grid cell for thinning (mm): fine enough to keep what an outline shows, coarse enough that
+// about two thousand cells span the longer side of a large design.
+double ThinningCell(const HullPointVector& points) {
+    if (points.empty()) return 0;
+    double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (const HULL_POINT& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return std::max(0.25, std::max(maxX - minX, maxY - minY) / 2048.0);
+}
+
 HullPointVector HullOf(HullPointVector& points) {
     g_SortUniquePoints(points);
+    g_ThinToGridExtremes(points, ThinningCell(points));
     AssignIds(points);
     const long long n = (long long)points.size();
     const long long k0 = std::min(n - 1, 3LL);
@@ -96,11 +109,38 @@ HullPointVector::iterator g_RemoveHullPoints(HullPointVector& points, const Hull
 
 bool g_AnyPointOutside(const HullPointVector& points, const HullPointVector& hull) {
     if (hull.size() < 3) return !points.empty();
+    if (points.empty()) return false;
+    // Edges filed by horizontal bands, so each point counts only the edges beside it.
+    double minY = hull[0].y, maxY = minY;
+    for (const HULL_POINT& h : hull) {
+        minY = std::min(minY, h.y);
+        maxY = std::max(maxY, h.y);
+    }
+    const size_t bands = std::max<size_t>(1, hull.size());
+    const double bandH = std::max((maxY - minY) / (double)bands, 1e-12);
+    auto band = [&](double y) {
+        const double b = std::floor((y - minY) / bandH);
+        return (size_t)std::clamp(b, 0.0, (double)(bands - 1));
+    };
+    std::vector<uint32_t> start(bands + 1, 0), items;
+    for (size_t i = 0; i + 1 < hull.size(); ++i) {
+        const double lo = std::min(hull[i].y, hull[i + 1].y) - 2 * kEps, hi = std::max(hull[i].y, hull[i + 1].y) + 2 * kEps;
+        for (size_t b = band(lo), e = band(hi); b <= e; ++b) ++start[b + 1];
+    }
+    for (size_t b = 1; b <= bands; ++b) start[b] += start[b - 1];
+    items.resize(start[bands]);
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (size_t i = 0; i + 1 < hull.size(); ++i) {
+        const double lo = std::min(hull[i].y, hull[i + 1].y) - 2 * kEps, hi = std::max(hull[i].y, hull[i + 1].y) + 2 * kEps;
+        for (size_t b = band(lo), e = band(hi); b <= e; ++b) items[fill[b]++] = (uint32_t)i;
+    }
     for (const HULL_POINT& p : points) {
+        if (p.y < minY - 2 * kEps || p.y > maxY + 2 * kEps) return true;
         int crossings = 0;
-        for (size_t i = 0; i + 1 < hull.size(); ++i) {
-            const HULL_POINT& q = hull[i];
-            const HULL_POINT& r = hull[i + 1];
+        const size_t b = band(p.y);
+        for (uint32_t j = start[b]; j < start[b + 1]; ++j) {
+            const HULL_POINT& q = hull[items[j]];
+            const HULL_POINT& r = hull[items[j] + 1];
             const bool qBelow = q.y <= p.y + kEps, rBelow = r.y <= p.y + kEps;
             if (qBelow == rBelow || std::fabs(r.y - q.y) <= kEps) continue;
             const double x = (r.x - q.x) * (p.y - q.y) / (r.y - q.y) + q.x - kEps;
@@ -111,37 +151,143 @@ bool g_AnyPointOutside(const HullPointVector& points, const HullPointVector& hul
     return false;
 }
 
-std::vector<HULL_CANDIDATE> g_NearestCandidates(HullSearchIndex& index, const HULL_POINT& p, unsigned k) {
-    std::vector<HULL_CANDIDATE> out;
-    if (k == 0) return out;
-    double query[2] = {p.x, p.y};
-    flann::Matrix<double> q(query, 1, 2);
-    std::vector<std::vector<size_t>> indices;
-    std::vector<std::vector<double>> dists;
-    flann::SearchParams params(128, 0.0f, true);
-    params.max_neighbors = -1;
-    params.cores = 1;
-    index.knnSearch(q, indices, dists, k, params);
-    if (indices.empty()) return out;
-    for (size_t i = 0; i < indices[0].size(); ++i) {
-        const double* pt = index.getPoint(indices[0][i]);
-        out.push_back({pt[0], pt[1], (uint64_t)indices[0][i], dists[0][i], 0.0});
-    }
-    return out;
-}
+namespace {
 
-bool g_ConcaveHullWithK(HullPointVector& points, unsigned k, HullPointVector& hull) {
+// Uniform grid over the points: nearest-neighbour search with points taken out and put back
+// by a flag, and the hull's edges filed by the cells their boxes cover. Built once per call.
+class HullGrid {
+public:
+    explicit HullGrid(const HullPointVector& points) : m_points(points), m_removed(points.size(), 0) {
+        double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+        for (const HULL_POINT& p : points) {
+            minX = std::min(minX, p.x);
+            maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        const double w = std::max(maxX - minX, 1e-9), h = std::max(maxY - minY, 1e-9);
+        // About two points a cell, and never more cells than four a point.
+        m_cell = std::max(std::sqrt(w * h * 2.0 / (double)points.size()), std::max(w, h) / (4.0 * points.size()));
+        m_cell = std::max(m_cell, 1e-9);
+        m_minX = minX;
+        m_minY = minY;
+        m_cols = (int)std::min<double>(w / m_cell + 1, 1 << 20);
+        m_rows = (int)std::min<double>(h / m_cell + 1, 1 << 20);
+        m_start.assign((size_t)m_cols * m_rows + 1, 0);
+        for (const HULL_POINT& p : points) ++m_start[CellOf(p.x, p.y) + 1];
+        for (size_t i = 1; i < m_start.size(); ++i) m_start[i] += m_start[i - 1];
+        m_items.resize(points.size());
+        std::vector<uint32_t> fill(m_start.begin(), m_start.end() - 1);
+        for (size_t i = 0; i < points.size(); ++i) m_items[fill[CellOf(points[i].x, points[i].y)]++] = (uint32_t)i;
+        m_edgeCells.resize((size_t)m_cols * m_rows);
+    }
+
+    void Reset() {
+        std::fill(m_removed.begin(), m_removed.end(), 0);
+        for (uint32_t c : m_usedEdgeCells) m_edgeCells[c].clear();
+        m_usedEdgeCells.clear();
+    }
+    void Remove(uint64_t id) { m_removed[id] = 1; }
+    void Restore(uint64_t id) { m_removed[id] = 0; }
+
+    // The k nearest points not taken out, nearest first.
+    void Nearest(const HULL_POINT& q, unsigned k, std::vector<HULL_CANDIDATE>& out) {
+        out.clear();
+        const int cx = Col(q.x), cy = Row(q.y);
+        const int maxRing = std::max(std::max(cx, m_cols - 1 - cx), std::max(cy, m_rows - 1 - cy));
+        auto worse = [](const HULL_CANDIDATE& a, const HULL_CANDIDATE& b) { return a.dist < b.dist; };
+        for (int r = 0; r <= maxRing; ++r) {
+            const int x0 = cx - r, x1 = cx + r, y0 = cy - r, y1 = cy + r;
+            auto visit = [&](int x, int y) {
+                if (x < 0 || y < 0 || x >= m_cols || y >= m_rows) return;
+                const size_t c = (size_t)y * m_cols + x;
+                for (uint32_t j = m_start[c]; j < m_start[c + 1]; ++j) {
+                    const uint32_t i = m_items[j];
+                    if (m_removed[i]) continue;
+                    const HULL_POINT& p = m_points[i];
+                    const double d = (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
+                    if (out.size() < k) {
+                        out.push_back({p.x, p.y, p.id, d, 0.0});
+                        std::push_heap(out.begin(), out.end(), worse);
+                    } else if (d < out.front().dist) {
+                        std::pop_heap(out.begin(), out.end(), worse);
+                        out.back() = {p.x, p.y, p.id, d, 0.0};
+                        std::push_heap(out.begin(), out.end(), worse);
+                    }
+                }
+            };
+            for (int x = std::max(x0, 0); x <= std::min(x1, m_cols - 1); ++x) {
+                visit(x, y0);
+                if (r > 0) visit(x, y1);
+            }
+            for (int y = std::max(y0 + 1, 0); y <= std::min(y1 - 1, m_rows - 1); ++y) {
+                visit(x0, y);
+                visit(x1, y);
+            }
+            // Cells of the next ring lie at least r cells away.
+            if (out.size() == k && out.front().dist <= (r * m_cell) * (r * m_cell)) break;
+        }
+        std::sort_heap(out.begin(), out.end(), worse);
+    }
+
+    void AddEdge(uint32_t e, const HULL_POINT& a, const HULL_POINT& b) {
+        ForCells(a, b, [&](uint32_t c) {
+            if (m_edgeCells[c].empty()) m_usedEdgeCells.push_back(c);
+            m_edgeCells[c].push_back(e);
+        });
+    }
+
+    // Whether a-b crosses a filed edge numbered in [lo, hi].
+    bool Crosses(const HULL_POINT& a, const HULL_POINT& b, const HullPointVector& hull, long long lo, long long hi) {
+        if (lo > hi) return false;
+        ++m_stamp;
+        if (m_seen.size() < hull.size()) m_seen.resize(hull.size() * 2, 0);
+        bool hit = false;
+        ForCells(a, b, [&](uint32_t c) {
+            if (hit) return;
+            for (uint32_t e : m_edgeCells[c]) {
+                if ((long long)e < lo || (long long)e > hi || m_seen[e] == m_stamp) continue;
+                m_seen[e] = m_stamp;
+                if (g_SegmentsCross(a, b, hull[e], hull[e + 1])) {
+                    hit = true;
+                    return;
+                }
+            }
+        });
+        return hit;
+    }
+
+private:
+    int Col(double x) const { return std::clamp((int)((x - m_minX) / m_cell), 0, m_cols - 1); }
+    int Row(double y) const { return std::clamp((int)((y - m_minY) / m_cell), 0, m_rows - 1); }
+    size_t CellOf(double x, double y) const { return (size_t)Row(y) * m_cols + Col(x); }
+
+    template <class F> void ForCells(const HULL_POINT& a, const HULL_POINT& b, F f) {
+        // The box, widened by the crossing test's tolerance.
+        const int x0 = Col(std::min(a.x, b.x) - 1e-9), x1 = Col(std::max(a.x, b.x) + 1e-9);
+        const int y0 = Row(std::min(a.y, b.y) - 1e-9), y1 = Row(std::max(a.y, b.y) + 1e-9);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) f((uint32_t)((size_t)y * m_cols + x));
+    }
+
+    const HullPointVector& m_points;
+    std::vector<uint8_t> m_removed;
+    double m_cell = 1, m_minX = 0, m_minY = 0;
+    int m_cols = 1, m_rows = 1;
+    std::vector<uint32_t> m_start, m_items;
+    std::vector<std::vector<uint32_t>> m_edgeCells;
+    std::vector<uint32_t> m_usedEdgeCells;
+    std::vector<uint64_t> m_seen;
+    uint64_t m_stamp = 0;
+};
+
+// Retries after the first walk; each grows k by one.
+constexpr unsigned kMaxRetries = 12;
+
+bool Walk(HullGrid& grid, HullPointVector& points, unsigned k, HullPointVector& hull) {
     hull.clear();
     const size_t n = points.size();
-    if (n < 3) return true;
-    if (n == 3) {
-        hull = points;
-        return true;
-    }
-
-    flann::Matrix<double> data(&points[0].x, n, 2, sizeof(HULL_POINT));
-    HullSearchIndex index(data, flann::KDTreeIndexParams(4));
-    index.buildIndex();
+    grid.Reset();
 
     size_t first = 0;
     for (size_t i = 1; i < n; ++i) {
@@ -151,11 +297,11 @@ bool g_ConcaveHullWithK(HullPointVector& points, unsigned k, HullPointVector& hu
     }
     const HULL_POINT F = points[first];
     hull.push_back(F);
-    index.removePoint(F.id);
+    grid.Remove(F.id);
     HULL_POINT current = F;
     double prevAngle = 0.0;
     size_t step = 1;
-    HULL_POINT firstCopy = F;  // storage the index reads when the first point is added back
+    std::vector<HULL_CANDIDATE> cands;
 
     while (!Same(current, F) || step == 1) {
         if (hull.size() == n) {
@@ -163,29 +309,24 @@ bool g_ConcaveHullWithK(HullPointVector& points, unsigned k, HullPointVector& hu
             hull.push_back(F);
             break;
         }
-        if (step == 4) index.addPoints(flann::Matrix<double>(&firstCopy.x, 1, 2, sizeof(HULL_POINT)));
+        if (hull.size() > n) return false;
+        if (step == 4) grid.Restore(F.id);
 
-        std::vector<HULL_CANDIDATE> cands = g_NearestCandidates(index, current, k);
+        grid.Nearest(current, k, cands);
         for (HULL_CANDIDATE& c : cands) {
             double a = ClockwiseAngle(c.x - current.x, c.y - current.y) - prevAngle;
             if (a < 0) a += kTwoPi;
             c.angle = a;
         }
-        std::sort(cands.begin(), cands.end(),
-                  [](const HULL_CANDIDATE& a, const HULL_CANDIDATE& b) { return a.angle > b.angle; });
+        std::stable_sort(cands.begin(), cands.end(),
+                         [](const HULL_CANDIDATE& a, const HULL_CANDIDATE& b) { return a.angle > b.angle; });
 
         const HULL_CANDIDATE* accepted = nullptr;
         for (const HULL_CANDIDATE& c : cands) {
             const HULL_POINT cp{c.x, c.y, c.id};
-            const size_t lastPoint = Same(cp, F) ? 1 : 0;
-            bool crosses = false;
-            for (size_t j = 2; j < hull.size() - lastPoint; ++j) {
-                if (g_SegmentsCross(hull[step - 1], cp, hull[step - 1 - j], hull[step - j])) {
-                    crosses = true;
-                    break;
-                }
-            }
-            if (!crosses) {
+            // Every earlier edge but the last one, and the first one when closing.
+            const long long lo = Same(cp, F) ? 1 : 0;
+            if (!grid.Crosses(hull[step - 1], cp, hull, lo, (long long)step - 3)) {
                 accepted = &c;
                 break;
             }
@@ -194,8 +335,9 @@ bool g_ConcaveHullWithK(HullPointVector& points, unsigned k, HullPointVector& hu
 
         current = HULL_POINT{accepted->x, accepted->y, accepted->id};
         hull.push_back(current);
+        grid.AddEdge((uint32_t)(step - 1), hull[step - 1], current);
         prevAngle = ClockwiseAngle(hull[step - 1].x - current.x, hull[step - 1].y - current.y);
-        index.removePoint(current.id);
+        grid.Remove(current.id);
         ++step;
     }
 
@@ -204,13 +346,94 @@ bool g_ConcaveHullWithK(HullPointVector& points, unsigned k, HullPointVector& hu
     return !g_AnyPointOutside(rest, hull);
 }
 
+double Cross(const HULL_POINT& o, const HULL_POINT& a, const HULL_POINT& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+}  // namespace
+
+bool g_ConcaveHullWithK(HullPointVector& points, unsigned k, HullPointVector& hull) {
+    hull.clear();
+    const size_t n = points.size();
+    if (n < 3) return true;
+    if (n == 3) {
+        hull = points;
+        return true;
+    }
+    HullGrid grid(points);
+    return Walk(grid, points, k, hull);
+}
+
+HullPointVector g_ConvexHullRing(const HullPointVector& sorted) {
+    HullPointVector pts(sorted);
+    std::sort(pts.begin(), pts.end(), [](const HULL_POINT& a, const HULL_POINT& b) {
+        return a.x < b.x || (a.x == b.x && a.y < b.y);
+    });
+    HullPointVector h;
+    if (pts.size() < 2) return pts;
+    h.resize(2 * pts.size());
+    size_t m = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {  // lower chain
+        while (m >= 2 && Cross(h[m - 2], h[m - 1], pts[i]) <= 0) --m;
+        h[m++] = pts[i];
+    }
+    for (size_t i = pts.size() - 1, t = m + 1; i-- > 0;) {  // upper chain
+        while (m >= t && Cross(h[m - 2], h[m - 1], pts[i]) <= 0) --m;
+        h[m++] = pts[i];
+    }
+    h.resize(m - 1);  // counter-clockwise, the last repeated the first
+    if (h.size() < 2) return h;
+    size_t first = 0;
+    for (size_t i = 1; i < h.size(); ++i)
+        if (h[i].y < h[first].y || (h[i].y == h[first].y && h[i].x > h[first].x)) first = i;
+    std::rotate(h.begin(), h.begin() + (std::ptrdiff_t)first, h.end());
+    h.push_back(h.front());
+    return h;
+}
+
+void g_ThinToGridExtremes(HullPointVector& points, double cell) {
+    if (points.size() < 8 || !(cell > 0)) return;
+    double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (const HULL_POINT& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    const size_t cols = (size_t)std::min((maxX - minX) / cell + 1, 1e7);
+    const size_t rows = (size_t)std::min((maxY - minY) / cell + 1, 1e7);
+    if (2 * (cols + rows) >= points.size()) return;  // nothing to gain
+    constexpr size_t kNone = (size_t)-1;
+    std::vector<size_t> lo(cols, kNone), hi(cols, kNone), left(rows, kNone), right(rows, kNone);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const HULL_POINT& p = points[i];
+        const size_t c = std::min(cols - 1, (size_t)((p.x - minX) / cell));
+        const size_t r = std::min(rows - 1, (size_t)((p.y - minY) / cell));
+        if (lo[c] == kNone || p.y < points[lo[c]].y) lo[c] = i;
+        if (hi[c] == kNone || p.y > points[hi[c]].y) hi[c] = i;
+        if (left[r] == kNone || p.x < points[left[r]].x) left[r] = i;
+        if (right[r] == kNone || p.x > points[right[r]].x) right[r] = i;
+    }
+    std::vector<uint8_t> keep(points.size(), 0);
+    for (const auto* v : {&lo, &hi, &left, &right})
+        for (size_t i : *v)
+            if (i != kNone) keep[i] = 1;
+    size_t out = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (keep[i]) points[out++] = points[i];
+    points.resize(out);
+}
+
 HullPointVector g_ConcaveHull(HullPointVector& points, unsigned k, bool retry) {
     const size_t n = points.size();
-    for (unsigned kk = k; kk < n; ++kk) {
-        HullPointVector hull;
-        if (g_ConcaveHullWithK(points, kk, hull) || !retry) return hull;
-    }
-    return HullPointVector();
+    if (n < 3) return HullPointVector();
+    if (n == 3) return points;
+    HullGrid grid(points);
+    HullPointVector hull;
+    const unsigned last = retry ? (unsigned)std::min<size_t>(n - 1, (size_t)k + kMaxRetries) : k;
+    for (unsigned kk = std::max(k, 1u); kk <= last; ++kk)
+        if (Walk(grid, points, kk, hull)) return hull;
+    return g_ConvexHullRing(points);
 }
 
 void g_GetStitchOutlineHull(const CList<CStitchPos, CStitchPos>* pStitches, CList<CTPoint, CTPoint>& out) {

@@ -1,6 +1,7 @@
 // Concave hull of a point set by the k-nearest-neighbours walk: from the lowest point, each step
 // takes, among the k nearest remaining points, the one with the greatest right-hand turn whose
-// edge crosses no earlier edge; when the walk fails or leaves points outside, k grows by one.
+// edge crosses no earlier edge; when the walk fails or leaves points outside, k grows by one, a
+// bounded number of times, after which the convex hull is the outline.
 #pragma once
 
 #include "afx.h"
@@ -9,11 +10,6 @@
 
 #include <cstdint>
 #include <vector>
-
-namespace flann {
-template <class T> struct L2;
-template <typename Distance> class Index;
-}  // namespace flann
 
 struct HULL_POINT {
     double x;
@@ -31,7 +27,6 @@ struct HULL_CANDIDATE {
 };
 
 typedef std::vector<HULL_POINT> HullPointVector;
-typedef flann::Index<flann::L2<double>> HullSearchIndex;
 
 // Appends the hull of the stitches (with a midpoint added in long gaps) to out, selection and
 // kind 0. A null list raises the invalid-argument exception.
@@ -39,9 +34,16 @@ void g_GetStitchOutlineHull(const CList<CStitchPos, CStitchPos>* pStitches, CLis
 // Appends the hull of the points to out with the bytes of the last input point.
 void g_GetPathPointsHull(CList<CTPoint, CTPoint>& points, CList<CTPoint, CTPoint>& out);
 
+// The points must be sorted, unique and numbered by row. Never empty for three or more points:
+// when no walk succeeds (or retry is false and the one walk fails) the convex hull is returned;
+// points on one line give the closed segment between the ends.
 HullPointVector g_ConcaveHull(HullPointVector& points, unsigned k, bool retry);
 bool g_ConcaveHullWithK(HullPointVector& points, unsigned k, HullPointVector& hull);
-std::vector<HULL_CANDIDATE> g_NearestCandidates(HullSearchIndex& index, const HULL_POINT& p, unsigned k);
+// Closed convex hull from the lowest point (the greatest x among equals), counter-clockwise.
+HullPointVector g_ConvexHullRing(const HullPointVector& points);
+// Keeps, per column and per row of a grid with the given cell size, the extreme points: what
+// the outline can see of the set, at most four points a column or row.
+void g_ThinToGridExtremes(HullPointVector& points, double cell);
 bool g_SegmentsCross(const HULL_POINT& p1, const HULL_POINT& p2, const HULL_POINT& q1, const HULL_POINT& q2);
 void g_SortUniquePoints(HullPointVector& points);
 HullPointVector::iterator g_RemoveHullPoints(HullPointVector& points, const HullPointVector& hull);

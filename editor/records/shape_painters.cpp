@@ -332,6 +332,37 @@ void g_DrawInputCurve(DRAW_PARA* dp, CList<CTPoint, CTPoint>* pts, int closed)
     DrawFlattened(dp, pts, closed);
 }
 
+void g_DrawInputBand(DRAW_PARA* dp, CList<CTPoint, CTPoint>& sideA, CList<CTPoint, CTPoint>& sideB, int closed)
+{
+    if (sideA.IsEmpty() || sideB.IsEmpty()) return;
+    std::vector<POINT> pts;
+    std::vector<DWORD> counts;
+    auto add = [&](std::vector<POINT> v) {
+        if (v.empty()) return;
+        if (v.size() == 1) v.push_back(POINT{v[0].x, v[0].y + 1});
+        pts.insert(pts.end(), v.begin(), v.end());
+        counts.push_back((DWORD)v.size());
+    };
+    for (CList<CTPoint, CTPoint>* side : {&sideA, &sideB}) {
+        CList<CTPoint, CTPoint> flat;
+        g_TBCurveToLine(*side, flat, closed);
+        if (flat.IsEmpty()) continue;
+        add(MapList(dp, &flat, g_DesignToDrawPoint));
+        if (closed) {
+            const CTPoint first = flat.GetHead(), last = flat.GetTail();
+            add({g_DesignToDrawPoint(dp, first.x, first.y), g_DesignToDrawPoint(dp, last.x, last.y)});
+        }
+    }
+    if (!closed) {
+        for (const auto& [a, b] : {std::pair{sideA.GetHead(), sideB.GetHead()}, std::pair{sideA.GetTail(), sideB.GetTail()}})
+            add({g_DesignToDrawPoint(dp, a.x, a.y), g_DesignToDrawPoint(dp, b.x, b.y)});
+    }
+    if (counts.empty()) return;
+    CDcSelection sel(dp->pDC);
+    sel.Pen(&g_penInputOutline);
+    dp->pDC->PolyPolyline(pts.data(), counts.data(), (int)counts.size());
+}
+
 void g_DrawWidePath(DRAW_PARA* dp, CList<CTPoint, CTPoint>* pts, int closed)
 {
     CDcSelection sel(dp->pDC);

@@ -32,6 +32,9 @@ void g_DrawInputLine(DRAW_PARA* dp, CTPoint a, CTPoint b);
 void g_DrawInputEllipse(DRAW_PARA* dp, CTPoint a, CTPoint b);
 void g_DrawInputPolyline(DRAW_PARA* dp, CList<CTPoint, CTPoint>* pts);
 void g_DrawInputCurve(DRAW_PARA* dp, CList<CTPoint, CTPoint>* pts, int closed);
+// The two sides of a band as input curves and, when open, the lines joining their ends, drawn in
+// one pass: a pixel two of them share is drawn once.
+void g_DrawInputBand(DRAW_PARA* dp, CList<CTPoint, CTPoint>& sideA, CList<CTPoint, CTPoint>& sideB, int closed);
 void g_DrawWidePath(DRAW_PARA* dp, CList<CTPoint, CTPoint>* pts, int closed);
 
 // Lines, paths and frames.

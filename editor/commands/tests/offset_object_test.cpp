@@ -7,6 +7,7 @@
 #include "globals/settings.h"
 #include "model/undo_records.h"
 #include "model/nrvstyle.h"
+#include "model/style_sink.h"
 #include "primitives/nrv_link.h"
 #include "primitives/open_curve.h"
 #include "primitives/run_object.h"
@@ -144,3 +145,33 @@ TEST(OffsetObject, ReplaceUndoRestoresSourceChainPlace)
 }
 
 }  // namespace
+
+namespace {
+
+struct MessageSink : CNrvStyleSink {
+    std::vector<UINT> messages;
+    void MessageBox(UINT id) override { messages.push_back(id); }
+};
+
+}  // namespace
+
+TEST(OffsetObject, OffsetThatRunsOutOfWorkTellsTheUserAndChangesNothing)
+{
+    // A ring crossing itself whose every step outward crosses itself more often.
+    OffsetSettingsGuard guard(3, 1);
+    g_OffsetPara.m_bSprial = 1;
+    g_OffsetPara.m_nSize = 1718012929;
+    CNrvStyle s;
+    MessageSink sink;
+    s.SetSink(&sink);
+    CList<CTPoint, CTPoint> ring = Pts({{160008585, 160008585}, {160008585, -177812265}, {83918848, 167772160},
+                                        {-177838483, 160008585}, {160185532, 159383552}});
+    auto* c = static_cast<CNrvPrimitive*>(s.m_listObject.GetAt(s.AddCurveFromPoints(ring, 1)));
+    c->SetSelected(1);
+    RECT rc;
+    s.OffsetSelectedObject(rc);
+    EXPECT_EQ(sink.messages, std::vector<UINT>{IDS_OFFSET_TOO_COMPLEX});
+    EXPECT_EQ(s.m_listObject.GetCount(), 1);
+    EXPECT_TRUE(s.m_listUndo.IsEmpty());
+    s.SetSink(nullptr);
+}

@@ -107,12 +107,23 @@ TEST(Transform, MoveRecordsOneStepEvenWithNothingSelectedAndGroupsFollowTheirMem
     CRect moved(before);
     moved.OffsetRect(300, -40);
     EXPECT_EQ(Bounds(g), moved);
-    // One atom holds an attribute copy of each moved member, none of the group or the locked run.
-    EXPECT_EQ(s.m_listUndo.GetTail()->listAtom.GetHead()->listObject.GetCount(), 2);
+    // One atom holds the move and the ID of each moved member, none of the group or the locked
+    // run, and no copies.
+    const UNREDO_ATOM* atom = s.m_listUndo.GetTail()->listAtom.GetHead();
+    EXPECT_TRUE(atom->listObject.IsEmpty());
+    EXPECT_EQ(atom->vecMovedIds, (std::vector<int>{a->GetNumber(), b->GetNumber()}));
+    EXPECT_EQ(atom->nDx, 300);
+    EXPECT_EQ(atom->nDy, -40);
 
     s.Undo(rc);
     EXPECT_EQ(Archived(a), aBefore);
     EXPECT_EQ(Bounds(g), before);
+    // Redo moves them again, and its undo back.
+    s.Redo(rc);
+    EXPECT_EQ(FirstStitch(a), CPoint(O + 300, O - 40));
+    EXPECT_EQ(Bounds(g), moved);
+    s.Undo(rc);
+    EXPECT_EQ(Archived(a), aBefore);
 }
 
 TEST(Transform, QuarterTurnsAreTwoStepsWithTheirOwnCodesAndUndoRestoresTheBytes)

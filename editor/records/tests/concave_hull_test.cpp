@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -149,4 +151,58 @@ TEST(ConcaveHull, SortUniqueAndRemoveHullPoints) {
     ASSERT_EQ(v.size(), 1u);
     EXPECT_EQ(v[0].id, 1u);
     EXPECT_TRUE(g_AnyPointOutside(v, hull));  // fewer than 3 hull points
+}
+
+TEST(ConcaveHull, ZigzagRowsAndDenseFillsGiveAnOutlineAroundEveryStitch) {
+    // Zigzag rows, where the walk fails for every k, and a dense block of rows thinned first.
+    struct Case {
+        int rows, perRow, step, rowGap, zig;
+    };
+    const Case cases[] = {{4, 250, 40, 1000, 40}, {1, 400, 25, 0, 40}, {300, 300, 10, 10, 4}};
+    for (const Case& c : cases) {
+        CList<CStitchPos, CStitchPos> st;
+        for (int r = 0; r < c.rows; ++r)
+            for (int i = 0; i < c.perRow; ++i) st.AddTail(CStitchPos(i * c.step, r * c.rowGap + (i % 2) * c.zig));
+        CList<CTPoint, CTPoint> out;
+        g_GetStitchOutlineHull(&st, out);
+        std::vector<CTPoint> ring = Points(out);
+        ASSERT_GE(ring.size(), 4u) << c.rows;
+        EXPECT_EQ(ring.front().x, ring.back().x);
+        EXPECT_EQ(ring.front().y, ring.back().y);
+        EXPECT_LT(ring.size(), 2000u) << c.rows;
+        // Inside, or (where the input was thinned on a grid of 0.25 mm) that close to the outline.
+        auto near = [&](double x, double y) {
+            for (size_t i = 0; i + 1 < ring.size(); ++i) {
+                const double ax = ring[i].x, ay = ring[i].y, dx = ring[i + 1].x - ax, dy = ring[i + 1].y - ay;
+                const double len2 = dx * dx + dy * dy;
+                const double t = len2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len2, 0.0, 1.0) : 0.0;
+                if (std::hypot(ax + t * dx - x, ay + t * dy - y) <= 25.0) return true;
+            }
+            return false;
+        };
+        for (POSITION p = st.GetHeadPosition(); p;) {
+            const CStitchPos& s = st.GetNext(p);
+            ASSERT_TRUE(Inside(ring, s.x, s.y) || near(s.x, s.y)) << c.rows << ": " << s.x << "," << s.y;
+        }
+    }
+}
+
+TEST(ConcaveHull, ConvexFallbackRing) {
+    // From the lowest point with the greatest x, counter-clockwise, closed; interior and
+    // collinear points dropped.
+    HullPointVector v = {{0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {2, 2, 0}, {1, 1, 0}, {0, 2, 0}};
+    HullPointVector h = g_ConvexHullRing(v);
+    const double want[][2] = {{2, 0}, {2, 2}, {0, 2}, {0, 0}, {2, 0}};
+    ASSERT_EQ(h.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(h[i].x, want[i][0]) << i;
+        EXPECT_EQ(h[i].y, want[i][1]) << i;
+    }
+    // Points on one line: the closed segment between the ends.
+    HullPointVector line = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}};
+    h = g_ConvexHullRing(line);
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[0].x, 0);
+    EXPECT_EQ(h[1].x, 3);
+    EXPECT_EQ(h[2].x, 0);
 }

@@ -408,7 +408,7 @@ void Rl::FindIntersections() {
     };
 
     auto testPair = [&](int i, int j) {
-        if (m_bFailed) return;
+        if (m_bFailed || !Charge(1)) return;
         const RlVertex& A1 = A[i];
         const RlVertex& A2 = A[A1.next];
         const RlVertex& B1 = B[j];
@@ -501,13 +501,107 @@ void Rl::FindIntersections() {
     }
     m_pImpl->freeCursor[0] = m_pImpl->freeCursor[1] = -1;
     m_pImpl->loadedGridBuilt[0] = m_pImpl->loadedGridBuilt[1] = false;
-    POSITION pos = m_listCross.GetHeadPosition();
-    while (pos) {
-        const MyInterSection& c = m_listCross.GetNext(pos);
-        const double p[2] = {c.x, c.y};
-        InsertIntersection(m_pFirstExt, nA, p, c.first, A[c.first].next);
-        InsertIntersection(m_pSecondExt, nB, p, c.second, B[c.second].next);
+    SpliceCrossings(0);
+    SpliceCrossings(1);
+}
+
+bool Rl::Charge(int64_t n) {
+    m_nWorkBudget -= n;
+    if (m_nWorkBudget < 0) m_bFailed = true;
+    return !m_bFailed;
+}
+
+void Rl::SpliceCrossings(int which) {
+    RlVertex* table = which == 0 ? m_pFirstExt : m_pSecondExt;
+    const int count = which == 0 ? m_nFirst : m_nSecond;
+    if (m_bFailed || !table || count <= 0) return;
+    if (!Charge(m_listCross.GetCount())) return;
+    PointGrid& grid = m_pImpl->loadedGrid[which];
+    if (!m_pImpl->loadedGridBuilt[which]) {
+        grid.Clear();
+        for (int k = 0; k < count; ++k) grid.Add(k, table[k].x, table[k].y);
+        m_pImpl->loadedGridBuilt[which] = true;
     }
+    // A crossing's place along its edge: the key grows from the edge's start to its end.
+    struct Cut {
+        int edge;
+        double key;
+        int order;
+        double x, y;
+    };
+    std::vector<Cut> cuts;
+    cuts.reserve((size_t)m_listCross.GetCount());
+    int order = 0;
+    for (POSITION pos = m_listCross.GetHeadPosition(); pos; ++order) {
+        const MyInterSection& c = m_listCross.GetNext(pos);
+        // A point on (or within 1e-6 of) a loaded vertex marks it instead of being added.
+        const int hit = grid.FirstNear(
+            c.x, c.y, [&](int k, double& x, double& y) { x = table[k].x; y = table[k].y; },
+            [](int) { return true; });
+        if (hit >= 0) {
+            table[hit].mark = 1;
+            continue;
+        }
+        const int start = which == 0 ? c.first : c.second;
+        if (start < 0 || start >= count) continue;
+        const int end = table[start].next;
+        if (end < 0 || end == start) continue;
+        const RlVertex& S = table[start];
+        const RlVertex& E = table[end];
+        double key, ks, ke;
+        if (E.x > S.x) {
+            key = c.x, ks = S.x, ke = E.x;
+        } else if (std::fabs(S.x - E.x) < kTol) {
+            const double sign = S.y > E.y ? -1.0 : 1.0;
+            key = sign * c.y, ks = sign * S.y, ke = sign * E.y;
+        } else {
+            key = -c.x, ks = -S.x, ke = -E.x;
+        }
+        if (!(ks < key && key < ke)) continue;
+        cuts.push_back({start, key, order, c.x, c.y});
+    }
+    std::sort(cuts.begin(), cuts.end(), [](const Cut& a, const Cut& b) {
+        if (a.edge != b.edge) return a.edge < b.edge;
+        if (a.key != b.key) return a.key < b.key;
+        return a.order < b.order;
+    });
+    // Of crossings at the same place along an edge only the first recorded one is added.
+    size_t kept = 0;
+    for (size_t i = 0; i < cuts.size(); ++i)
+        if (i == 0 || cuts[i].edge != cuts[i - 1].edge || cuts[i].key != cuts[i - 1].key) cuts[kept++] = cuts[i];
+    cuts.resize(kept);
+    // Slots are handed out in the order the crossings were recorded.
+    std::vector<int> byOrder(cuts.size());
+    for (size_t i = 0; i < cuts.size(); ++i) byOrder[i] = (int)i;
+    std::sort(byOrder.begin(), byOrder.end(), [&](int a, int b) { return cuts[(size_t)a].order < cuts[(size_t)b].order; });
+    std::vector<int> slotOf(cuts.size());
+    int slot = count;
+    for (int i : byOrder) {
+        while (slot < m_nLen && table[slot].mark != 0) ++slot;
+        slotOf[(size_t)i] = slot < m_nLen ? slot++ : -1;
+    }
+    int prevEdge = -1, a = -1;
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        const Cut& c = cuts[i];
+        if (c.edge != prevEdge) {
+            prevEdge = c.edge;
+            a = c.edge;
+        }
+        const int sl = slotOf[i];
+        if (sl < 0) continue;
+        const int d = table[a].next;
+        RlVertex& v = table[sl];
+        v.x = c.x;
+        v.y = c.y;
+        v.kind = table[a].kind;
+        v.next = d;
+        v.prev = a;
+        v.mark = 1;
+        table[a].next = sl;
+        table[d].prev = sl;
+        a = sl;
+    }
+    m_pImpl->freeCursor[which] = slot;
 }
 
 void Rl::AddIntersection(int firstEdge, int secondEdge, double x, double y) {
@@ -639,7 +733,7 @@ void Rl::EmitInputs(OUTLINE_LIST& out, int which) {
 }
 
 void Rl::EmitTrace(int count, OUTLINE_LIST& out) {
-    if (!m_pTrace) return;
+    if (!m_pTrace || m_bFailed) return;
     OUTLINE* cur = nullptr;
     double fx = 0, fy = 0;
     for (int k = 0; k < count; ++k) {

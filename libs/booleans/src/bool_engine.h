@@ -138,10 +138,20 @@ public:
     // min x first, second; max x first, second; min y first, second; max y first, second
     double m_box[8] = {0, 0, 0, 0, 0, 0, 0, 0};
 
-    // Set when a table could not be allocated or the input is too large: every pass emits nothing.
+    // Set when a table could not be allocated, the input is too large or the work below ran
+    // out: every pass emits nothing.
     bool m_bFailed = false;
+    // Steps (edge pairs tested, vertices spliced, points traced) one call may take before it
+    // gives up with the failure result.
+    int64_t m_nWorkBudget = int64_t(1) << 28;
+    // Takes n steps from the budget; false (and failed) once it is spent.
+    bool Charge(int64_t n);
 
 private:
+    // Splices every recorded crossing into one extended table (0 first, 1 second): each edge's
+    // crossings sorted along it once, instead of a walk along the edge for each of them.
+    void SpliceCrossings(int which);
+
     struct Impl;
     Impl* m_pImpl = nullptr;  // lookup indexes of the current tables, rebuilt on demand
 

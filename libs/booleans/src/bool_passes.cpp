@@ -85,16 +85,18 @@ struct RlPassHelper {
         return true;
     }
 
+    // Entries past the written ones are still zero from the allocation or the last clearing.
     static void ClearTrace(Rl& r) {
-        if (r.m_pTrace) std::memset(r.m_pTrace, 0, sizeof(RlTracePoint) * (size_t)r.m_pImpl->traceCap);
+        if (r.m_pTrace) std::memset(r.m_pTrace, 0, sizeof(RlTracePoint) * (size_t)r.m_pImpl->traceLen);
         r.m_pImpl->traceLen = 0;
     }
 
-    static bool Room(Rl& r) { return r.m_pImpl->traceLen < r.m_pImpl->traceCap; }
+    // A failed run (the work budget spent) has no room left, which ends every walk.
+    static bool Room(Rl& r) { return !r.m_bFailed && r.m_pImpl->traceLen < r.m_pImpl->traceCap; }
 
     static void Write(Rl& r, const RlVertex& v, int source, bool end = false) {
         Rl::Impl& im = *r.m_pImpl;
-        if (im.traceLen >= im.traceCap) return;
+        if (im.traceLen >= im.traceCap || !r.Charge(1)) return;
         RlTracePoint& t = r.m_pTrace[im.traceLen++];
         t.x = v.x;
         t.y = v.y;

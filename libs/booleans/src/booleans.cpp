@@ -70,6 +70,8 @@ void RunEngine(CList<CTPoint, CTPoint>& a, int closedA, CList<CTPoint, CTPoint>&
             engine.LoadMixedPair(wa, closedA != 0, wb, closedB != 0);
             (engine.*passes.mixed)(result);
         }
+        // A run that failed part way (out of work) gives no outline, not a part of one.
+        if (engine.m_bFailed) DeleteOutlines(result);
     } catch (CInvalidArgException*) {
         DeleteOutlines(result);
         throw;  // a closed flag with an empty list: the caller learns of it, out untouched

@@ -83,8 +83,8 @@ std::vector<dPOINT> ConvertPath(const CList<CTPoint, CTPoint>& path, bool closed
 
 // A closed input is first split where it crosses itself; each piece is offset on its own. The
 // split and every piece share one work budget; when it runs out the export has no result, as a
-// part-made offset would lose pieces of the shape without a word.
-void RunOffset(const std::vector<dPOINT>& pts, bool closed, const OffsetSettings& settings,
+// part-made offset would lose pieces of the shape without a word. False when it ran out.
+bool RunOffset(const std::vector<dPOINT>& pts, bool closed, const OffsetSettings& settings,
                OffsetOutlines& results) {
     long long work = 0;
     bool over = false;
@@ -113,6 +113,7 @@ void RunOffset(const std::vector<dPOINT>& pts, bool closed, const OffsetSettings
         over = engine.OverBudget();
     }
     if (over) results.clear();
+    return !over;
 }
 
 OffsetSettings ListSettings(int distance) {
@@ -134,7 +135,7 @@ bool Finite(const dPOINT& p) { return std::isfinite(p.x) && std::isfinite(p.y); 
 
 }  // namespace
 
-void g_OffsetPrimitive(CList<CTPoint, CTPoint>& path, int closed, COffsetPara para,
+bool g_OffsetPrimitive(CList<CTPoint, CTPoint>& path, int closed, COffsetPara para,
                        CTypedPtrList<CObList, CComplexline*>& out) {
     OffsetSettings s;
     s.nRings = para.m_nSum;
@@ -149,11 +150,12 @@ void g_OffsetPrimitive(CList<CTPoint, CTPoint>& path, int closed, COffsetPara pa
     s.nOpenEnd = (BYTE)(para.m_nOpenTailType & 0xFF);
 
     std::vector<CComplexline*> made;
+    bool done = true;
     try {
         BYTE select = 0;
         const std::vector<dPOINT> pts = ConvertPath(path, closed != 0, select);
         OffsetOutlines results;
-        RunOffset(pts, closed != 0, s, results);
+        done = RunOffset(pts, closed != 0, s, results);
         const int closedFlag = (closed != 0 && para.m_bSprial == 0) ? 1 : 0;
         for (const OffsetOutline& o : results) {
             CComplexline* line = new CComplexline;
@@ -176,6 +178,7 @@ void g_OffsetPrimitive(CList<CTPoint, CTPoint>& path, int closed, COffsetPara pa
     }
     out.RemoveAll();
     for (CComplexline* l : made) out.AddTail(l);
+    return done;
 }
 
 void g_Offsetlist(CList<CTPoint, CTPoint>& path, int closed, int distance, CList<CTPoint, CTPoint>& out) {

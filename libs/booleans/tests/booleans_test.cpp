@@ -315,6 +315,94 @@ TEST(BoolEngine, CrossingsAreSplicedIntoBothTables) {
     EXPECT_EQ(rl.m_pSecondExt[rl.m_pLinks[0].second].x, 10);
 }
 
+namespace {
+
+// A strip of n teeth reaching from y = -1 to 1 over a base at y = -5, and a band above y = 0
+// whose lower edge every tooth crosses twice, in the engine's units.
+void SawAndBand(int teeth, DPOINT_LIST& saw, DPOINT_LIST& band) {
+    for (int t = 0; t < teeth; ++t) {
+        saw.AddTail(dPOINT(4.0 * t, -1));
+        saw.AddTail(dPOINT(4.0 * t + 2, 1));
+    }
+    saw.AddTail(dPOINT(4.0 * teeth, -1));
+    saw.AddTail(dPOINT(4.0 * teeth, -5));
+    saw.AddTail(dPOINT(0, -5));
+    saw.AddTail(saw.GetHead());
+    band = DList({{-1, 0}, {4.0 * teeth + 1, 0}, {4.0 * teeth + 1, 5}, {-1, 5}}, true);
+}
+
+}  // namespace
+
+TEST(BoolEngine, ManyCrossingsOnOneEdgeFollowItInOrder) {
+    // The crossings are recorded tooth by tooth, not along the band's edge: each is spliced
+    // between its neighbours along the edge all the same.
+    DPOINT_LIST saw, band;
+    SawAndBand(50, saw, band);
+    Rl rl;
+    rl.LoadClosedPair(band, saw);
+    rl.FindIntersections();
+    ASSERT_EQ(rl.m_listCross.GetCount(), 100);
+    // The band's lower edge runs along x one way or the other; its crossings follow it.
+    const RlVertex* t = rl.m_pFirstExt;
+    int lower = -1;
+    for (int k = 0; k < 4; ++k)
+        if (t[k].y == 0 && t[t[k].next].y == 0) lower = k;
+    ASSERT_GE(lower, 0);
+    const int end = t[lower].next == -1 ? -1 : [&] {
+        int v = t[lower].next;
+        while (v >= 4) v = t[v].next;
+        return v;
+    }();
+    const double dir = t[end].x > t[lower].x ? 1 : -1;
+    int count = 0;
+    double last = t[lower].x;
+    for (int v = t[lower].next; v != end; v = t[v].next) {
+        EXPECT_EQ(t[v].y, 0);
+        EXPECT_GT(dir * (t[v].x - last), 0) << count;
+        EXPECT_EQ(t[v].mark, 1);
+        EXPECT_EQ(t[t[v].next].prev, v);
+        last = t[v].x;
+        ++count;
+    }
+    EXPECT_EQ(count, 100);
+
+    // Every tooth's tip is a triangle of the intersection.
+    OUTLINE_LIST out;
+    Rl both;
+    both.LoadClosedPair(band, saw);
+    both.IntersectClosed(out);
+    EXPECT_EQ(out.GetCount(), 50);
+    while (!out.IsEmpty()) delete out.RemoveHead();
+}
+
+TEST(BoolEngine, WorkBeyondTheBudgetFails) {
+    DPOINT_LIST saw, band;
+    SawAndBand(50, saw, band);
+    Rl full;
+    const int64_t budget = full.m_nWorkBudget;
+    full.LoadClosedPair(band, saw);
+    OUTLINE_LIST out;
+    full.WeldClosed(out);
+    EXPECT_FALSE(full.m_bFailed);
+    EXPECT_FALSE(out.IsEmpty());
+    while (!out.IsEmpty()) delete out.RemoveHead();
+    const int64_t used = budget - full.m_nWorkBudget;
+    ASSERT_GT(used, 200);
+    // Spent in the crossing search, or part way through the tracing (the exports drop what a
+    // failed run emitted).
+    for (int64_t b : {int64_t(10), used / 2, used - 1}) {
+        Rl rl;
+        rl.m_nWorkBudget = b;
+        rl.LoadClosedPair(band, saw);
+        rl.WeldClosed(out);
+        EXPECT_TRUE(rl.m_bFailed) << b;
+        if (b == 10) {
+            EXPECT_TRUE(out.IsEmpty());
+        }
+        while (!out.IsEmpty()) delete out.RemoveHead();
+    }
+}
+
 TEST(BoolEngine, TouchingAndCollinearOutlinesAreDegenerate) {
     struct Case {
         DPOINT_LIST a, b;

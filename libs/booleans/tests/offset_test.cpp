@@ -643,6 +643,19 @@ TEST(OffsetFuzzFindings, SelfCrossingRingFarOutEndsWithinTheBudget) {
     CList<CTPoint, CTPoint> smallPath = MakeList(small), smallOut;
     g_Offsetlist(smallPath, 1, 1718012929 / 10, smallOut);
     EXPECT_FALSE(smallOut.IsEmpty());
+
+    // The settings' export says it failed, so that its caller can tell the user.
+    COffsetPara para = Para(1718012929);
+    para.m_bSprial = 1;
+    CList<CTPoint, CTPoint> l = MakeList(ring);
+    OutList lines;
+    EXPECT_FALSE(g_OffsetPrimitive(l, 1, para, lines));
+    EXPECT_TRUE(lines.IsEmpty());
+    para.m_nSize = 1718012929 / 10;
+    CList<CTPoint, CTPoint> ls = MakeList(small);
+    EXPECT_TRUE(g_OffsetPrimitive(ls, 1, para, lines));
+    EXPECT_FALSE(lines.IsEmpty());
+    while (!lines.IsEmpty()) delete lines.RemoveHead();
 }
 
 TEST(OffsetFuzzFindings, SplitAndFilterCountAgainstTheBudget) {

@@ -3,7 +3,25 @@
 #include <mutex>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+
+#if defined(__GLIBC__)
+// The C library hands the top of the heap back to the system whenever 128 KB lie free there, and
+// moves its threshold for mapping large blocks with every large block freed. A list of a few
+// hundred nodes (its blocks below the cache's size) built and emptied in a loop then faults fresh
+// pages in every time, fifty times slower than its work, and how slow depends on the sizes run
+// before. Fixed thresholds keep up to 64 MB of freed heap for the next list.
+const int g_mallocTuned = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    return 1;
+}();
+#endif
+
 // Up to 64 MB of free list blocks stay in the process.
 constexpr size_t kMaxCachedBlocks = 2048;
 

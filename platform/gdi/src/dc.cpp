@@ -168,10 +168,13 @@ struct CDCState {
                 if (s.y < r.top() || s.y > r.bottom())
                     continue;
                 int x0 = std::max(s.x0, r.left()), x1 = std::min(s.x1, r.right() + 1);
+                if (x0 >= x1)
+                    continue;
+                QRgb* line = reinterpret_cast<QRgb*>(img->scanLine(s.y));
                 for (int x = x0; x < x1; ++x) {
                     QRgb c;
                     if (colorAt(x, s.y, &c))
-                        Put(*img, x, s.y, c, rop);
+                        line[x] = Quantize(Rop2(rop, c, line[x]), a.mono);
                 }
             }
         }
@@ -226,11 +229,15 @@ struct CDCState {
             QPoint p = pts[i], q = pts[(i + 1) % n];
             long long len = std::max(std::llabs((long long)q.x() - p.x()), std::llabs((long long)q.y() - p.y()));
             long long base = styleIndex;
-            RasterLine(p.x(), p.y(), q.x(), q.y(), box, [&](int x, int y, long long idx) {
-                if (StyleOn(pattern, base + idx))
-                    on.push_back({y, x, x + 1});
+            // Neighbouring pixels of a row join the span before them as they come.
+            auto add = [](SpanList& l, int x, int y) {
+                if (!l.empty() && l.back().y == y && l.back().x1 == x)
+                    ++l.back().x1;
                 else
-                    gaps.push_back({y, x, x + 1});
+                    l.push_back({y, x, x + 1});
+            };
+            RasterLine(p.x(), p.y(), q.x(), q.y(), box, [&](int x, int y, long long idx) {
+                add(StyleOn(pattern, base + idx) ? on : gaps, x, y);
             });
             styleIndex += len;
         }
@@ -717,13 +724,43 @@ BOOL CDC::Polyline(const POINT* points, int count) {
         return TRUE;
     std::vector<QPoint> pts = DevPoints(s, points, count);
     s.styleIndex = 0;
-    s.StrokeOutline(pts, false, PathOf(pts, false), nullptr);
+    // Thin pens go pixel by pixel along the points: only wide pens need the path.
+    s.StrokeOutline(pts, false, s.PenThin() ? QPainterPath() : PathOf(pts, false), nullptr);
     return TRUE;
 }
 
 BOOL CDC::PolyPolyline(const POINT* points, const DWORD* counts, int polyCount) {
     if (!m_hDC || !points || !counts || polyCount < 0)
         return FALSE;
+    CDCState& s = *m_state;
+    if (s.Target() && !s.PenNull() && s.PenThin()) {
+        // Thin pens: the pixels of every polyline gathered and drawn in one pass, so that a
+        // pixel two of them share is drawn once (in XOR it stays, and drawing again removes it).
+        SpanList on, gaps, lineOn, lineGaps;
+        const POINT* p = points;
+        for (int i = 0; i < polyCount; ++i) {
+            if (counts[i] >= 2) {
+                s.styleIndex = 0;
+                s.ThinPenSpans(DevPoints(s, p, (int)counts[i]), false, lineOn, lineGaps);
+                on.insert(on.end(), lineOn.begin(), lineOn.end());
+                gaps.insert(gaps.end(), lineGaps.begin(), lineGaps.end());
+                lineOn.clear();
+                lineGaps.clear();
+            }
+            p += counts[i];
+        }
+        NormalizeSpans(on);
+        NormalizeSpans(gaps);
+        if (!gaps.empty())
+            gaps = SubtractSpans(gaps, on);
+        const QRgb pen = ColorToRgb(s.a.penColor);
+        s.ApplySpans(on, s.a.rop, [pen](int, int, QRgb* c) { *c = pen; return true; });
+        if (!gaps.empty() && s.a.bkMode == OPAQUE) {
+            const QRgb bk = ColorToRgb(s.a.bkColor);
+            s.ApplySpans(gaps, s.a.rop, [bk](int, int, QRgb* c) { *c = bk; return true; });
+        }
+        return TRUE;
+    }
     const POINT* p = points;
     for (int i = 0; i < polyCount; ++i) {
         if (counts[i] >= 2 && !Polyline(p, (int)counts[i]))

@@ -63,9 +63,22 @@ void RasterLine(int ax, int ay, int bx, int by, const QRect& box, Fn&& fn) {
         lo = std::max(lo, start - bmax);
         hi = std::min(hi, start - bmin);
     }
+    if (lo > hi)
+        return;
+    // m = floor((2 i dmin + dmax) / (2 dmax)), kept as quotient and remainder from one division:
+    // each step adds 2 dmin <= 2 dmax, so the quotient grows by one at most.
+    const __int128 den = 2 * (__int128)dmax;
+    const __int128 num0 = (__int128)2 * lo * dmin + dmax;
+    long long m = (long long)(num0 / den);
+    __int128 rem = num0 - (__int128)m * den;
     for (long long i = lo; i <= hi; ++i) {
-        __int128 num = (__int128)2 * i * dmin + dmax;
-        long long m = (long long)(num / (2 * (__int128)dmax));
+        if (i > lo) {
+            rem += 2 * (__int128)dmin;
+            if (rem >= den) {
+                rem -= den;
+                ++m;
+            }
+        }
         long long x, y;
         if (xMajor) {
             x = ax + sx * i;

@@ -3,11 +3,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 void NormalizeSpans(SpanList& spans) {
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
-        return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-    });
+    auto less = [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; };
+    long long y0 = spans.empty() ? 0 : spans[0].y, y1 = y0;
+    for (const Span& s : spans) {
+        y0 = std::min<long long>(y0, s.y);
+        y1 = std::max<long long>(y1, s.y);
+    }
+    if (spans.size() > 64 && y1 - y0 < 4 * (long long)spans.size() + 4096) {
+        // Many spans over few rows (a polyline's pixels): bucketed by row, then each row's few
+        // spans sorted by x, instead of one comparison sort of them all.
+        const size_t rows = (size_t)(y1 - y0 + 1);
+        std::vector<uint32_t> start(rows + 1, 0);
+        for (const Span& s : spans) ++start[(size_t)(s.y - y0) + 1];
+        for (size_t r = 0; r < rows; ++r) start[r + 1] += start[r];
+        SpanList sorted(spans.size());
+        std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+        for (const Span& s : spans) sorted[fill[(size_t)(s.y - y0)]++] = s;
+        for (size_t r = 0; r < rows; ++r)
+            if (start[r + 1] - start[r] > 1)
+                std::sort(sorted.begin() + start[r], sorted.begin() + start[r + 1], less);
+        spans.swap(sorted);
+    } else {
+        std::sort(spans.begin(), spans.end(), less);
+    }
     // Merged in place: the write index never passes the read index.
     size_t w = 0;
     for (size_t i = 0; i < spans.size(); ++i) {

@@ -551,3 +551,26 @@ TEST(GdiMapping, MetricModeFlipsYAndScalesByTheImagesDotsPerInch) {
     EXPECT_EQ(q.y, -4);
     EXPECT_EQ(dc2.SetMapMode(7), 0);
 }
+
+TEST(GdiRop, PolyPolylineDrawsEverySharedPixelOnceInOnePass) {
+    EnsureGuiApp();
+    // Two lines crossing at (10, 10) and a third along the first: in XOR, the lines drawn one by
+    // one would take the shared pixels away; drawn together, each is drawn once, and drawing
+    // them again restores the picture.
+    MemDC m(24, 24);
+    FillNoise(m.Image());
+    const QImage before = m.Image().copy();
+    CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
+    m.dc.SelectObject(&pen);
+    m.dc.SetROP2(R2_XORPEN);
+    const POINT pts[] = {{2, 10}, {20, 10}, {10, 2}, {10, 20}, {4, 10}, {16, 10}};
+    const DWORD counts[] = {2, 2, 2};
+    m.dc.PolyPolyline(pts, counts, 3);
+    for (auto [x, y] : {std::pair{10, 10}, {5, 10}, {10, 5}, {19, 10}}) {
+        const QRgb was = before.pixel(x, y), now = m.Image().pixel(x, y);
+        EXPECT_EQ(now & 0xFFFFFF, (was ^ 0xFFFFFF) & 0xFFFFFF) << x << "," << y;
+    }
+    EXPECT_EQ(m.Image().pixel(20, 10), before.pixel(20, 10));  // the end pixel is left out
+    m.dc.PolyPolyline(pts, counts, 3);
+    EXPECT_EQ(m.Image(), before);
+}

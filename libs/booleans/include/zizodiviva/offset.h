@@ -27,8 +27,9 @@ struct COffsetPara {
 static_assert(sizeof(COffsetPara) == 28 * 4, "COffsetPara is 28 ints");
 
 // Offsets path (design units) by the settings; every result becomes a new CComplexline appended to
-// out, which is emptied first (its former objects stay the caller's).
-ZIZODIVIVA_API void g_OffsetPrimitive(CList<CTPoint, CTPoint>& path, int closed, COffsetPara para,
+// out, which is emptied first (its former objects stay the caller's). False, with out empty, when
+// the offset ran out of work before it was done: a part-made offset is never handed out.
+ZIZODIVIVA_API bool g_OffsetPrimitive(CList<CTPoint, CTPoint>& path, int closed, COffsetPara para,
                                       CTypedPtrList<CObList, CComplexline*>& out);
 
 // Offsets path once by distance (0.01 mm for design units; signed) and puts every result point in
