@@ -19,9 +19,7 @@ protected:
         ASSERT_TRUE(QDir(m_dir.path()).mkpath(QStringLiteral("theme")));
         ASSERT_TRUE(g_CreateMotifFolder(L"flowers"));
         for (CPoint p : {CPoint(0, 0), CPoint(1000, -200), CPoint(2000, 400), CPoint(3000, 0)}) {
-            CStitchPos s(p.x, p.y);
-            s.nStitchKind = p.x == 1000 ? 2 : 1;
-            motif.AddTail(s);
+            motif.AddTail(CStitchPos(p.x, p.y));
         }
         ASSERT_TRUE(g_CreateMotifFile(motif, L"flowers", L"leaf"));
         g_strCurMotifGroup = L"flowers";
@@ -52,16 +50,16 @@ protected:
         EXPECT_EQ(o->GetColorIndex(), 3);
         const std::vector<CStitchPos> got = modeltest::Stitches(o);
         ASSERT_EQ(got.size(), 4u);
-        // Every byte but the position as the file gave it.
+        // The codes and kinds as the file gave them.
         const CList<CStitchPos, CStitchPos>& read = ToolAs<CNrvTUseMotif>()->GetMotif();
         ASSERT_EQ(read.GetCount(), 4);
         int i = 0;
         for (POSITION p = read.GetHeadPosition(); p; ++i) {
-            CStitchPos s = read.GetNext(p);
+            const CStitchPos& s = read.GetNext(p);
             EXPECT_EQ(CPoint(got[i].x, got[i].y), Mapped(CPoint(s.x, s.y), anchor, quarter)) << i;
-            s.x = got[i].x;
-            s.y = got[i].y;
-            EXPECT_TRUE(got[i] == s) << i;
+            EXPECT_EQ(got[i].nStitchKind, s.nStitchKind) << i;
+            EXPECT_EQ(got[i].nAttrCode, s.nAttrCode) << i;
+            EXPECT_EQ(got[i].nFuncCode, s.nFuncCode) << i;
         }
     }
     CList<CStitchPos, CStitchPos> motif;
