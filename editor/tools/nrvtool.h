@@ -86,6 +86,5 @@ protected:
     void SnapEvent(DRAW_PARA* dp);
 };
 
-// A tool of each id 0..64, made for the view in id order. An id whose tool is not built yet
-// gets a plain CNrvTool: snapping and the cursor overlay, nothing else.
+// A tool of each id 0..64, made for the view in id order.
 CNrvTool* g_CreateViewTool(int id, CNrvEmbView* view);

@@ -12,6 +12,11 @@
 #include "tools/tool_select_figure.h"
 #include "tools/tool_run.h"
 #include "tools/tool_columns.h"
+#include "tools/tool_cut_polygon.h"
+#include "tools/tool_measure.h"
+#include "tools/tool_motif.h"
+#include "tools/tool_stitch.h"
+#include "tools/tool_wreath.h"
 #include "tools/tool_sequin.h"
 #include "tools/tool_star_ring.h"
 #include "tools/tool_vector_shapes.h"
@@ -24,15 +29,14 @@ namespace {
 
 using ToolFactory = CNrvTool* (*)(CNrvEmbView*);
 
-CNrvTool* Plain(CNrvEmbView* view) { return new CNrvTool(view); }
 template <class T> CNrvTool* Make(CNrvEmbView* view) { return new T(view); }
 
-// One row per tool id, in id order. A row whose tool class is built points at its own factory.
+// One row per tool id, in id order.
 constexpr ToolFactory kTools[65] = {
     Make<CNrvTSelRect>,  // 0 select by click or frame
     Make<CNrvTSelRgn>,  // 1 select with a polygon
     Make<CNrvTShape>,  // 2 reshape nodes
-    Plain,  // 3 edit single stitches
+    Make<CNrvTStitch>,  // 3 edit single stitches
     Make<CNrvTOpposite>,  // 4 opposite-side column input
     Make<CNrvTTwain>,  // 5 two-side column input
     Make<CNrvTComplex>,  // 6 complex fill input
@@ -65,28 +69,28 @@ constexpr ToolFactory kTools[65] = {
     Make<CNrvTSequin>,  // 33 automatic sequins
     Make<CNrvTYSequin>,  // 34 sequins along a run
     Make<CNrvTMSequin>,  // 35 manual sequins
-    Plain,  // 36 measure distance and angle
+    Make<CNrvTRuler>,  // 36 measure distance and angle
     Make<CNrvTEmbStartPoint>,  // 37 embroidery start point
     Make<CNrvTCircle>,  // 38 circle input
     Make<CNrvTRing>,  // 39 ring input
     Make<CNrvTCutImage>,  // 40 cut image with a rectangle
     Make<CNrvTArray>,  // 41 array copy
     Make<CNrvTAReflect>,  // 42 array copy with reflection
-    Plain,  // 43 wreath copy
-    Plain,  // 44 wreath copy with reflection
+    Make<CNrvTWreath>,  // 43 wreath copy
+    Make<CNrvTWReflect>,  // 44 wreath copy with reflection
     Make<CNrvTLinear>,  // 45 linear copy
     Make<CNrvTLReflect>,  // 46 linear copy with reflection
     Make<CNrvTSelLine>,  // 47 select objects crossed by a line
     Make<CNrvTMirror>,  // 48 mirror
     Make<CNrvTFillSequin>,  // 49 sequin fill input
     Make<CNrvTEditSequin>,  // 50 sequin editing
-    Plain,  // 51 cut image with a polygon
+    Make<CNrvTRCutImage>,  // 51 cut image with a polygon
     Make<CNrvTNone>,  // 52 idle tool
-    Plain,  // 53 place a motif
+    Make<CNrvTUseMotif>,  // 53 place a motif
     Make<CNrvTMoveWindow>,  // 54 drag the view
     Make<CNrvTBranch>,  // 55 branch run input
     Make<CNrvTMegerOpen>,  // 56 place a held point set
-    Plain,  // 57 colour pick
+    Make<CNrvTStraw>,  // 57 colour pick
     Make<CNrvTGraphEdit>,  // 58 edit vector curve nodes
     Make<CNrvTGraphFont>,  // 59 vector text
     Make<CNrvTMagicWand>,  // 60 magic wand

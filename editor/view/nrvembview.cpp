@@ -16,6 +16,7 @@
 #include "quorith/numbers.h"
 #include "records/unit_conversions.h"
 #include "tools/nrvtool.h"
+#include "tools/tool_zoom.h"
 #include "records/draw_para.h"
 #include "view/view_display_cmds.h"
 #include "view/view_file_cmds.h"
@@ -44,7 +45,7 @@ CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea
     m_pBackBufferDC = &m_backDC;
     for (int id = 0; id < TOOL_COUNT; ++id) m_pTools[id] = g_CreateViewTool(id, this);
     m_pCurTool = m_pTools[TOOL_IDLE];
-    m_pZoomTool = new CNrvTool(this);
+    m_pZoomTool = new CNrvTZoom(this);
     InstallMessageHandlers();
 }
 
@@ -202,17 +203,13 @@ void CNrvEmbView::RegisterCommands()
     if (!reg) return;
     reg->RemoveHandlers(CCommandRegistry::View);
     auto on = [&](UINT id, std::function<void()> fn) { reg->SetHandler(CCommandRegistry::View, id, std::move(fn)); };
-    auto off = [&](UINT id) {
-        reg->SetHandler(CCommandRegistry::View, id, [] {}, [](CCmdUI& ui) { ui.Enable(FALSE); });
-    };
     on(32962, [this] { OnZoomIn(); });
     on(32963, [this] { OnZoomOut(); });
     on(32960, [this] { OnZoomTrueSize(); });
     on(33443, [this] { OnPreviousView(); });
     on(33058, [this] { OnZoomFactor(); });
     on(32977, [this] { OnZoomComboSelEndOk(); });
-    // The zoom box needs the zoom tool.
-    off(32979);
+    on(32979, [this] { OnZoomBox(); });
     // Vector parameters: OK makes them the design's defaults and takes up the line tool.
     on(33103, [this] {
         CNrvStyle* style = GetStyle();

@@ -92,7 +92,7 @@ void CNrvEmbView::OnCopyBox(UINT id)
     const QString text = FocusedBoxText(row->box);
     // An emptied rows or columns box previews nothing.
     if ((id == 33520 || id == 33521) && text.isEmpty()) return;
-    const bool drive = ToolOfGroup(m_nCurToolId, row->group) && m_pCurTool && row->group != WREATH_BOXES;
+    const bool drive = ToolOfGroup(m_nCurToolId, row->group) && m_pCurTool;
     CClientDC dc(this);
     DRAW_PARA dp;
     PrepareDrawPara(&dp, &dc, 1, 0);
@@ -108,6 +108,10 @@ void CNrvEmbView::OnCopyBox(UINT id)
         if (row->group == ARRAY_BOXES) {
             p.x = c.x + g_FloatToInt(g_LengthToCoord(g_nArrayHSpace / 10.0));
             p.y = c.y - g_FloatToInt(g_LengthToCoord(g_nArrayVSpace / 10.0));
+        } else if (row->group == WREATH_BOXES) {
+            const double r = g_LengthToCoord(g_nWreathSpace / 10.0), t = -g_nWreathAngle * kPi / 180;
+            p.x = c.x + g_FloatToInt(r * std::cos(t));
+            p.y = c.y + g_FloatToInt(r * std::sin(t));
         } else {
             const double theta = -g_nLinearAngle * kPi / 180;
             const double length = g_LengthToCoord(g_nLinearSpace / 10.0 * g_nLinearSum) + 100;

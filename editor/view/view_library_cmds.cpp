@@ -22,6 +22,7 @@
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
 #include "records/utilities.h"
+#include "tools/tool_motif.h"
 #include "view/nrvembview.h"
 
 namespace {
@@ -270,4 +271,10 @@ void CNrvEmbView::OnChooseMotif()
     g_strCurMotifName = name;
     TakeMotifSizes(style, group, name);
     UpdatePropertyBar(-1);
+    if (auto* motif = m_nCurToolId == 53 ? dynamic_cast<CNrvTUseMotif*>(m_pCurTool) : nullptr) {
+        CClientDC dc(this);
+        DRAW_PARA dp;
+        PrepareDrawPara(&dp, &dc, 1, 0);
+        motif->ReloadMotif(&dp);
+    }
 }

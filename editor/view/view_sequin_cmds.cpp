@@ -16,6 +16,7 @@
 #include "records/draw_para.h"
 #include "tools/nrvtool.h"
 #include "tools/point_input.h"
+#include "tools/tool_stitch.h"
 #include "view/nrvembview.h"
 #include "view/view_sequin_cmds.h"
 
@@ -260,7 +261,7 @@ void CNrvEmbView::OnSequinStyleChosen()
     if (style->HasSelectedSequinRun()) {
         style->SetSelectedSequinRun(rc, run);
     } else if (m_nCurToolId == 3) {
-        // The stitch edit tool takes the kind for its selected stitches once it is built.
+        if (auto* stitch = dynamic_cast<CNrvTStitch*>(m_pCurTool)) rc = stitch->ApplySequinKind(run.m_nSequinType);
     } else {
         style->m_DefOutlineType.m_SequinRun = run;
         return;
