@@ -385,7 +385,8 @@ void EdgeRun(const Section& s, const UNDERLAY_LAYER& ly, CList<STITCH_PT>& out) 
     Emit(H, out);
 }
 
-void Zigzag(const Section& s, const UNDERLAY_LAYER& ly, double J, double K, CList<STITCH_PT>& out) {
+// Zigzag legs across a section cut by CutPaired, then the centre run back to the start.
+void Zigzag(const Section& s, const UNDERLAY_LAYER& ly, CList<STITCH_PT>& out) {
     const double step = ly.dZigzagSpacing * 10.0, t = ly.dZigzagStitchLen * 10.0;
     if (!Usable(step) || !Usable(t)) return;
     std::vector<dPOINT> c = s.c, d = s.d, E, F;
@@ -393,7 +394,7 @@ void Zigzag(const Section& s, const UNDERLAY_LAYER& ly, double J, double K, CLis
     d.insert(d.begin(), s.c.front());
     PairForZigzag(c, d, step, E, F, s);
     ForwardZigzag(E, F, t, out);
-    CentreRunBack(s, J, K, t, t, out);
+    CentreRunBack(s, 0.0, 0.0, t, t, out);
 }
 
 void DoubleZigzag(const Section& s, const UNDERLAY_LAYER& ly, CList<STITCH_PT>& out) {
@@ -536,8 +537,14 @@ void g_CreateUnderlayLayer(const CList<dPOINT>& sideC, const CList<dPOINT>& side
     if (s.c.size() < 2 || s.d.size() < 2) return;
     // Cuts are lengths; their sign does not turn them into extensions.
     const double J = std::fabs(ly.dEdgeDist2 * 10.0), K = std::fabs(ly.dEdgeDist3 * 10.0);
-    if (ly.nType == 0) {
-        if (CutPaired(s, J, K)) EdgeRun(s, ly, out);
+    // The edge run and the zigzag join the two sides: cut apart, their ends and legs would
+    // cross the section askew and leave it across a bend.
+    if (ly.nType == 0 || ly.nType == 1) {
+        if (!CutPaired(s, J, K)) return;
+        if (ly.nType == 0)
+            EdgeRun(s, ly, out);
+        else
+            Zigzag(s, ly, out);
         return;
     }
     CutStart(s.c, J);
@@ -547,7 +554,6 @@ void g_CreateUnderlayLayer(const CList<dPOINT>& sideC, const CList<dPOINT>& side
     if (s.c.empty() || s.d.empty()) return;
 
     switch (ly.nType) {
-        case 1: Zigzag(s, ly, J, K, out); break;
         case 2: DoubleZigzag(s, ly, out); break;
         case 3: CentreRunThereAndBack(s, ly, J, K, out); break;
         case 4: TatamiLayer(s, ly, J, K, rowSpacing, out); break;
