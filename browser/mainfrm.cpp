@@ -51,7 +51,7 @@ void CWorkSpaceBar::AdjustLayout()
     const int h = m_pSplitter->height();
     if (h == m_nLastHeight) return;
     m_nLastHeight = h;
-    m_pSplitter->setSizes({std::max(0, h - 100), 100});
+    m_pSplitter->setSizes({std::max(0, h - 100 - m_pSplitter->handleWidth()), 100});
 }
 
 void CWorkSpaceBar::resizeEvent(QResizeEvent* event)

@@ -35,20 +35,31 @@ inline void WriteBytes(const QString& path, const QByteArray& bytes)
 }
 
 // A native design head as the editor's writer stores it: file version, tag, header version, the
-// statistics of that version and the thumbnail as B, G, R, 0 rows.
+// statistics and the thumbnail as B, G, R, 0 rows. Version 0 has three sequin counts fewer;
+// unknown versions write no statistics.
 inline QByteArray DesignHead(int version, const QImage& thumbnail, int stitches, int colours, int height, int width)
 {
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
         ar << 110 << CString(L"NVD") << version;
-        CDesignInfo info;
-        info.m_strDesignName = L"Rose";
-        info.m_nStitches = stitches;
-        info.m_nColors = colours;
-        info.m_nHeight = height;
-        info.m_nWidth = width;
-        if (version == 0 || version == 1 || version == DESIGN_HEAD_VERSION) g_SerializeDesignInfo(ar, info, version);
+        if (version == 1 || version == DESIGN_HEAD_VERSION) {
+            CDesignInfo info;
+            info.m_strDesignName = L"Rose";
+            info.m_nStitches = stitches;
+            info.m_nColors = colours;
+            info.m_nHeight = height;
+            info.m_nWidth = width;
+            g_SerializeDesignInfo(ar, info, version);
+        } else if (version == 0) {
+            // The writer of today stores the current layout only.
+            ar << CString(L"Rose") << CString(L"1.00") << CString(L"Tajima");
+            ar << stitches << 2 << colours << 0 << 0 << 0;
+            ar << 1.5 << 2.5;
+            for (int i = 0; i < 4; ++i) ar << i;
+            for (int i = 0; i < 8; ++i) ar << 100 + i;
+            ar << height << width;
+        }
         ar << thumbnail.width() * thumbnail.height() * 4 << thumbnail.width() << thumbnail.height();
         for (int y = 0; y < thumbnail.height(); ++y)
             for (int x = 0; x < thumbnail.width(); ++x) {
@@ -80,12 +91,12 @@ inline QByteArray DstFile(const std::vector<std::array<unsigned char, 3>>& recor
     return bytes;
 }
 
-// Three colour blocks of five records each: up by 9, right by 9, down by 9, with two colour
-// changes and the end code.
+// Three colour blocks of five records each: up and right by 9, right by 9, down by 9, with two
+// colour changes and the end code: 8.1 mm wide (from the first point), 4.5 mm high.
 inline QByteArray ThreeColourDst()
 {
     std::vector<std::array<unsigned char, 3>> r;
-    for (int i = 0; i < 5; ++i) r.push_back({0x20, 0x00, 0x03});
+    for (int i = 0; i < 5; ++i) r.push_back({0x24, 0x00, 0x03});
     r.push_back({0x00, 0x00, 0xC3});
     for (int i = 0; i < 5; ++i) r.push_back({0x04, 0x00, 0x03});
     r.push_back({0x00, 0x00, 0xC3});

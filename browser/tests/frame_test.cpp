@@ -64,7 +64,7 @@ TEST_F(FrameTest, FileClicksReachTheTabsAndANewFolderEmptiesBothPages)
     CXTabCtrl* tabs = frame.WorkSpace()->TabCtrl();
     EXPECT_EQ(tabs->CurrentFile(), Path("a.dst"));
     QTableWidget* list = tabs->AttributeList();
-    EXPECT_EQ(list->item(0, 1)->text(), QStringLiteral("4.50  mm"));
+    EXPECT_EQ(list->item(0, 1)->text(), QStringLiteral("8.10  mm"));
     EXPECT_EQ(list->item(1, 1)->text(), QStringLiteral("4.50  mm"));
     EXPECT_EQ(list->item(2, 1)->text(), QStringLiteral("18  Stitches"));
     EXPECT_EQ(list->item(3, 1)->text(), QStringLiteral("3"));
@@ -111,9 +111,10 @@ TEST_F(FrameTest, TabRowReturnsTo100PixelsWhenTheBarHeightChanges)
     QApplication::processEvents();
     EXPECT_EQ(bar->Splitter()->sizes().value(1), 100);
     bar->Splitter()->setSizes({200, 300});
+    const QList<int> dragged = bar->Splitter()->sizes();
     bar->resize(320, 500);  // width only: the dragged sizes stay
     QApplication::processEvents();
-    EXPECT_EQ(bar->Splitter()->sizes().value(1), 300);
+    EXPECT_EQ(bar->Splitter()->sizes(), dragged);
     bar->resize(320, 450);
     QApplication::processEvents();
     EXPECT_EQ(bar->Splitter()->sizes().value(1), 100);

@@ -179,7 +179,7 @@ TEST_F(ViewTest, ThreeColourDstIsDrawnGreenBlueRedWithTwoChanges)
     EXPECT_EQ(info.nColors, 2);
     EXPECT_EQ(info.nStitches, 18);
     EXPECT_DOUBLE_EQ(info.dHeight, 4.5);
-    EXPECT_DOUBLE_EQ(info.dWidth, 4.5);
+    EXPECT_DOUBLE_EQ(info.dWidth, 8.1);  // from the first point at x 9, not from 0
 }
 
 TEST_F(ViewTest, RepaintAndScrollBackComeFromTheCacheAndAChangedFileIsReadAgain)
