@@ -1,12 +1,14 @@
 // The browser's grid over a folder of 1,000 native designs and 100 DST files: the first full
 // screen of cells painted with an empty cache, the same screen repainted from the cache, and a
-// plain read of the bytes of the files that screen shows. Goals: the first screen within twice
-// the plain read, the cached repaint under 16 ms.
+// plain read of the bytes of the files that screen shows, and the first screen's pictures read
+// without painting. Goals: the first screen within twice the plain read, the cached repaint
+// under 16 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -110,19 +112,37 @@ Setup& Shared()
 void BM_FirstScreen(benchmark::State& state)
 {
     Setup& s = Shared();
+    QImage out(s.view->viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         s.view->Cache().Clear();
-        benchmark::DoNotOptimize(s.view->viewport()->grab());
+        s.view->viewport()->render(&out);
     }
     state.counters["cells"] = (double)s.screenFiles.size();
 }
 BENCHMARK(BM_FirstScreen)->Unit(benchmark::kMillisecond);
 
+// The pictures of the first screen read into an empty cache without painting: the reading and
+// decoding part of the first screen, against the plain read below.
+void BM_FirstScreenPicturesOnly(benchmark::State& state)
+{
+    Setup& s = Shared();
+    const QSize area(CVistrelApp::m_nShowWidth - 16, CVistrelApp::m_nShowHeight - 12);
+    for (auto _ : state) {
+        s.view->Cache().Clear();
+        for (const QString& path : s.screenFiles) {
+            const QFileInfo file(path);
+            benchmark::DoNotOptimize(s.view->Cache().Get(path, file.size(), file.lastModified(), area));
+        }
+    }
+}
+BENCHMARK(BM_FirstScreenPicturesOnly)->Unit(benchmark::kMillisecond);
+
 void BM_CachedRepaint(benchmark::State& state)
 {
     Setup& s = Shared();
-    s.view->viewport()->grab();
-    for (auto _ : state) benchmark::DoNotOptimize(s.view->viewport()->grab());
+    QImage out(s.view->viewport()->size(), QImage::Format_RGB32);
+    s.view->viewport()->render(&out);
+    for (auto _ : state) s.view->viewport()->render(&out);
 }
 BENCHMARK(BM_CachedRepaint)->Unit(benchmark::kMillisecond);
 

@@ -59,10 +59,10 @@ QString CutName(const QString& name, const QFontMetrics& fm, int width)
 
 }  // namespace
 
-QStringList CVistrelView::InfoLines(const QString& name, const QString& path, const PREVIEW_INFO& info, const QString& lead)
+QStringList CVistrelView::InfoLines(const QString& name, const QFileInfo& file, const PREVIEW_INFO& info, const QString& lead)
 {
-    // A fresh status each time: the last access date changes while the grid is shown.
-    const QDateTime read = QFileInfo(path).lastRead();
+    // The caller's status is fresh: the last access date changes while the grid is shown.
+    const QDateTime read = file.lastRead();
     QStringList lines;
     lines << lead + QStringLiteral("N: ") + name;
     lines << lead + QStringLiteral("T: ") + (read.isValid() ? read.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")) : QString());
@@ -170,6 +170,9 @@ void CVistrelView::paintEvent(QPaintEvent* event)
         p.translate(0, -offset);
         const int w = CVistrelApp::m_nShowWidth, h = CVistrelApp::m_nShowHeight, t = g_nInfoHeight;
         const int pitch = PitchHeight();
+        QFont font(QStringLiteral("宋体"));
+        font.setPixelSize(12);
+        p.setFont(font);
         if (m_nColumns > 0 && pitch > 0 && !m_fileNames.isEmpty()) {
             const int firstRow = std::max(0, docClip.top() / pitch);
             const int count = (int)m_fileNames.size();
@@ -178,12 +181,12 @@ void CVistrelView::paintEvent(QPaintEvent* event)
                 if (cell.top() > docClip.bottom()) break;
                 if (!cell.intersects(docClip)) continue;
                 const int i = k / m_nColumns, j = k % m_nColumns;
-                const QString path = FilePath(k);
+                const QFileInfo file(FilePath(k));
                 PREVIEW_INFO info;
                 const bool selected = k == m_nSelected;
-                DrawCellPreview(p, GdiRect(j * w + 3, i * pitch + 1, (j + 1) * w - 3, i * pitch + h - 1), path, info, selected);
+                DrawCellPreview(p, GdiRect(j * w + 3, i * pitch + 1, (j + 1) * w - 3, i * pitch + h - 1), file, info, selected);
                 DrawCellText(p, GdiRect(j * w + 3, i * pitch + h + 1, (j + 1) * w - 3, i * pitch + h + t + 1), m_fileNames[k],
-                             path, info, selected);
+                             file, info, selected);
             }
         }
     }
@@ -200,14 +203,14 @@ PREVIEW_INFO CVistrelView::CellInfo(int index)
     return m_cache.Get(path, file.size(), file.lastModified(), area).info;
 }
 
-void CVistrelView::DrawCellPreview(QPainter& p, const QRect& rect, const QString& path, PREVIEW_INFO& info, bool selected)
+void CVistrelView::DrawCellPreview(QPainter& p, const QRect& rect, const QFileInfo& file, PREVIEW_INFO& info, bool selected)
 {
+    const QString path = file.filePath();
     const PreviewKind kind = g_PreviewKindOf(path);
     if (kind == PREVIEW_NONE) return;
     p.fillRect(rect, selected ? kCellSelected : kCellGrey);
     RaisedEdge(p, rect, kCellGrey, kEdgeDark);
     const QRect area = rect.adjusted(5, 5, -5, -5);
-    const QFileInfo file(path);
     if (!file.isFile()) return;
     const CELL_PICTURE& picture = m_cache.Get(path, file.size(), file.lastModified(), area.size());
     info = picture.info;
@@ -223,7 +226,7 @@ void CVistrelView::DrawCellPreview(QPainter& p, const QRect& rect, const QString
     SunkenEdge(p, drawn, kEdgeShadow, Qt::white);
 }
 
-void CVistrelView::DrawCellText(QPainter& p, const QRect& rect, const QString& name, const QString& path,
+void CVistrelView::DrawCellText(QPainter& p, const QRect& rect, const QString& name, const QFileInfo& file,
                                 const PREVIEW_INFO& info, bool selected)
 {
     p.fillRect(rect, selected ? kCellSelected : kTextBack);
@@ -232,13 +235,10 @@ void CVistrelView::DrawCellText(QPainter& p, const QRect& rect, const QString& n
     p.fillRect(QRect(l, t, r - l, 1), kEdgeShadow);
     p.fillRect(QRect(r, t + 1, 1, b - t - 1), Qt::white);
     p.fillRect(QRect(l + 1, b, r - l, 1), Qt::white);
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(12);
-    p.setFont(font);
     p.setPen(selected ? Qt::white : Qt::black);
     const QString shown = CutName(name, p.fontMetrics(), rect.width());
     if (CVistrelApp::m_bShowInformation) {
-        const QStringList lines = InfoLines(shown, path, info, QString());
+        const QStringList lines = InfoLines(shown, file, info, QString());
         for (int k = 0; k < lines.size(); ++k)
             p.drawText(QRect(l + 2, t + 15 * k, rect.width() - 2, 15), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lines[k]);
     } else {
@@ -455,7 +455,7 @@ void CVistrelView::PrintCellText(QPainter& p, const QRect& rect, const QString& 
     p.setPen(Qt::black);
     const QString shown = CutName(name, p.fontMetrics(), rect.width());
     if (CVistrelApp::m_bShowInformation) {
-        const QStringList lines = InfoLines(shown, path, info, QStringLiteral(" "));
+        const QStringList lines = InfoLines(shown, QFileInfo(path), info, QStringLiteral(" "));
         for (int k = 0; k < lines.size(); ++k)
             p.drawText(QRect(rect.left() + 2, rect.top() + 10 + k * m_nLineHeight, rect.width() - 2, m_nLineHeight),
                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lines[k]);

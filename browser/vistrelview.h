@@ -9,6 +9,7 @@
 
 #include "cell_preview.h"
 
+class QFileInfo;
 class QMenu;
 class QPainter;
 
@@ -73,7 +74,7 @@ public:
     // What the cell of a file shows under its picture, read as a paint reads it.
     PREVIEW_INFO CellInfo(int index);
     // The six information lines of a cell; `lead` is the printed pages' leading blank.
-    static QStringList InfoLines(const QString& name, const QString& path, const PREVIEW_INFO& info, const QString& lead);
+    static QStringList InfoLines(const QString& name, const QFileInfo& file, const PREVIEW_INFO& info, const QString& lead);
     const QImage& BackBuffer() const { return m_backBuffer; }
     CPreviewCache& Cache() { return m_cache; }
 
@@ -95,8 +96,9 @@ protected:
 private:
     void ListFolder(bool testExtension);
     QRect CellRect(int index) const;  // hit rectangle in document coordinates
-    void DrawCellPreview(QPainter& p, const QRect& rect, const QString& path, PREVIEW_INFO& info, bool selected);
-    void DrawCellText(QPainter& p, const QRect& rect, const QString& name, const QString& path,
+    // One status of the file serves the picture and the date of a cell.
+    void DrawCellPreview(QPainter& p, const QRect& rect, const QFileInfo& file, PREVIEW_INFO& info, bool selected);
+    void DrawCellText(QPainter& p, const QRect& rect, const QString& name, const QFileInfo& file,
                       const PREVIEW_INFO& info, bool selected);
     void PrintCellPreview(QPainter& p, const QRect& rect, const QString& path, PREVIEW_INFO& info);
     void PrintCellText(QPainter& p, const QRect& rect, const QString& name, const QString& path,

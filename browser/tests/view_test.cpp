@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -126,8 +127,8 @@ TEST_F(ViewTest, HeaderVersionsZeroAndCurrentShowTheSameSizeLines)
     Write("v101.nvd", DesignHead(101, QuadrantThumbnail(), 10, 1, 5000, 7000));
     MakeView();
     m_view->OnFolderChanged(Folder());
-    const QStringList a = CVistrelView::InfoLines("v0.nvd", Path("v0.nvd"), m_view->CellInfo(0), QString());
-    const QStringList b = CVistrelView::InfoLines("v101.nvd", Path("v101.nvd"), m_view->CellInfo(1), QString());
+    const QStringList a = CVistrelView::InfoLines("v0.nvd", QFileInfo(Path("v0.nvd")), m_view->CellInfo(0), QString());
+    const QStringList b = CVistrelView::InfoLines("v101.nvd", QFileInfo(Path("v101.nvd")), m_view->CellInfo(1), QString());
     EXPECT_EQ(a[4], QStringLiteral("H: 5.00"));
     EXPECT_EQ(a[5], QStringLiteral("W: 7.00"));
     EXPECT_EQ(a.mid(2), b.mid(2));
@@ -150,7 +151,7 @@ TEST_F(ViewTest, UnreadableFilesShowTheBackgroundAndZeros)
         EXPECT_EQ(info.dHeight, 0.0);
         EXPECT_EQ(info.dWidth, 0.0);
         EXPECT_EQ(grab.pixel(k * 120 + 60, 60), kGrey);
-        const QStringList lines = CVistrelView::InfoLines("n", Path(m_view->FileNames()[k]), info, QString());
+        const QStringList lines = CVistrelView::InfoLines("n", QFileInfo(Path(m_view->FileNames()[k])), info, QString());
         EXPECT_EQ(lines.mid(2), (QStringList{"S: ", "C: ", "H: ", "W: "}));
         EXPECT_TRUE(lines[1].size() > 3);  // the date still shows
     }
