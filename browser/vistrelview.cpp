@@ -464,33 +464,29 @@ void CVistrelView::PrintCellText(QPainter& p, const QRect& rect, const QString& 
     }
 }
 
-namespace {
-
-void PrintAll(CVistrelView* view, QPrinter* printer)
+void CVistrelView::PrintTo(QPrinter& printer)
 {
-    const QRect page = printer->pageRect(QPrinter::DevicePixel).toRect();
-    view->BeginPrinting(page.width(), page.height());
-    QPainter painter(printer);
-    for (int n = 1; n <= view->PageCount(); ++n) {
-        if (n > 1) printer->newPage();
-        view->PrintPage(painter, n);
+    const QRect page = printer.pageRect(QPrinter::DevicePixel).toRect();
+    BeginPrinting(page.width(), page.height());
+    QPainter painter(&printer);
+    for (int n = 1; n <= m_nPageCount; ++n) {
+        if (n > 1) printer.newPage();
+        PrintPage(painter, n);
     }
-    view->EndPrinting();
+    EndPrinting();
 }
-
-}  // namespace
 
 void CVistrelView::OnFilePrint()
 {
     QPrinter printer;
     QPrintDialog dlg(&printer, this);
-    if (dlg.exec() == QDialog::Accepted) PrintAll(this, &printer);
+    if (dlg.exec() == QDialog::Accepted) PrintTo(printer);
 }
 
 void CVistrelView::OnFilePrintPreview()
 {
     QPrinter printer;
     QPrintPreviewDialog preview(&printer, this);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintAll(this, p); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(*p); });
     preview.exec();
 }

@@ -12,6 +12,7 @@
 class QFileInfo;
 class QMenu;
 class QPainter;
+class QPrinter;
 
 enum {
     ID_VIEW_NVD = 32900,
@@ -61,6 +62,8 @@ public:
     int CellsPerPage() const { return m_nCellsPerPage; }
     void PrintPage(QPainter& painter, int page);
     void EndPrinting() { m_bPrinting = false; }
+    // Every page of the grid on the printer, at its page size.
+    void PrintTo(QPrinter& printer);
     void OnFilePrint();
     void OnFilePrintPreview();
 

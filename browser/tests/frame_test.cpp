@@ -216,6 +216,25 @@ TEST_F(HandOverTest, RunningEditorReceivesTheSetTextLineOnItsSocket)
     EXPECT_TRUE(m_messages.isEmpty());
 }
 
+TEST_F(HandOverTest, DoubleClickOnACellHandsItsDesignToTheRunningEditor)
+{
+    Write("my design.nvd", DesignHead(101, QuadrantThumbnail(), 1, 1, 1, 1));
+    QLocalServer server;
+    ASSERT_TRUE(server.listen(m_name));
+    CSettingsStore store(m_dir.filePath(QStringLiteral("store.ini")).toStdWString().c_str());
+    CMainFrame frame(store);
+    frame.resize(900, 600);
+    frame.show();
+    frame.OnFolderSelected(Folder());
+    QTest::mouseDClick(frame.View()->viewport(), Qt::LeftButton, {}, QPoint(60, 60));
+    EXPECT_EQ(frame.View()->Selected(), 0);
+    ASSERT_TRUE(server.waitForNewConnection(2000));
+    QLocalSocket* socket = server.nextPendingConnection();
+    QByteArray got = socket->readAll();
+    while (socket->waitForReadyRead(500)) got += socket->readAll();
+    EXPECT_EQ(got, (QStringLiteral("settext:") + Path("my design.nvd") + QLatin1Char('\n')).toUtf8());
+}
+
 TEST_F(HandOverTest, WithoutARunningEditorOneIsStartedWithThePathAsOneArgument)
 {
     const QString stub = m_dir.filePath(QStringLiteral("NorvaneDraw"));

@@ -1,5 +1,6 @@
 #include <QFileInfo>
 #include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
 
 #include "browser_fixture.h"
@@ -255,6 +256,21 @@ TEST_F(ViewTest, PrintingFitsCellsOnPagesWithAtLeastOneCell)
         EXPECT_EQ(m_view->PageCount(), c.pages) << c.w;
     }
     m_view->EndPrinting();
+}
+
+TEST_F(ViewTest, PrintsEveryPageToThePrinter)
+{
+    for (int i = 0; i < 3; ++i) Write(QStringLiteral("f%1.nvd").arg(i), DesignHead(101, QuadrantThumbnail(), 1, 1, 1, 1));
+    Write("z.dst", ThreeColourDst());
+    MakeView();
+    m_view->OnFolderChanged(Folder());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = m_dir.filePath(QStringLiteral("grid.pdf"));
+    printer.setOutputFileName(pdf);
+    m_view->PrintTo(printer);
+    EXPECT_EQ(m_view->PageCount(), 1);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
 }
 
 }  // namespace
