@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QSplitter>
 #include <QThread>
+#include <QTimer>
 
 #include "afxinstance.h"
 #include "afxmsgbox.h"
@@ -86,6 +87,33 @@ TEST_F(FrameTest, MenuTogglesAKindThroughItsAction)
     ASSERT_NE(frame.Action(ID_VIEW_NVD), nullptr);
     frame.Action(ID_VIEW_NVD)->trigger();
     EXPECT_EQ(frame.View()->FileNames(), QStringList{"b.dst"});
+}
+
+TEST_F(FrameTest, DisplaySizeCommandStoresTheDialogsValuesAndLaysOutAgain)
+{
+    for (int i = 0; i < 9; ++i) Write(QStringLiteral("f%1.dst").arg(i), "x");
+    CSettingsStore store(m_dir.filePath(QStringLiteral("store.ini")).toStdWString().c_str());
+    CMainFrame frame(store);
+    frame.resize(900, 600);
+    frame.show();
+    frame.OnFolderSelected(Folder());
+    const int columns = frame.View()->Columns();
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<CSetSizeDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        seen = true;
+        EXPECT_EQ(dlg->WidthEdit()->text(), QStringLiteral("120"));
+        dlg->WidthEdit()->setText(QStringLiteral("240"));
+        dlg->HeightEdit()->setText(QStringLiteral("150"));
+        dlg->accept();
+    });
+    frame.Action(ID_SET_DISPLAY_SIZE)->trigger();
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(CVistrelApp::m_nShowWidth, 240);
+    EXPECT_EQ(CVistrelApp::m_nShowHeight, 150);
+    EXPECT_EQ(frame.View()->Columns(), frame.View()->viewport()->width() / 240);
+    EXPECT_LT(frame.View()->Columns(), columns);
 }
 
 TEST_F(FrameTest, AStoredLookOutsideTheRangeKeepsTheCurrentOne)
