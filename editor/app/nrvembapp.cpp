@@ -318,7 +318,6 @@ namespace {
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
 
-const wchar_t kInstanceName[] = L"NORVANEDRAW_INSTANCE_SEMAPHORE_QUINDO";
 const wchar_t kActivate[] = L"activate";
 
 }  // namespace
@@ -492,7 +491,7 @@ BOOL CNrvEmbApp::InitInstance(const QStringList& args)
 
     // One editor: a later start hands its designs to the running one and ends, before it
     // touches the logs the running one writes.
-    m_pInstance = new CSingleInstance(QString::fromWCharArray(kInstanceName));
+    m_pInstance = new CSingleInstance(QString::fromWCharArray(NRV_EDITOR_INSTANCE_NAME));
     QStringList requests;
     for (const QString& a : args)
         if (!a.startsWith(QLatin1Char('-'))) requests << QFileInfo(a).absoluteFilePath();

@@ -12,6 +12,10 @@
 
 class QLocalServer;
 
+// The editor's instance name: the editor listens under it, and the design browser hands designs
+// to the running editor through it.
+#define NRV_EDITOR_INSTANCE_NAME L"NORVANEDRAW_INSTANCE_SEMAPHORE_QUINDO"
+
 class WIN_API CSingleInstance : public QObject {
     Q_OBJECT
 public:

@@ -1,0 +1,87 @@
+#include "shelltree.h"
+
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileIconProvider>
+#include <QMenu>
+
+#include "vistrelview.h"
+
+namespace {
+
+enum { ROLE_PATH = Qt::UserRole, ROLE_FILLED };
+
+bool HasSubfolder(const QString& path)
+{
+    QDirIterator it(path, QDir::Dirs | QDir::NoDotAndDotDot);
+    return it.hasNext();
+}
+
+}  // namespace
+
+CShellTree::CShellTree(QWidget* parent) : QTreeWidget(parent)
+{
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    connect(this, &QTreeWidget::itemExpanded, this, &CShellTree::OnItemExpanding);
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) { OnSelChanged(current); });
+}
+
+QString CShellTree::ItemPath(const QTreeWidgetItem* item) { return item ? item->data(0, ROLE_PATH).toString() : QString(); }
+
+QTreeWidgetItem* CShellTree::MakeItem(const QString& path, const QString& text)
+{
+    static QFileIconProvider icons;
+    auto* item = new QTreeWidgetItem(QStringList{text});
+    item->setData(0, ROLE_PATH, path);
+    item->setData(0, ROLE_FILLED, false);
+    item->setIcon(0, icons.icon(QFileIconProvider::Folder));
+    item->setChildIndicatorPolicy(HasSubfolder(path) ? QTreeWidgetItem::ShowIndicator
+                                                     : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    return item;
+}
+
+void CShellTree::FillRoots()
+{
+    clear();
+    addTopLevelItem(MakeItem(QStringLiteral("/"), QStringLiteral("/")));
+    const QString home = QDir::homePath();
+    if (home != QLatin1String("/")) addTopLevelItem(MakeItem(home, QDir(home).dirName()));
+    setCurrentItem(topLevelItem(0));
+}
+
+void CShellTree::FillTree(QTreeWidgetItem* item)
+{
+    if (!item || item->data(0, ROLE_FILLED).toBool()) return;
+    item->setData(0, ROLE_FILLED, true);
+    const QDir dir(ItemPath(item));
+    const QStringList names = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    QList<QTreeWidgetItem*> children;
+    for (const QString& name : names) children << MakeItem(dir.filePath(name), name);
+    item->addChildren(children);
+}
+
+void CShellTree::OnItemExpanding(QTreeWidgetItem* item) { FillTree(item); }
+
+void CShellTree::OnSelChanged(QTreeWidgetItem* current)
+{
+    if (!current) return;
+    const QString path = ItemPath(current);
+    // The children are listed now, so a later expansion finds them there.
+    FillTree(current);
+    if (QFileInfo(path).isDir()) Q_EMIT folderSelected(path);
+}
+
+void CShellTree::contextMenuEvent(QContextMenuEvent* event)
+{
+    QTreeWidgetItem* item = itemAt(event->pos());
+    if (!item) return;
+    setCurrentItem(item);
+    // The menu opens only on the item's own row, not in the space beside it.
+    if (!visualItemRect(item).contains(event->pos())) return;
+    QMenu* menu = CVistrelView::MakeContextMenu(ItemPath(item), true, this);
+    menu->exec(event->globalPos());
+    delete menu;
+}

@@ -1,0 +1,276 @@
+#include <QFileInfo>
+#include <QPainter>
+#include <QPrinter>
+#include <QScrollBar>
+
+#include "browser_fixture.h"
+#include "cell_preview.h"
+#include "vistrelview.h"
+
+namespace {
+
+class ViewTest : public BrowserTest {
+protected:
+    // A view whose viewport is exactly `width` pixels wide.
+    void MakeView(int width = 500, int height = 800)
+    {
+        m_view = std::make_unique<CVistrelView>();
+        m_view->setFrameShape(QFrame::NoFrame);
+        m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_view->resize(width, height);
+        m_view->show();
+    }
+    QImage Grab() { return m_view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    std::unique_ptr<CVistrelView> m_view;
+};
+
+const QRgb kGrey = qRgb(212, 208, 200);
+
+TEST_F(ViewTest, ListsEachKindInNameOrderAndRescansWithoutTheExtensionTest)
+{
+    for (const char* name : {"d.nvd", "c.dsb", "b.DST", "a.nvd", "test.nvd.bak", "xnvd"}) Write(QString::fromLatin1(name), "x");
+    MakeView();
+    QStringList events;
+    QObject::connect(m_view.get(), &CVistrelView::fileSelected, [&](const QString& p, int flag) {
+        events << QStringLiteral("%1|%2").arg(p).arg(flag);
+    });
+    m_view->OnFolderChanged(Folder());
+    EXPECT_EQ(m_view->FileNames(), (QStringList{"a.nvd", "d.nvd", "b.DST", "c.dsb"}));
+    EXPECT_EQ(events, QStringList{QStringLiteral("|1")});
+
+    m_view->OnCommand(ID_VIEW_DST);
+    EXPECT_FALSE(m_view->IsCommandChecked(ID_VIEW_DST));
+    EXPECT_EQ(m_view->FileNames(), (QStringList{"a.nvd", "d.nvd", "xnvd", "c.dsb"}));
+    EXPECT_EQ(events.size(), 1);  // the pages keep what they show
+    m_view->OnCommand(ID_VIEW_DST);
+    EXPECT_EQ(m_view->FileNames(), (QStringList{"a.nvd", "d.nvd", "xnvd", "b.DST", "c.dsb"}));
+}
+
+TEST_F(ViewTest, LaysOutColumnsAndRowsFromTheCellSize)
+{
+    for (int i = 0; i < 9; ++i) Write(QStringLiteral("f%1.dst").arg(i), "x");
+    MakeView(500);
+    m_view->OnFolderChanged(Folder());
+    EXPECT_EQ(m_view->Columns(), 4);
+    EXPECT_EQ(m_view->Rows(), 3);
+    EXPECT_EQ(m_view->PitchHeight(), 215);
+
+    m_view->OnShowInformation();
+    EXPECT_EQ(g_nInfoHeight, 15);
+    EXPECT_EQ(m_view->PitchHeight(), 140);
+    EXPECT_FALSE(m_view->IsCommandChecked(ID_SHOW_INFORMATION));
+
+    for (int width : {0, 600}) {
+        SCOPED_TRACE(width);
+        CVistrelApp::m_nShowWidth = width;
+        m_view->UpdateLayout();
+        EXPECT_EQ(m_view->Columns(), 1);
+        EXPECT_EQ(m_view->Rows(), 9);
+        Grab();  // paints without dividing by zero
+    }
+}
+
+TEST_F(ViewTest, ClickSelectsByCellPitchAndKeepsTheSelectionOutsideTheCells)
+{
+    for (int i = 0; i < 5; ++i) Write(QStringLiteral("f%1.dst").arg(i), "x");
+    MakeView(500);
+    m_view->OnFolderChanged(Folder());
+    QStringList paths;
+    QObject::connect(m_view.get(), &CVistrelView::fileSelected, [&](const QString& p, int) { paths << p; });
+    // Between the pictures of cells 0 and 1 (x 118 is in cell 0's pitch but not its picture).
+    EXPECT_TRUE(m_view->SelectAt(QPoint(118, 50)));
+    EXPECT_EQ(m_view->Selected(), 0);
+    EXPECT_TRUE(m_view->SelectAt(QPoint(130, 220)));  // row 1, column 1: file 5 does not exist
+    EXPECT_EQ(m_view->Selected(), 0);
+    EXPECT_TRUE(m_view->SelectAt(QPoint(10, 300)));
+    EXPECT_EQ(m_view->Selected(), 4);
+    EXPECT_EQ(paths, (QStringList{Path("f0.dst"), Path("f0.dst"), Path("f4.dst")}));
+}
+
+TEST_F(ViewTest, NativeThumbnailIsShownUnscaledInALargeAreaAndShrunkInASmallOne)
+{
+    Write("a.nvd", DesignHead(101, QuadrantThumbnail(), 500, 3, 12345, 23456));
+    CVistrelApp::m_nShowWidth = 240;
+    CVistrelApp::m_nShowHeight = 240;
+    MakeView(500, 500);
+    m_view->OnFolderChanged(Folder());
+    QImage grab = Grab();
+    // Picture area (8, 6, 224 x 228): the 220 x 220 thumbnail at (10, 10), one to one.
+    EXPECT_EQ(grab.pixel(10, 10), qRgb(200, 0, 0));
+    EXPECT_EQ(grab.pixel(229, 10), qRgb(0, 200, 0));
+    EXPECT_EQ(grab.pixel(10, 229), qRgb(0, 0, 200));
+    EXPECT_EQ(grab.pixel(229, 229), qRgb(230, 230, 0));
+    EXPECT_EQ(grab.pixel(119, 119), qRgb(200, 0, 0));
+    EXPECT_EQ(grab.pixel(120, 120), qRgb(230, 230, 0));
+    EXPECT_EQ(grab.pixel(9, 100), qRgb(128, 128, 128));  // the sunken edge
+    EXPECT_EQ(grab.pixel(8, 100), kGrey);
+
+    CVistrelApp::m_nShowWidth = 120;
+    CVistrelApp::m_nShowHeight = 120;
+    m_view->UpdateLayout();
+    grab = Grab();
+    // Area (8, 6, 104 x 108): shrunk by the larger ratio to 104 x 104, centred at (8, 8).
+    EXPECT_EQ(grab.pixel(8, 8), qRgb(200, 0, 0));
+    EXPECT_EQ(grab.pixel(105, 105), qRgb(230, 230, 0));
+    EXPECT_EQ(grab.pixel(8, 7), qRgb(128, 128, 128));
+    EXPECT_EQ(grab.pixel(50, 113), kGrey);
+    const PREVIEW_INFO info = m_view->CellInfo(0);
+    EXPECT_EQ(info.nStitches, 500);
+    EXPECT_EQ(info.nColors, 3);
+    EXPECT_DOUBLE_EQ(info.dHeight, 12.345);
+    EXPECT_DOUBLE_EQ(info.dWidth, 23.456);
+}
+
+TEST_F(ViewTest, HeaderVersionsZeroAndCurrentShowTheSameSizeLines)
+{
+    Write("v0.nvd", DesignHead(0, QuadrantThumbnail(), 10, 1, 5000, 7000));
+    Write("v101.nvd", DesignHead(101, QuadrantThumbnail(), 10, 1, 5000, 7000));
+    MakeView();
+    m_view->OnFolderChanged(Folder());
+    const QStringList a = CVistrelView::InfoLines("v0.nvd", QFileInfo(Path("v0.nvd")), m_view->CellInfo(0), QString());
+    const QStringList b = CVistrelView::InfoLines("v101.nvd", QFileInfo(Path("v101.nvd")), m_view->CellInfo(1), QString());
+    EXPECT_EQ(a[4], QStringLiteral("H: 5.00"));
+    EXPECT_EQ(a[5], QStringLiteral("W: 7.00"));
+    EXPECT_EQ(a.mid(2), b.mid(2));
+}
+
+TEST_F(ViewTest, UnreadableFilesShowTheBackgroundAndZeros)
+{
+    Write("a_v7.nvd", DesignHead(7, QuadrantThumbnail(), 10, 1, 5000, 7000));
+    Write("b_cut.nvd", DesignHead(101, QuadrantThumbnail(), 10, 1, 5000, 7000).left(3000));
+    Write("c_short.dst", QByteArray(300, '\0'));
+    Write("d_header.dst", QByteArray(512, ' '));
+    MakeView();
+    m_view->OnFolderChanged(Folder());
+    const QImage grab = Grab();
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const PREVIEW_INFO info = m_view->CellInfo(k);
+        EXPECT_EQ(info.nStitches, 0);
+        EXPECT_EQ(info.nColors, 0);
+        EXPECT_EQ(info.dHeight, 0.0);
+        EXPECT_EQ(info.dWidth, 0.0);
+        EXPECT_EQ(grab.pixel(k * 120 + 60, 60), kGrey);
+        const QStringList lines = CVistrelView::InfoLines("n", QFileInfo(Path(m_view->FileNames()[k])), info, QString());
+        EXPECT_EQ(lines.mid(2), (QStringList{"S: ", "C: ", "H: ", "W: "}));
+        EXPECT_TRUE(lines[1].size() > 3);  // the date still shows
+    }
+}
+
+TEST_F(ViewTest, ThreeColourDstIsDrawnGreenBlueRedWithTwoChanges)
+{
+    Write("a.dst", ThreeColourDst());
+    MakeView();
+    m_view->OnFolderChanged(Folder());
+    const QImage grab = Grab();
+    int green = 0, blue = 0, red = 0, other = 0;
+    for (int y = 6; y < 114; ++y)
+        for (int x = 8; x < 112; ++x) {
+            const QRgb c = grab.pixel(x, y);
+            if (c == qRgb(0, 255, 0)) ++green;
+            else if (c == qRgb(0, 0, 255)) ++blue;
+            else if (c == qRgb(255, 0, 0)) ++red;
+            else if (c != qRgb(192, 192, 192)) ++other;
+        }
+    EXPECT_GT(green, 20);
+    EXPECT_GT(blue, 20);
+    EXPECT_GT(red, 20);
+    EXPECT_EQ(other, 0);
+    const PREVIEW_INFO info = m_view->CellInfo(0);
+    EXPECT_EQ(info.nColors, 2);
+    EXPECT_EQ(info.nStitches, 18);
+    EXPECT_DOUBLE_EQ(info.dHeight, 4.5);
+    EXPECT_DOUBLE_EQ(info.dWidth, 8.1);  // from the first point at x 9, not from 0
+}
+
+TEST_F(ViewTest, RepaintAndScrollBackComeFromTheCacheAndAChangedFileIsReadAgain)
+{
+    for (int i = 0; i < 9; ++i) Write(QStringLiteral("f%1.nvd").arg(i), DesignHead(101, QuadrantThumbnail(), 10, 1, 5, 5));
+    Write("z.dst", ThreeColourDst());
+    MakeView(500, 300);
+    m_view->OnFolderChanged(Folder());
+    const QImage first = Grab();
+    const int opened = g_PreviewFilesOpened();
+    m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->maximum());
+    const QImage scrolled = Grab();
+    EXPECT_NE(scrolled, first);
+    const int openedAfterScroll = g_PreviewFilesOpened();
+    m_view->verticalScrollBar()->setValue(0);
+    EXPECT_EQ(Grab(), first);
+    m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->maximum());
+    EXPECT_EQ(Grab(), scrolled);
+    EXPECT_EQ(g_PreviewFilesOpened(), openedAfterScroll);
+    EXPECT_GE(openedAfterScroll, opened);
+
+    // f0 rewritten with a black thumbnail: its cell changes at the next paint, the others not.
+    m_view->verticalScrollBar()->setValue(0);
+    QImage black(220, 220, QImage::Format_RGB32);
+    black.fill(Qt::black);
+    Write("f0.nvd", DesignHead(101, black, 1, 1, 1, 1));
+    {
+        QFile f(Path("f0.nvd"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
+    }
+    const QImage after = Grab();
+    EXPECT_EQ(first.pixel(20, 20), qRgb(200, 0, 0));
+    EXPECT_EQ(after.pixel(20, 20), qRgb(0, 0, 0));
+    EXPECT_EQ(after.pixel(130, 20), first.pixel(130, 20));
+}
+
+TEST_F(ViewTest, PrintingFitsCellsOnPagesWithAtLeastOneCell)
+{
+    for (int i = 0; i < 12; ++i) Write(QStringLiteral("f%1.nvd").arg(i, 2, 10, QLatin1Char('0')), DesignHead(101, QuadrantThumbnail(), 1, 1, 1, 1));
+    MakeView();
+    m_view->OnFolderChanged(Folder());
+    CVistrelApp::m_nShowWidth = 250;
+    // s = 1: 1000 / 255 gives 3 columns, 900 / 215 gives 4 rows.
+    m_view->BeginPrinting(1000, 900);
+    EXPECT_EQ(m_view->CellsPerPage(), 12);
+    EXPECT_EQ(m_view->PageCount(), 1);
+    QImage page(1000, 900, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        m_view->PrintPage(p, 1);
+    }
+    m_view->EndPrinting();
+    // Margin 117: cell 0's picture area is (123, 6, 243 x 108); the thumbnail fills its height
+    // at about 108 x 108, centred from x 190.
+    EXPECT_EQ(page.pixel(200, 20), qRgb(200, 0, 0));
+    EXPECT_EQ(page.pixel(290, 100), qRgb(230, 230, 0));
+    EXPECT_EQ(page.pixel(150, 60), qRgb(255, 255, 255));
+
+    Write("f12.nvd", "x");
+    m_view->OnFolderChanged(Folder());
+    m_view->BeginPrinting(1000, 900);
+    EXPECT_EQ(m_view->PageCount(), 2);
+    // A page narrower or lower than one cell still takes one column or row.
+    struct Case {
+        int w, h, cells, pages;
+    } cases[] = {{100, 1000, 4, 4}, {1000, 100, 3, 5}};
+    for (const Case& c : cases) {
+        m_view->BeginPrinting(c.w, c.h);
+        EXPECT_EQ(m_view->CellsPerPage(), c.cells) << c.w;
+        EXPECT_EQ(m_view->PageCount(), c.pages) << c.w;
+    }
+    m_view->EndPrinting();
+}
+
+TEST_F(ViewTest, PrintsEveryPageToThePrinter)
+{
+    for (int i = 0; i < 3; ++i) Write(QStringLiteral("f%1.nvd").arg(i), DesignHead(101, QuadrantThumbnail(), 1, 1, 1, 1));
+    Write("z.dst", ThreeColourDst());
+    MakeView();
+    m_view->OnFolderChanged(Folder());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = m_dir.filePath(QStringLiteral("grid.pdf"));
+    printer.setOutputFileName(pdf);
+    m_view->PrintTo(printer);
+    EXPECT_EQ(m_view->PageCount(), 1);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+}
+
+}  // namespace
