@@ -221,8 +221,12 @@ namespace {
 template <class Find>
 BYTE InsertCrossingsWith(int n, const Find& find, LINKLIST& polyline, int number) {
     if (n <= 0) return 0;
-    std::vector<dPOINT> cross((size_t)n);
-    std::vector<int> edges((size_t)n);
+    // Room for a crossing with every edge, kept between calls: many short polylines meet one
+    // long contour.
+    thread_local std::vector<dPOINT> cross;
+    thread_local std::vector<int> edges;
+    if (cross.size() < (size_t)n) cross.resize((size_t)n);
+    if (edges.size() < (size_t)n) edges.resize((size_t)n);
     // The segments the polyline had on entry.
     std::vector<LINKNODE*> nodes;
     for (LINKNODE* p = polyline.Head; p; p = p->Next) nodes.push_back(p);
@@ -258,8 +262,10 @@ BYTE InsertCrossingsWith(int n, const Find& find, LINKLIST& polyline, int number
 
 template <class Find>
 BYTE PolylineCrossingsWith(int n, const Find& find, const LINKLIST& polyline, LINKLIST& out) {
-    std::vector<dPOINT> cross((size_t)n);
-    std::vector<int> edges((size_t)n);
+    thread_local std::vector<dPOINT> cross;
+    thread_local std::vector<int> edges;
+    if (cross.size() < (size_t)n) cross.resize((size_t)n);
+    if (edges.size() < (size_t)n) edges.resize((size_t)n);
     BYTE found = 0;
     int k = 0;
     for (LINKNODE* s = polyline.Head; s && s->Next; s = s->Next, ++k) {
