@@ -1,4 +1,4 @@
-// The segmentation engine's three stages on a letter mask of 2000 and of 10000 pixels a side, at
+// The segmentation engine's three stages on a letter mask of 2000, 4000 and 10000 pixels a side, at
 // 1 and 4 threads, beside OpenCV's distance transform alone on the same mask. Each reports the
 // time of its stage per call and the peak resident memory while it ran (the earlier stages a
 // stage needs run untimed, but count towards the peak).
@@ -90,13 +90,14 @@ void BM_DistanceTransform(benchmark::State& state) {
 
 void Sizes(benchmark::internal::Benchmark* b) {
     for (int threads : {1, 4}) b->Args({2000, threads});
+    for (int threads : {1, 4}) b->Args({4000, threads});
     for (int threads : {1, 4}) b->Args({10000, threads})->Iterations(1);
     b->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
 
-BENCHMARK(BM_DistanceTransform)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DistanceTransform)->Arg(2000)->Arg(4000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildSkeleton)->Apply(Sizes);
 BENCHMARK(BM_SplitRegions)->Apply(Sizes);
 BENCHMARK(BM_BuildColumns)->Apply(Sizes);

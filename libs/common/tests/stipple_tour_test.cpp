@@ -103,6 +103,46 @@ TEST(StippleTourGrid, LongCandidateIsCheckedInThreePieces) {
     EXPECT_TRUE(g_IsEdgeBlocked(t, e, f));
 }
 
+TEST(StippleTourGrid, NearEdgeSearchFindsWhatTheWholeNeighbourhoodFinds) {
+    // Short edges, a few long ones, removed points and points outside the grid: the near search
+    // answers as walking every edge whose smaller end lies within the long-edge length of A.
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> coord(-40, 540), len(1, 30);
+    TOUR_SOLVER s = MakeSolver(20, 20);
+    for (int i = 0; i < 900; ++i) g_AddTourPoint(s, coord(rng), coord(rng));
+    std::uniform_int_distribution<int> pick(0, 899);
+    auto reference = [&](const TOUR_XY& a, const TOUR_XY& b) {
+        const std::int64_t L = s.params.longEdgeLength;
+        for (int i = 0; i < (int)s.points.size(); ++i) {
+            const TOUR_POINT& p = s.points[(size_t)i];
+            if (p.removed || g_TourDistanceSq(a, p) >= L * L) continue;
+            for (int t : p.neighbours)
+                if (t > i && !s.points[(size_t)t].removed && g_SegmentsCross(a, b, g_TourXY(p), g_TourXY(s.points[(size_t)t])))
+                    return true;
+        }
+        return false;
+    };
+    auto probe = [&](int rounds) {
+        for (int k = 0; k < rounds; ++k) {
+            const TOUR_POINT& p = s.points[(size_t)pick(rng)];
+            const TOUR_XY a = g_TourXY(p), b{a.x + len(rng) - 15, a.y + len(rng) - 15};
+            ASSERT_EQ(g_CrossesNearEdge(s, a, b), reference(a, b)) << a.x << "," << a.y << " " << b.x << "," << b.y;
+        }
+    };
+    for (int i = 0; i < 1500; ++i) {
+        const int p = pick(rng), q = pick(rng);
+        if (p != q && g_TourDistanceSq(s.points[(size_t)p], s.points[(size_t)q]) < 20 * 20) g_AddTourEdge(s, p, q, 0);
+    }
+    for (int i = 0; i < 40; ++i) s.points[(size_t)pick(rng)].removed = 1;
+    probe(3000);
+    // Longer edges widen the search again.
+    for (int i = 0; i < 30; ++i) {
+        const int p = pick(rng), q = pick(rng);
+        if (p != q && g_TourDistanceSq(s.points[(size_t)p], s.points[(size_t)q]) < 90 * 90) g_AddTourEdge(s, p, q, 0);
+    }
+    probe(3000);
+}
+
 TEST(StippleTourGraph, NarrowAnglesKeepTheShorterEdge) {
     TOUR_SOLVER s = MakeSolver();
     const int p = g_AddTourPoint(s, 50, 50);

@@ -7,6 +7,7 @@
 #include "common/fillgeom.h"
 #include "common/stitchparam.h"
 #include "common/stitchrec.h"
+#include "contour_index.h"
 #include "contour_walks.h"
 #include "hole_order.h"
 #include "kernel_lists.h"
@@ -52,6 +53,27 @@ Box BoxOf(const LINKLIST& l) {
     return b;
 }
 
+// The region's contours as one clipping of copies reads them: boxes and edge indexes made once.
+struct ClipContours {
+    const LINKLIST& outer;
+    const LINKLIST* holes;
+    int holeCount;
+    Box ob;
+    std::vector<Box> hb;
+    CONTOUR_INDEX outerIndex;
+    std::vector<CONTOUR_INDEX> holeIndex;
+
+    ClipContours(const LINKLIST& o, const LINKLIST* h, int count)
+        : outer(o), holes(h), holeCount(count), ob(BoxOf(o)), outerIndex(o) {
+        for (int i = 0; i < holeCount; ++i) {
+            hb.push_back(BoxOf(holes[i]));
+            holeIndex.emplace_back(holes[i]);
+        }
+    }
+};
+
+void ClipCopy(LINKLIST& copy, const ClipContours& cc, LINKLIST& out);
+
 bool IsTypeCodeKept(BYTE t) {
     switch (t) {
     case 4: case 7: case 8: case 9: case 10: case 11: case 14: case 15: case 17: case 18: case 19: case 28: case 29:
@@ -71,8 +93,8 @@ LINKNODE* CopyRow(const FILL_SEGMENT& row, LINKLIST& points, LINKNODE*& first) {
     return last;
 }
 
-void PlaceCopies(const MOTIF_PLACEMENT& pl, const std::vector<tagSunkenPoint>& anchors, const Box& tb,
-                 LINKLIST& collected) {
+void PlaceCopies(const MOTIF_PLACEMENT& pl, const ClipContours& cc, const std::vector<tagSunkenPoint>& anchors,
+                 const Box& tb, LINKLIST& collected) {
     const double cx = (tb.x0 + tb.x1) / 2, cy = (tb.y0 + tb.y1) / 2;
     int copyNo = 0;
     tagSunkenPoint prevEnd;
@@ -89,7 +111,7 @@ void PlaceCopies(const MOTIF_PLACEMENT& pl, const std::vector<tagSunkenPoint>& a
             PointOf(n)->y += a.y;
         }
         OWNED_POINTS clipped;
-        g_ClipMotifCopy(copy, *pl.Outer, pl.Holes, pl.HoleCount, clipped);
+        ClipCopy(copy, cc, clipped);
         ++copyNo;
         if (!clipped.Head) continue;
         const tagSunkenPoint& first = *PointOf(clipped.Head);
@@ -292,20 +314,23 @@ void g_LayMotifAnchors(double step, LINKLIST& points, LINKLIST& segments) {
     g_CopySegmentRuns(newSegments, points, segments);
 }
 
-void g_ClipMotifCopy(LINKLIST& copy, const LINKLIST& outer, const LINKLIST* holes, int holeCount, LINKLIST& out) {
+namespace {
+void ClipCopy(LINKLIST& copy, const ClipContours& cc, LINKLIST& out) {
     if (!copy.Head) return;
+    const LINKLIST& outer = cc.outer;
+    const LINKLIST* holes = cc.holes;
+    const int holeCount = cc.holeCount;
     // Contours whose boxes miss the copy's cannot cross it nor hold its points.
     const Box cb = BoxOf(copy);
-    const Box ob = BoxOf(outer);
-    std::vector<Box> hb;
-    for (int i = 0; i < holeCount; ++i) hb.push_back(BoxOf(holes[i]));
-    if (cb.Meets(ob)) g_InsertPolygonCrossings(outer, copy, 0);
+    const Box& ob = cc.ob;
+    const std::vector<Box>& hb = cc.hb;
+    if (cb.Meets(ob)) g_InsertPolygonCrossings(cc.outerIndex, copy, 0);
     for (int i = 0; i < holeCount; ++i)
-        if (cb.Meets(hb[(size_t)i])) g_InsertPolygonCrossings(holes[i], copy, i + 1);
+        if (cb.Meets(hb[(size_t)i])) g_InsertPolygonCrossings(cc.holeIndex[(size_t)i], copy, i + 1);
     auto inHole = [&](double x, double y, int i) {
-        return hb[(size_t)i].Holds(x, y) && g_GetPointPositionInContour(x, y, holes[i]) == 1;
+        return hb[(size_t)i].Holds(x, y) && cc.holeIndex[(size_t)i].Position(x, y) == 1;
     };
-    auto outside = [&](double x, double y) { return !ob.Holds(x, y) || g_GetPointPositionInContour(x, y, outer) < 0; };
+    auto outside = [&](double x, double y) { return !ob.Holds(x, y) || cc.outerIndex.Position(x, y) < 0; };
     for (LINKNODE* n = copy.Head; n; n = n->Next) {
         const tagSunkenPoint& p = *PointOf(n);
         bool keep = !outside(p.x, p.y);
@@ -329,6 +354,12 @@ void g_ClipMotifCopy(LINKLIST& copy, const LINKLIST& outer, const LINKLIST* hole
         out.AddTail(new tagSunkenPoint(p));
     }
 }
+}  // namespace
+
+void g_ClipMotifCopy(LINKLIST& copy, const LINKLIST& outer, const LINKLIST* holes, int holeCount, LINKLIST& out) {
+    if (!copy.Head) return;
+    ClipCopy(copy, ClipContours(outer, holes, holeCount), out);
+}
 
 void g_PlaceMotifsOnOrderLines(const MOTIF_PLACEMENT& pl, const LINKLIST& uncutPoints, const LINKLIST& uncutSegments,
                                const LINKLIST& orderLines, LINKLIST& points, LINKLIST& lines) {
@@ -337,6 +368,8 @@ void g_PlaceMotifsOnOrderLines(const MOTIF_PLACEMENT& pl, const LINKLIST& uncutP
     const double cx = (tb.x0 + tb.x1) / 2, cy = (tb.y0 + tb.y1) / 2;
     if (pl.FlipRows == 1) g_MirrorPoints(0, cy, 1, cy, *pl.Template, 0);
     if (pl.FlipColumns == 1) g_MirrorPoints(cx, 0, cx, 1, *pl.Template, 1);
+    const LINKLIST none;
+    const ClipContours cc(pl.Outer ? *pl.Outer : none, pl.Holes, pl.HoleCount);
     // One output line per order line, empty where no copy falls in the piece: the contour runs
     // pair the two lists line by line.
     for (LINKNODE* ln = orderLines.Head; ln; ln = ln->Next) {
@@ -368,7 +401,7 @@ void g_PlaceMotifsOnOrderLines(const MOTIF_PLACEMENT& pl, const LINKLIST& uncutP
             if (n == uncut->Last) break;
         }
         OWNED_POINTS collected;
-        PlaceCopies(pl, anchors, tb, collected);
+        PlaceCopies(pl, cc, anchors, tb, collected);
         while (collected.Head) {
             LINKNODE* m = points.AddTail(collected.Head->Data);
             if (!l->First) l->First = m;

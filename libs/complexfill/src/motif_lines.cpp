@@ -4,9 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "contour_index.h"
 #include "contour_walks.h"
 #include "kernel_lists.h"
 #include "regions.h"
+#include "scanlines.h"
 
 namespace plorwin {
 
@@ -71,13 +73,26 @@ void Rebuild(LINKLIST& points, LINKLIST& segments, F perLine) {
 }  // namespace
 
 void g_MarkLineCrossings(LINKLIST& outer, LINKLIST* holes, int holeCount, LINKLIST& points, LINKLIST& segments) {
-    std::vector<dPOINT> poly;
-    for (LINKNODE* n = outer.Head; n; n = n->Next) poly.emplace_back(PointOf(n)->x, PointOf(n)->y);
-    const int n = (int)poly.size();
-    poly.emplace_back();
+    // The contours stay as they are while the lines are marked: index them once.
+    const CONTOUR_INDEX outerEdges(outer), outerMid(outer, true);
+    std::vector<CONTOUR_INDEX> holeEdges, holeMid;
+    for (int i = 0; holes && i < holeCount; ++i) {
+        holeEdges.emplace_back(holes[i]);
+        holeMid.emplace_back(holes[i], true);
+    }
+    const bool hasOuter = outer.Head != nullptr;
+    // As g_IsMidpointOutsideRegion.
+    auto outside = [&](const tagSunkenPoint& a, const tagSunkenPoint& b) {
+        if (!hasOuter) return -1;
+        const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+        if (outerMid.Empty() || outerMid.Position(mx, my) < 0) return 1;
+        for (const CONTOUR_INDEX& h : holeMid)
+            if (!h.Empty() && h.Position(mx, my) >= 0) return 1;
+        return 0;
+    };
     Rebuild(points, segments, [&](const FILL_SEGMENT& seg, LINKLIST& w) {
         OWNED_POINTS x;
-        g_GetPolylineCrossings(n ? poly.data() : nullptr, n, w, x);
+        g_GetPolylineCrossings(outerEdges, w, x);
         if (!x.Head) return;
         for (LINKNODE* c = x.Head; c; c = c->Next) {
             PointOf(c)->StitchType = 6;
@@ -86,7 +101,7 @@ void g_MarkLineCrossings(LINKLIST& outer, LINKLIST* holes, int holeCount, LINKLI
         }
         for (int i = 0; holes && i < holeCount; ++i) {
             LINKNODE* before = x.Tail;
-            g_GetPolylineCrossingsOfList(holes[i], w, x);
+            g_GetPolylineCrossings(holeEdges[(size_t)i], w, x);
             for (LINKNODE* c = before ? before->Next : x.Head; c; c = c->Next) {
                 PointOf(c)->StitchType = 6;
                 PointOf(c)->CutLine = seg.CutLine;
@@ -99,7 +114,7 @@ void g_MarkLineCrossings(LINKLIST& outer, LINKLIST* holes, int holeCount, LINKLI
                 if (holes[i].Head) holes[i].BuildIndex();
         }
         g_SortCrossingsAlongLine(w, x);
-        g_PairCrossings(x, outer, holes, holeCount);
+        g_PairCrossingsBy(x, hasOuter, outside);
         if (!x.Head) return;
         g_SortCrossingsAlongLine(w, x);
         // each crossing after the vertex that starts its segment, in order along the segment

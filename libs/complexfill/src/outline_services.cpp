@@ -145,10 +145,118 @@ double g_NearestPointOnSegment(const CTPoint& a, const CTPoint& b, double px, do
     return std::hypot(px - qx, py - qy);
 }
 
+// The edges of all outlines filed by height. Coordinates are whole numbers small enough for
+// every product the tests form to be exact, so an edge whose box misses a run's cannot cross it
+// and an edge that does not reach a point's height cannot flip its parity.
+struct OUTLINE_EDGES {
+    struct Edge {
+        CTPoint a, b;  // a = ring[i], b = ring[j], as the walks take them
+        int lo, hi, left, right;
+    };
+    std::vector<Edge> edges;  // ring after ring, in the walks' order
+    std::vector<const std::vector<CTPoint>*> rings;
+    std::vector<const CTPoint*> data;
+    std::vector<size_t> sizes;
+    std::vector<int> start;  // bucket k holds filed[start[k] .. start[k + 1])
+    std::vector<int> filed;
+    double y0 = 0, step = 0;
+
+    // Null when the outlines are too large for exact sums or too long-edged to file.
+    static std::shared_ptr<const OUTLINE_EDGES> Make(const FLAT_OUTLINES& outlines) {
+        constexpr int kRange = 1 << 25;
+        auto e = std::make_shared<OUTLINE_EDGES>();
+        int lo = 0, hi = 0;
+        bool first = true;
+        for (const std::vector<CTPoint>& o : outlines) {
+            e->data.push_back(o.data());
+            e->sizes.push_back(o.size());
+            for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
+                const CTPoint &a = o[i], &b = o[j];
+                if (std::abs(a.x) > kRange || std::abs(a.y) > kRange) return nullptr;
+                Edge ed{a, b, std::min(a.y, b.y), std::max(a.y, b.y), std::min(a.x, b.x), std::max(a.x, b.x)};
+                e->edges.push_back(ed);
+                lo = first ? ed.lo : std::min(lo, ed.lo);
+                hi = first ? ed.hi : std::max(hi, ed.hi);
+                first = false;
+            }
+        }
+        const size_t n = e->edges.size();
+        if (n == 0 || hi <= lo) return nullptr;
+        e->y0 = lo;
+        e->step = (double)(hi - lo) / (double)n;
+        e->start.assign(n + 1, 0);
+        size_t total = 0;
+        for (const Edge& ed : e->edges) {
+            const int a = e->Bucket(ed.lo - 1.0), b = e->Bucket(ed.hi + 1.0);
+            total += (size_t)(b - a + 1);
+            if (total > 16 * n + 1024) return nullptr;
+            for (int k = a; k <= b; ++k) ++e->start[(size_t)k + 1];
+        }
+        for (size_t k = 1; k < e->start.size(); ++k) e->start[k] += e->start[k - 1];
+        e->filed.resize(total);
+        std::vector<int> fill(e->start.begin(), e->start.end() - 1);
+        for (size_t i = 0; i < n; ++i) {
+            const int a = e->Bucket(e->edges[i].lo - 1.0), b = e->Bucket(e->edges[i].hi + 1.0);
+            for (int k = a; k <= b; ++k) e->filed[(size_t)fill[(size_t)k]++] = (int)i;
+        }
+        return e;
+    }
+    int Bucket(double y) const {
+        const double b = std::floor((y - y0) / step);
+        const int count = (int)start.size() - 1;
+        return b < 0 ? 0 : b >= (double)count ? count - 1 : (int)b;
+    }
+    // Whether these are still the rings the edges were taken from.
+    bool Serves(const FLAT_OUTLINES& outlines) const {
+        if (outlines.size() != data.size()) return false;
+        for (size_t r = 0; r < data.size(); ++r)
+            if (outlines[r].data() != data[r] || outlines[r].size() != sizes[r]) return false;
+        return true;
+    }
+    // f(edge) for every edge filed in the buckets of [lo, hi]; an edge may come more than once.
+    template <class F>
+    void ForBuckets(double lo, double hi, const F& f) const {
+        const int a = Bucket(lo), b = Bucket(hi);
+        for (int k = a; k <= b; ++k)
+            for (int j = start[(size_t)k]; j < start[(size_t)k + 1]; ++j) f(edges[(size_t)filed[(size_t)j]]);
+    }
+};
+
 namespace {
+
+const OUTLINE_EDGES* EdgesFor(const FLAT_OUTLINES& outlines) {
+    const OUTLINE_EDGES* e = outlines.Edges.get();
+    return e && e->Serves(outlines) ? e : nullptr;
+}
+
+bool Finite(double x, double y) { return std::isfinite(x) && std::isfinite(y); }
+
+// Even-odd over the edges level with p.
+bool ParityAt(const OUTLINE_EDGES& e, double px, double py) {
+    bool in = false;
+    const int k = e.Bucket(py);
+    for (int j = e.start[(size_t)k]; j < e.start[(size_t)k + 1]; ++j) {
+        const OUTLINE_EDGES::Edge& ed = e.edges[(size_t)e.filed[(size_t)j]];
+        const CTPoint &a = ed.a, &b = ed.b;
+        if ((a.y > py) != (b.y > py) && px < (double)(b.x - a.x) * (py - a.y) / (double)(b.y - a.y) + a.x) in = !in;
+    }
+    return in;
+}
 
 // Inside the outlines (even-odd over all of them), or within stray of one.
 bool InsideOutlines(double px, double py, const FLAT_OUTLINES& outlines, double stray) {
+    if (const OUTLINE_EDGES* e = EdgesFor(outlines); e && Finite(px, py) && std::isfinite(stray)) {
+        if (ParityAt(*e, px, py)) return true;
+        if (!(stray >= 0)) return false;
+        bool near = false;
+        // An edge farther than stray in height is farther than stray.
+        e->ForBuckets(py - stray - 1.0, py + stray + 1.0, [&](const OUTLINE_EDGES::Edge& ed) {
+            if (near) return;
+            double qx, qy;
+            near = g_NearestPointOnSegment(ed.a, ed.b, px, py, qx, qy) <= stray;
+        });
+        return near;
+    }
     bool in = false;
     double nearest = 1e300;
     for (const std::vector<CTPoint>& o : outlines) {
@@ -166,6 +274,7 @@ bool InsideOutlines(double px, double py, const FLAT_OUTLINES& outlines, double 
 
 bool g_PointNearOutlines(double px, double py, const FLAT_OUTLINES& outlines, double stray) {
     if (stray < 0) {
+        if (const OUTLINE_EDGES* e = EdgesFor(outlines); e && Finite(px, py)) return ParityAt(*e, px, py);
         bool in = false;
         for (const std::vector<CTPoint>& o : outlines)
             for (size_t i = 0, j = o.size() - 1; i < o.size(); j = i++) {
@@ -197,15 +306,35 @@ bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, doubl
     const double ax = a.x, ay = a.y, dx = (double)b.x - a.x, dy = (double)b.y - a.y;
     const double length = std::hypot(dx, dy);
     std::vector<double> cuts{0.0, 1.0};
-    for (const std::vector<CTPoint>& o : outlines)
-        for (size_t k = 0, j = o.size() - 1; k < o.size(); j = k++) {
-            const double ex = (double)o[k].x - o[j].x, ey = (double)o[k].y - o[j].y;
-            const double den = dx * ey - dy * ex;
-            if (den == 0) continue;
-            const double t = ((o[j].x - ax) * ey - (o[j].y - ay) * ex) / den;
-            const double u = ((o[j].x - ax) * dy - (o[j].y - ay) * dx) / den;
-            if (t > 0 && t < 1 && u >= 0 && u <= 1) cuts.push_back(t);
-        }
+    const auto cut = [&](const CTPoint& from, const CTPoint& to) {
+        const double ex = (double)to.x - from.x, ey = (double)to.y - from.y;
+        const double den = dx * ey - dy * ex;
+        if (den == 0) return;
+        const double t = ((from.x - ax) * ey - (from.y - ay) * ex) / den;
+        const double u = ((from.x - ax) * dy - (from.y - ay) * dx) / den;
+        if (t > 0 && t < 1 && u >= 0 && u <= 1) cuts.push_back(t);
+    };
+    const OUTLINE_EDGES* e = std::abs(a.x) <= (1 << 25) && std::abs(a.y) <= (1 << 25) && std::abs(b.x) <= (1 << 25) &&
+                                     std::abs(b.y) <= (1 << 25)
+                                 ? EdgesFor(outlines)
+                                 : nullptr;
+    if (e) {
+        // Only edges whose boxes meet the run's can cross it; the cuts are sorted, so the order
+        // they are found in does not matter. An edge filed twice is taken once.
+        const int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+        const int k0 = e->Bucket(y0), k1 = e->Bucket(y1);
+        for (int k = k0; k <= k1; ++k)
+            for (int j = e->start[(size_t)k]; j < e->start[(size_t)k + 1]; ++j) {
+                const OUTLINE_EDGES::Edge& ed = e->edges[(size_t)e->filed[(size_t)j]];
+                if (ed.right < x0 || ed.left > x1 || ed.hi < y0 || ed.lo > y1) continue;
+                // The first bucket of the run the edge is filed in takes it.
+                if (k > k0 && e->Bucket(ed.lo - 1.0) < k) continue;
+                cut(ed.b, ed.a);
+            }
+    } else {
+        for (const std::vector<CTPoint>& o : outlines)
+            for (size_t k = 0, j = o.size() - 1; k < o.size(); j = k++) cut(o[j], o[k]);
+    }
     std::sort(cuts.begin(), cuts.end());
     for (size_t k = 1; k < cuts.size(); ++k) {
         const double t0 = cuts[k - 1], t1 = cuts[k];
@@ -220,6 +349,7 @@ bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, doubl
 
 void g_FlattenOutlines(CTypedPtrList<CObList, CComplexline*>& lines, FLAT_OUTLINES& out) {
     out.clear();
+    out.Edges.reset();
     for (POSITION p = lines.GetHeadPosition(); p;) {
         CComplexline* line = lines.GetNext(p);
         if (!line || (line->m_bHole != 0 && line->m_bHole != 1)) continue;
@@ -230,6 +360,7 @@ void g_FlattenOutlines(CTypedPtrList<CObList, CComplexline*>& lines, FLAT_OUTLIN
         if (o.size() >= 2 && o.front().x == o.back().x && o.front().y == o.back().y) o.pop_back();
         if (o.size() >= 3) out.push_back(o);
     }
+    out.Edges = OUTLINE_EDGES::Make(out);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "common/records.h"
 #include "common/tpoint.h"
 
+#include <memory>
 #include <vector>
 
 namespace plorwin {
@@ -23,9 +24,15 @@ void g_AppendPointsAsStitches(const CList<CTPoint, CTPoint>& points, CList<CStit
 // its first point at its end.
 void g_RestartOutlineAtPoint(const CTPoint& point, CList<CTPoint, CTPoint>& outline, CList<CTPoint, CTPoint>& out);
 
+struct OUTLINE_EDGES;
 // Closed outlines as plain corner points (each flattened, not closed twice); lines whose hole
-// byte is neither 0 nor 1 are left out.
-typedef std::vector<std::vector<CTPoint>> FLAT_OUTLINES;
+// byte is neither 0 nor 1 are left out. Edges carries the edges filed by height when
+// g_FlattenOutlines made the outlines; the tests below use it only while the rings are the ones it
+// was made from, and walk every edge otherwise.
+struct FLAT_OUTLINES : std::vector<std::vector<CTPoint>> {
+    using std::vector<std::vector<CTPoint>>::vector;
+    std::shared_ptr<const OUTLINE_EDGES> Edges;
+};
 void g_FlattenOutlines(CTypedPtrList<CObList, CComplexline*>& lines, FLAT_OUTLINES& out);
 // The nearest point q of segment ab to p, and its distance.
 double g_NearestPointOnSegment(const CTPoint& a, const CTPoint& b, double px, double py, double& qx, double& qy);

@@ -5,6 +5,7 @@
 
 #include "common/fillgeom.h"
 #include "common/stitchrec.h"
+#include "contour_index.h"
 #include "kernel_lists.h"
 
 namespace plorwin {
@@ -215,29 +216,35 @@ void g_SortDoubles(const double* values, int count, double* sorted) {
     }
 }
 
-BYTE g_InsertPolygonCrossings(const LINKLIST& polygon, LINKLIST& polyline, int number) {
-    const int n = polygon.Count;
+namespace {
+// Find(p, q, cross, edges, count): the crossings of p-q with the polygon's n edges, in edge order.
+template <class Find>
+BYTE InsertCrossingsWith(int n, const Find& find, LINKLIST& polyline, int number) {
     if (n <= 0) return 0;
-    std::vector<dPOINT> poly = PolygonOf(polygon);
-    std::vector<dPOINT> cross((size_t)n);
-    std::vector<int> edges((size_t)n);
+    // Room for a crossing with every edge, kept between calls: many short polylines meet one
+    // long contour.
+    thread_local std::vector<dPOINT> cross;
+    thread_local std::vector<int> edges;
+    if (cross.size() < (size_t)n) cross.resize((size_t)n);
+    if (edges.size() < (size_t)n) edges.resize((size_t)n);
     // The segments the polyline had on entry.
     std::vector<LINKNODE*> nodes;
     for (LINKNODE* p = polyline.Head; p; p = p->Next) nodes.push_back(p);
     BYTE inserted = 0;
+    std::vector<double> dist, sorted;
+    std::vector<bool> taken;
     for (size_t k = 0; k + 1 < nodes.size(); ++k) {
         const tagSunkenPoint& s = *PointOf(nodes[k]);
         const tagSunkenPoint& e = *PointOf(nodes[k + 1]);
         int count = 0;
-        if (!g_GetSegPolygonCrossings(n, poly.data(), cross.data(), edges.data(), count, dPOINT(s.x, s.y),
-                                      dPOINT(e.x, e.y)))
-            continue;
-        std::vector<double> dist((size_t)count), sorted((size_t)count);
+        if (!find(dPOINT(s.x, s.y), dPOINT(e.x, e.y), cross.data(), edges.data(), count)) continue;
+        dist.assign((size_t)count, 0.0);
+        sorted.assign((size_t)count, 0.0);
         for (int i = 0; i < count; ++i) dist[(size_t)i] = std::hypot(cross[(size_t)i].x - s.x, cross[(size_t)i].y - s.y);
         g_SortDoubles(dist.data(), count, sorted.data());
         // Each crossing is taken once: of equal distances, the first not yet taken (in edge order),
         // so every inserted point keeps its own edge.
-        std::vector<bool> taken((size_t)count, false);
+        taken.assign((size_t)count, false);
         LINKNODE* at = nodes[k];
         for (int i = 0; i < count; ++i) {
             int pick = 0;
@@ -253,22 +260,65 @@ BYTE g_InsertPolygonCrossings(const LINKLIST& polygon, LINKLIST& polyline, int n
     return inserted;
 }
 
-BYTE g_GetPolylineCrossings(dPOINT* poly, int n, const LINKLIST& polyline, LINKLIST& out) {
-    if (n <= 0 || !poly) return 0;
-    std::vector<dPOINT> cross((size_t)n);
-    std::vector<int> edges((size_t)n);
+template <class Find>
+BYTE PolylineCrossingsWith(int n, const Find& find, const LINKLIST& polyline, LINKLIST& out) {
+    thread_local std::vector<dPOINT> cross;
+    thread_local std::vector<int> edges;
+    if (cross.size() < (size_t)n) cross.resize((size_t)n);
+    if (edges.size() < (size_t)n) edges.resize((size_t)n);
     BYTE found = 0;
     int k = 0;
     for (LINKNODE* s = polyline.Head; s && s->Next; s = s->Next, ++k) {
         int count = 0;
         const tagSunkenPoint& a = *PointOf(s);
         const tagSunkenPoint& b = *PointOf(s->Next);
-        if (!g_GetSegPolygonCrossings(n, poly, cross.data(), edges.data(), count, dPOINT(a.x, a.y), dPOINT(b.x, b.y)))
-            continue;
+        if (!find(dPOINT(a.x, a.y), dPOINT(b.x, b.y), cross.data(), edges.data(), count)) continue;
         found = 1;
         for (int i = 0; i < count; ++i) out.AddTail(new tagSunkenPoint(Crossing(cross[(size_t)i], edges[(size_t)i], k)));
     }
     return found;
+}
+}  // namespace
+
+BYTE g_InsertPolygonCrossings(const LINKLIST& polygon, LINKLIST& polyline, int number) {
+    const int n = polygon.Count;
+    if (n <= 0) return 0;
+    std::vector<dPOINT> poly = PolygonOf(polygon);
+    return InsertCrossingsWith(
+        n,
+        [&](const dPOINT& p, const dPOINT& q, dPOINT* cross, int* edges, int& count) {
+            return g_GetSegPolygonCrossings(n, poly.data(), cross, edges, count, p, q);
+        },
+        polyline, number);
+}
+
+BYTE g_InsertPolygonCrossings(const CONTOUR_INDEX& polygon, LINKLIST& polyline, int number) {
+    return InsertCrossingsWith(
+        polygon.Edges(),
+        [&](const dPOINT& p, const dPOINT& q, dPOINT* cross, int* edges, int& count) {
+            return polygon.SegmentCrossings(p, q, cross, edges, count);
+        },
+        polyline, number);
+}
+
+BYTE g_GetPolylineCrossings(dPOINT* poly, int n, const LINKLIST& polyline, LINKLIST& out) {
+    if (n <= 0 || !poly) return 0;
+    return PolylineCrossingsWith(
+        n,
+        [&](const dPOINT& p, const dPOINT& q, dPOINT* cross, int* edges, int& count) {
+            return g_GetSegPolygonCrossings(n, poly, cross, edges, count, p, q);
+        },
+        polyline, out);
+}
+
+BYTE g_GetPolylineCrossings(const CONTOUR_INDEX& polygon, const LINKLIST& polyline, LINKLIST& out) {
+    if (polygon.Edges() <= 0) return 0;
+    return PolylineCrossingsWith(
+        polygon.Edges(),
+        [&](const dPOINT& p, const dPOINT& q, dPOINT* cross, int* edges, int& count) {
+            return polygon.SegmentCrossings(p, q, cross, edges, count);
+        },
+        polyline, out);
 }
 
 BYTE g_GetPolylineCrossingsOfList(const LINKLIST& polygon, const LINKLIST& polyline, LINKLIST& out) {

@@ -8,6 +8,8 @@ struct FILL_REGION;
 
 namespace plorwin {
 
+class CONTOUR_INDEX;
+
 // ---- flattening twins ---------------------------------------------------------------------
 
 // P0, twenty inner points at t = k / 21, P3: the inner points and P3 go to the tail, P0 to the
@@ -34,9 +36,12 @@ BYTE g_CutContourByLine(LINKLIST& contour, const LINKLIST& cutLine, LINKLIST& cr
 // Inserts into the polyline, between each segment's ends, its crossings with the polygon in
 // order of distance from the segment's start.
 BYTE g_InsertPolygonCrossings(const LINKLIST& polygon, LINKLIST& polyline, int number);
+// The same against a contour already indexed.
+BYTE g_InsertPolygonCrossings(const CONTOUR_INDEX& polygon, LINKLIST& polyline, int number);
 void g_SortDoubles(const double* values, int count, double* sorted);
 // poly holds n + 1 elements; element n is written.
 BYTE g_GetPolylineCrossings(dPOINT* poly, int n, const LINKLIST& polyline, LINKLIST& out);
+BYTE g_GetPolylineCrossings(const CONTOUR_INDEX& polygon, const LINKLIST& polyline, LINKLIST& out);
 BYTE g_GetPolylineCrossingsOfList(const LINKLIST& polygon, const LINKLIST& polyline, LINKLIST& out);
 void g_GetDistancesFromFirst(const LINKLIST& points, CList<double>& out);
 

@@ -727,6 +727,11 @@ void g_PairCrossings(LINKLIST& x, const LINKLIST& outer, const LINKLIST* holes, 
     });
 }
 
+void g_PairCrossingsBy(LINKLIST& x, bool hasOuter,
+                       const std::function<int(const tagSunkenPoint&, const tagSunkenPoint&)>& outside) {
+    PairCrossingsWith(x, hasOuter, outside);
+}
+
 void g_CutScanLinesByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, LINKLIST& points, LINKLIST& segments) {
     double nx = 0, ny = 0;
     if (!outer.Head || !SweepNormal(LinesOf(segments), nx, ny)) {

@@ -4,6 +4,8 @@
 // Lengths are kernel units (0.1 mm).
 #pragma once
 
+#include <functional>
+
 #include "crossing_order.h"
 #include "kernel_records.h"
 
@@ -87,6 +89,9 @@ void g_CutScanLinesByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, LIN
 // Merges coinciding crossings, doubles a crossing where two inside stretches meet (Type 7) and
 // drops what does not bound an inside piece.
 void g_PairCrossings(LINKLIST& crossings, const LINKLIST& outer, const LINKLIST* holes, int holeCount);
+// The same with the midpoint test given: outside(a, b) answers as g_IsMidpointOutsideRegion.
+void g_PairCrossingsBy(LINKLIST& crossings, bool hasOuter,
+                       const std::function<int(const tagSunkenPoint&, const tagSunkenPoint&)>& outside);
 // Crossings of one line into work (a copy of the line) and crossings (sorted and paired);
 // the crossing routine gets the segment's CutLine, the crossings get number.
 void g_CutOneLineByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, const FILL_SEGMENT& line, int number,

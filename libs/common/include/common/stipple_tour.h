@@ -75,6 +75,7 @@ struct TOUR_SOLVER {
     TOUR_CELLS cells;
     std::vector<TOUR_POINT> points;
     std::vector<int> longEdges;  // smaller index of every long edge ever added
+    std::int64_t longestEdgeSq = 0;  // the longest edge ever added, squared
     std::vector<int> overflow;   // points whose cell lies outside the grid
     TOUR_DRAW draw;
 

@@ -136,6 +136,8 @@ void g_NextGridNeighbour(GRID_NEIGHBOURHOOD& it) {
 void g_AddTourEdge(TOUR_SOLVER& solver, int p, int q, std::int64_t lengthSq) {
     solver.points[static_cast<std::size_t>(p)].neighbours.push_back(q);
     solver.points[static_cast<std::size_t>(q)].neighbours.push_back(p);
+    solver.longestEdgeSq = std::max(solver.longestEdgeSq, g_TourDistanceSq(solver.points[static_cast<std::size_t>(p)],
+                                                                          solver.points[static_cast<std::size_t>(q)]));
     const std::int64_t L = solver.params.longEdgeLength;
     if (lengthSq >= L * L) solver.longEdges.push_back(std::min(p, q));
 }
@@ -151,7 +153,12 @@ bool g_CrossesPath(const TOUR_XY& a, const TOUR_XY& b, const std::vector<TOUR_PO
 }
 
 bool g_CrossesNearEdge(const TOUR_SOLVER& solver, const TOUR_XY& a, const TOUR_XY& b) {
-    for (GRID_NEIGHBOURHOOD it = g_BeginGridNeighbourhood(solver, a.x, a.y, solver.params.longEdgeLength);
+    // An edge that meets AB has its ends within its length of AB, so within the longest edge and
+    // AB's length of A: the points beyond need not be walked.
+    std::int64_t radius = solver.params.longEdgeLength;
+    const double reach = std::sqrt(double(solver.longestEdgeSq)) + std::sqrt(double(g_TourDistanceSq(a, b))) + 2.0;
+    if (reach < double(radius)) radius = std::int64_t(std::ceil(reach));
+    for (GRID_NEIGHBOURHOOD it = g_BeginGridNeighbourhood(solver, a.x, a.y, radius);
          !it.done; g_NextGridNeighbour(it)) {
         const TOUR_POINT& s = solver.points[static_cast<std::size_t>(it.index)];
         for (int t : s.neighbours) {
