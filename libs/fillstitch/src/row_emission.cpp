@@ -62,7 +62,8 @@ void EmitPart(const CList<dPOINT>& rows, const STITCH_PARAM& stitch, bool dropLa
 
 }  // namespace
 
-void g_EmitRowsWithTurns(const CList<dPOINT>& rows, const STITCH_PARAM& stitch, CList<STITCH_PT>& out) {
+void g_EmitRowsWithTurns(const CList<dPOINT>& rows, const STITCH_PARAM& stitch, CList<STITCH_PT>& out,
+                         const CList<dPOINT>* turnEnds) {
     int mode;
     double gap, inset = 0.0;
     if (stitch.bKind == 4) {
@@ -79,6 +80,8 @@ void g_EmitRowsWithTurns(const CList<dPOINT>& rows, const STITCH_PARAM& stitch, 
     if (mode >= 4) return;
 
     const std::vector<dPOINT> p = ToVector(rows);
+    std::vector<dPOINT> ends;
+    if (turnEnds) ends = ToVector(*turnEnds);
     CList<STITCH_PT> result;
     if (mode <= 1) {
         for (const dPOINT& q : p) Emit(q, result);
@@ -88,7 +91,8 @@ void g_EmitRowsWithTurns(const CList<dPOINT>& rows, const STITCH_PARAM& stitch, 
     for (size_t i = 0; i < p.size() && i < 2; ++i) Emit(p[i], result);
     for (size_t i = 2; i + 1 < p.size(); i += 2) {
         const dPOINT &p0 = p[i - 2], &p1 = p[i - 1], &p2 = p[i], &p3 = p[i + 1];
-        const dPOINT Q = Mid(p1, p3), P = Mid(p0, p2);
+        const bool onSides = i - 1 < ends.size();
+        const dPOINT Q = onSides ? ends[i - 2] : Mid(p1, p3), P = onSides ? ends[i - 1] : Mid(p0, p2);
         const double D = Dist(Q, P);
         const double a = g_GetDirectionAngle(Q, P);
         dPOINT q2 = Q, p2t = P;

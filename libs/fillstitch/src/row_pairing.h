@@ -44,8 +44,12 @@ void g_ResampleSectionPairEqually(const CList<dPOINT>& section1, const CList<dPO
 
 // ---- rows -------------------------------------------------------------------------------------
 
-// Consecutive points pair into rows; appends the stitches with the turns of the fill kind.
-void g_EmitRowsWithTurns(const CList<dPOINT>& rows, const STITCH_PARAM& stitch, CList<STITCH_PT>& out);
+// Consecutive points pair into rows; appends the stitches with the turns of the fill kind. A return
+// row between rows k and k + 1 runs between the midpoints of their ends, or, when turnEnds holds
+// points 2k and 2k + 1, from the first (between the rows' last ends) to the second (between their
+// first ends): points on the sides themselves, which a straight midpoint is not on a curved side.
+void g_EmitRowsWithTurns(const CList<dPOINT>& rows, const STITCH_PARAM& stitch, CList<STITCH_PT>& out,
+                         const CList<dPOINT>* turnEnds = nullptr);
 
 // Rows of a section in two parts that both end on the end row.
 void g_EmitSectionRows(const CList<dPOINT>& sideA, const CList<dPOINT>& sideB, const STITCH_PARAM& stitch,

@@ -428,6 +428,56 @@ void CentreRunThereAndBack(const Section& s, const UNDERLAY_LAYER& ly, double J,
     Emit(T, out, false);
 }
 
+// Where each of the ordered points lies along the polyline, as arc length; each is looked for from
+// where the one before it lay, so a side that comes back near itself is not confused.
+std::vector<double> ArcPositions(const std::vector<dPOINT>& line, const std::vector<dPOINT>& points) {
+    std::vector<double> at;
+    size_t seg = 0;
+    double start = 0.0;  // arc length at line[seg]
+    for (const dPOINT& p : points) {
+        double best = 1e300, bestAt = start;
+        size_t bestSeg = seg;
+        double before = start;
+        for (size_t i = seg; i + 1 < line.size(); ++i) {
+            const dPOINT &a = line[i], &b = line[i + 1];
+            const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy, l = std::sqrt(l2);
+            const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+            const double d = std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+            if (d < best) {
+                best = d;
+                bestAt = before + t * l;
+                bestSeg = i;
+            }
+            if (best <= kTiny) break;
+            before += l;
+        }
+        for (; seg < bestSeg; ++seg) start += Dist(line[seg], line[seg + 1]);
+        at.push_back(bestAt);
+    }
+    return at;
+}
+
+// The point of the polyline at the given arc length (clamped to its ends).
+dPOINT PointAtArc(const std::vector<dPOINT>& line, double s) {
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const double l = Dist(line[i], line[i + 1]);
+        if (s <= l) {
+            const double t = l > 0 ? std::max(s, 0.0) / l : 0.0;
+            return dPOINT(line[i].x + (line[i + 1].x - line[i].x) * t, line[i].y + (line[i + 1].y - line[i].y) * t);
+        }
+        s -= l;
+    }
+    return line.back();
+}
+
+// For each two neighbouring points on the polyline, the point halfway between them along it.
+std::vector<dPOINT> HalfwayAlong(const std::vector<dPOINT>& line, const std::vector<dPOINT>& points) {
+    const std::vector<double> at = ArcPositions(line, points);
+    std::vector<dPOINT> mids;
+    for (size_t i = 0; i + 1 < at.size(); ++i) mids.push_back(PointAtArc(line, (at[i] + at[i + 1]) / 2.0));
+    return mids;
+}
+
 void TatamiLayer(const Section& s, const UNDERLAY_LAYER& ly, double J, double K, double rowSpacing,
                  CList<STITCH_PT>& out) {
     const double len = ly.dTatamiStitchLen * 10.0;
@@ -452,7 +502,16 @@ void TatamiLayer(const Section& s, const UNDERLAY_LAYER& ly, double J, double K,
         tp.bTatamiOffsetMode = 0;
         tp.dTatamiOffsetA = tp.dTatamiOffsetB = 0.5;
         CList<STITCH_PT> rowStitches, none, pen;
-        g_EmitRowsWithTurns(rows, local, rowStitches);
+        // The return rows turn on the sides themselves: between two row ends on an inward-curving
+        // side the straight midpoint lies outside it.
+        const std::vector<dPOINT> E = ToVector(e), F = ToVector(f);
+        const std::vector<dPOINT> midE = HalfwayAlong(s.c, E), midF = HalfwayAlong(s.d, F);
+        CList<dPOINT> turnEnds;
+        for (size_t k = 0; k < midE.size() && k < midF.size(); ++k) {
+            turnEnds.AddTail(midF[k]);
+            turnEnds.AddTail(midE[k]);
+        }
+        g_EmitRowsWithTurns(rows, local, rowStitches, &turnEnds);
         g_PlaceRowPenetrations(rowStitches, none, none, tp, pen);
         if (!out.IsEmpty() && !pen.IsEmpty()) pen.RemoveHead();
         g_RetypeStitchList(pen, 1, out);
