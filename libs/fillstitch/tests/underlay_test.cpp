@@ -275,6 +275,32 @@ TEST(Underlay, TatamiLayoutStitchesRowsAndRunsBackAlongTheCentre) {
     EXPECT_TRUE(Near(s.back(), 0, 50));
 }
 
+TEST(Underlay, TatamiReturnRowsTurnOnACurvedSide) {
+    // A ring section between radii 40 and 130 around the origin; rows 5 mm apart along the inner
+    // side, whose straight midpoints lie 0.76 mm inside its circle, off the section.
+    Section s(0.0, 0);
+    const int n = 31;
+    for (int i = 0; i < n; ++i) {
+        const double a = 1.5 * M_PI * i / (n - 1);
+        s.c.AddTail(dPOINT(40 * std::cos(a), 40 * std::sin(a)));
+        s.d.AddTail(dPOINT(130 * std::cos(a), 130 * std::sin(a)));
+    }
+    UNDERLAY_LAYER layer = Layer(4);
+    layer.dTatamiSpacing = 5.0;
+    FILL_PARAM fp;
+    fp.stLayer[0] = layer;
+    CList<STITCH_PT> out;
+    g_CreateUnderlayLayer(s.c, s.d, fp, TRUE, out, 40 * 1.5 * M_PI / (n - 1));
+    ASSERT_GT(out.GetCount(), 10);
+    // The inner side is a polyline: its pieces come as close as this to the origin.
+    const double inner = 40 * std::cos(0.75 * M_PI / (n - 1));
+    for (const STITCH_PT& p : SVec(out)) {
+        const double r = std::hypot(p.x, p.y);
+        EXPECT_GE(r, inner - 1e-6) << p.x << ", " << p.y;
+        EXPECT_LE(r, 130 + 1e-6) << p.x << ", " << p.y;
+    }
+}
+
 // ---- section underlay ---------------------------------------------------------------------------
 
 namespace {
