@@ -596,14 +596,16 @@ void g_CreateUnderlayLayer(const CList<dPOINT>& sideC, const CList<dPOINT>& side
     if (s.c.size() < 2 || s.d.size() < 2) return;
     // Cuts are lengths; their sign does not turn them into extensions.
     const double J = std::fabs(ly.dEdgeDist2 * 10.0), K = std::fabs(ly.dEdgeDist3 * 10.0);
-    // The edge run and the zigzag join the two sides: cut apart, their ends and legs would
+    // The edge run and the zigzags join the two sides: cut apart, their ends and legs would
     // cross the section askew and leave it across a bend.
-    if (ly.nType == 0 || ly.nType == 1) {
+    if (ly.nType <= 2) {
         if (!CutPaired(s, J, K)) return;
         if (ly.nType == 0)
             EdgeRun(s, ly, out);
-        else
+        else if (ly.nType == 1)
             Zigzag(s, ly, out);
+        else
+            DoubleZigzag(s, ly, out);
         return;
     }
     CutStart(s.c, J);

@@ -154,27 +154,30 @@ TEST(Underlay, EdgeRunCutsBothSidesAtTheSameRung) {
     EXPECT_TRUE(endRung);
 }
 
-// The zigzag on the same sides starts at the cut start rung on side c and keeps within the cut,
-// legs and run back alike.
-TEST(Underlay, ZigzagCutsBothSidesAtTheSameRung) {
-    Section s;
-    s.c.RemoveAll();
-    s.c.AddTail(dPOINT(0, 0));
-    s.c.AddTail(dPOINT(2, 0));
-    for (int i = 2; i <= 20; ++i) s.c.AddTail(dPOINT(10.0 * i, 0));
-    UNDERLAY_LAYER l = Layer(1);
-    l.dEdgeDist2 = 3.0;
-    l.dEdgeDist3 = 1.0;
-    const std::vector<STITCH_PT> out = Lay(s, l);
-    ASSERT_FALSE(out.empty());
-    EXPECT_TRUE(Near(out[0], 30, 0)) << out[0].x << " " << out[0].y;
-    bool farSide = false;
-    for (const STITCH_PT& p : out) {
-        farSide |= p.y > 100 - 1e-6 && p.x < 50;
-        EXPECT_GE(p.x, 30 - 1e-6);
-        EXPECT_LE(p.x, 190 + 1e-6);
+// The zigzag and the double zigzag on the same sides start at the cut start rung on side c and
+// keep within the cut, legs and run back alike.
+TEST(Underlay, ZigzagsCutBothSidesAtTheSameRung) {
+    for (int layout : {1, 2}) {
+        SCOPED_TRACE(layout);
+        Section s;
+        s.c.RemoveAll();
+        s.c.AddTail(dPOINT(0, 0));
+        s.c.AddTail(dPOINT(2, 0));
+        for (int i = 2; i <= 20; ++i) s.c.AddTail(dPOINT(10.0 * i, 0));
+        UNDERLAY_LAYER l = Layer(layout);
+        l.dEdgeDist2 = 3.0;
+        l.dEdgeDist3 = 1.0;
+        const std::vector<STITCH_PT> out = Lay(s, l);
+        ASSERT_FALSE(out.empty());
+        EXPECT_TRUE(Near(out[0], 30, 0)) << out[0].x << " " << out[0].y;
+        bool farSide = false;
+        for (const STITCH_PT& p : out) {
+            farSide |= p.y > 100 - 1e-6 && p.x < 50;
+            EXPECT_GE(p.x, 30 - 1e-6);
+            EXPECT_LE(p.x, 190 + 1e-6);
+        }
+        EXPECT_TRUE(farSide);
     }
-    EXPECT_TRUE(farSide);
 }
 
 // Line k divides every pair at k / (N - 1); lines alternate in direction and the last one's first
