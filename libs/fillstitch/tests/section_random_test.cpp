@@ -1,6 +1,6 @@
 // Fixed-seed runs of random sections through the tatami, pattern and contour generators and every
-// underlay layout: nothing throws or hangs, and every needle point stays within half a millimetre
-// of the section.
+// underlay layout, for each seed of a table: nothing throws or hangs, and every needle point stays
+// within half a millimetre of the section.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -174,8 +174,10 @@ void RowLists(std::mt19937& rng, const RandomSection& s, CList<STITCH_PT>& first
 
 }  // namespace
 
-TEST(SectionRandom, GeneratorsKeepEveryNeedlePointInsideTheSection) {
-    std::mt19937 rng(2929);
+class SectionRandom : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(SectionRandom, GeneratorsKeepEveryNeedlePointInsideTheSection) {
+    std::mt19937 rng(GetParam());
     std::uniform_real_distribution<double> unit(0, 1);
     for (int run = 0; run < 1000; ++run) {
         SCOPED_TRACE(run);
@@ -244,3 +246,5 @@ TEST(SectionRandom, GeneratorsKeepEveryNeedlePointInsideTheSection) {
         if (HasFatalFailure()) return;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SectionRandom, ::testing::Values(2929u, 77u, 1u, 5u, 31u, 404u, 2027u));
