@@ -163,6 +163,8 @@ struct CDCState {
         if (!img || spans.empty())
             return;
         const QRegion& drawable = Drawable();
+        uchar* bits = img->bits();
+        const qsizetype stride = img->bytesPerLine();
         for (const QRect& r : drawable) {
             for (const Span& s : spans) {
                 if (s.y < r.top() || s.y > r.bottom())
@@ -170,11 +172,39 @@ struct CDCState {
                 int x0 = std::max(s.x0, r.left()), x1 = std::min(s.x1, r.right() + 1);
                 if (x0 >= x1)
                     continue;
-                QRgb* line = reinterpret_cast<QRgb*>(img->scanLine(s.y));
+                QRgb* line = reinterpret_cast<QRgb*>(bits + s.y * stride);
                 for (int x = x0; x < x1; ++x) {
                     QRgb c;
                     if (colorAt(x, s.y, &c))
                         line[x] = Quantize(Rop2(rop, c, line[x]), a.mono);
+                }
+            }
+        }
+    }
+
+    // Sorted spans in one colour: each clip rectangle takes only the rows it covers.
+    void ApplySolidSpans(const SpanList& spans, int rop, QRgb color) {
+        QImage* img = Target();
+        if (!img || spans.empty())
+            return;
+        const QRegion& drawable = Drawable();
+        uchar* bits = img->bits();
+        const qsizetype stride = img->bytesPerLine();
+        const bool mono = a.mono;
+        auto rowLess = [](const Span& s, int y) { return s.y < y; };
+        for (const QRect& r : drawable) {
+            const int left = r.left(), right = r.right() + 1;
+            for (auto it = std::lower_bound(spans.begin(), spans.end(), r.top(), rowLess);
+                 it != spans.end() && it->y <= r.bottom(); ++it) {
+                const int x0 = std::max(it->x0, left), x1 = std::min(it->x1, right);
+                QRgb* line = reinterpret_cast<QRgb*>(bits + it->y * stride);
+                if (rop == R2_XORPEN && !mono) {
+                    const QRgb flip = color & 0x00FFFFFFu;
+                    for (int x = x0; x < x1; ++x)
+                        line[x] = (line[x] ^ flip) | 0xFF000000u;
+                } else {
+                    for (int x = x0; x < x1; ++x)
+                        line[x] = Quantize(Rop2(rop, color, line[x]), mono);
                 }
             }
         }
@@ -220,7 +250,9 @@ struct CDCState {
 
     // One-pixel pen pixels of a polyline (device points), end of each segment left out. The
     // pixels land in `on` and, for styled pens, the gaps in `gaps`.
-    void ThinPenSpans(const std::vector<QPoint>& pts, bool closed, SpanList& on, SpanList& gaps) {
+    // Without `normalize` the pixels are only appended, for a caller that gathers several lines.
+    void ThinPenSpans(const std::vector<QPoint>& pts, bool closed, SpanList& on, SpanList& gaps,
+                      bool normalize = true) {
         const auto& pattern = StylePattern(a.penStyle);
         QRect box = Drawable().boundingRect();
         size_t n = pts.size();
@@ -236,13 +268,18 @@ struct CDCState {
                 else
                     l.push_back({y, x, x + 1});
             };
-            RasterLine(p.x(), p.y(), q.x(), q.y(), box, [&](int x, int y, long long idx) {
-                add(StyleOn(pattern, base + idx) ? on : gaps, x, y);
-            });
+            if (pattern.empty())
+                RasterLine(p.x(), p.y(), q.x(), q.y(), box, [&](int x, int y, long long) { add(on, x, y); });
+            else
+                RasterLine(p.x(), p.y(), q.x(), q.y(), box, [&](int x, int y, long long idx) {
+                    add(StyleOn(pattern, base + idx) ? on : gaps, x, y);
+                });
             styleIndex += len;
         }
-        NormalizeSpans(on);
-        NormalizeSpans(gaps);
+        if (normalize) {
+            NormalizeSpans(on);
+            NormalizeSpans(gaps);
+        }
     }
 
     // A wide pen's outline of a path in pixel-centre coordinates.
@@ -282,12 +319,9 @@ struct CDCState {
         } else {
             on = WidePenSpans(centred);
         }
-        QRgb pen = ColorToRgb(a.penColor);
-        ApplySpans(on, a.rop, [pen](int, int, QRgb* c) { *c = pen; return true; });
-        if (!gaps.empty() && a.bkMode == OPAQUE) {
-            QRgb bk = ColorToRgb(a.bkColor);
-            ApplySpans(gaps, a.rop, [bk](int, int, QRgb* c) { *c = bk; return true; });
-        }
+        ApplySolidSpans(on, a.rop, ColorToRgb(a.penColor));
+        if (!gaps.empty() && a.bkMode == OPAQUE)
+            ApplySolidSpans(gaps, a.rop, ColorToRgb(a.bkColor));
         if (covered) {
             covered->insert(covered->end(), on.begin(), on.end());
             covered->insert(covered->end(), gaps.begin(), gaps.end());
@@ -736,16 +770,12 @@ BOOL CDC::PolyPolyline(const POINT* points, const DWORD* counts, int polyCount) 
     if (s.Target() && !s.PenNull() && s.PenThin()) {
         // Thin pens: the pixels of every polyline gathered and drawn in one pass, so that a
         // pixel two of them share is drawn once (in XOR it stays, and drawing again removes it).
-        SpanList on, gaps, lineOn, lineGaps;
+        SpanList on, gaps;
         const POINT* p = points;
         for (int i = 0; i < polyCount; ++i) {
             if (counts[i] >= 2) {
                 s.styleIndex = 0;
-                s.ThinPenSpans(DevPoints(s, p, (int)counts[i]), false, lineOn, lineGaps);
-                on.insert(on.end(), lineOn.begin(), lineOn.end());
-                gaps.insert(gaps.end(), lineGaps.begin(), lineGaps.end());
-                lineOn.clear();
-                lineGaps.clear();
+                s.ThinPenSpans(DevPoints(s, p, (int)counts[i]), false, on, gaps, false);
             }
             p += counts[i];
         }
@@ -753,12 +783,9 @@ BOOL CDC::PolyPolyline(const POINT* points, const DWORD* counts, int polyCount) 
         NormalizeSpans(gaps);
         if (!gaps.empty())
             gaps = SubtractSpans(gaps, on);
-        const QRgb pen = ColorToRgb(s.a.penColor);
-        s.ApplySpans(on, s.a.rop, [pen](int, int, QRgb* c) { *c = pen; return true; });
-        if (!gaps.empty() && s.a.bkMode == OPAQUE) {
-            const QRgb bk = ColorToRgb(s.a.bkColor);
-            s.ApplySpans(gaps, s.a.rop, [bk](int, int, QRgb* c) { *c = bk; return true; });
-        }
+        s.ApplySolidSpans(on, s.a.rop, ColorToRgb(s.a.penColor));
+        if (!gaps.empty() && s.a.bkMode == OPAQUE)
+            s.ApplySolidSpans(gaps, s.a.rop, ColorToRgb(s.a.bkColor));
         return TRUE;
     }
     const POINT* p = points;
