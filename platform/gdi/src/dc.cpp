@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <cwchar>
 
@@ -763,6 +765,80 @@ BOOL CDC::Polyline(const POINT* points, int count) {
     return TRUE;
 }
 
+// The pixels of solid one-pixel polylines as sorted, merged spans. The pixels are marked in a
+// bit mask over the lines' box (a segment's pixels lie in its end points' box), so pixels that
+// several lines share count once with no sorting; rows are then read off as runs. False when
+// the box is too large for a mask.
+static bool SolidLinesSpans(CDCState& s, const POINT* points, const DWORD* counts, int polyCount, SpanList& on) {
+    const QRect drawBox = s.Drawable().boundingRect();
+    std::vector<std::vector<QPoint>> lines;
+    long long l = LLONG_MAX, t = LLONG_MAX, r = LLONG_MIN, b = LLONG_MIN;
+    const POINT* p = points;
+    for (int i = 0; i < polyCount; ++i) {
+        if (counts[i] >= 2) {
+            lines.push_back(DevPoints(s, p, (int)counts[i]));
+            for (const QPoint& q : lines.back()) {
+                l = std::min<long long>(l, q.x());
+                r = std::max<long long>(r, q.x());
+                t = std::min<long long>(t, q.y());
+                b = std::max<long long>(b, q.y());
+            }
+        }
+        p += counts[i];
+    }
+    if (lines.empty())
+        return true;
+    l = std::max<long long>(l, drawBox.left());
+    t = std::max<long long>(t, drawBox.top());
+    r = std::min<long long>(r, drawBox.right());
+    b = std::min<long long>(b, drawBox.bottom());
+    if (l > r || t > b)
+        return true;
+    const long long width = r - l + 1, height = b - t + 1;
+    const long long wordsPerRow = (width + 63) / 64;
+    if (wordsPerRow * height > (1LL << 20))
+        return false;
+    const QRect box(QPoint((int)l, (int)t), QPoint((int)r, (int)b));
+    std::vector<uint64_t> mask((size_t)(wordsPerRow * height), 0);
+    for (const auto& pts : lines)
+        for (size_t i = 0; i + 1 < pts.size(); ++i)
+            RasterLine(pts[i].x(), pts[i].y(), pts[i + 1].x(), pts[i + 1].y(), box, [&](int x, int y, long long) {
+                const long long dx = x - l;
+                mask[(size_t)((y - t) * wordsPerRow + (dx >> 6))] |= 1ULL << (dx & 63);
+            });
+    for (long long row = 0; row < height; ++row) {
+        const uint64_t* words = mask.data() + row * wordsPerRow;
+        const int y = (int)(t + row);
+        long long runStart = -1;
+        for (long long wi = 0; wi < wordsPerRow; ++wi) {
+            uint64_t v = words[wi];
+            if (runStart >= 0) {
+                const uint64_t zeros = ~v;
+                if (!zeros)
+                    continue;
+                const int e = std::countr_zero(zeros);
+                on.push_back({y, (int)(l + runStart), (int)(l + wi * 64 + e)});
+                runStart = -1;
+                v &= ~0ULL << e;
+            }
+            while (v) {
+                const int a = std::countr_zero(v);
+                runStart = wi * 64 + a;
+                const uint64_t zeros = ~v & (~0ULL << a);
+                if (!zeros)
+                    break;
+                const int e = std::countr_zero(zeros);
+                on.push_back({y, (int)(l + runStart), (int)(l + wi * 64 + e)});
+                runStart = -1;
+                v &= ~0ULL << e;
+            }
+        }
+        if (runStart >= 0)
+            on.push_back({y, (int)(l + runStart), (int)(r + 1)});
+    }
+    return true;
+}
+
 BOOL CDC::PolyPolyline(const POINT* points, const DWORD* counts, int polyCount) {
     if (!m_hDC || !points || !counts || polyCount < 0)
         return FALSE;
@@ -771,6 +847,10 @@ BOOL CDC::PolyPolyline(const POINT* points, const DWORD* counts, int polyCount) 
         // Thin pens: the pixels of every polyline gathered and drawn in one pass, so that a
         // pixel two of them share is drawn once (in XOR it stays, and drawing again removes it).
         SpanList on, gaps;
+        if (StylePattern(s.a.penStyle).empty() && SolidLinesSpans(s, points, counts, polyCount, on)) {
+            s.ApplySolidSpans(on, s.a.rop, ColorToRgb(s.a.penColor));
+            return TRUE;
+        }
         const POINT* p = points;
         for (int i = 0; i < polyCount; ++i) {
             if (counts[i] >= 2) {
