@@ -194,10 +194,16 @@ struct CDCState {
         const qsizetype stride = img->bytesPerLine();
         const bool mono = a.mono;
         auto rowLess = [](const Span& s, int y) { return s.y < y; };
+        constexpr int kAhead = 12;
         for (const QRect& r : drawable) {
             const int left = r.left(), right = r.right() + 1;
-            for (auto it = std::lower_bound(spans.begin(), spans.end(), r.top(), rowLess);
-                 it != spans.end() && it->y <= r.bottom(); ++it) {
+            const auto end = spans.end();
+            for (auto it = std::lower_bound(spans.begin(), end, r.top(), rowLess); it != end && it->y <= r.bottom();
+                 ++it) {
+                // Short spans on many rows miss the cache: the pixels a few spans ahead are
+                // fetched while these are drawn.
+                if (end - it > kAhead)
+                    __builtin_prefetch(bits + it[kAhead].y * stride + (qsizetype)it[kAhead].x0 * 4, 1);
                 const int x0 = std::max(it->x0, left), x1 = std::min(it->x1, right);
                 QRgb* line = reinterpret_cast<QRgb*>(bits + it->y * stride);
                 if (rop == R2_XORPEN && !mono) {
@@ -765,12 +771,14 @@ BOOL CDC::Polyline(const POINT* points, int count) {
     return TRUE;
 }
 
-// The pixels of solid one-pixel polylines as sorted, merged spans. The pixels are marked in a
-// bit mask over the lines' box (a segment's pixels lie in its end points' box), so pixels that
-// several lines share count once with no sorting; rows are then read off as runs. False when
-// the box is too large for a mask.
-static bool SolidLinesSpans(CDCState& s, const POINT* points, const DWORD* counts, int polyCount, SpanList& on) {
-    const QRect drawBox = s.Drawable().boundingRect();
+// Draws solid one-pixel polylines, each pixel once however many lines share it. The pixels are
+// marked in a bit mask over the lines' box (a segment's pixels lie in its end points' box), so
+// no sorting is needed; inside one drawable rectangle the marked pixels are drawn row by row
+// straight from the mask, else rows are read off as spans for the clip. False when the box is
+// too large for a mask.
+static bool DrawSolidThinLines(CDCState& s, const POINT* points, const DWORD* counts, int polyCount) {
+    const QRegion& drawable = s.Drawable();
+    const QRect drawBox = drawable.boundingRect();
     std::vector<std::vector<QPoint>> lines;
     long long l = LLONG_MAX, t = LLONG_MAX, r = LLONG_MIN, b = LLONG_MIN;
     const POINT* p = points;
@@ -786,7 +794,7 @@ static bool SolidLinesSpans(CDCState& s, const POINT* points, const DWORD* count
         }
         p += counts[i];
     }
-    if (lines.empty())
+    if (lines.empty() || !s.Target())
         return true;
     l = std::max<long long>(l, drawBox.left());
     t = std::max<long long>(t, drawBox.top());
@@ -806,6 +814,38 @@ static bool SolidLinesSpans(CDCState& s, const POINT* points, const DWORD* count
                 const long long dx = x - l;
                 mask[(size_t)((y - t) * wordsPerRow + (dx >> 6))] |= 1ULL << (dx & 63);
             });
+
+    const QRgb color = ColorToRgb(s.a.penColor);
+    if (drawable.rectCount() == 1) {
+        QImage* img = s.Target();
+        uchar* bits = img->bits();
+        const qsizetype stride = img->bytesPerLine();
+        const int rop = s.a.rop;
+        const bool mono = s.a.mono, xorOnly = rop == R2_XORPEN && !mono;
+        const QRgb flip = color & 0x00FFFFFFu;
+        // Rows a few ahead are fetched while this one is drawn: few pixels on many rows miss
+        // the cache otherwise.
+        constexpr long long kAhead = 4;
+        for (long long row = 0; row < height; ++row) {
+            if (row + kAhead < height) {
+                const uint64_t* ahead = mask.data() + (row + kAhead) * wordsPerRow;
+                uchar* aheadLine = bits + (t + row + kAhead) * stride;
+                for (long long wi = 0; wi < wordsPerRow; ++wi)
+                    if (ahead[wi])
+                        __builtin_prefetch(aheadLine + (l + wi * 64 + std::countr_zero(ahead[wi])) * 4, 1);
+            }
+            const uint64_t* words = mask.data() + row * wordsPerRow;
+            QRgb* line = reinterpret_cast<QRgb*>(bits + (t + row) * stride) + l;
+            for (long long wi = 0; wi < wordsPerRow; ++wi) {
+                for (uint64_t v = words[wi]; v; v &= v - 1) {
+                    QRgb& px = line[wi * 64 + std::countr_zero(v)];
+                    px = xorOnly ? (px ^ flip) | 0xFF000000u : Quantize(Rop2(rop, color, px), mono);
+                }
+            }
+        }
+        return true;
+    }
+    SpanList on;
     for (long long row = 0; row < height; ++row) {
         const uint64_t* words = mask.data() + row * wordsPerRow;
         const int y = (int)(t + row);
@@ -836,6 +876,7 @@ static bool SolidLinesSpans(CDCState& s, const POINT* points, const DWORD* count
         if (runStart >= 0)
             on.push_back({y, (int)(l + runStart), (int)(r + 1)});
     }
+    s.ApplySolidSpans(on, s.a.rop, color);
     return true;
 }
 
@@ -847,10 +888,8 @@ BOOL CDC::PolyPolyline(const POINT* points, const DWORD* counts, int polyCount) 
         // Thin pens: the pixels of every polyline gathered and drawn in one pass, so that a
         // pixel two of them share is drawn once (in XOR it stays, and drawing again removes it).
         SpanList on, gaps;
-        if (StylePattern(s.a.penStyle).empty() && SolidLinesSpans(s, points, counts, polyCount, on)) {
-            s.ApplySolidSpans(on, s.a.rop, ColorToRgb(s.a.penColor));
+        if (StylePattern(s.a.penStyle).empty() && DrawSolidThinLines(s, points, counts, polyCount))
             return TRUE;
-        }
         const POINT* p = points;
         for (int i = 0; i < polyCount; ++i) {
             if (counts[i] >= 2) {
