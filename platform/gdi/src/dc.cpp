@@ -9,6 +9,8 @@
 #include <QPainterPath>
 #include <QPainterPathStroker>
 
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <cwchar>
 
@@ -163,6 +165,8 @@ struct CDCState {
         if (!img || spans.empty())
             return;
         const QRegion& drawable = Drawable();
+        uchar* bits = img->bits();
+        const qsizetype stride = img->bytesPerLine();
         for (const QRect& r : drawable) {
             for (const Span& s : spans) {
                 if (s.y < r.top() || s.y > r.bottom())
@@ -170,11 +174,45 @@ struct CDCState {
                 int x0 = std::max(s.x0, r.left()), x1 = std::min(s.x1, r.right() + 1);
                 if (x0 >= x1)
                     continue;
-                QRgb* line = reinterpret_cast<QRgb*>(img->scanLine(s.y));
+                QRgb* line = reinterpret_cast<QRgb*>(bits + s.y * stride);
                 for (int x = x0; x < x1; ++x) {
                     QRgb c;
                     if (colorAt(x, s.y, &c))
                         line[x] = Quantize(Rop2(rop, c, line[x]), a.mono);
+                }
+            }
+        }
+    }
+
+    // Sorted spans in one colour: each clip rectangle takes only the rows it covers.
+    void ApplySolidSpans(const SpanList& spans, int rop, QRgb color) {
+        QImage* img = Target();
+        if (!img || spans.empty())
+            return;
+        const QRegion& drawable = Drawable();
+        uchar* bits = img->bits();
+        const qsizetype stride = img->bytesPerLine();
+        const bool mono = a.mono;
+        auto rowLess = [](const Span& s, int y) { return s.y < y; };
+        constexpr int kAhead = 12;
+        for (const QRect& r : drawable) {
+            const int left = r.left(), right = r.right() + 1;
+            const auto end = spans.end();
+            for (auto it = std::lower_bound(spans.begin(), end, r.top(), rowLess); it != end && it->y <= r.bottom();
+                 ++it) {
+                // Short spans on many rows miss the cache: the pixels a few spans ahead are
+                // fetched while these are drawn.
+                if (end - it > kAhead)
+                    __builtin_prefetch(bits + it[kAhead].y * stride + (qsizetype)it[kAhead].x0 * 4, 1);
+                const int x0 = std::max(it->x0, left), x1 = std::min(it->x1, right);
+                QRgb* line = reinterpret_cast<QRgb*>(bits + it->y * stride);
+                if (rop == R2_XORPEN && !mono) {
+                    const QRgb flip = color & 0x00FFFFFFu;
+                    for (int x = x0; x < x1; ++x)
+                        line[x] = (line[x] ^ flip) | 0xFF000000u;
+                } else {
+                    for (int x = x0; x < x1; ++x)
+                        line[x] = Quantize(Rop2(rop, color, line[x]), mono);
                 }
             }
         }
@@ -220,7 +258,9 @@ struct CDCState {
 
     // One-pixel pen pixels of a polyline (device points), end of each segment left out. The
     // pixels land in `on` and, for styled pens, the gaps in `gaps`.
-    void ThinPenSpans(const std::vector<QPoint>& pts, bool closed, SpanList& on, SpanList& gaps) {
+    // Without `normalize` the pixels are only appended, for a caller that gathers several lines.
+    void ThinPenSpans(const std::vector<QPoint>& pts, bool closed, SpanList& on, SpanList& gaps,
+                      bool normalize = true) {
         const auto& pattern = StylePattern(a.penStyle);
         QRect box = Drawable().boundingRect();
         size_t n = pts.size();
@@ -236,13 +276,18 @@ struct CDCState {
                 else
                     l.push_back({y, x, x + 1});
             };
-            RasterLine(p.x(), p.y(), q.x(), q.y(), box, [&](int x, int y, long long idx) {
-                add(StyleOn(pattern, base + idx) ? on : gaps, x, y);
-            });
+            if (pattern.empty())
+                RasterLine(p.x(), p.y(), q.x(), q.y(), box, [&](int x, int y, long long) { add(on, x, y); });
+            else
+                RasterLine(p.x(), p.y(), q.x(), q.y(), box, [&](int x, int y, long long idx) {
+                    add(StyleOn(pattern, base + idx) ? on : gaps, x, y);
+                });
             styleIndex += len;
         }
-        NormalizeSpans(on);
-        NormalizeSpans(gaps);
+        if (normalize) {
+            NormalizeSpans(on);
+            NormalizeSpans(gaps);
+        }
     }
 
     // A wide pen's outline of a path in pixel-centre coordinates.
@@ -282,12 +327,9 @@ struct CDCState {
         } else {
             on = WidePenSpans(centred);
         }
-        QRgb pen = ColorToRgb(a.penColor);
-        ApplySpans(on, a.rop, [pen](int, int, QRgb* c) { *c = pen; return true; });
-        if (!gaps.empty() && a.bkMode == OPAQUE) {
-            QRgb bk = ColorToRgb(a.bkColor);
-            ApplySpans(gaps, a.rop, [bk](int, int, QRgb* c) { *c = bk; return true; });
-        }
+        ApplySolidSpans(on, a.rop, ColorToRgb(a.penColor));
+        if (!gaps.empty() && a.bkMode == OPAQUE)
+            ApplySolidSpans(gaps, a.rop, ColorToRgb(a.bkColor));
         if (covered) {
             covered->insert(covered->end(), on.begin(), on.end());
             covered->insert(covered->end(), gaps.begin(), gaps.end());
@@ -729,6 +771,115 @@ BOOL CDC::Polyline(const POINT* points, int count) {
     return TRUE;
 }
 
+// Draws solid one-pixel polylines, each pixel once however many lines share it. The pixels are
+// marked in a bit mask over the lines' box (a segment's pixels lie in its end points' box), so
+// no sorting is needed; inside one drawable rectangle the marked pixels are drawn row by row
+// straight from the mask, else rows are read off as spans for the clip. False when the box is
+// too large for a mask.
+static bool DrawSolidThinLines(CDCState& s, const POINT* points, const DWORD* counts, int polyCount) {
+    const QRegion& drawable = s.Drawable();
+    const QRect drawBox = drawable.boundingRect();
+    std::vector<std::vector<QPoint>> lines;
+    long long l = LLONG_MAX, t = LLONG_MAX, r = LLONG_MIN, b = LLONG_MIN;
+    const POINT* p = points;
+    for (int i = 0; i < polyCount; ++i) {
+        if (counts[i] >= 2) {
+            lines.push_back(DevPoints(s, p, (int)counts[i]));
+            for (const QPoint& q : lines.back()) {
+                l = std::min<long long>(l, q.x());
+                r = std::max<long long>(r, q.x());
+                t = std::min<long long>(t, q.y());
+                b = std::max<long long>(b, q.y());
+            }
+        }
+        p += counts[i];
+    }
+    if (lines.empty() || !s.Target())
+        return true;
+    l = std::max<long long>(l, drawBox.left());
+    t = std::max<long long>(t, drawBox.top());
+    r = std::min<long long>(r, drawBox.right());
+    b = std::min<long long>(b, drawBox.bottom());
+    if (l > r || t > b)
+        return true;
+    const long long width = r - l + 1, height = b - t + 1;
+    const long long wordsPerRow = (width + 63) / 64;
+    if (wordsPerRow * height > (1LL << 20))
+        return false;
+    const QRect box(QPoint((int)l, (int)t), QPoint((int)r, (int)b));
+    std::vector<uint64_t> mask((size_t)(wordsPerRow * height), 0);
+    for (const auto& pts : lines)
+        for (size_t i = 0; i + 1 < pts.size(); ++i)
+            RasterLine(pts[i].x(), pts[i].y(), pts[i + 1].x(), pts[i + 1].y(), box, [&](int x, int y, long long) {
+                const long long dx = x - l;
+                mask[(size_t)((y - t) * wordsPerRow + (dx >> 6))] |= 1ULL << (dx & 63);
+            });
+
+    const QRgb color = ColorToRgb(s.a.penColor);
+    if (drawable.rectCount() == 1) {
+        QImage* img = s.Target();
+        uchar* bits = img->bits();
+        const qsizetype stride = img->bytesPerLine();
+        const int rop = s.a.rop;
+        const bool mono = s.a.mono, xorOnly = rop == R2_XORPEN && !mono;
+        const QRgb flip = color & 0x00FFFFFFu;
+        // Rows a few ahead are fetched while this one is drawn: few pixels on many rows miss
+        // the cache otherwise.
+        constexpr long long kAhead = 4;
+        for (long long row = 0; row < height; ++row) {
+            if (row + kAhead < height) {
+                const uint64_t* ahead = mask.data() + (row + kAhead) * wordsPerRow;
+                uchar* aheadLine = bits + (t + row + kAhead) * stride;
+                for (long long wi = 0; wi < wordsPerRow; ++wi)
+                    if (ahead[wi])
+                        __builtin_prefetch(aheadLine + (l + wi * 64 + std::countr_zero(ahead[wi])) * 4, 1);
+            }
+            const uint64_t* words = mask.data() + row * wordsPerRow;
+            QRgb* line = reinterpret_cast<QRgb*>(bits + (t + row) * stride) + l;
+            for (long long wi = 0; wi < wordsPerRow; ++wi) {
+                for (uint64_t v = words[wi]; v; v &= v - 1) {
+                    QRgb& px = line[wi * 64 + std::countr_zero(v)];
+                    px = xorOnly ? (px ^ flip) | 0xFF000000u : Quantize(Rop2(rop, color, px), mono);
+                }
+            }
+        }
+        return true;
+    }
+    SpanList on;
+    for (long long row = 0; row < height; ++row) {
+        const uint64_t* words = mask.data() + row * wordsPerRow;
+        const int y = (int)(t + row);
+        long long runStart = -1;
+        for (long long wi = 0; wi < wordsPerRow; ++wi) {
+            uint64_t v = words[wi];
+            if (runStart >= 0) {
+                const uint64_t zeros = ~v;
+                if (!zeros)
+                    continue;
+                const int e = std::countr_zero(zeros);
+                on.push_back({y, (int)(l + runStart), (int)(l + wi * 64 + e)});
+                runStart = -1;
+                v &= ~0ULL << e;
+            }
+            while (v) {
+                const int a = std::countr_zero(v);
+                runStart = wi * 64 + a;
+                const uint64_t zeros = ~v & (~0ULL << a);
+                if (!zeros)
+                    break;
+                const int e = std::countr_zero(zeros);
+                on.push_back({y, (int)(l + runStart), (int)(l + wi * 64 + e)});
+                runStart = -1;
+                v &= ~0ULL << e;
+            }
+        }
+        if (runStart >= 0)
+            on.push_back({y, (int)(l + runStart), (int)(r + 1)});
+    }
+    s.ApplySolidSpans(on, s.a.rop, color);
+    return true;
+}
+
 BOOL CDC::PolyPolyline(const POINT* points, const DWORD* counts, int polyCount) {
     if (!m_hDC || !points || !counts || polyCount < 0)
         return FALSE;
@@ -736,16 +887,14 @@ BOOL CDC::PolyPolyline(const POINT* points, const DWORD* counts, int polyCount) 
     if (s.Target() && !s.PenNull() && s.PenThin()) {
         // Thin pens: the pixels of every polyline gathered and drawn in one pass, so that a
         // pixel two of them share is drawn once (in XOR it stays, and drawing again removes it).
-        SpanList on, gaps, lineOn, lineGaps;
+        SpanList on, gaps;
+        if (StylePattern(s.a.penStyle).empty() && DrawSolidThinLines(s, points, counts, polyCount))
+            return TRUE;
         const POINT* p = points;
         for (int i = 0; i < polyCount; ++i) {
             if (counts[i] >= 2) {
                 s.styleIndex = 0;
-                s.ThinPenSpans(DevPoints(s, p, (int)counts[i]), false, lineOn, lineGaps);
-                on.insert(on.end(), lineOn.begin(), lineOn.end());
-                gaps.insert(gaps.end(), lineGaps.begin(), lineGaps.end());
-                lineOn.clear();
-                lineGaps.clear();
+                s.ThinPenSpans(DevPoints(s, p, (int)counts[i]), false, on, gaps, false);
             }
             p += counts[i];
         }
@@ -753,12 +902,9 @@ BOOL CDC::PolyPolyline(const POINT* points, const DWORD* counts, int polyCount) 
         NormalizeSpans(gaps);
         if (!gaps.empty())
             gaps = SubtractSpans(gaps, on);
-        const QRgb pen = ColorToRgb(s.a.penColor);
-        s.ApplySpans(on, s.a.rop, [pen](int, int, QRgb* c) { *c = pen; return true; });
-        if (!gaps.empty() && s.a.bkMode == OPAQUE) {
-            const QRgb bk = ColorToRgb(s.a.bkColor);
-            s.ApplySpans(gaps, s.a.rop, [bk](int, int, QRgb* c) { *c = bk; return true; });
-        }
+        s.ApplySolidSpans(on, s.a.rop, ColorToRgb(s.a.penColor));
+        if (!gaps.empty() && s.a.bkMode == OPAQUE)
+            s.ApplySolidSpans(gaps, s.a.rop, ColorToRgb(s.a.bkColor));
         return TRUE;
     }
     const POINT* p = points;

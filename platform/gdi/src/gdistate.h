@@ -66,30 +66,30 @@ void RasterLine(int ax, int ay, int bx, int by, const QRect& box, Fn&& fn) {
     if (lo > hi)
         return;
     // m = floor((2 i dmin + dmax) / (2 dmax)), kept as quotient and remainder from one division:
-    // each step adds 2 dmin <= 2 dmax, so the quotient grows by one at most.
-    const __int128 den = 2 * (__int128)dmax;
+    // each step adds 2 dmin <= 2 dmax, so the quotient grows by one at most. Only the first
+    // product can pass 64 bits; the remainder stays below 2 dmax.
     const __int128 num0 = (__int128)2 * lo * dmin + dmax;
+    const long long den = 2 * dmax, step = 2 * dmin;
     long long m = (long long)(num0 / den);
-    __int128 rem = num0 - (__int128)m * den;
+    long long rem = (long long)(num0 - (__int128)m * den);
+    const long long minorLo = xMajor ? box.top() : box.left(), minorHi = xMajor ? box.bottom() : box.right();
+    const long long minorStart = xMajor ? ay : ax;
+    const int sminor = xMajor ? sy : sx;
     for (long long i = lo; i <= hi; ++i) {
         if (i > lo) {
-            rem += 2 * (__int128)dmin;
+            rem += step;
             if (rem >= den) {
                 rem -= den;
                 ++m;
             }
         }
-        long long x, y;
-        if (xMajor) {
-            x = ax + sx * i;
-            y = ay + sy * m;
-        } else {
-            y = ay + sy * i;
-            x = ax + sx * m;
-        }
-        if (x < box.left() || x > box.right() || y < box.top() || y > box.bottom())
+        const long long major = start + smaj * i, minor = minorStart + sminor * m;
+        if (minor < minorLo || minor > minorHi)
             continue;
-        fn((int)x, (int)y, i);
+        if (xMajor)
+            fn((int)major, (int)minor, i);
+        else
+            fn((int)minor, (int)major, i);
     }
 }
 

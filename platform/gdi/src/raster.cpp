@@ -22,9 +22,22 @@ void NormalizeSpans(SpanList& spans) {
         SpanList sorted(spans.size());
         std::vector<uint32_t> fill(start.begin(), start.end() - 1);
         for (const Span& s : spans) sorted[fill[(size_t)(s.y - y0)]++] = s;
-        for (size_t r = 0; r < rows; ++r)
-            if (start[r + 1] - start[r] > 1)
-                std::sort(sorted.begin() + start[r], sorted.begin() + start[r + 1], less);
+        for (size_t r = 0; r < rows; ++r) {
+            Span* b = sorted.data() + start[r];
+            Span* e = sorted.data() + start[r + 1];
+            if (e - b > 16) {
+                std::sort(b, e, less);
+                continue;
+            }
+            // A row has a few spans: insertion sort by x.
+            for (Span* i = b + 1; i < e; ++i) {
+                const Span v = *i;
+                Span* j = i;
+                for (; j > b && v.x0 < (j - 1)->x0; --j)
+                    *j = *(j - 1);
+                *j = v;
+            }
+        }
         spans.swap(sorted);
     } else {
         std::sort(spans.begin(), spans.end(), less);

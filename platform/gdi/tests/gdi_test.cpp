@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -573,4 +574,62 @@ TEST(GdiRop, PolyPolylineDrawsEverySharedPixelOnceInOnePass) {
     EXPECT_EQ(m.Image().pixel(20, 10), before.pixel(20, 10));  // the end pixel is left out
     m.dc.PolyPolyline(pts, counts, 3);
     EXPECT_EQ(m.Image(), before);
+}
+
+TEST(GdiRop, PolyPolylineInXorMarksTheUnionOfItsLines) {
+    EnsureGuiApp();
+    // Long wandering polylines reaching past the picture, under a clip of two rectangles and
+    // none: in XOR each pixel of the union flips once, the same pixels one-by-one copy lines
+    // cover, and a dashed pen flips exactly the pixels it sets in copy mode.
+    constexpr int w = 128, h = 90;  // a whole number of 64-pixel words
+    std::srand(7);
+    std::vector<POINT> pts;
+    std::vector<DWORD> counts;
+    for (int line = 0; line < 5; ++line) {
+        const int n = 2 + std::rand() % 40;
+        for (int i = 0; i < n; ++i)
+            pts.push_back({std::rand() % (w + 60) - 30, std::rand() % (h + 60) - 30});
+        counts.push_back((DWORD)n);
+    }
+    pts.push_back({3, 3});
+    pts.push_back({3, 3});
+    counts.push_back(2);
+    for (int style : {PS_SOLID, PS_DASH}) {
+        for (bool clipped : {false, true}) {
+            CRgn clip, a, b;
+            a.CreateRectRgn(0, 0, 70, 40);
+            b.CreateRectRgn(60, 30, 128, 85);
+            clip.CreateRectRgn(0, 0, 1, 1);
+            clip.CombineRgn(&a, &b, RGN_OR);
+            MemDC x(w, h), c(w, h);
+            FillNoise(x.Image());
+            const QImage before = x.Image().copy();
+            CPen white(style, 1, RGB(255, 255, 255)), black(style, 1, RGB(0, 0, 0));
+            x.dc.SelectObject(&white);
+            c.dc.SelectObject(&black);
+            if (clipped) {
+                x.dc.SelectClipRgn(&clip);
+                c.dc.SelectClipRgn(&clip);
+            }
+            x.dc.SetROP2(R2_XORPEN);
+            x.dc.SetBkMode(TRANSPARENT);
+            x.dc.PolyPolyline(pts.data(), counts.data(), (int)counts.size());
+            c.dc.SetBkMode(TRANSPARENT);
+            const POINT* p = pts.data();
+            for (DWORD n : counts) {
+                c.dc.Polyline(p, (int)n);
+                p += n;
+            }
+            int flipped = 0;
+            for (int y = 0; y < h; ++y)
+                for (int xx = 0; xx < w; ++xx) {
+                    const bool on = c.Image().pixel(xx, y) != qRgb(255, 255, 255);
+                    const QRgb expect = on ? (before.pixel(xx, y) ^ 0xFFFFFFu) : before.pixel(xx, y);
+                    ASSERT_EQ(x.Image().pixel(xx, y) & 0xFFFFFFu, expect & 0xFFFFFFu)
+                        << style << " " << clipped << " " << xx << "," << y;
+                    flipped += on;
+                }
+            EXPECT_GT(flipped, 300);
+        }
+    }
 }
