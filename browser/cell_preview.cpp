@@ -32,27 +32,30 @@ CELL_PICTURE g_ReadNvdPicture(const QString& path, QSize area, bool enlarge)
 {
     CELL_PICTURE out;
     ++g_PreviewFilesOpened();
+    // The thumbnail is decoded straight into its size in the area.
+    const auto fit = [area, enlarge](QSize stored) -> QSize {
+        if (area.width() <= 0 || area.height() <= 0) return QSize();
+        const double w = stored.width(), h = stored.height();
+        double scale;
+        if (enlarge) {
+            scale = std::max(w / area.width(), h / area.height());
+        } else {
+            const double a = area.width() < w ? w / area.width() : 1.0;
+            const double b = area.height() < h ? h / area.height() : 1.0;
+            scale = std::max(a, b);
+        }
+        const int dw = (int)(w / scale), dh = (int)(h / scale);
+        if (dw <= 0 || dh <= 0) return QSize();
+        return QSize(dw, dh);
+    };
     DESIGN_HEAD head;
-    if (!g_ReadDesignHead(ToC(path), head)) return out;
+    if (!g_ReadDesignHead(ToC(path), head, fit)) return out;
     out.nHeadVersion = head.nHeadVersion;
     out.info.nStitches = head.info.m_nStitches;
     out.info.nColors = head.info.m_nColors;
     out.info.dHeight = head.info.m_nHeight / 1000.0;
     out.info.dWidth = head.info.m_nWidth / 1000.0;
-    if (area.width() <= 0 || area.height() <= 0) return out;
-    const double w = head.thumbnail.width(), h = head.thumbnail.height();
-    double scale;
-    if (enlarge) {
-        scale = std::max(w / area.width(), h / area.height());
-    } else {
-        const double a = area.width() < w ? w / area.width() : 1.0;
-        const double b = area.height() < h ? h / area.height() : 1.0;
-        scale = std::max(a, b);
-    }
-    const int dw = (int)(w / scale), dh = (int)(h / scale);
-    if (dw <= 0 || dh <= 0) return out;
-    out.image = (dw == (int)w && dh == (int)h) ? head.thumbnail
-                                               : head.thumbnail.scaled(dw, dh, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    out.image = std::move(head.thumbnail);
     return out;
 }
 

@@ -1,6 +1,5 @@
 #include "formats/preview/design_head.h"
 
-#include <vector>
 
 CDesignInfo::CDesignInfo() : m_strFormatVersion(L"1.00"), m_strMachine(L"Tajima") {}
 
@@ -28,7 +27,7 @@ void g_SerializeDesignInfo(CArchive& ar, CDesignInfo& d, int version)
         d.m_nEndY >> d.m_nHeight >> d.m_nWidth;
 }
 
-bool g_ReadDesignHead(CFile& file, DESIGN_HEAD& head)
+bool g_ReadDesignHead(CFile& file, DESIGN_HEAD& head, const DesignThumbFit& fit)
 {
     try {
         DESIGN_HEAD h;
@@ -40,14 +39,26 @@ bool g_ReadDesignHead(CFile& file, DESIGN_HEAD& head)
         ar >> size >> width >> height;
         if (width < 1 || width > DESIGN_THUMB_MAX_SIDE || height < 1 || height > DESIGN_THUMB_MAX_SIDE) return false;
         if ((long long)size != (long long)width * height * 4 || (ULONGLONG)size > ar.BytesLeft()) return false;
-        h.thumbnail = QImage(width, height, QImage::Format_RGB32);
-        std::vector<BYTE> row((size_t)width * 4);
-        for (int y = 0; y < height; ++y) {
-            ar.ReadExact(row.data(), (UINT)row.size());
-            QRgb* px = reinterpret_cast<QRgb*>(h.thumbnail.scanLine(y));
-            for (int x = 0; x < width; ++x) px[x] = qRgb(row[(size_t)x * 4 + 2], row[(size_t)x * 4 + 1], row[(size_t)x * 4]);
-        }
+        QImage stored(width, height, QImage::Format_RGB32);
+        if (stored.isNull()) return false;
+        // The stored B, G, R, 0 pixels are little-endian 0x00RRGGBB words: one read of the whole
+        // block straight into the picture (32-bit rows carry no padding). Nearest-pixel scaling
+        // copies whole words, so the opaque alpha goes only onto the pixels that are kept.
+        static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+        ar.ReadExact(stored.bits(), (UINT)size);
         ar.Close();
+        const QSize want = fit ? fit(stored.size()) : stored.size();
+        if (want.isEmpty()) {
+            h.thumbnail = QImage();
+        } else {
+            h.thumbnail = want == stored.size()
+                              ? std::move(stored)
+                              : stored.scaled(want, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            if (h.thumbnail.isNull()) return false;
+            QRgb* px = reinterpret_cast<QRgb*>(h.thumbnail.bits());
+            for (qsizetype k = 0, n = (qsizetype)h.thumbnail.width() * h.thumbnail.height(); k < n; ++k)
+                px[k] |= 0xff000000u;
+        }
         head = std::move(h);
         return true;
     } catch (CException* e) {
@@ -57,9 +68,9 @@ bool g_ReadDesignHead(CFile& file, DESIGN_HEAD& head)
     return false;
 }
 
-bool g_ReadDesignHead(const CString& path, DESIGN_HEAD& head)
+bool g_ReadDesignHead(const CString& path, DESIGN_HEAD& head, const DesignThumbFit& fit)
 {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
-    return g_ReadDesignHead(file, head);
+    return g_ReadDesignHead(file, head, fit);
 }

@@ -156,6 +156,40 @@ TEST(DesignHead, RefusesDamagedHeadsAndLeavesTheOldOne)
     }
 }
 
+// The thumbnail read straight into a size is the whole picture scaled by nearest pixels,
+// opaque, shrunk or enlarged; an empty size gives the numbers without a picture.
+TEST(DesignHead, FittedThumbnailEqualsTheScaledWholePicture)
+{
+    constexpr int w = 37, h = 23;
+    Bytes b;
+    b.Int(110).Str("NVD").Int(101);
+    b = Statistics(b, 101);
+    b.Int(w * h * 4).Int(w).Int(h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.Raw({(BYTE)(x * 7), (BYTE)(y * 11), (BYTE)(x * y), 0});
+    DESIGN_HEAD whole;
+    ASSERT_TRUE(Read(b.b, whole));
+    for (const QSize size : {QSize(w, h), QSize(17, 10), QSize(5, 23), QSize(1, 1), QSize(80, 50), QSize(0, 4)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        CMemFile file(b.b.data(), (UINT)b.b.size());
+        DESIGN_HEAD head;
+        QSize asked;
+        ASSERT_TRUE(g_ReadDesignHead(file, head, [&](QSize stored) { return asked = stored, size; }));
+        EXPECT_EQ(asked, QSize(w, h));
+        EXPECT_EQ(head.info.m_nStitches, 1234);
+        if (size.isEmpty()) {
+            EXPECT_TRUE(head.thumbnail.isNull());
+            continue;
+        }
+        const QImage expected = whole.thumbnail.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        ASSERT_EQ(head.thumbnail.size(), size);
+        EXPECT_EQ(head.thumbnail.format(), QImage::Format_RGB32);
+        EXPECT_EQ(head.thumbnail, expected);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) ASSERT_EQ(qAlpha(head.thumbnail.pixel(x, y)), 255);
+    }
+}
+
 TEST(DesignHead, MissingFileIsRefused)
 {
     DESIGN_HEAD head;
