@@ -1,6 +1,12 @@
 #include "cell_preview.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
 
 #include "formats/preview/design_head.h"
 #include "formats/preview/stitch_preview.h"
@@ -80,12 +86,42 @@ CELL_PICTURE g_ReadStitchPicture(const QString& path, QSize area, unsigned backg
     return out;
 }
 
+CELL_FILE g_CellFileStatus(const QString& path)
+{
+    CELL_FILE out;
+    out.path = path;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return out;
+    out.isFile = S_ISREG(st.st_mode);
+    out.size = (qint64)st.st_size;
+    out.modifiedMs = (qint64)st.st_mtim.tv_sec * 1000 + st.st_mtim.tv_nsec / 1000000;
+    out.hasRead = true;
+    out.readSecs = (qint64)st.st_atim.tv_sec;
+    return out;
+}
+
+QString g_CellReadDate(const CELL_FILE& file)
+{
+    if (!file.hasRead) return QString();
+    const time_t t = (time_t)file.readSecs;
+    struct tm local;
+    if (!localtime_r(&t, &local)) return QString();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return QString::fromLatin1(text);
+}
+
 const CELL_PICTURE& CPreviewCache::Get(const QString& path, qint64 fileSize, const QDateTime& modified, QSize area)
+{
+    return Get(path, fileSize, modified.toMSecsSinceEpoch(), area);
+}
+
+const CELL_PICTURE& CPreviewCache::Get(const QString& path, qint64 fileSize, qint64 modifiedMs, QSize area)
 {
     const QString key = QStringLiteral("%1|%2|%3|%4x%5")
                             .arg(path)
                             .arg(fileSize)
-                            .arg(modified.toMSecsSinceEpoch())
+                            .arg(modifiedMs)
                             .arg(area.width())
                             .arg(area.height());
     auto found = m_index.find(key);

@@ -158,6 +158,33 @@ TEST_F(ViewTest, UnreadableFilesShowTheBackgroundAndZeros)
     }
 }
 
+// The cell's single stat agrees with the file's status as Qt reads it, the access date in
+// local time included; a folder or a missing file is no file and has no date when missing.
+TEST_F(ViewTest, CellStatusAgreesWithTheFileInfo)
+{
+    Write("a.nvd", QByteArray(1234, 'x'));
+    {
+        QFile f(Path("a.nvd"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2021, 3, 4), QTime(23, 59, 30)), QFileDevice::FileAccessTime));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(0, 0, 1, 250)), QFileDevice::FileModificationTime));
+    }
+    const QFileInfo info(Path("a.nvd"));
+    const CELL_FILE file = g_CellFileStatus(Path("a.nvd"));
+    EXPECT_TRUE(file.isFile);
+    EXPECT_EQ(file.size, 1234);
+    EXPECT_EQ(file.modifiedMs, info.lastModified().toMSecsSinceEpoch());
+    EXPECT_EQ(g_CellReadDate(file), QStringLiteral("2021-03-04"));
+    EXPECT_EQ(CVistrelView::InfoLines("a", g_CellReadDate(file), PREVIEW_INFO(), QString()),
+              CVistrelView::InfoLines("a", info, PREVIEW_INFO(), QString()));
+
+    const CELL_FILE folder = g_CellFileStatus(Folder());
+    EXPECT_FALSE(folder.isFile);
+    const CELL_FILE missing = g_CellFileStatus(Path("gone.nvd"));
+    EXPECT_FALSE(missing.isFile);
+    EXPECT_EQ(g_CellReadDate(missing), QString());
+}
+
 TEST_F(ViewTest, ThreeColourDstIsDrawnGreenBlueRedWithTwoChanges)
 {
     Write("a.dst", ThreeColourDst());
