@@ -157,8 +157,24 @@ const CELL_PICTURE& CPreviewCache::Get(const QString& path, qint64 fileSize, qin
     return m_entries.front().picture;
 }
 
+const QStaticText& CPreviewCache::Text(const QString& line, const QFont& font)
+{
+    if (font != m_textFont) {
+        m_texts.clear();
+        m_textFont = font;
+    }
+    auto found = m_texts.find(line);
+    if (found != m_texts.end()) return found.value();
+    if (m_texts.size() >= 4096) m_texts.clear();
+    QStaticText text(line);
+    text.setTextFormat(Qt::PlainText);
+    text.prepare(QTransform(), font);
+    return m_texts.insert(line, text).value();
+}
+
 void CPreviewCache::Clear()
 {
+    m_texts.clear();
     m_entries.clear();
     m_index.clear();
     m_bytes = 0;

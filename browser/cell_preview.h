@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 
 #include <QHash>
@@ -71,6 +73,9 @@ public:
     // is not kept or the file changed.
     const CELL_PICTURE& Get(const QString& path, qint64 fileSize, const QDateTime& modified, QSize area);
     const CELL_PICTURE& Get(const QString& path, qint64 fileSize, qint64 modifiedMs, QSize area);
+    // A line of cell text laid out once: the date, the counts and the sizes repeat from cell to
+    // cell and from paint to paint. Kept with the pictures and cleared with them.
+    const QStaticText& Text(const QString& line, const QFont& font);
     void Clear();
     int Count() const { return (int)m_entries.size(); }
 
@@ -84,4 +89,6 @@ private:
     qint64 m_bytes = 0;
     std::list<Entry> m_entries;  // most recent first
     QHash<QString, std::list<Entry>::iterator> m_index;
+    QHash<QString, QStaticText> m_texts;
+    QFont m_textFont;
 };

@@ -231,6 +231,18 @@ void CVistrelView::DrawCellPreview(QPainter& p, const QRect& rect, const CELL_FI
     SunkenEdge(p, drawn, kEdgeShadow, Qt::white);
 }
 
+void CVistrelView::DrawCellLine(QPainter& p, const QRect& rect, const QString& line, CPreviewCache& cache)
+{
+    // Laid out once and drawn where a left-top single-line drawText puts it; a line wider than
+    // its rectangle is clipped as drawText clips it.
+    const QStaticText& text = cache.Text(line, p.font());
+    if (text.size().width() > rect.width() || text.size().height() > rect.height()) {
+        p.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+        return;
+    }
+    p.drawStaticText(rect.topLeft(), text);
+}
+
 void CVistrelView::DrawCellText(QPainter& p, const QRect& rect, const QString& name, const CELL_FILE& file,
                                 const PREVIEW_INFO& info, bool selected)
 {
@@ -244,8 +256,7 @@ void CVistrelView::DrawCellText(QPainter& p, const QRect& rect, const QString& n
     const QString shown = CutName(name, p.fontMetrics(), rect.width());
     if (CVistrelApp::m_bShowInformation) {
         const QStringList lines = InfoLines(shown, g_CellReadDate(file), info, QString());
-        for (int k = 0; k < lines.size(); ++k)
-            p.drawText(QRect(l + 2, t + 15 * k, rect.width() - 2, 15), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lines[k]);
+        for (int k = 0; k < lines.size(); ++k) DrawCellLine(p, QRect(l + 2, t + 15 * k, rect.width() - 2, 15), lines[k], m_cache);
     } else {
         p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, shown);
     }

@@ -79,6 +79,9 @@ public:
     // The six information lines of a cell; `lead` is the printed pages' leading blank.
     static QStringList InfoLines(const QString& name, const QFileInfo& file, const PREVIEW_INFO& info, const QString& lead);
     static QStringList InfoLines(const QString& name, const QString& readDate, const PREVIEW_INFO& info, const QString& lead);
+    // One line of a cell's text: drawn as a left-top single-line drawText into `rect` draws
+    // it, laid out once in the cache.
+    static void DrawCellLine(QPainter& p, const QRect& rect, const QString& line, CPreviewCache& cache);
     const QImage& BackBuffer() const { return m_backBuffer; }
     CPreviewCache& Cache() { return m_cache; }
 

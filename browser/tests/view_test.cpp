@@ -185,6 +185,41 @@ TEST_F(ViewTest, CellStatusAgreesWithTheFileInfo)
     EXPECT_EQ(g_CellReadDate(missing), QString());
 }
 
+// A cell line laid out once draws the pixels drawText draws, scrolled or not, the second time
+// from the cache, and a line wider than its rectangle is clipped alike.
+TEST_F(ViewTest, CachedCellLinesDrawAsDrawText)
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(12);
+    const QStringList lines = {QStringLiteral("N: design0001.nvd"), QStringLiteral("T: 2026-12-15"),
+                               QStringLiteral("S: 1234567"),        QStringLiteral("H: 50.00"),
+                               QStringLiteral("W: "),               QStringLiteral("N: 花样设计图.nvd"),
+                               QStringLiteral("N: AVAWAY Tf fi ...WWWWWWWWWWWWWWWWWWWWWWWWWWWW")};
+    CPreviewCache cache;
+    for (const int offset : {0, 37})
+        for (int pass = 0; pass < 2; ++pass)
+            for (const QString& line : lines) {
+                SCOPED_TRACE(line.toStdString());
+                QImage expected(120, 40, QImage::Format_RGB32), actual(120, 40, QImage::Format_RGB32);
+                expected.fill(qRgb(227, 227, 255));
+                actual.fill(qRgb(227, 227, 255));
+                const QRect rect(3, 5 + offset, 102, 15);
+                {
+                    QPainter p(&expected);
+                    p.setFont(font);
+                    p.translate(0, -offset);
+                    p.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+                }
+                {
+                    QPainter p(&actual);
+                    p.setFont(font);
+                    p.translate(0, -offset);
+                    CVistrelView::DrawCellLine(p, rect, line, cache);
+                }
+                ASSERT_EQ(actual, expected);
+            }
+}
+
 TEST_F(ViewTest, ThreeColourDstIsDrawnGreenBlueRedWithTwoChanges)
 {
     Write("a.dst", ThreeColourDst());
