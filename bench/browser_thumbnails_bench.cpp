@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -130,8 +129,8 @@ void BM_FirstScreenPicturesOnly(benchmark::State& state)
     for (auto _ : state) {
         s.view->Cache().Clear();
         for (const QString& path : s.screenFiles) {
-            const QFileInfo file(path);
-            benchmark::DoNotOptimize(s.view->Cache().Get(path, file.size(), file.lastModified(), area));
+            const CELL_FILE file = g_CellFileStatus(path);
+            benchmark::DoNotOptimize(s.view->Cache().Get(path, file.size, file.modifiedMs, area));
         }
     }
 }

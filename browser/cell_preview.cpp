@@ -1,6 +1,12 @@
 #include "cell_preview.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
 
 #include "formats/preview/design_head.h"
 #include "formats/preview/stitch_preview.h"
@@ -32,27 +38,30 @@ CELL_PICTURE g_ReadNvdPicture(const QString& path, QSize area, bool enlarge)
 {
     CELL_PICTURE out;
     ++g_PreviewFilesOpened();
+    // The thumbnail is decoded straight into its size in the area.
+    const auto fit = [area, enlarge](QSize stored) -> QSize {
+        if (area.width() <= 0 || area.height() <= 0) return QSize();
+        const double w = stored.width(), h = stored.height();
+        double scale;
+        if (enlarge) {
+            scale = std::max(w / area.width(), h / area.height());
+        } else {
+            const double a = area.width() < w ? w / area.width() : 1.0;
+            const double b = area.height() < h ? h / area.height() : 1.0;
+            scale = std::max(a, b);
+        }
+        const int dw = (int)(w / scale), dh = (int)(h / scale);
+        if (dw <= 0 || dh <= 0) return QSize();
+        return QSize(dw, dh);
+    };
     DESIGN_HEAD head;
-    if (!g_ReadDesignHead(ToC(path), head)) return out;
+    if (!g_ReadDesignHead(ToC(path), head, fit)) return out;
     out.nHeadVersion = head.nHeadVersion;
     out.info.nStitches = head.info.m_nStitches;
     out.info.nColors = head.info.m_nColors;
     out.info.dHeight = head.info.m_nHeight / 1000.0;
     out.info.dWidth = head.info.m_nWidth / 1000.0;
-    if (area.width() <= 0 || area.height() <= 0) return out;
-    const double w = head.thumbnail.width(), h = head.thumbnail.height();
-    double scale;
-    if (enlarge) {
-        scale = std::max(w / area.width(), h / area.height());
-    } else {
-        const double a = area.width() < w ? w / area.width() : 1.0;
-        const double b = area.height() < h ? h / area.height() : 1.0;
-        scale = std::max(a, b);
-    }
-    const int dw = (int)(w / scale), dh = (int)(h / scale);
-    if (dw <= 0 || dh <= 0) return out;
-    out.image = (dw == (int)w && dh == (int)h) ? head.thumbnail
-                                               : head.thumbnail.scaled(dw, dh, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    out.image = std::move(head.thumbnail);
     return out;
 }
 
@@ -77,12 +86,42 @@ CELL_PICTURE g_ReadStitchPicture(const QString& path, QSize area, unsigned backg
     return out;
 }
 
+CELL_FILE g_CellFileStatus(const QString& path)
+{
+    CELL_FILE out;
+    out.path = path;
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return out;
+    out.isFile = S_ISREG(st.st_mode);
+    out.size = (qint64)st.st_size;
+    out.modifiedMs = (qint64)st.st_mtim.tv_sec * 1000 + st.st_mtim.tv_nsec / 1000000;
+    out.hasRead = true;
+    out.readSecs = (qint64)st.st_atim.tv_sec;
+    return out;
+}
+
+QString g_CellReadDate(const CELL_FILE& file)
+{
+    if (!file.hasRead) return QString();
+    const time_t t = (time_t)file.readSecs;
+    struct tm local;
+    if (!localtime_r(&t, &local)) return QString();
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return QString::fromLatin1(text);
+}
+
 const CELL_PICTURE& CPreviewCache::Get(const QString& path, qint64 fileSize, const QDateTime& modified, QSize area)
+{
+    return Get(path, fileSize, modified.toMSecsSinceEpoch(), area);
+}
+
+const CELL_PICTURE& CPreviewCache::Get(const QString& path, qint64 fileSize, qint64 modifiedMs, QSize area)
 {
     const QString key = QStringLiteral("%1|%2|%3|%4x%5")
                             .arg(path)
                             .arg(fileSize)
-                            .arg(modified.toMSecsSinceEpoch())
+                            .arg(modifiedMs)
                             .arg(area.width())
                             .arg(area.height());
     auto found = m_index.find(key);
@@ -118,8 +157,24 @@ const CELL_PICTURE& CPreviewCache::Get(const QString& path, qint64 fileSize, con
     return m_entries.front().picture;
 }
 
+const QStaticText& CPreviewCache::Text(const QString& line, const QFont& font)
+{
+    if (font != m_textFont) {
+        m_texts.clear();
+        m_textFont = font;
+    }
+    auto found = m_texts.find(line);
+    if (found != m_texts.end()) return found.value();
+    if (m_texts.size() >= 4096) m_texts.clear();
+    QStaticText text(line);
+    text.setTextFormat(Qt::PlainText);
+    text.prepare(QTransform(), font);
+    return m_texts.insert(line, text).value();
+}
+
 void CPreviewCache::Clear()
 {
+    m_texts.clear();
     m_entries.clear();
     m_index.clear();
     m_bytes = 0;

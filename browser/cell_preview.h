@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFont>
 #include <QImage>
 #include <QSize>
+#include <QStaticText>
 #include <QString>
 
 #include <QHash>
@@ -47,6 +49,20 @@ CELL_PICTURE g_ReadNvdPicture(const QString& path, QSize area, bool enlarge);
 // extents in 0.1 mm.
 CELL_PICTURE g_ReadStitchPicture(const QString& path, QSize area, unsigned background, bool drawPicture = true);
 
+// One status of a file as a cell uses it, read by a single stat without time-zone work (a
+// local-time conversion per file costs more than reading a thumbnail).
+struct CELL_FILE {
+    QString path;
+    bool isFile = false;  // a regular file, links followed
+    qint64 size = 0;
+    qint64 modifiedMs = 0;  // since the epoch
+    bool hasRead = false;
+    qint64 readSecs = 0;  // last access, since the epoch
+};
+CELL_FILE g_CellFileStatus(const QString& path);
+// The last access date as "yyyy-MM-dd" in local time; empty when the file gives none.
+QString g_CellReadDate(const CELL_FILE& file);
+
 // A bounded least-recently-used store of cell pictures, keyed by path, file size, modification
 // time and area size.
 class CPreviewCache {
@@ -56,6 +72,10 @@ public:
     // The cell picture of the file for an area on the screen's grey background; read when it
     // is not kept or the file changed.
     const CELL_PICTURE& Get(const QString& path, qint64 fileSize, const QDateTime& modified, QSize area);
+    const CELL_PICTURE& Get(const QString& path, qint64 fileSize, qint64 modifiedMs, QSize area);
+    // A line of cell text laid out once: the date, the counts and the sizes repeat from cell to
+    // cell and from paint to paint. Kept with the pictures and cleared with them.
+    const QStaticText& Text(const QString& line, const QFont& font);
     void Clear();
     int Count() const { return (int)m_entries.size(); }
 
@@ -69,4 +89,6 @@ private:
     qint64 m_bytes = 0;
     std::list<Entry> m_entries;  // most recent first
     QHash<QString, std::list<Entry>::iterator> m_index;
+    QHash<QString, QStaticText> m_texts;
+    QFont m_textFont;
 };

@@ -63,9 +63,14 @@ QStringList CVistrelView::InfoLines(const QString& name, const QFileInfo& file, 
 {
     // The caller's status is fresh: the last access date changes while the grid is shown.
     const QDateTime read = file.lastRead();
+    return InfoLines(name, read.isValid() ? read.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")) : QString(), info, lead);
+}
+
+QStringList CVistrelView::InfoLines(const QString& name, const QString& readDate, const PREVIEW_INFO& info, const QString& lead)
+{
     QStringList lines;
     lines << lead + QStringLiteral("N: ") + name;
-    lines << lead + QStringLiteral("T: ") + (read.isValid() ? read.toLocalTime().toString(QStringLiteral("yyyy-MM-dd")) : QString());
+    lines << lead + QStringLiteral("T: ") + readDate;
     lines << lead + QStringLiteral("S: ") + (info.nStitches > 0 ? QString::number(info.nStitches) : QString());
     lines << lead + QStringLiteral("C: ") + (info.nColors > 0 ? QString::number(info.nColors) : QString());
     lines << lead + QStringLiteral("H: ") + (info.dHeight > 0 ? QString::number(info.dHeight, 'f', 2) : QString());
@@ -181,7 +186,7 @@ void CVistrelView::paintEvent(QPaintEvent* event)
                 if (cell.top() > docClip.bottom()) break;
                 if (!cell.intersects(docClip)) continue;
                 const int i = k / m_nColumns, j = k % m_nColumns;
-                const QFileInfo file(FilePath(k));
+                const CELL_FILE file = g_CellFileStatus(FilePath(k));
                 PREVIEW_INFO info;
                 const bool selected = k == m_nSelected;
                 DrawCellPreview(p, GdiRect(j * w + 3, i * pitch + 1, (j + 1) * w - 3, i * pitch + h - 1), file, info, selected);
@@ -197,22 +202,22 @@ void CVistrelView::paintEvent(QPaintEvent* event)
 PREVIEW_INFO CVistrelView::CellInfo(int index)
 {
     const QString path = FilePath(index);
-    const QFileInfo file(path);
-    if (g_PreviewKindOf(path) == PREVIEW_NONE || !file.isFile()) return PREVIEW_INFO();
+    const CELL_FILE file = g_CellFileStatus(path);
+    if (g_PreviewKindOf(path) == PREVIEW_NONE || !file.isFile) return PREVIEW_INFO();
     const QSize area(CVistrelApp::m_nShowWidth - 16, CVistrelApp::m_nShowHeight - 12);
-    return m_cache.Get(path, file.size(), file.lastModified(), area).info;
+    return m_cache.Get(path, file.size, file.modifiedMs, area).info;
 }
 
-void CVistrelView::DrawCellPreview(QPainter& p, const QRect& rect, const QFileInfo& file, PREVIEW_INFO& info, bool selected)
+void CVistrelView::DrawCellPreview(QPainter& p, const QRect& rect, const CELL_FILE& file, PREVIEW_INFO& info, bool selected)
 {
-    const QString path = file.filePath();
+    const QString& path = file.path;
     const PreviewKind kind = g_PreviewKindOf(path);
     if (kind == PREVIEW_NONE) return;
     p.fillRect(rect, selected ? kCellSelected : kCellGrey);
     RaisedEdge(p, rect, kCellGrey, kEdgeDark);
     const QRect area = rect.adjusted(5, 5, -5, -5);
-    if (!file.isFile()) return;
-    const CELL_PICTURE& picture = m_cache.Get(path, file.size(), file.lastModified(), area.size());
+    if (!file.isFile) return;
+    const CELL_PICTURE& picture = m_cache.Get(path, file.size, file.modifiedMs, area.size());
     info = picture.info;
     if (picture.image.isNull()) return;
     QRect drawn;
@@ -226,7 +231,19 @@ void CVistrelView::DrawCellPreview(QPainter& p, const QRect& rect, const QFileIn
     SunkenEdge(p, drawn, kEdgeShadow, Qt::white);
 }
 
-void CVistrelView::DrawCellText(QPainter& p, const QRect& rect, const QString& name, const QFileInfo& file,
+void CVistrelView::DrawCellLine(QPainter& p, const QRect& rect, const QString& line, CPreviewCache& cache)
+{
+    // Laid out once and drawn where a left-top single-line drawText puts it; a line wider than
+    // its rectangle is clipped as drawText clips it.
+    const QStaticText& text = cache.Text(line, p.font());
+    if (text.size().width() > rect.width() || text.size().height() > rect.height()) {
+        p.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+        return;
+    }
+    p.drawStaticText(rect.topLeft(), text);
+}
+
+void CVistrelView::DrawCellText(QPainter& p, const QRect& rect, const QString& name, const CELL_FILE& file,
                                 const PREVIEW_INFO& info, bool selected)
 {
     p.fillRect(rect, selected ? kCellSelected : kTextBack);
@@ -238,9 +255,8 @@ void CVistrelView::DrawCellText(QPainter& p, const QRect& rect, const QString& n
     p.setPen(selected ? Qt::white : Qt::black);
     const QString shown = CutName(name, p.fontMetrics(), rect.width());
     if (CVistrelApp::m_bShowInformation) {
-        const QStringList lines = InfoLines(shown, file, info, QString());
-        for (int k = 0; k < lines.size(); ++k)
-            p.drawText(QRect(l + 2, t + 15 * k, rect.width() - 2, 15), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lines[k]);
+        const QStringList lines = InfoLines(shown, g_CellReadDate(file), info, QString());
+        for (int k = 0; k < lines.size(); ++k) DrawCellLine(p, QRect(l + 2, t + 15 * k, rect.width() - 2, 15), lines[k], m_cache);
     } else {
         p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, shown);
     }

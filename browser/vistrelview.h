@@ -78,6 +78,10 @@ public:
     PREVIEW_INFO CellInfo(int index);
     // The six information lines of a cell; `lead` is the printed pages' leading blank.
     static QStringList InfoLines(const QString& name, const QFileInfo& file, const PREVIEW_INFO& info, const QString& lead);
+    static QStringList InfoLines(const QString& name, const QString& readDate, const PREVIEW_INFO& info, const QString& lead);
+    // One line of a cell's text: drawn as a left-top single-line drawText into `rect` draws
+    // it, laid out once in the cache.
+    static void DrawCellLine(QPainter& p, const QRect& rect, const QString& line, CPreviewCache& cache);
     const QImage& BackBuffer() const { return m_backBuffer; }
     CPreviewCache& Cache() { return m_cache; }
 
@@ -100,8 +104,8 @@ private:
     void ListFolder(bool testExtension);
     QRect CellRect(int index) const;  // hit rectangle in document coordinates
     // One status of the file serves the picture and the date of a cell.
-    void DrawCellPreview(QPainter& p, const QRect& rect, const QFileInfo& file, PREVIEW_INFO& info, bool selected);
-    void DrawCellText(QPainter& p, const QRect& rect, const QString& name, const QFileInfo& file,
+    void DrawCellPreview(QPainter& p, const QRect& rect, const CELL_FILE& file, PREVIEW_INFO& info, bool selected);
+    void DrawCellText(QPainter& p, const QRect& rect, const QString& name, const CELL_FILE& file,
                       const PREVIEW_INFO& info, bool selected);
     void PrintCellPreview(QPainter& p, const QRect& rect, const QString& path, PREVIEW_INFO& info);
     void PrintCellText(QPainter& p, const QRect& rect, const QString& name, const QString& path,

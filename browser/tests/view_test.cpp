@@ -158,6 +158,68 @@ TEST_F(ViewTest, UnreadableFilesShowTheBackgroundAndZeros)
     }
 }
 
+// The cell's single stat agrees with the file's status as Qt reads it, the access date in
+// local time included; a folder or a missing file is no file and has no date when missing.
+TEST_F(ViewTest, CellStatusAgreesWithTheFileInfo)
+{
+    Write("a.nvd", QByteArray(1234, 'x'));
+    {
+        QFile f(Path("a.nvd"));
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2021, 3, 4), QTime(23, 59, 30)), QFileDevice::FileAccessTime));
+        ASSERT_TRUE(f.setFileTime(QDateTime(QDate(2020, 1, 2), QTime(0, 0, 1, 250)), QFileDevice::FileModificationTime));
+    }
+    const QFileInfo info(Path("a.nvd"));
+    const CELL_FILE file = g_CellFileStatus(Path("a.nvd"));
+    EXPECT_TRUE(file.isFile);
+    EXPECT_EQ(file.size, 1234);
+    EXPECT_EQ(file.modifiedMs, info.lastModified().toMSecsSinceEpoch());
+    EXPECT_EQ(g_CellReadDate(file), QStringLiteral("2021-03-04"));
+    EXPECT_EQ(CVistrelView::InfoLines("a", g_CellReadDate(file), PREVIEW_INFO(), QString()),
+              CVistrelView::InfoLines("a", info, PREVIEW_INFO(), QString()));
+
+    const CELL_FILE folder = g_CellFileStatus(Folder());
+    EXPECT_FALSE(folder.isFile);
+    const CELL_FILE missing = g_CellFileStatus(Path("gone.nvd"));
+    EXPECT_FALSE(missing.isFile);
+    EXPECT_EQ(g_CellReadDate(missing), QString());
+}
+
+// A cell line laid out once draws the pixels drawText draws, scrolled or not, the second time
+// from the cache, and a line wider than its rectangle is clipped alike.
+TEST_F(ViewTest, CachedCellLinesDrawAsDrawText)
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(12);
+    const QStringList lines = {QStringLiteral("N: design0001.nvd"), QStringLiteral("T: 2026-12-15"),
+                               QStringLiteral("S: 1234567"),        QStringLiteral("H: 50.00"),
+                               QStringLiteral("W: "),               QStringLiteral("N: 花样设计图.nvd"),
+                               QStringLiteral("N: AVAWAY Tf fi ...WWWWWWWWWWWWWWWWWWWWWWWWWWWW")};
+    CPreviewCache cache;
+    for (const int offset : {0, 37})
+        for (int pass = 0; pass < 2; ++pass)
+            for (const QString& line : lines) {
+                SCOPED_TRACE(line.toStdString());
+                QImage expected(120, 40, QImage::Format_RGB32), actual(120, 40, QImage::Format_RGB32);
+                expected.fill(qRgb(227, 227, 255));
+                actual.fill(qRgb(227, 227, 255));
+                const QRect rect(3, 5 + offset, 102, 15);
+                {
+                    QPainter p(&expected);
+                    p.setFont(font);
+                    p.translate(0, -offset);
+                    p.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, line);
+                }
+                {
+                    QPainter p(&actual);
+                    p.setFont(font);
+                    p.translate(0, -offset);
+                    CVistrelView::DrawCellLine(p, rect, line, cache);
+                }
+                ASSERT_EQ(actual, expected);
+            }
+}
+
 TEST_F(ViewTest, ThreeColourDstIsDrawnGreenBlueRedWithTwoChanges)
 {
     Write("a.dst", ThreeColourDst());

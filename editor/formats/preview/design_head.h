@@ -5,6 +5,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 #include "afx.h"
 
 class CArchive;
@@ -70,5 +72,9 @@ struct DESIGN_HEAD {
 // Reads the head from the start of the file. False, with `head` unchanged, when the file cannot
 // be read, is cut short, has an unknown header version, or its thumbnail is not 1 to 4096 pixels
 // a side with exactly 4 bytes a pixel inside the file. Never throws.
-bool g_ReadDesignHead(const CString& path, DESIGN_HEAD& head);
-bool g_ReadDesignHead(CFile& file, DESIGN_HEAD& head);
+// With `fit`, the thumbnail comes scaled to fit(stored size) by nearest pixels, as
+// QImage::scaled with Qt::FastTransformation gives it, without decoding the stored picture
+// whole; an empty size leaves it null.
+using DesignThumbFit = std::function<QSize(QSize)>;
+bool g_ReadDesignHead(const CString& path, DESIGN_HEAD& head, const DesignThumbFit& fit = {});
+bool g_ReadDesignHead(CFile& file, DESIGN_HEAD& head, const DesignThumbFit& fit = {});
