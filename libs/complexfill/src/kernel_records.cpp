@@ -91,7 +91,9 @@ private:
 
 template <class T>
 BLOCK_POOL<sizeof(T)>& PoolOf() {
-    thread_local BLOCK_POOL<sizeof(T)> pool;
+    // The library is loaded with the program, never opened later: its few bytes of thread
+    // storage can be reached directly.
+    [[gnu::tls_model("initial-exec")]] thread_local BLOCK_POOL<sizeof(T)> pool;
     return pool;
 }
 
