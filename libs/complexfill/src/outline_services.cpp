@@ -304,7 +304,6 @@ bool SampledRunStaysInside(double ax, double ay, double bx, double by, const FLA
 // is sampled.
 bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, double stray) {
     const double ax = a.x, ay = a.y, dx = (double)b.x - a.x, dy = (double)b.y - a.y;
-    const double length = std::hypot(dx, dy);
     // Most runs cross nothing or a few edges: their cuts stay on the stack.
     double inlineCuts[16] = {0.0, 1.0};
     std::vector<double> moreCuts;
@@ -349,12 +348,15 @@ bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, doubl
     }
     double* cuts = moreCuts.empty() ? inlineCuts : moreCuts.data();
     std::sort(cuts, cuts + count);
+    // Most runs cross nothing: their length is never needed.
+    const double length = count > 2 ? std::hypot(dx, dy) : 0.0;
     for (size_t k = 1; k < count; ++k) {
         const double t0 = cuts[k - 1], t1 = cuts[k];
         // A piece with a crossing at one end lies within its length of the outline.
         if (count > 2 && (t1 - t0) * length <= stray) continue;
         const double tm = (t0 + t1) / 2;
-        if (g_PointNearOutlines(ax + dx * tm, ay + dy * tm, outlines, -1.0)) continue;
+        const double mx = ax + dx * tm, my = ay + dy * tm;
+        if (e && Finite(mx, my) ? ParityAt(*e, mx, my) : g_PointNearOutlines(mx, my, outlines, -1.0)) continue;
         if (!SampledRunStaysInside(ax + dx * t0, ay + dy * t0, ax + dx * t1, ay + dy * t1, outlines, stray)) return false;
     }
     return true;
