@@ -1,8 +1,121 @@
 #include "kernel_records.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
+
 #include "common/stitchrec.h"
 
 namespace plorwin {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;  // the address checker sees each record on its own
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// Fixed-size blocks for one record type on one thread. Records are freed on the thread that
+// made them (each lives within one fill call); when none is left the pool gives back all but
+// its first chunk, so a large fill does not keep its memory.
+template <std::size_t Size>
+class BLOCK_POOL {
+public:
+    ~BLOCK_POOL() {
+        if (m_live == 0) Release(0);
+    }
+    void* Take() {
+        ++m_live;
+        if (m_free) {
+            FREE_BLOCK* b = m_free;
+            m_free = b->Next;
+            return b;
+        }
+        if (m_next == m_end) Grow();
+        void* p = m_next;
+        m_next += kBlock;
+        return p;
+    }
+    void Give(void* p) {
+        auto* b = static_cast<FREE_BLOCK*>(p);
+        b->Next = m_free;
+        m_free = b;
+        if (--m_live == 0) {
+            Release(1);
+            m_free = nullptr;
+            m_next = m_chunks.empty() ? nullptr : m_chunks.front();
+            m_end = m_chunks.empty() ? nullptr : m_chunks.front() + kFirst * kBlock;
+        }
+    }
+
+private:
+    struct FREE_BLOCK {
+        FREE_BLOCK* Next;
+    };
+    static constexpr std::size_t kAlign = alignof(std::max_align_t);
+    static constexpr std::size_t kBlock = (std::max(Size, sizeof(FREE_BLOCK)) + 7) / 8 * 8;
+    static constexpr std::size_t kFirst = 256;
+    static constexpr std::size_t kLargest = 16384;
+
+    void Grow() {
+        const std::size_t blocks = m_chunks.empty() ? kFirst : std::min(kLargest, m_lastBlocks * 2);
+        m_chunks.reserve(m_chunks.size() + 1);
+        auto* chunk = static_cast<char*>(::operator new(blocks * kBlock, std::align_val_t(kAlign)));
+        m_chunks.push_back(chunk);
+        m_lastBlocks = blocks;
+        m_next = chunk;
+        m_end = chunk + blocks * kBlock;
+    }
+    void Release(std::size_t keep) {
+        while (m_chunks.size() > keep) {
+            ::operator delete(m_chunks.back(), std::align_val_t(kAlign));
+            m_chunks.pop_back();
+        }
+        m_lastBlocks = m_chunks.empty() ? 0 : kFirst;
+    }
+
+    std::vector<char*> m_chunks;
+    FREE_BLOCK* m_free = nullptr;
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+    std::size_t m_lastBlocks = 0;
+    long long m_live = 0;
+};
+
+template <class T>
+BLOCK_POOL<sizeof(T)>& PoolOf() {
+    // The library is loaded with the program, never opened later: its few bytes of thread
+    // storage can be reached directly.
+    [[gnu::tls_model("initial-exec")]] thread_local BLOCK_POOL<sizeof(T)> pool;
+    return pool;
+}
+
+template <class T>
+void* TakeBlock(std::size_t size) {
+    if (!kPooled || size != sizeof(T)) return ::operator new(size);
+    return PoolOf<T>().Take();
+}
+
+template <class T>
+void GiveBlock(void* p, std::size_t size) {
+    if (!p) return;
+    if (!kPooled || size != sizeof(T)) return ::operator delete(p);
+    PoolOf<T>().Give(p);
+}
+
+}  // namespace
+
+void* tagSunkenPoint::operator new(std::size_t size) { return TakeBlock<tagSunkenPoint>(size); }
+void tagSunkenPoint::operator delete(void* p, std::size_t size) { GiveBlock<tagSunkenPoint>(p, size); }
+void* LINKNODE::operator new(std::size_t size) { return TakeBlock<LINKNODE>(size); }
+void LINKNODE::operator delete(void* p, std::size_t size) { GiveBlock<LINKNODE>(p, size); }
 
 // ---- tagSunkenPoint ----------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 // the segment, line and group records built on those lists. Everything lives for one fill call.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "afx.h"
@@ -42,6 +43,12 @@ struct tagSunkenPoint {
 
     tagSunkenPoint() = default;
     tagSunkenPoint(const tagSunkenPoint&) = default;
+    // Made and freed by the thousand within one fill call on one thread: taken from that
+    // thread's pool, not one heap allocation each.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
     tagSunkenPoint& operator=(const tagSunkenPoint&) = default;
 
     void Reset();
@@ -65,6 +72,12 @@ struct LINKNODE {
     LINKNODE* Next;
     void* Data;
     int Pos;  // place in the list's index, valid while the index is
+
+    // From the calling thread's pool, as the points.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 };
 
 struct FILL_SEGMENT;

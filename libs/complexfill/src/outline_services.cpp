@@ -304,15 +304,26 @@ bool SampledRunStaysInside(double ax, double ay, double bx, double by, const FLA
 // is sampled.
 bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, double stray) {
     const double ax = a.x, ay = a.y, dx = (double)b.x - a.x, dy = (double)b.y - a.y;
-    const double length = std::hypot(dx, dy);
-    std::vector<double> cuts{0.0, 1.0};
+    // Most runs cross nothing or a few edges: their cuts stay on the stack.
+    double inlineCuts[16] = {0.0, 1.0};
+    std::vector<double> moreCuts;
+    size_t count = 2;
+    const auto push = [&](double t) {
+        if (count < std::size(inlineCuts)) {
+            inlineCuts[count++] = t;
+            return;
+        }
+        if (moreCuts.empty()) moreCuts.assign(inlineCuts, inlineCuts + count);
+        moreCuts.push_back(t);
+        ++count;
+    };
     const auto cut = [&](const CTPoint& from, const CTPoint& to) {
         const double ex = (double)to.x - from.x, ey = (double)to.y - from.y;
         const double den = dx * ey - dy * ex;
         if (den == 0) return;
         const double t = ((from.x - ax) * ey - (from.y - ay) * ex) / den;
         const double u = ((from.x - ax) * dy - (from.y - ay) * dx) / den;
-        if (t > 0 && t < 1 && u >= 0 && u <= 1) cuts.push_back(t);
+        if (t > 0 && t < 1 && u >= 0 && u <= 1) push(t);
     };
     const OUTLINE_EDGES* e = std::abs(a.x) <= (1 << 25) && std::abs(a.y) <= (1 << 25) && std::abs(b.x) <= (1 << 25) &&
                                      std::abs(b.y) <= (1 << 25)
@@ -335,13 +346,17 @@ bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, doubl
         for (const std::vector<CTPoint>& o : outlines)
             for (size_t k = 0, j = o.size() - 1; k < o.size(); j = k++) cut(o[j], o[k]);
     }
-    std::sort(cuts.begin(), cuts.end());
-    for (size_t k = 1; k < cuts.size(); ++k) {
+    double* cuts = moreCuts.empty() ? inlineCuts : moreCuts.data();
+    std::sort(cuts, cuts + count);
+    // Most runs cross nothing: their length is never needed.
+    const double length = count > 2 ? std::hypot(dx, dy) : 0.0;
+    for (size_t k = 1; k < count; ++k) {
         const double t0 = cuts[k - 1], t1 = cuts[k];
         // A piece with a crossing at one end lies within its length of the outline.
-        if (cuts.size() > 2 && (t1 - t0) * length <= stray) continue;
+        if (count > 2 && (t1 - t0) * length <= stray) continue;
         const double tm = (t0 + t1) / 2;
-        if (g_PointNearOutlines(ax + dx * tm, ay + dy * tm, outlines, -1.0)) continue;
+        const double mx = ax + dx * tm, my = ay + dy * tm;
+        if (e && Finite(mx, my) ? ParityAt(*e, mx, my) : g_PointNearOutlines(mx, my, outlines, -1.0)) continue;
         if (!SampledRunStaysInside(ax + dx * t0, ay + dy * t0, ax + dx * t1, ay + dy * t1, outlines, stray)) return false;
     }
     return true;

@@ -111,6 +111,32 @@ TEST(LinkList, GroupsFreeTheirRecordsThenThemselves) {
     EXPECT_EQ(holes, nullptr);
 }
 
+// Records come from a pool that reuses freed blocks and gives chunks back once none is left:
+// every record keeps its own storage through those turns.
+TEST(LinkList, RecordsStayDistinctAcrossPoolTurns) {
+    for (int round = 0; round < 3; ++round) {
+        LINKLIST l;
+        const int n = 40000 + round * 1000;
+        for (int i = 0; i < n; ++i) l.AddTail(new tagSunkenPoint(tagSunkenPoint::At(i, -i)));
+        // Free every other one and refill the gaps from the freed blocks.
+        for (LINKNODE* node = l.Head; node && node->Next; node = node->Next) {
+            LINKNODE* gone = node->Next;
+            const double x = PointOf(gone)->x;
+            l.RemoveNodeAndPoint(gone);
+            node = l.InsertAfter(node, new tagSunkenPoint(tagSunkenPoint::At(x, -x)));
+        }
+        ASSERT_EQ(l.Count, n);
+        int i = 0;
+        for (LINKNODE* node = l.Head; node; node = node->Next, ++i) {
+            ASSERT_EQ(PointOf(node)->x, i);
+            ASSERT_EQ(PointOf(node)->y, -i);
+            ASSERT_EQ(PointOf(node)->Side, 255);
+        }
+        EXPECT_EQ(i, n);
+        l.RemoveAllPoints();
+    }
+}
+
 TEST(SunkenPoint, ResetCopyAndDPoint) {
     tagSunkenPoint c;
     EXPECT_EQ(c.Contour, 0);

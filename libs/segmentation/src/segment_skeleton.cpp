@@ -56,13 +56,11 @@ void CSegmentBitmap::BuildSkeleton(const cv::Mat& mask, BYTE nMode) {
     BuildRidge();
     ThinRidge();
     BridgeEnds();
-    // Thin until the second sub-iteration of a round changes nothing.
+    // Thin until the second sub-iteration of a round changes nothing (each removal turns a shape
+    // pixel into background, so removing nothing is changing nothing).
     for (;;) {
-        cv::Mat afterColumns = ThinColumnPass(m_Skeleton, kThinTable);
-        cv::Mat afterRows = ThinRowPass(m_Skeleton, kThinTable);
-        cv::Mat diff;
-        cv::bitwise_xor(afterColumns, afterRows, diff);
-        if (cv::countNonZero(diff) == 0) break;
+        ThinColumnPass(m_Skeleton, kThinTable);
+        if (ThinRowPass(m_Skeleton, kThinTable) == 0) break;
     }
     BuildBranchGraph(nMode + 1);
     m_Skeleton.release();

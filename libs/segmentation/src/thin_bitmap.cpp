@@ -183,22 +183,21 @@ void ApplyTransposed(const RowRemovals& removed, cv::Mat& other) {
 
 }  // namespace
 
-cv::Mat ThinColumnPass(cv::Mat& image, const int table[256]) {
+int ThinColumnPass(cv::Mat& image, const int table[256]) {
     CV_Assert(image.type() == CV_8UC1);
     WorkerTeam team(SweepThreads(image));
     cv::Mat transposed;
     cv::transpose(image, transposed);
     RowRemovals removed;
-    SweepRows(transposed, TransposedTable(table).entries, &team, removed);
+    const int count = SweepRows(transposed, TransposedTable(table).entries, &team, removed);
     ApplyTransposed(removed, image);
-    return image.clone();
+    return count;
 }
 
-cv::Mat ThinRowPass(cv::Mat& image, const int table[256]) {
+int ThinRowPass(cv::Mat& image, const int table[256]) {
     WorkerTeam team(SweepThreads(image));
     RowRemovals removed;
-    SweepRows(image, table, &team, removed);
-    return image.clone();
+    return SweepRows(image, table, &team, removed);
 }
 
 // ---- CThinBitmap ------------------------------------------------------------------------

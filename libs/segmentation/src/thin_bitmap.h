@@ -19,11 +19,11 @@ class WorkerTeam;
 // E 16, SW 32, S 64, SE 128 set for each background neighbour.
 extern const int kThinTable[256];
 
-// The two sub-iterations, in place; each returns a copy of the image after it. Both define their
+// The two sub-iterations, in place; each returns the number of pixels it removed. Both define their
 // result by one sweep in order (columns left to right, each top to bottom; rows top to bottom,
 // each left to right), seeing earlier removals and skipping the pixel after each removal.
-cv::Mat ThinColumnPass(cv::Mat& image, const int table[256]);
-cv::Mat ThinRowPass(cv::Mat& image, const int table[256]);
+int ThinColumnPass(cv::Mat& image, const int table[256]);
+int ThinRowPass(cv::Mat& image, const int table[256]);
 
 class CThinBitmap : public CObject {
     DECLARE_DYNAMIC(CThinBitmap)

@@ -73,13 +73,19 @@ TEST(ThinBitmap, PassesMatchThePlainSweepsAtAnyThreadCount) {
     for (int threads : {1, 4, 7}) {
         Threads t(threads);
         cv::Mat fast = LetterMask(600), plain = fast.clone();
+        // Each pass counts exactly the pixels it changed: the skeleton stops on a count of 0.
+        const auto changed = [](const cv::Mat& a, const cv::Mat& b) { return cv::countNonZero(a != b); };
         for (int round = 0; round < 6; ++round) {
-            const cv::Mat afterColumns = ThinColumnPass(fast, kThinTable);
+            cv::Mat before = fast.clone();
+            const int columns = ThinColumnPass(fast, kThinTable);
             PlainColumnPass(plain);
-            ASSERT_TRUE(Same(afterColumns, plain)) << threads << " round " << round;
-            const cv::Mat afterRows = ThinRowPass(fast, kThinTable);
+            ASSERT_TRUE(Same(fast, plain)) << threads << " round " << round;
+            EXPECT_EQ(columns, changed(before, fast)) << threads << " round " << round;
+            before = fast.clone();
+            const int rows = ThinRowPass(fast, kThinTable);
             PlainRowPass(plain);
-            ASSERT_TRUE(Same(afterRows, plain)) << threads << " round " << round;
+            ASSERT_TRUE(Same(fast, plain)) << threads << " round " << round;
+            EXPECT_EQ(rows, changed(before, fast)) << threads << " round " << round;
         }
         EXPECT_TRUE(Same(fast, plain));
     }
