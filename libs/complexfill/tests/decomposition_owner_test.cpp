@@ -60,6 +60,8 @@ TEST(DecompositionOwner, AllocationFailureFreesTheWorkLists) {
         return d.Groups.Count;
     };
 
+    // A first run lets the point and node pools take the one chunk each keeps for its thread.
+    run();
     const long before = g_live.load();
     ASSERT_GT(run(), 1);
     ASSERT_EQ(g_live.load(), before);
