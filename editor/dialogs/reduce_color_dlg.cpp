@@ -138,6 +138,45 @@ void CReduceColorBase::OnInitDialog()
     ShowPictures();
 }
 
+QGroupBox* CReduceColorBase::BuildColorOptions(int idCount, int idProcess, int idList)
+{
+    auto* options = new QGroupBox(QStringLiteral("颜色选项"), this);
+    auto* og = new QGridLayout(options);
+    og->addWidget(new QLabel(QStringLiteral("颜色数:"), options), 0, 0);
+    m_editColors = new CGeneralEdit(options);
+    m_editColors->setObjectName(QString::number(idCount));
+    m_editColors->SetLimits(1, 256);
+    m_editColors->SetStep(1);
+    m_editColors->SetPrecision(0);
+    og->addWidget(m_editColors, 0, 1);
+    m_btnProcess = new QPushButton(QStringLiteral("处理图像"), options);
+    m_btnProcess->setObjectName(QString::number(idProcess));
+    og->addWidget(m_btnProcess, 0, 2);
+    m_listColors = new QListWidget(options);
+    m_listColors->setObjectName(QString::number(idList));
+    m_listColors->setViewMode(QListView::IconMode);
+    m_listColors->setIconSize(QSize(42, 42));
+    m_listColors->setGridSize(QSize(48, 48));
+    m_listColors->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_listColors->setStyleSheet(QStringLiteral("QListWidget { background: rgb(236, 236, 236); }"));
+    og->addWidget(m_listColors, 1, 0, 1, 3);
+    return options;
+}
+
+QGroupBox* CReduceColorBase::BuildInfoBox(int idFirst)
+{
+    auto* info = new QGroupBox(QStringLiteral("图像信息"), this);
+    auto* ig = new QGridLayout(info);
+    const QString labels[3] = {QStringLiteral("分辨率:"), QStringLiteral("尺寸:"), QStringLiteral("打印尺寸:")};
+    for (int i = 0; i < 3; ++i) {
+        ig->addWidget(new QLabel(labels[i], info), i, 0);
+        m_labelInfo[i] = new QLabel(info);
+        m_labelInfo[i]->setObjectName(QString::number(idFirst + i));
+        ig->addWidget(m_labelInfo[i], i, 1);
+    }
+    return info;
+}
+
 void CReduceColorBase::InfoTexts(QString& resolution, QString& size, QString& print) const
 {
     const double dpiX = m_imgSource.getHorizontalResolution() * 2.54;
@@ -205,40 +244,14 @@ CReduceColorDlg::CReduceColorDlg(const CString& path, QWidget* parent) : CReduce
     root->addLayout(pictures, 1);
 
     auto* side = new QVBoxLayout;
-    auto* options = new QGroupBox(QStringLiteral("颜色选项"), this);
-    auto* og = new QGridLayout(options);
-    og->addWidget(new QLabel(QStringLiteral("颜色数:"), options), 0, 0);
-    m_editColors = new CGeneralEdit(options);
-    m_editColors->setObjectName(QStringLiteral("4855"));
-    m_editColors->SetLimits(1, 256);
-    m_editColors->SetStep(1);
-    m_editColors->SetPrecision(0);
-    og->addWidget(m_editColors, 0, 1);
-    m_btnProcess = new QPushButton(QStringLiteral("处理图像"), options);
-    m_btnProcess->setObjectName(QStringLiteral("4843"));
-    og->addWidget(m_btnProcess, 0, 2);
-    m_listColors = new QListWidget(options);
-    m_listColors->setObjectName(QStringLiteral("4856"));
-    m_listColors->setViewMode(QListView::IconMode);
-    m_listColors->setIconSize(QSize(42, 42));
-    m_listColors->setGridSize(QSize(48, 48));
-    m_listColors->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_listColors->setStyleSheet(QStringLiteral("QListWidget { background: rgb(236, 236, 236); }"));
-    og->addWidget(m_listColors, 1, 0, 1, 3);
+    auto* options = BuildColorOptions(4855, 4843, 4856);
+    auto* og = static_cast<QGridLayout*>(options->layout());
     m_btnMerge = new QPushButton(QStringLiteral("合并"), options);
     m_btnMerge->setObjectName(QStringLiteral("4844"));
     og->addWidget(m_btnMerge, 2, 2);
     side->addWidget(options, 1);
 
-    auto* info = new QGroupBox(QStringLiteral("图像信息"), this);
-    auto* ig = new QGridLayout(info);
-    const QString labels[3] = {QStringLiteral("分辨率:"), QStringLiteral("尺寸:"), QStringLiteral("打印尺寸:")};
-    for (int i = 0; i < 3; ++i) {
-        ig->addWidget(new QLabel(labels[i], info), i, 0);
-        m_labelInfo[i] = new QLabel(info);
-        m_labelInfo[i]->setObjectName(QString::number(4851 + i));
-        ig->addWidget(m_labelInfo[i], i, 1);
-    }
+    auto* info = BuildInfoBox(4851);
     side->addWidget(info);
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
@@ -317,40 +330,14 @@ CReduceColor2Dlg::CReduceColor2Dlg(const CString& path, QWidget* parent) : CRedu
     left->addWidget(new QLabel(QStringLiteral("原始图像"), this));
     left->addWidget(m_frameSource);
 
-    auto* options = new QGroupBox(QStringLiteral("颜色选项"), this);
-    auto* og = new QGridLayout(options);
-    og->addWidget(new QLabel(QStringLiteral("颜色数:"), options), 0, 0);
-    m_editColors = new CGeneralEdit(options);
-    m_editColors->setObjectName(QStringLiteral("5756"));
-    m_editColors->SetLimits(1, 256);
-    m_editColors->SetStep(1);
-    m_editColors->SetPrecision(0);
-    og->addWidget(m_editColors, 0, 1);
-    m_btnProcess = new QPushButton(QStringLiteral("处理图像"), options);
-    m_btnProcess->setObjectName(QStringLiteral("5733"));
-    og->addWidget(m_btnProcess, 0, 2);
-    m_listColors = new QListWidget(options);
-    m_listColors->setObjectName(QStringLiteral("5746"));
-    m_listColors->setViewMode(QListView::IconMode);
-    m_listColors->setIconSize(QSize(42, 42));
-    m_listColors->setGridSize(QSize(48, 48));
-    m_listColors->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    m_listColors->setStyleSheet(QStringLiteral("QListWidget { background: rgb(236, 236, 236); }"));
-    og->addWidget(m_listColors, 1, 0, 1, 3);
+    auto* options = BuildColorOptions(5756, 5733, 5746);
+    auto* og = static_cast<QGridLayout*>(options->layout());
     m_btnDelete = new QPushButton(QStringLiteral("删除"), options);
     m_btnDelete->setObjectName(QStringLiteral("5734"));
     og->addWidget(m_btnDelete, 2, 2);
     left->addWidget(options, 1);
 
-    auto* info = new QGroupBox(QStringLiteral("图像信息"), this);
-    auto* ig = new QGridLayout(info);
-    const QString labels[3] = {QStringLiteral("分辨率:"), QStringLiteral("尺寸:"), QStringLiteral("打印尺寸:")};
-    for (int i = 0; i < 3; ++i) {
-        ig->addWidget(new QLabel(labels[i], info), i, 0);
-        m_labelInfo[i] = new QLabel(info);
-        m_labelInfo[i]->setObjectName(QString::number(5742 + i));
-        ig->addWidget(m_labelInfo[i], i, 1);
-    }
+    auto* info = BuildInfoBox(5742);
     left->addWidget(info);
 
     // The cross stitch sizes, shown in cross stitch mode only.

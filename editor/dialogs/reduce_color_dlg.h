@@ -17,6 +17,8 @@
 #include "image/quantizer.h"
 
 class CGeneralEdit;
+class QGridLayout;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -79,6 +81,11 @@ protected:
     // The resolution, pixel size and print size texts.
     void InfoTexts(QString& resolution, QString& size, QString& print) const;
     std::vector<int> SelectedRows() const;
+    // The colour options box (count, "处理图像", colour list) under the given control ids; row 2 of its grid is
+    // left for the dialog's own button.
+    QGroupBox* BuildColorOptions(int idCount, int idProcess, int idList);
+    // The resolution, size and print size box; its three labels take the ids from idFirst on.
+    QGroupBox* BuildInfoBox(int idFirst);
 
 private:
     QString PathProperty() const;
