@@ -1051,13 +1051,16 @@ void CMainFrame::ApplyRightToLeftLayout(QWidget* window)
 
 void CMainFrame::OnScan()
 {
-    CScanDlg dlg;
-    if (dlg.DoModal() != IDOK || !dlg.HasPicture()) return;
-    if (!GetActiveEmbView()) {
+    // Run for real even in scripted tests: the scanner behind it is the test's fake back end.
+    CScanDlg dlg(this);
+    dlg.exec();
+    if (!dlg.m_bAcquired) return;
+    CNrvEmbView* view = GetActiveEmbView();
+    if (!view) {
         AfxMessageBox(g_LoadResString(50800));
         return;
     }
-    // Inserting the picture into the design comes with the view's picture commands.
+    view->InsertPictureFile(dlg.m_strImagePath);
 }
 
 void CMainFrame::OnWindowsDialog()

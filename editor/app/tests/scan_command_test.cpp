@@ -1,0 +1,215 @@
+// The scan command of the running editor, over a scanner back end of the test's own.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QMdiArea>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <unistd.h>
+
+#include "afxpath.h"
+#include "afxsettings.h"
+#include "app/mainframe.h"
+#include "app/nrvembapp.h"
+#include "dialogs/scan_dlg.h"
+#include "dialogs/sequins/tests/dialog_driver.h"
+#include "globals/command_registry.h"
+#include "globals/resources.h"
+#include "globals/settings.h"
+#include "image/scan_backend.h"
+#include "model/nrvstyle.h"
+#include "primitives/nrvprimitive.h"
+#include "view/nrvembview.h"
+
+namespace {
+
+CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+// Grey pages of the given sizes, taken one after another from a feeder.
+struct FakeScanner {
+    std::vector<CString> devices;
+    std::vector<QSize> pages;
+    size_t next = 0;
+    size_t current = 0;
+    size_t readAt = 0;
+    int opens = 0;
+};
+
+class FakeBackend : public CScanBackend {
+public:
+    explicit FakeBackend(FakeScanner* s) : m(s) {}
+    bool Init() override { return true; }
+    void Exit() override {}
+    std::vector<CString> ListDevices() override { return m->devices; }
+    bool Open(const CString&) override { return ++m->opens > 0; }
+    void Close() override {}
+    ScanStatus Start() override
+    {
+        if (m->next >= m->pages.size()) return SCAN_NO_DOCS;
+        m->current = m->next++;
+        m->readAt = 0;
+        return SCAN_GOOD;
+    }
+    bool GetParameters(ScanParameters& p) override
+    {
+        if (m->current >= m->pages.size()) return false;
+        const QSize s = m->pages[m->current];
+        p = ScanParameters{SCAN_FRAME_GRAY, 1, s.width(), s.width(), s.height(), 8};
+        return true;
+    }
+    ScanStatus Read(BYTE* buf, int max, int& len) override
+    {
+        const QSize s = m->pages[m->current];
+        const size_t size = (size_t)s.width() * s.height();
+        len = (int)std::min<size_t>((size_t)max, size - m->readAt);
+        std::memset(buf, 0x40, (size_t)len);
+        m->readAt += (size_t)len;
+        return len ? SCAN_GOOD : SCAN_EOF;
+    }
+    void Cancel() override {}
+    bool HasFeeder() override { return true; }
+    int GetResolution() override { return 150; }
+
+private:
+    FakeScanner* m;
+};
+
+class ScanCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        ASSERT_TRUE(m_dir.isValid());
+        m_folder = m_dir.path() + QStringLiteral("/program/");
+        QDir().mkpath(m_folder);
+        AfxSetProgramFolderOverride(C(m_folder));
+        AfxSetSettingsFileOverride(C(m_dir.filePath(QStringLiteral("settings.ini"))));
+        qputenv("NRV_INSTANCE_NAME", QStringLiteral("nrv_scan_test_%1_%2").arg(getpid()).arg(++s_count).toUtf8());
+        g_DialogSeam().SetScripted(true);
+        g_DialogSeam().m_shownTexts.clear();
+        m_oldFactory = g_SetScanBackendFactory([this] { return std::make_unique<FakeBackend>(&m_scanner); });
+        ASSERT_TRUE(theApp.InitInstance({}));
+        m_started = true;
+    }
+    void TearDown() override
+    {
+        if (m_started) {
+            if (CMainFrame* f = theApp.GetMainFrame()) f->OnClose();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            theApp.ExitInstance();
+            theApp.m_bStartupComplete = FALSE;
+        }
+        g_SetScanBackendFactory(m_oldFactory);
+        g_DialogSeam().SetScripted(false);
+        g_DialogSeam().m_shownTexts.clear();
+        qunsetenv("NRV_INSTANCE_NAME");
+        AfxSetSettingsFileOverride(CString());
+        AfxSetProgramFolderOverride(CString());
+        theApp.SetSettingDefaults();
+    }
+
+    struct Outcome {
+        bool reached = false;
+        int acquired = -1;
+        CString path;
+    };
+    // The scan command with a click on "开始扫描"; the dialog ends by itself or, when it stays
+    // open, through its close box.
+    Outcome Scan()
+    {
+        Outcome out;
+        OnNextModal([&out](QWidget* w) {
+            auto* dlg = dynamic_cast<CScanDlg*>(w);
+            out.reached = dlg != nullptr;
+            if (!dlg) return;
+            QPointer<CScanDlg> alive(dlg);
+            QObject::connect(dlg, &QDialog::finished, [&out, dlg] {
+                out.acquired = dlg->m_bAcquired;
+                out.path = dlg->m_strImagePath;
+            });
+            Click(dlg, 4581);
+            // The source's messages arrive through the dialog's queue.
+            QCoreApplication::processEvents();
+            if (alive && alive->isVisible()) alive->close();
+        });
+        EXPECT_TRUE(theApp.GetCommands()->TriggerCommand(33342));
+        return out;
+    }
+    int Pictures() const
+    {
+        CNrvEmbView* view = theApp.GetMainFrame()->GetActiveEmbView();
+        if (!view) return -1;
+        int n = 0;
+        CNrvStyle* s = view->GetStyle();
+        for (POSITION p = s->m_listObject.GetHeadPosition(); p;)
+            if (static_cast<CNrvPrimitive*>(s->m_listObject.GetNext(p))->GetKind() == PRIM_KIND_IMAGE) ++n;
+        return n;
+    }
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+    FakeScanner m_scanner;
+    ScanBackendFactory m_oldFactory;
+    bool m_started = false;
+    static int s_count;
+};
+
+int ScanCommand::s_count = 0;
+
+}  // namespace
+
+TEST_F(ScanCommand, FirstPageOfAFeedIsSavedAndInsertedAndAScanAgainReplacesIt)
+{
+    m_scanner.devices = {L"fake:adf"};
+    m_scanner.pages = {QSize(30, 20), QSize(50, 40)};
+    ASSERT_EQ(Pictures(), 0);
+    const Outcome first = Scan();
+    EXPECT_TRUE(first.reached);
+    EXPECT_EQ(first.acquired, 1);
+    const QString file = m_folder + QStringLiteral("ScanTempImage.bmp");
+    EXPECT_EQ(first.path, C(file));
+    // Only the first page is taken: the second is never started.
+    EXPECT_EQ(m_scanner.next, 1u);
+    EXPECT_EQ(QImage(file).size(), QSize(30, 20));
+    EXPECT_EQ(Pictures(), 1);
+    EXPECT_TRUE(g_DialogSeam().m_shownTexts.empty());
+
+    // Scanning again overwrites the picture.
+    m_scanner.pages = {QSize(12, 9)};
+    m_scanner.next = 0;
+    EXPECT_EQ(Scan().acquired, 1);
+    EXPECT_EQ(QImage(file).size(), QSize(12, 9));
+    EXPECT_EQ(Pictures(), 2);
+
+    // A picture that cannot be saved is reported, never handed on.
+    AfxSetProgramFolderOverride(C(m_dir.path() + QStringLiteral("/missing/")));
+    m_scanner.next = 0;
+    EXPECT_EQ(Scan().acquired, 0);
+    EXPECT_EQ(g_DialogSeam().m_shownTexts, (std::vector<CString>{g_LoadResString(50855)}));
+    EXPECT_EQ(Pictures(), 2);
+}
+
+TEST_F(ScanCommand, WithoutAScannerTheMessageShowsAndNothingIsInserted)
+{
+    const Outcome out = Scan();
+    EXPECT_TRUE(out.reached);
+    EXPECT_EQ(out.acquired, 0);
+    EXPECT_EQ(g_DialogSeam().m_shownTexts, (std::vector<CString>{L"未找到扫描仪"}));
+    EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("ScanTempImage.bmp")));
+    EXPECT_EQ(Pictures(), 0);
+}
+
+TEST_F(ScanCommand, APictureWithNoDesignWindowIsReportedAsFailed)
+{
+    theApp.GetMainFrame()->m_pMdiArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(theApp.GetMainFrame()->GetActiveEmbView(), nullptr);
+    m_scanner.devices = {L"fake:flatbed"};
+    m_scanner.pages = {QSize(8, 8)};
+    EXPECT_EQ(Scan().acquired, 1);
+    ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);
+    EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50800));
+}
