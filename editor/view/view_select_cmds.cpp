@@ -159,11 +159,12 @@ void CNrvEmbView::RegisterSelectCommands()
         if (style) style->GetUsedColoursInListOrder(used);
         ui.Enable(!used.IsEmpty());
     };
-    // The colour dialog over the used colours; false unless the user chose at least one.
-    auto chooseColours = [this](CNrvStyle* style, CList<int, int>& chosen) {
+    // The colour dialog over the used colours; false unless the user chose at least one. Viewing
+    // by colour opens it for a design without colours too, with an empty list.
+    auto chooseColours = [this](CNrvStyle* style, CList<int, int>& chosen, bool evenEmpty) {
         CList<int, int> used;
         style->GetUsedColoursInListOrder(used);
-        if (used.IsEmpty()) return false;
+        if (used.IsEmpty() && !evenEmpty) return false;
         QVariantMap v;
         v[QStringLiteral("m_palette")] = PaletteOf(style);
         v[QStringLiteral("m_listColors")] = ToVariantList(used);
@@ -181,19 +182,19 @@ void CNrvEmbView::RegisterSelectCommands()
     on(33082, [this, chooseColours, selectedBy] {
         CNrvStyle* style = GetStyle();
         CList<int, int> chosen;
-        if (!style || !chooseColours(style, chosen)) return;
+        if (!style || !chooseColours(style, chosen, false)) return;
         style->SelectByColors(chosen);
         selectedBy();
     }, hasColours);
     on(33084, [this, chooseColours] {
         CNrvStyle* style = GetStyle();
         CList<int, int> chosen;
-        if (!style || !chooseColours(style, chosen)) return;
+        if (!style || !chooseColours(style, chosen, true)) return;
         RECT rc{0, 0, 0, 0};
         style->ShowObjectsByColor(rc, chosen);
         RepaintDesignRect(rc);
         RefreshObjectListBar(0);
-    }, hasColours);
+    }, [this](CCmdUI& ui) { ui.Enable(GetStyle() != nullptr); });
     on(33083, [this, selectedBy] {
         CNrvStyle* style = GetStyle();
         if (!style) return;

@@ -315,6 +315,20 @@ TEST_F(EditCommands, ViewByColourHidesTheOtherColoursWithTheirGroups)
     EXPECT_TRUE(group->IsVisible());
 }
 
+TEST_F(EditCommands, ViewByColourOpensAnEmptyListForADesignWithoutColours)
+{
+    ASSERT_EQ(Count(), 0);
+    EXPECT_FALSE(State(33082).second);
+    EXPECT_TRUE(State(33084).second);
+    g_DialogSeam().m_dialogRequests.clear();
+    AnswerOk({{QStringLiteral("m_listSelected"), QVariantList{}}});
+    ASSERT_TRUE(Run(33084));
+    ASSERT_EQ(g_DialogSeam().m_dialogRequests.size(), 1u);
+    const auto& request = g_DialogSeam().m_dialogRequests.back();
+    EXPECT_EQ(request.className, "CSelectByColorDlg");
+    EXPECT_TRUE(request.values.value(QStringLiteral("m_listColors")).toList().isEmpty());
+}
+
 // ---- arrange and transform -------------------------------------------------------------------------
 
 TEST_F(EditCommands, RotateByAlmostNothingRecordsNoStep)
