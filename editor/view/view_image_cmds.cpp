@@ -166,6 +166,8 @@ void OnDesignProperties(CNrvEmbView* view)
         {QStringLiteral("m_nStops"), info.m_nStops},
         {QStringLiteral("m_nTrims"), info.m_nTrims},
         {QStringLiteral("m_nObjects"), info.m_nObjects},
+        {QStringLiteral("m_dThreadTotal"), info.m_dTotalThread},
+        {QStringLiteral("m_dBobbinTotal"), info.m_dTotalBobbin},
         {QStringLiteral("m_nMaxStitch"), info.m_nMaxStitch},
         {QStringLiteral("m_nMinStitch"), info.m_nMinStitch},
         {QStringLiteral("m_nJumpLength"), info.m_nJumpLength},

@@ -2,6 +2,7 @@
 #include <QImage>
 
 #include "afxmsgbox.h"
+#include "formats/preview/design_head.h"
 #include "primitives/nrvprimitive.h"
 #include "primitives/tests/letter_test_support.h"
 #include "records/draw_pens.h"
@@ -208,6 +209,22 @@ TEST_F(DisplayRoute, PhotoStitchKeepsTheDistanceRoundedToHundredths)
     EXPECT_EQ(Seam().m_dialogRequests[0].values.value(QStringLiteral("m_nMode")).toInt(), 2);
     EXPECT_EQ(g_GetPhotoStitchDistance(), 0);
     EXPECT_EQ(g_GetPhotoStitchEdgeBlur(), 1);
+}
+
+TEST_F(DisplayRoute, DesignPropertiesShowTheThreadAndBobbinTotals)
+{
+    Stitched(30);
+    S().CountAllStitches();
+    CDesignInfo info;
+    CList<int, int> colours;
+    S().GetDesignStatistics(info, colours);
+    ASSERT_GT(info.m_dTotalBobbin, 0.0);
+    ASSERT_GT(info.m_dTotalThread, info.m_dTotalBobbin);
+    ASSERT_TRUE(Run(33215));
+    ASSERT_EQ(Seam().m_dialogRequests.size(), 1u);
+    const QVariantMap& v = Seam().m_dialogRequests[0].values;
+    EXPECT_DOUBLE_EQ(v.value(QStringLiteral("m_dThreadTotal")).toDouble(), info.m_dTotalThread);
+    EXPECT_DOUBLE_EQ(v.value(QStringLiteral("m_dBobbinTotal")).toDouble(), info.m_dTotalBobbin);
 }
 
 TEST_F(DisplayRoute, CutImageCommandNeedsASelectedPictureAndSavingWithoutOneIsReported)
