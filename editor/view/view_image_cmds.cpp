@@ -258,6 +258,21 @@ const OptionInt kCursorOptions[] = {
     {"g_nCustomCursorRadius", &g_nCustomCursorRadius},
 };
 
+// The design's own settings on the sheet's pages.
+struct OptionStyleInt {
+    const char* name;
+    int CNrvStyle::*value;
+};
+const OptionStyleInt kStyleOptions[] = {
+    {"m_bShow3DView", &CNrvStyle::m_bShow3DView},         {"m_bShowStitchLine", &CNrvStyle::m_bShowStitchLine},
+    {"m_bShowOutline", &CNrvStyle::m_bShowOutline},       {"m_bShowStitchPoint", &CNrvStyle::m_bShowStitchPoint},
+    {"m_bShowLinkLine", &CNrvStyle::m_bShowLinkLine},     {"m_bShowFunCode", &CNrvStyle::m_bShowFunCode},
+    {"m_nStitchPointMark", &CNrvStyle::m_nStitchPointMark}, {"m_bShowGrid", &CNrvStyle::m_bShowGrid},
+    {"m_nGridSpaceX", &CNrvStyle::m_nGridSpaceX},         {"m_nGridSpaceY", &CNrvStyle::m_nGridSpaceY},
+    {"m_bKeepFunction", &CNrvStyle::m_bKeepFunction},     {"m_nPolygonSides", &CNrvStyle::m_nPolygonSides},
+    {"m_nSpiralTurns", &CNrvStyle::m_nSpiralTurns},
+};
+
 void Preset(QVariantMap& values, const OptionInt& o) { values.insert(QString::fromLatin1(o.name), *o.value); }
 
 void TakeBack(const QVariantMap& values, const OptionInt& o)
@@ -276,20 +291,17 @@ void OnOptions(CNrvEmbView* view, int page)
     for (const OptionInt& o : kOptions) Preset(values, o);
     if (page < 0)
         for (const OptionInt& o : kCursorOptions) Preset(values, o);
-    if (style) {
-        values.insert(QStringLiteral("m_nGridSpaceX"), style->m_nGridSpaceX);
-        values.insert(QStringLiteral("m_nGridSpaceY"), style->m_nGridSpaceY);
-    }
+    if (style)
+        for (const OptionStyleInt& o : kStyleOptions) values.insert(QString::fromLatin1(o.name), style->*o.value);
     if (g_DialogSeam().DoModal("CNrvConfigSheet", values, view) != IDOK) return;
     const int guides = g_bShowCenterGuideLine;
     const int operate = g_bShapeOperateMode;
     for (const OptionInt& o : kOptions) TakeBack(values, o);
     if (page < 0)
         for (const OptionInt& o : kCursorOptions) TakeBack(values, o);
-    if (style) {
-        style->m_nGridSpaceX = values.value(QStringLiteral("m_nGridSpaceX"), style->m_nGridSpaceX).toInt();
-        style->m_nGridSpaceY = values.value(QStringLiteral("m_nGridSpaceY"), style->m_nGridSpaceY).toInt();
-    }
+    if (style)
+        for (const OptionStyleInt& o : kStyleOptions)
+            style->*o.value = values.value(QString::fromLatin1(o.name), style->*o.value).toInt();
     // From the status bar the switch is stored; the lines follow at the next design opened.
     if (page < 0 && style && guides != g_bShowCenterGuideLine) {
         if (g_bShowCenterGuideLine)

@@ -275,3 +275,36 @@ TEST_F(DisplayRoute, OptionsFromTheStatusBarStoreTheGuideSwitchWithoutLines)
     g_bAutoSave = autoSave;
     g_nAutoSaveTime = autoSaveTime;
 }
+
+TEST_F(DisplayRoute, OptionsHandTheDesignsDisplayAndShapeSettingsInAndBack)
+{
+    S().m_bShowStitchPoint = 0;
+    S().m_nStitchPointMark = 1;
+    S().m_bKeepFunction = 0;
+    S().m_nPolygonSides = 6;
+    S().m_nSpiralTurns = 3;
+    Seam().m_answers = {IDOK, IDOK};
+    Seam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_bShowStitchPoint"), 1}, {QStringLiteral("m_bKeepFunction"), 1},
+                                         {QStringLiteral("m_nPolygonSides"), 12}, {QStringLiteral("m_nSpiralTurns"), 5}},
+                             QVariantMap{{QStringLiteral("m_bShowOutline"), 0}}};
+    ASSERT_TRUE(Run(33015));
+    ASSERT_EQ(Seam().m_dialogRequests.size(), 1u);
+    const QVariantMap& asked = Seam().m_dialogRequests[0].values;
+    const std::pair<const char*, int> presets[] = {{"m_bShowStitchPoint", 0}, {"m_nStitchPointMark", 1},
+                                                   {"m_bKeepFunction", 0},    {"m_nPolygonSides", 6},
+                                                   {"m_nSpiralTurns", 3},     {"m_bShowOutline", 1}};
+    for (const auto& [name, value] : presets) {
+        ASSERT_TRUE(asked.contains(QLatin1String(name))) << name;
+        EXPECT_EQ(asked.value(QLatin1String(name)).toInt(), value) << name;
+    }
+    EXPECT_EQ(S().m_bShowStitchPoint, 1);
+    EXPECT_EQ(S().m_nStitchPointMark, 1);
+    EXPECT_EQ(S().m_bKeepFunction, 1);
+    EXPECT_EQ(S().m_nPolygonSides, 12);
+    EXPECT_EQ(S().m_nSpiralTurns, 5);
+
+    // The status bar's opener hands them in too.
+    EXPECT_EQ(view->OnViewMessage(WM_OPEN_OPTIONS_PAGE, 0, 0), 0);
+    EXPECT_EQ(Seam().m_dialogRequests.back().values.value(QStringLiteral("m_nPolygonSides")).toInt(), 12);
+    EXPECT_EQ(S().m_bShowOutline, 0);
+}
