@@ -796,8 +796,14 @@ void CMainFrame::OnResetToolbar(int resourceId)
                                  "ABCD", "Custom"})
             combo->addItem(QString::fromLatin1(item));
         combo->setCurrentIndex(0);
+        // Typed text picks an entry, never adds one: the index is the sequin kind.
+        combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setToolTip(Q(g_LoadToolTipText(33295)));
         ReplaceButton(bar, 33295, combo);
+        // A chosen entry goes to the view as the box's command.
+        connect(combo, &QComboBox::activated, this, [] {
+            if (CCommandRegistry* reg = theApp.GetCommands()) reg->TriggerCommand(33295);
+        });
         RemoveButtonAt(bar, 11, 33325);
         break;
     }

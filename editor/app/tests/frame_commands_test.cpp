@@ -1,8 +1,12 @@
-// The scan command of the running editor, over a scanner back end of the test's own.
+// Commands of the running editor: the scan (over a scanner back end of the test's own) and the
+// toolbar boxes.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
+#include <QWheelEvent>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -77,7 +81,7 @@ private:
     FakeScanner* m;
 };
 
-class ScanCommand : public ::testing::Test {
+class FrameCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -157,11 +161,11 @@ protected:
     static int s_count;
 };
 
-int ScanCommand::s_count = 0;
+int FrameCommand::s_count = 0;
 
 }  // namespace
 
-TEST_F(ScanCommand, FirstPageOfAFeedIsSavedAndInsertedAndAScanAgainReplacesIt)
+TEST_F(FrameCommand, FirstPageOfAFeedIsSavedAndInsertedAndAScanAgainReplacesIt)
 {
     m_scanner.devices = {L"fake:adf"};
     m_scanner.pages = {QSize(30, 20), QSize(50, 40)};
@@ -192,7 +196,7 @@ TEST_F(ScanCommand, FirstPageOfAFeedIsSavedAndInsertedAndAScanAgainReplacesIt)
     EXPECT_EQ(Pictures(), 2);
 }
 
-TEST_F(ScanCommand, WithoutAScannerTheMessageShowsAndNothingIsInserted)
+TEST_F(FrameCommand, WithoutAScannerTheMessageShowsAndNothingIsInserted)
 {
     const Outcome out = Scan();
     EXPECT_TRUE(out.reached);
@@ -202,7 +206,7 @@ TEST_F(ScanCommand, WithoutAScannerTheMessageShowsAndNothingIsInserted)
     EXPECT_EQ(Pictures(), 0);
 }
 
-TEST_F(ScanCommand, APictureWithNoDesignWindowIsReportedAsFailed)
+TEST_F(FrameCommand, APictureWithNoDesignWindowIsReportedAsFailed)
 {
     theApp.GetMainFrame()->m_pMdiArea->closeAllSubWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -212,4 +216,26 @@ TEST_F(ScanCommand, APictureWithNoDesignWindowIsReportedAsFailed)
     EXPECT_EQ(Scan().acquired, 1);
     ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);
     EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50800));
+}
+
+TEST_F(FrameCommand, ChoosingInTheSequinBoxSetsTheDefaultSequinKind)
+{
+    CNrvEmbView* view = theApp.GetMainFrame()->GetActiveEmbView();
+    ASSERT_NE(view, nullptr);
+    CNrvStyle* style = view->GetStyle();
+    QComboBox* box = theApp.GetMainFrame()->GetSequinComboButton();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->currentIndex(), 0);
+    // One wheel step down chooses the next entry, as a user does over the box.
+    const QPointF at(box->width() / 2.0, box->height() / 2.0);
+    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(box, &wheel);
+    ASSERT_EQ(box->currentIndex(), 1);
+    EXPECT_EQ(style->m_DefOutlineType.m_SequinRun.m_nSequinType, 31);
+
+    // Typed text that names no entry adds none.
+    box->lineEdit()->setText(QStringLiteral("ZZ"));
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(box->count(), 27);
 }
