@@ -1057,7 +1057,8 @@ void CMainFrame::ApplyRightToLeftLayout(QWidget* window)
 
 void CMainFrame::OnScan()
 {
-    // Run for real even in scripted tests: the scanner behind it is the test's fake back end.
+    // Shown directly, not through the dialog seam: what comes back is decided by the scanner, and
+    // the caller reads the picture flag, never the result.
     CScanDlg dlg(this);
     dlg.exec();
     if (!dlg.m_bAcquired) return;

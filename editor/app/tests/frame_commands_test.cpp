@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
-#include <cstring>
 #include <unistd.h>
 
 #include "afxpath.h"
@@ -20,6 +19,7 @@
 #include "app/nrvembapp.h"
 #include "dialogs/scan_dlg.h"
 #include "dialogs/sequins/tests/dialog_driver.h"
+#include "dialogs/tests/fake_scan_backend.h"
 #include "globals/command_registry.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
@@ -32,54 +32,7 @@ namespace {
 
 CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
 
-// Grey pages of the given sizes, taken one after another from a feeder.
-struct FakeScanner {
-    std::vector<CString> devices;
-    std::vector<QSize> pages;
-    size_t next = 0;
-    size_t current = 0;
-    size_t readAt = 0;
-    int opens = 0;
-};
-
-class FakeBackend : public CScanBackend {
-public:
-    explicit FakeBackend(FakeScanner* s) : m(s) {}
-    bool Init() override { return true; }
-    void Exit() override {}
-    std::vector<CString> ListDevices() override { return m->devices; }
-    bool Open(const CString&) override { return ++m->opens > 0; }
-    void Close() override {}
-    ScanStatus Start() override
-    {
-        if (m->next >= m->pages.size()) return SCAN_NO_DOCS;
-        m->current = m->next++;
-        m->readAt = 0;
-        return SCAN_GOOD;
-    }
-    bool GetParameters(ScanParameters& p) override
-    {
-        if (m->current >= m->pages.size()) return false;
-        const QSize s = m->pages[m->current];
-        p = ScanParameters{SCAN_FRAME_GRAY, 1, s.width(), s.width(), s.height(), 8};
-        return true;
-    }
-    ScanStatus Read(BYTE* buf, int max, int& len) override
-    {
-        const QSize s = m->pages[m->current];
-        const size_t size = (size_t)s.width() * s.height();
-        len = (int)std::min<size_t>((size_t)max, size - m->readAt);
-        std::memset(buf, 0x40, (size_t)len);
-        m->readAt += (size_t)len;
-        return len ? SCAN_GOOD : SCAN_EOF;
-    }
-    void Cancel() override {}
-    bool HasFeeder() override { return true; }
-    int GetResolution() override { return 150; }
-
-private:
-    FakeScanner* m;
-};
+using namespace scantest;
 
 class FrameCommand : public ::testing::Test {
 protected:
@@ -94,7 +47,6 @@ protected:
         qputenv("NRV_INSTANCE_NAME", QStringLiteral("nrv_scan_test_%1_%2").arg(getpid()).arg(++s_count).toUtf8());
         g_DialogSeam().SetScripted(true);
         g_DialogSeam().m_shownTexts.clear();
-        m_oldFactory = g_SetScanBackendFactory([this] { return std::make_unique<FakeBackend>(&m_scanner); });
         ASSERT_TRUE(theApp.InitInstance({}));
         m_started = true;
     }
@@ -106,7 +58,6 @@ protected:
             theApp.ExitInstance();
             theApp.m_bStartupComplete = FALSE;
         }
-        g_SetScanBackendFactory(m_oldFactory);
         g_DialogSeam().SetScripted(false);
         g_DialogSeam().m_shownTexts.clear();
         qunsetenv("NRV_INSTANCE_NAME");
@@ -155,8 +106,8 @@ protected:
 
     QTemporaryDir m_dir;
     QString m_folder;
-    FakeScanner m_scanner;
-    ScanBackendFactory m_oldFactory;
+    FakeScannerScope m_scan;
+    FakeScanner& m_scanner = m_scan.scanner;
     bool m_started = false;
     static int s_count;
 };
