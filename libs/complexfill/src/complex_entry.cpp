@@ -68,10 +68,7 @@ void FillSplitSet(OWNED_SPLITS& splits, SPLIT_SET& set, bool texture) {
 // A move (a stitch, or jumps and the stitch they land on) that would cross a hole or leave the
 // outline by more than stray becomes a jump with a trim at its start, in pieces no longer than
 // the long-move limit.
-void TrimMovesLeavingRegion(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_PT>& stitches, double limit,
-                            double stray) {
-    FLAT_OUTLINES outlines;
-    g_FlattenOutlines(lines, outlines);
+void TrimMovesLeavingRegion(const FLAT_OUTLINES& outlines, CList<STITCH_PT>& stitches, double limit, double stray) {
     if (outlines.empty()) return;
     const auto design = [](const STITCH_PT& s) { return CTPoint(dPOINT::DesignUnit(s.x), dPOINT::DesignUnit(s.y)); };
     for (POSITION p = stitches.GetHeadPosition(); p;) {
@@ -115,17 +112,14 @@ void TrimMovesLeavingRegion(CTypedPtrList<CObList, CComplexline*>& lines, CList<
 // hole or a notch, a step between rows round a notch's tip) are sewn along the shortest way
 // that keeps inside instead, in stitches no longer than the ones they replace; where no way
 // keeps inside they are left to the trimmed jumps that follow.
-void RouteRunsInside(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_PT>& stitches, double stray) {
+void RouteRunsInside(const FLAT_OUTLINES& outlines, CList<STITCH_PT>& stitches, double stray) {
     constexpr double kInset = 300.0;  // how far inside the outline the way runs
     std::vector<STITCH_PT> st(stitches.GetCount());
     {
         size_t i = 0;
         for (POSITION p = stitches.GetHeadPosition(); p;) st[i++] = stitches.GetNext(p);
     }
-    if (st.size() < 2) return;
-    FLAT_OUTLINES outlines;
-    g_FlattenOutlines(lines, outlines);
-    if (outlines.empty()) return;
+    if (st.size() < 2 || outlines.empty()) return;
     const auto design = [](const STITCH_PT& s) { return CTPoint(dPOINT::DesignUnit(s.x), dPOINT::DesignUnit(s.y)); };
     const auto sewn = [&](size_t i) { return st[i].nMark != 2; };
     const auto out = [&](size_t i) {
@@ -634,11 +628,17 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
     g_OrderComplexStitches(lines, type == 14, fill, effect, stitches);
     g_RemoveRepeatedStitches(stitches);
     const bool routed = type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 10;
-    if (routed) RouteRunsInside(lines, stitches, 1000.0);
-    if (type == 14) RouteRunsInside(lines, stitches, 500.0);
+    // Both passes test every stitch against the same outlines.
+    FLAT_OUTLINES outlines;
+    if (routed || type == 14) {
+        g_FlattenOutlines(lines, outlines);
+        g_FileClearCells(outlines, (size_t)stitches.GetCount());
+    }
+    if (routed) RouteRunsInside(outlines, stitches, 1000.0);
+    if (type == 14) RouteRunsInside(outlines, stitches, 500.0);
     g_SplitLongMoves(stitches, 70.0);
-    if (type == 14) TrimMovesLeavingRegion(lines, stitches, 70.0, 500.0);
-    if (routed) TrimMovesLeavingRegion(lines, stitches, 70.0, 1000.0);
+    if (type == 14) TrimMovesLeavingRegion(outlines, stitches, 70.0, 500.0);
+    if (routed) TrimMovesLeavingRegion(outlines, stitches, 70.0, 1000.0);
     if (type != 4 && type != 14) {
         double minimum = 4.0;
         if (Low(fill.m_Tatami.m_nReturnKind) == 1) minimum = (double)(fill.m_Tatami.m_nMinStitch / 10);
