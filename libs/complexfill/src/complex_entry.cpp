@@ -134,10 +134,9 @@ void RouteRunsInside(const FLAT_OUTLINES& outlines, CList<STITCH_PT>& stitches, 
     }
     if (st.size() < 2 || outlines.empty()) return;
     const auto sewn = [&](size_t i) { return st[i].nMark != 2; };
-    const auto out = [&](size_t i) {
-        const CTPoint p = DesignPoint(st[i]);
-        return !g_PointNearOutlines(p.x, p.y, outlines, stray);
-    };
+    std::vector<CTPoint> at(st.size());
+    for (size_t i = 0; i < st.size(); ++i) at[i] = DesignPoint(st[i]);
+    const auto out = [&](size_t i) { return !g_PointNearOutlines(at[i].x, at[i].y, outlines, stray); };
     std::vector<unsigned> rank(st.size());  // stitches before i that are not jumps
     for (size_t i = 1; i < st.size(); ++i) rank[i] = rank[i - 1] + (sewn(i - 1) ? 1 : 0);
     known.assign(rank.back() + (sewn(st.size() - 1) ? 1 : 0), -1);
@@ -146,7 +145,7 @@ void RouteRunsInside(const FLAT_OUTLINES& outlines, CList<STITCH_PT>& stitches, 
     size_t copied = 0;  // st[0 .. copied) are in result
     for (size_t i = 0; i + 1 < st.size(); ++i) {
         if (!sewn(i) || !sewn(i + 1)) continue;
-        const bool leaves = !g_RunStaysInside(DesignPoint(st[i]), DesignPoint(st[i + 1]), outlines, stray);
+        const bool leaves = !g_RunStaysInside(at[i], at[i + 1], outlines, stray);
         known[rank[i]] = leaves ? 0 : 1;
         if (!leaves) continue;
         size_t s = i, e = i + 1;
@@ -156,7 +155,7 @@ void RouteRunsInside(const FLAT_OUTLINES& outlines, CList<STITCH_PT>& stitches, 
             i = e - 1;
             continue;
         }
-        const std::vector<CTPoint> way = g_ShortestWayInside(DesignPoint(st[s]), DesignPoint(st[e]), outlines, kInset);
+        const std::vector<CTPoint> way = g_ShortestWayInside(at[s], at[e], outlines, kInset);
         if (way.size() < 2) {
             i = e - 1;
             continue;

@@ -455,7 +455,7 @@ bool RunStaysInside(CTPoint a, CTPoint b, const OUTLINE_EDGES* e, const FLAT_OUT
 
 }  // namespace
 
-bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, double stray) {
+bool g_RunStaysInside(const CTPoint& a, const CTPoint& b, const FLAT_OUTLINES& outlines, double stray) {
     const bool small =
         std::abs(a.x) <= (1 << 25) && std::abs(a.y) <= (1 << 25) && std::abs(b.x) <= (1 << 25) && std::abs(b.y) <= (1 << 25);
     const CLEAR_CELLS* c = outlines.Clear.get();

@@ -44,7 +44,7 @@ void g_FileClearCells(FLAT_OUTLINES& outlines, size_t cells);
 double g_NearestPointOnSegment(const CTPoint& a, const CTPoint& b, double px, double py, double& qx, double& qy);
 // Whether the straight run from a to b stays inside the outlines (even-odd over all of them) or
 // within stray of one of them.
-bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, double stray);
+bool g_RunStaysInside(const CTPoint& a, const CTPoint& b, const FLAT_OUTLINES& outlines, double stray);
 // Whether p lies inside the outlines (even-odd) or within stray of one of them.
 bool g_PointNearOutlines(double px, double py, const FLAT_OUTLINES& outlines, double stray);
 // The shortest way from a to b that keeps at least margin inside the outlines (even-odd over all
