@@ -301,8 +301,22 @@ void g_FileClearCells(FLAT_OUTLINES& outlines, size_t cells) {
     const auto cell = [&](double v, long long origin, long long count) {
         return std::clamp((long long)std::floor((v - (double)origin) / s), 0LL, count - 1);
     };
+    const auto index = [&](long long v, long long origin, long long count) {
+        return std::clamp((v - origin) >> c->shift, 0LL, count - 1);
+    };
     for (const OUTLINE_EDGES::Edge& ed : e->edges) {
         const long long j0 = std::max(0LL, cell(ed.lo - m, c->y0, ny) - 1), j1 = cell(ed.hi + m, c->y0, ny);
+        // A short edge takes every cell its widened box meets.
+        const long long widen = (long long)CLEAR_CELLS::kMargin + 1;
+        const long long b0 = std::max(0LL, index(ed.left - widen, c->x0, nx) - 1);
+        const long long b1 = index(ed.right + widen, c->x0, nx);
+        if ((b1 - b0 + 1) * (j1 - j0 + 1) <= 9) {
+            marks += (size_t)((b1 - b0 + 1) * (j1 - j0 + 1));
+            if (marks > budget) return;
+            for (long long j = j0; j <= j1; ++j)
+                std::fill(blocked.begin() + (j * nx + b0), blocked.begin() + (j * nx + b1 + 1), 1);
+            continue;
+        }
         for (long long j = j0; j <= j1; ++j) {
             const double slabLo = (double)c->y0 + (double)j * s - m, slabHi = (double)c->y0 + (double)(j + 1) * s + m;
             double xlo = ed.left, xhi = ed.right;
