@@ -58,10 +58,12 @@ void CSegmentBitmap::BuildSkeleton(const cv::Mat& mask, BYTE nMode) {
     BridgeEnds();
     // Thin until the second sub-iteration of a round changes nothing (each removal turns a shape
     // pixel into background, so removing nothing is changing nothing).
-    CThinSweeps sweeps(m_Skeleton, kThinTable);
-    for (;;) {
-        sweeps.ColumnPass();
-        if (sweeps.RowPass() == 0) break;
+    {
+        CThinSweeps sweeps(m_Skeleton, kThinTable);
+        for (;;) {
+            sweeps.ColumnPass();
+            if (sweeps.RowPass() == 0) break;
+        }
     }
     BuildBranchGraph(nMode + 1);
     m_Skeleton.release();
