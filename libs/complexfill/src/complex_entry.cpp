@@ -65,19 +65,25 @@ void FillSplitSet(OWNED_SPLITS& splits, SPLIT_SET& set, bool texture) {
     }
 }
 
+// What the routing pass found for the run from the k-th stitch that is not a jump to the next:
+// 1 inside, 0 leaving, -1 not tested. Kept only while that pass changed nothing; the long-move
+// split after it adds jumps alone, so the trim pass meets the same runs between the same stitches.
+typedef std::vector<signed char> RUN_ANSWERS;
+
+CTPoint DesignPoint(const STITCH_PT& s) { return CTPoint(dPOINT::DesignUnit(s.x), dPOINT::DesignUnit(s.y)); }
+
 // A move (a stitch, or jumps and the stitch they land on) that would cross a hole or leave the
 // outline by more than stray becomes a jump with a trim at its start, in pieces no longer than
 // the long-move limit.
-void TrimMovesLeavingRegion(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_PT>& stitches, double limit,
-                            double stray) {
-    FLAT_OUTLINES outlines;
-    g_FlattenOutlines(lines, outlines);
+void TrimMovesLeavingRegion(const FLAT_OUTLINES& outlines, const RUN_ANSWERS& known, CList<STITCH_PT>& stitches,
+                            double limit, double stray) {
     if (outlines.empty()) return;
-    const auto design = [](const STITCH_PT& s) { return CTPoint(dPOINT::DesignUnit(s.x), dPOINT::DesignUnit(s.y)); };
+    size_t k = 0;  // stitches before from that are not jumps
     for (POSITION p = stitches.GetHeadPosition(); p;) {
         const POSITION from = p;
         stitches.GetNext(p);
         if (!p || stitches.GetAt(from).nMark == 2) continue;
+        const size_t rank = k++;
         POSITION landing = p;
         int jumps = 0;
         while (stitches.GetAt(landing).nMark == 2) {
@@ -90,7 +96,10 @@ void TrimMovesLeavingRegion(CTypedPtrList<CObList, CComplexline*>& lines, CList<
         if (stitches.GetAt(landing).nMark == 2) break;  // the list ends in the air
         STITCH_PT& a = stitches.GetAt(from);
         const STITCH_PT b = stitches.GetAt(landing);
-        if (g_RunStaysInside(design(a), design(b), outlines, stray)) {
+        const bool inside = rank < known.size() && known[rank] >= 0
+                                ? known[rank] == 1
+                                : g_RunStaysInside(DesignPoint(a), DesignPoint(b), outlines, stray);
+        if (inside) {
             p = landing;
             continue;
         }
@@ -115,29 +124,30 @@ void TrimMovesLeavingRegion(CTypedPtrList<CObList, CComplexline*>& lines, CList<
 // hole or a notch, a step between rows round a notch's tip) are sewn along the shortest way
 // that keeps inside instead, in stitches no longer than the ones they replace; where no way
 // keeps inside they are left to the trimmed jumps that follow.
-void RouteRunsInside(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_PT>& stitches, double stray) {
+void RouteRunsInside(const FLAT_OUTLINES& outlines, CList<STITCH_PT>& stitches, double stray, RUN_ANSWERS& known) {
+    known.clear();
     constexpr double kInset = 300.0;  // how far inside the outline the way runs
     std::vector<STITCH_PT> st(stitches.GetCount());
     {
         size_t i = 0;
         for (POSITION p = stitches.GetHeadPosition(); p;) st[i++] = stitches.GetNext(p);
     }
-    if (st.size() < 2) return;
-    FLAT_OUTLINES outlines;
-    g_FlattenOutlines(lines, outlines);
-    if (outlines.empty()) return;
-    const auto design = [](const STITCH_PT& s) { return CTPoint(dPOINT::DesignUnit(s.x), dPOINT::DesignUnit(s.y)); };
+    if (st.size() < 2 || outlines.empty()) return;
     const auto sewn = [&](size_t i) { return st[i].nMark != 2; };
-    const auto out = [&](size_t i) {
-        const CTPoint p = design(st[i]);
-        return !g_PointNearOutlines(p.x, p.y, outlines, stray);
-    };
-    const auto leaves = [&](size_t i) { return !g_RunStaysInside(design(st[i]), design(st[i + 1]), outlines, stray); };
+    std::vector<CTPoint> at(st.size());
+    for (size_t i = 0; i < st.size(); ++i) at[i] = DesignPoint(st[i]);
+    const auto out = [&](size_t i) { return !g_PointNearOutlines(at[i].x, at[i].y, outlines, stray); };
+    std::vector<unsigned> rank(st.size());  // stitches before i that are not jumps
+    for (size_t i = 1; i < st.size(); ++i) rank[i] = rank[i - 1] + (sewn(i - 1) ? 1 : 0);
+    known.assign(rank.back() + (sewn(st.size() - 1) ? 1 : 0), -1);
     std::vector<STITCH_PT> result;
     bool changed = false;
     size_t copied = 0;  // st[0 .. copied) are in result
     for (size_t i = 0; i + 1 < st.size(); ++i) {
-        if (!sewn(i) || !sewn(i + 1) || !leaves(i)) continue;
+        if (!sewn(i) || !sewn(i + 1)) continue;
+        const bool leaves = !g_RunStaysInside(at[i], at[i + 1], outlines, stray);
+        known[rank[i]] = leaves ? 0 : 1;
+        if (!leaves) continue;
         size_t s = i, e = i + 1;
         while (s > copied && s > 0 && sewn(s - 1) && out(s)) --s;
         while (e + 1 < st.size() && sewn(e + 1) && out(e)) ++e;
@@ -145,7 +155,7 @@ void RouteRunsInside(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_
             i = e - 1;
             continue;
         }
-        const std::vector<CTPoint> way = g_ShortestWayInside(design(st[s]), design(st[e]), outlines, kInset);
+        const std::vector<CTPoint> way = g_ShortestWayInside(at[s], at[e], outlines, kInset);
         if (way.size() < 2) {
             i = e - 1;
             continue;
@@ -175,6 +185,7 @@ void RouteRunsInside(CTypedPtrList<CObList, CComplexline*>& lines, CList<STITCH_
         i = e - 1;
     }
     if (!changed) return;
+    known.clear();
     result.insert(result.end(), st.begin() + copied, st.end());
     stitches.RemoveAll();
     for (const STITCH_PT& q : result) stitches.AddTail(q);
@@ -634,11 +645,18 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
     g_OrderComplexStitches(lines, type == 14, fill, effect, stitches);
     g_RemoveRepeatedStitches(stitches);
     const bool routed = type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 10;
-    if (routed) RouteRunsInside(lines, stitches, 1000.0);
-    if (type == 14) RouteRunsInside(lines, stitches, 500.0);
+    // Both passes test every stitch against the same outlines.
+    FLAT_OUTLINES outlines;
+    if (routed || type == 14) {
+        g_FlattenOutlines(lines, outlines);
+        g_FileClearCells(outlines, (size_t)stitches.GetCount());
+    }
+    RUN_ANSWERS known;
+    if (routed) RouteRunsInside(outlines, stitches, 1000.0, known);
+    if (type == 14) RouteRunsInside(outlines, stitches, 500.0, known);
     g_SplitLongMoves(stitches, 70.0);
-    if (type == 14) TrimMovesLeavingRegion(lines, stitches, 70.0, 500.0);
-    if (routed) TrimMovesLeavingRegion(lines, stitches, 70.0, 1000.0);
+    if (type == 14) TrimMovesLeavingRegion(outlines, known, stitches, 70.0, 500.0);
+    if (routed) TrimMovesLeavingRegion(outlines, known, stitches, 70.0, 1000.0);
     if (type != 4 && type != 14) {
         double minimum = 4.0;
         if (Low(fill.m_Tatami.m_nReturnKind) == 1) minimum = (double)(fill.m_Tatami.m_nMinStitch / 10);

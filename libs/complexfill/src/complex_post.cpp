@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "kernel_lists.h"
 #include "quorith/angles.h"
 #include "quorith/bezierfit.h"
 #include "quorith/bezier.h"
@@ -226,8 +227,8 @@ void g_SplitLongMoves(CList<STITCH_PT>& stitches, double limit) {
         const STITCH_PT s = stitches.GetNext(pos);
         if (!pos) break;
         const STITCH_PT n = stitches.GetAt(pos);
+        if (!g_HypotAbove(n.x - s.x, n.y - s.y, limit)) continue;
         const double h = Dist(s, n);
-        if (!(h > limit)) continue;
         const int count = (int)std::ceil(h / limit / 1.5);
         POSITION at = here;
         for (int i = 1; i < count; ++i) {
@@ -248,7 +249,7 @@ void g_RemoveShortStitches(CList<STITCH_PT>& stitches, double minimum) {
         if (!n) break;
         STITCH_PT& cs = stitches.GetAt(c);
         STITCH_PT& ns = stitches.GetAt(n);
-        if (!(Dist(cs, ns) < minimum)) {
+        if (!g_HypotBelow(ns.x - cs.x, ns.y - cs.y, minimum)) {
             c = n;
             continue;
         }

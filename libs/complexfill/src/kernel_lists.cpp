@@ -309,15 +309,15 @@ void g_RemoveShortStitches(LINKLIST& points, LINKLIST& lines, double m, int merg
             if (!t) break;
             tagSunkenPoint& op = *PointOf(o);
             tagSunkenPoint& tp = *PointOf(t);
-            double d = Dist(op, tp);
+            const bool tooShort = g_HypotBelow(op.x - tp.x, op.y - tp.y, m);
             if (t == far) {
-                if (d < m && o != start) {
+                if (tooShort && o != start) {
                     if (merge && op.StitchType == tp.StitchType) g_GetMidPointOfTwoPts(op, tp, tp);
                     points.RemoveNodeAndPoint(o);
                 }
                 break;
             }
-            if (d < m) {
+            if (tooShort) {
                 if (tp.Kind != 4 || op.Kind == 4 || o == start) {
                     if (merge && op.StitchType == tp.StitchType) g_GetMidPointOfTwoPts(op, tp, op);
                     points.RemoveNodeAndPoint(t);

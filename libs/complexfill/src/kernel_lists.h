@@ -2,6 +2,8 @@
 // lists. Lengths are kernel units (0.1 mm). Targets are emptied first unless a routine appends.
 #pragma once
 
+#include <cmath>
+
 #include "kernel_records.h"
 
 struct FILL_PARAM;
@@ -28,6 +30,25 @@ void g_CopyGroupRows(const FILL_GROUP& group, LINKLIST& outPoints, LINKLIST& out
 int g_CopyCells(const LINKLIST& in, LINKLIST& out);
 
 // ---- point geometry ----------------------------------------------------------------------
+
+// Whether hypot(dx, dy) is below (above) m, as hypot answers. The squares decide when they lie
+// clearly apart; hypot, which is slow, is called only near m.
+inline bool g_HypotBelow(double dx, double dy, double m) {
+    const double s = dx * dx + dy * dy, mm = m * m;
+    if (m > 0 && s >= 1e-280 && s <= 1e280 && mm >= 1e-280 && mm <= 1e280) {
+        if (s < mm * (1 - 1e-12)) return true;
+        if (s > mm * (1 + 1e-12)) return false;
+    }
+    return std::hypot(dx, dy) < m;
+}
+inline bool g_HypotAbove(double dx, double dy, double m) {
+    const double s = dx * dx + dy * dy, mm = m * m;
+    if (m > 0 && s >= 1e-280 && s <= 1e280 && mm >= 1e-280 && mm <= 1e280) {
+        if (s < mm * (1 - 1e-12)) return false;
+        if (s > mm * (1 + 1e-12)) return true;
+    }
+    return std::hypot(dx, dy) > m;
+}
 
 int g_GetMidPointOfTwoPts(const tagSunkenPoint& a, const tagSunkenPoint& b, tagSunkenPoint& out);
 int g_GetPointAtDistance(const tagSunkenPoint& p, const tagSunkenPoint& q, double d, tagSunkenPoint& out);

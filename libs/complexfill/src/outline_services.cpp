@@ -243,6 +243,117 @@ bool ParityAt(const OUTLINE_EDGES& e, double px, double py) {
     return in;
 }
 
+}  // namespace
+
+// A grid over the outlines' box. A cell is clear when no edge comes within kMargin of it, and
+// clear cells next to each other in a row share one parity test of a centre. A run whose box lies
+// in clear inside cells keeps kMargin from every edge, so in integer coordinates below 2^25 the
+// run test finds no crossing and its mid-point test answers inside: the run stays inside.
+struct CLEAR_CELLS {
+    static constexpr double kMargin = 2.0;
+    std::shared_ptr<const OUTLINE_EDGES> edges;  // the edges the cells were laid for
+    long long x0 = 0, y0 = 0;  // cell (i, j) is [x0 + i size, x0 + (i + 1) size] x ..., size = 2^shift
+    int shift = 0;
+    long long nx = 0, ny = 0;
+    std::vector<int> summed;  // (nx + 1) x (ny + 1): cells not clear inside in [0, i) x [0, j)
+
+    int Summed(long long i, long long j) const { return summed[(size_t)(j * (nx + 1) + i)]; }
+    // Whether every cell meeting the box [xlo, xhi] x [ylo, yhi] is clear and inside.
+    bool Holds(long long xlo, long long ylo, long long xhi, long long yhi) const {
+        if (xlo < x0 || ylo < y0) return false;
+        const long long i0 = (xlo - x0) >> shift, i1 = ((xhi - x0) >> shift) + 1;
+        const long long j0 = (ylo - y0) >> shift, j1 = ((yhi - y0) >> shift) + 1;
+        if (i1 > nx || j1 > ny) return false;
+        return Summed(i1, j1) - Summed(i0, j1) - Summed(i1, j0) + Summed(i0, j0) == 0;
+    }
+};
+
+void g_FileClearCells(FLAT_OUTLINES& outlines, size_t cells) {
+    outlines.Clear.reset();
+    const OUTLINE_EDGES* e = EdgesFor(outlines);
+    if (!e) return;
+    cells = std::clamp<size_t>(cells, 16, (size_t)1 << 22);
+    long long left = 0, right = 0, low = 0, high = 0;
+    for (size_t k = 0; k < e->edges.size(); ++k) {
+        const OUTLINE_EDGES::Edge& ed = e->edges[k];
+        left = k ? std::min(left, (long long)ed.left) : ed.left;
+        right = k ? std::max(right, (long long)ed.right) : ed.right;
+        low = k ? std::min(low, (long long)ed.lo) : ed.lo;
+        high = k ? std::max(high, (long long)ed.hi) : ed.hi;
+    }
+    auto c = std::make_shared<CLEAR_CELLS>();
+    c->edges = outlines.Edges;
+    c->x0 = left;
+    c->y0 = low;
+    const long long w = right - left, h = high - low;
+    const double side = std::sqrt((double)w * (double)h / (double)cells);
+    while ((double)(1LL << c->shift) < side) ++c->shift;
+    while (((w >> c->shift) + 1) * ((h >> c->shift) + 1) > (long long)(2 * cells + 64)) ++c->shift;
+    c->nx = (w >> c->shift) + 1;
+    c->ny = (h >> c->shift) + 1;
+    const long long nx = c->nx, ny = c->ny;
+    const double s = (double)(1LL << c->shift), m = CLEAR_CELLS::kMargin;
+    std::vector<char> blocked((size_t)(nx * ny), 0);
+    // Every cell that a point of an edge comes within the margin of, and a little more for
+    // rounding; too many marks and the grid is not worth having.
+    size_t marks = 0;
+    const size_t budget = 32 * cells + 16 * e->edges.size();
+    const auto cell = [&](double v, long long origin, long long count) {
+        return std::clamp((long long)std::floor((v - (double)origin) / s), 0LL, count - 1);
+    };
+    const auto index = [&](long long v, long long origin, long long count) {
+        return std::clamp((v - origin) >> c->shift, 0LL, count - 1);
+    };
+    for (const OUTLINE_EDGES::Edge& ed : e->edges) {
+        const long long j0 = std::max(0LL, cell(ed.lo - m, c->y0, ny) - 1), j1 = cell(ed.hi + m, c->y0, ny);
+        // A short edge takes every cell its widened box meets.
+        const long long widen = (long long)CLEAR_CELLS::kMargin + 1;
+        const long long b0 = std::max(0LL, index(ed.left - widen, c->x0, nx) - 1);
+        const long long b1 = index(ed.right + widen, c->x0, nx);
+        if ((b1 - b0 + 1) * (j1 - j0 + 1) <= 9) {
+            marks += (size_t)((b1 - b0 + 1) * (j1 - j0 + 1));
+            if (marks > budget) return;
+            for (long long j = j0; j <= j1; ++j)
+                std::fill(blocked.begin() + (j * nx + b0), blocked.begin() + (j * nx + b1 + 1), 1);
+            continue;
+        }
+        for (long long j = j0; j <= j1; ++j) {
+            const double slabLo = (double)c->y0 + (double)j * s - m, slabHi = (double)c->y0 + (double)(j + 1) * s + m;
+            double xlo = ed.left, xhi = ed.right;
+            if (ed.a.y != ed.b.y) {
+                const double ta = (slabLo - ed.a.y) / (double)(ed.b.y - ed.a.y);
+                const double tb = (slabHi - ed.a.y) / (double)(ed.b.y - ed.a.y);
+                const double t0 = std::clamp(std::min(ta, tb), 0.0, 1.0), t1 = std::clamp(std::max(ta, tb), 0.0, 1.0);
+                if (t0 > t1) continue;
+                const double xa = ed.a.x + (double)(ed.b.x - ed.a.x) * t0, xb = ed.a.x + (double)(ed.b.x - ed.a.x) * t1;
+                xlo = std::min(xa, xb);
+                xhi = std::max(xa, xb);
+            }
+            const long long i0 = std::max(0LL, cell(xlo - m - 1.0, c->x0, nx) - 1), i1 = cell(xhi + m + 1.0, c->x0, nx);
+            marks += (size_t)(i1 - i0 + 1);
+            if (marks > budget) return;
+            std::fill(blocked.begin() + (j * nx + i0), blocked.begin() + (j * nx + i1 + 1), 1);
+        }
+    }
+    // Clear cells side by side share the parity of the first one's centre, tested once.
+    c->summed.assign((size_t)((nx + 1) * (ny + 1)), 0);
+    for (long long j = 0; j < ny; ++j) {
+        int row = 0;
+        bool inside = false, testing = true;
+        for (long long i = 0; i < nx; ++i) {
+            const bool open = !blocked[(size_t)(j * nx + i)];
+            if (open && testing)
+                inside = ParityAt(*e, (double)c->x0 + ((double)i + 0.5) * s, (double)c->y0 + ((double)j + 0.5) * s);
+            testing = !open;
+            row += open && inside ? 0 : 1;
+            c->summed[(size_t)((j + 1) * (nx + 1) + i + 1)] = c->summed[(size_t)(j * (nx + 1) + i + 1)] + row;
+        }
+    }
+    outlines.Clear = std::move(c);
+}
+
+namespace {
+
 // Inside the outlines (even-odd over all of them), or within stray of one.
 bool InsideOutlines(double px, double py, const FLAT_OUTLINES& outlines, double stray) {
     if (const OUTLINE_EDGES* e = EdgesFor(outlines); e && Finite(px, py) && std::isfinite(stray)) {
@@ -297,12 +408,10 @@ bool SampledRunStaysInside(double ax, double ay, double bx, double by, const FLA
     return true;
 }
 
-}  // namespace
-
 // The run is cut where it crosses an outline; only a piece outside longer than stray can get
 // farther than stray from the outlines, and only such a piece (or a run that crosses nothing)
 // is sampled.
-bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, double stray) {
+bool RunStaysInside(CTPoint a, CTPoint b, const OUTLINE_EDGES* e, const FLAT_OUTLINES& outlines, double stray) {
     const double ax = a.x, ay = a.y, dx = (double)b.x - a.x, dy = (double)b.y - a.y;
     // Most runs cross nothing or a few edges: their cuts stay on the stack.
     double inlineCuts[16] = {0.0, 1.0};
@@ -325,10 +434,6 @@ bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, doubl
         const double u = ((from.x - ax) * dy - (from.y - ay) * dx) / den;
         if (t > 0 && t < 1 && u >= 0 && u <= 1) push(t);
     };
-    const OUTLINE_EDGES* e = std::abs(a.x) <= (1 << 25) && std::abs(a.y) <= (1 << 25) && std::abs(b.x) <= (1 << 25) &&
-                                     std::abs(b.y) <= (1 << 25)
-                                 ? EdgesFor(outlines)
-                                 : nullptr;
     if (e) {
         // Only edges whose boxes meet the run's can cross it; the cuts are sorted, so the order
         // they are found in does not matter. An edge filed twice is taken once.
@@ -362,9 +467,23 @@ bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, doubl
     return true;
 }
 
+}  // namespace
+
+bool g_RunStaysInside(const CTPoint& a, const CTPoint& b, const FLAT_OUTLINES& outlines, double stray) {
+    const bool small =
+        std::abs(a.x) <= (1 << 25) && std::abs(a.y) <= (1 << 25) && std::abs(b.x) <= (1 << 25) && std::abs(b.y) <= (1 << 25);
+    const CLEAR_CELLS* c = outlines.Clear.get();
+    if (small && c && c->edges == outlines.Edges &&
+        c->Holds(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)) &&
+        c->edges->Serves(outlines))
+        return true;
+    return RunStaysInside(a, b, small ? EdgesFor(outlines) : nullptr, outlines, stray);
+}
+
 void g_FlattenOutlines(CTypedPtrList<CObList, CComplexline*>& lines, FLAT_OUTLINES& out) {
     out.clear();
     out.Edges.reset();
+    out.Clear.reset();
     for (POSITION p = lines.GetHeadPosition(); p;) {
         CComplexline* line = lines.GetNext(p);
         if (!line || (line->m_bHole != 0 && line->m_bHole != 1)) continue;

@@ -25,20 +25,26 @@ void g_AppendPointsAsStitches(const CList<CTPoint, CTPoint>& points, CList<CStit
 void g_RestartOutlineAtPoint(const CTPoint& point, CList<CTPoint, CTPoint>& outline, CList<CTPoint, CTPoint>& out);
 
 struct OUTLINE_EDGES;
+struct CLEAR_CELLS;
 // Closed outlines as plain corner points (each flattened, not closed twice); lines whose hole
 // byte is neither 0 nor 1 are left out. Edges carries the edges filed by height when
 // g_FlattenOutlines made the outlines; the tests below use it only while the rings are the ones it
-// was made from, and walk every edge otherwise.
+// was made from, and walk every edge otherwise. Clear, when g_FileClearCells made it for these
+// edges, lets g_RunStaysInside answer a run that lies well inside at once.
 struct FLAT_OUTLINES : std::vector<std::vector<CTPoint>> {
     using std::vector<std::vector<CTPoint>>::vector;
     std::shared_ptr<const OUTLINE_EDGES> Edges;
+    std::shared_ptr<const CLEAR_CELLS> Clear;
 };
 void g_FlattenOutlines(CTypedPtrList<CObList, CComplexline*>& lines, FLAT_OUTLINES& out);
+// Lays a grid of about `cells` cells over the outlines and marks the cells that lie inside them
+// and clear of every edge; worth it when many runs are to be tested. Nothing without filed edges.
+void g_FileClearCells(FLAT_OUTLINES& outlines, size_t cells);
 // The nearest point q of segment ab to p, and its distance.
 double g_NearestPointOnSegment(const CTPoint& a, const CTPoint& b, double px, double py, double& qx, double& qy);
 // Whether the straight run from a to b stays inside the outlines (even-odd over all of them) or
 // within stray of one of them.
-bool g_RunStaysInside(CTPoint a, CTPoint b, const FLAT_OUTLINES& outlines, double stray);
+bool g_RunStaysInside(const CTPoint& a, const CTPoint& b, const FLAT_OUTLINES& outlines, double stray);
 // Whether p lies inside the outlines (even-odd) or within stray of one of them.
 bool g_PointNearOutlines(double px, double py, const FLAT_OUTLINES& outlines, double stray);
 // The shortest way from a to b that keeps at least margin inside the outlines (even-odd over all

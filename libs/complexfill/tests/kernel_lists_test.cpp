@@ -118,6 +118,29 @@ TEST(KernelLists, PointGeometry) {
     EXPECT_EQ(second, cut.Tail);
 }
 
+// The length comparisons answer as hypot does, also a last bit away from the limit and beyond
+// the range where squares are exact or finite.
+TEST(KernelLists, HypotComparisonsAnswerAsHypot) {
+    const double big = 1e200, tiny = 1e-200, inf = INFINITY, nan = NAN;
+    const double limits[] = {0.0, -1.0, 4.0, 70.0, 0.1, 1e-3, big, tiny, inf, nan};
+    std::vector<std::pair<double, double>> runs{{3, 4}, {-3, 4}, {0, 0}, {70, 0}, {0, -70}, {big, big}, {tiny, tiny},
+                                                {inf, 1}, {nan, 1}, {1e-150, 0}, {0.06, 0.08}};
+    for (double m : limits) {
+        if (!std::isfinite(m) || m <= 0) continue;
+        for (double f : {1.0, 1 - 1e-15, 1 + 1e-15, 1 - 1e-11, 1 + 1e-11}) {
+            const double r = m * f, a = 0.6 * r, b = 0.8 * r;
+            runs.push_back({a, b});
+            runs.push_back({r, 0});
+            runs.push_back({std::nextafter(a, 0.0), std::nextafter(b, inf)});
+        }
+    }
+    for (double m : limits)
+        for (const auto& [dx, dy] : runs) {
+            EXPECT_EQ(g_HypotBelow(dx, dy, m), std::hypot(dx, dy) < m) << dx << " " << dy << " " << m;
+            EXPECT_EQ(g_HypotAbove(dx, dy, m), std::hypot(dx, dy) > m) << dx << " " << dy << " " << m;
+        }
+}
+
 TEST(KernelLists, ExtendFillLines) {
     struct Case {
         int mode;

@@ -18,9 +18,9 @@ CComplexline* Ring(const std::vector<CTPoint>& pts, BYTE hole) {
     return l;
 }
 
-// The outlines as g_FlattenOutlines files them answer every run and point test as the same rings
-// walked edge by edge: runs along and across edges, through vertices, grazing notches, inside and
-// far outside.
+// The outlines as g_FlattenOutlines files them, alone and with clear cells of several sizes,
+// answer every run and point test as the same rings walked edge by edge: runs along and across
+// edges, through vertices, grazing notches, inside and far outside.
 TEST(OutlineEdges, FiledEdgesAnswerAsTheWalk) {
     constexpr double kPi = 3.14159265358979323846;
     std::vector<CTPoint> outer, hole, comb;
@@ -61,15 +61,28 @@ TEST(OutlineEdges, FiledEdgesAnswerAsTheWalk) {
     std::uniform_int_distribution<int> ux(-60000, 90000), uy(-60000, 60000);
     for (int i = 0; i < 600; ++i) probes.emplace_back(ux(rng), uy(rng));
     std::uniform_int_distribution<size_t> pick(0, probes.size() - 1);
+    // Runs to the probes, and short ones from them that often lie wholly inside.
+    std::vector<std::pair<CTPoint, CTPoint>> runs;
     for (int i = 0; i < 6000; ++i) {
         const CTPoint a = probes[pick(rng)];
-        const CTPoint b = i % 4 == 0 ? CTPoint(a.x + 3000, a.y) : i % 4 == 1 ? CTPoint(a.x, a.y + 2500) : probes[pick(rng)];
-        for (double stray : {0.0, 50.0, 400.0})
-            ASSERT_EQ(g_RunStaysInside(a, b, filed, stray), g_RunStaysInside(a, b, walked, stray))
-                << a.x << "," << a.y << " - " << b.x << "," << b.y << " stray " << stray;
-        const double mx = (a.x + b.x) / 2.0, my = (a.y + b.y) / 2.0;
-        for (double stray : {-1.0, 0.0, 120.0})
-            ASSERT_EQ(g_PointNearOutlines(mx, my, filed, stray), g_PointNearOutlines(mx, my, walked, stray));
+        runs.emplace_back(a, i % 4 == 0   ? CTPoint(a.x + 3000, a.y)
+                             : i % 4 == 1 ? CTPoint(a.x, a.y + 2500)
+                             : i % 4 == 2 ? CTPoint(a.x - 700, a.y + 400)
+                                          : probes[pick(rng)]);
+    }
+    for (size_t cells : {0, 16, 900, 60000}) {
+        if (cells) {
+            g_FileClearCells(filed, cells);
+            ASSERT_TRUE(filed.Clear);
+        }
+        for (const auto& [a, b] : runs) {
+            for (double stray : {0.0, 50.0, 400.0})
+                ASSERT_EQ(g_RunStaysInside(a, b, filed, stray), g_RunStaysInside(a, b, walked, stray))
+                    << a.x << "," << a.y << " - " << b.x << "," << b.y << " stray " << stray << " cells " << cells;
+            const double mx = (a.x + b.x) / 2.0, my = (a.y + b.y) / 2.0;
+            for (double stray : {-1.0, 0.0, 120.0})
+                ASSERT_EQ(g_PointNearOutlines(mx, my, filed, stray), g_PointNearOutlines(mx, my, walked, stray));
+        }
     }
 }
 

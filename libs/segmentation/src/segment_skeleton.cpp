@@ -58,9 +58,12 @@ void CSegmentBitmap::BuildSkeleton(const cv::Mat& mask, BYTE nMode) {
     BridgeEnds();
     // Thin until the second sub-iteration of a round changes nothing (each removal turns a shape
     // pixel into background, so removing nothing is changing nothing).
-    for (;;) {
-        ThinColumnPass(m_Skeleton, kThinTable);
-        if (ThinRowPass(m_Skeleton, kThinTable) == 0) break;
+    {
+        CThinSweeps sweeps(m_Skeleton, kThinTable);
+        for (;;) {
+            sweeps.ColumnPass();
+            if (sweeps.RowPass() == 0) break;
+        }
     }
     BuildBranchGraph(nMode + 1);
     m_Skeleton.release();
@@ -272,9 +275,10 @@ void CSegmentBitmap::BuildRidge() {
 
 void CSegmentBitmap::ThinRidge() {
     cv::bitwise_not(m_Skeleton, m_Skeleton);
+    CThinSweeps sweeps(m_Skeleton, kThinTable);
     for (int round = 0; round < 2; ++round) {
-        ThinColumnPass(m_Skeleton, kThinTable);
-        ThinRowPass(m_Skeleton, kThinTable);
+        sweeps.ColumnPass();
+        sweeps.RowPass();
     }
 }
 

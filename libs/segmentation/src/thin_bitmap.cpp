@@ -183,21 +183,38 @@ void ApplyTransposed(const RowRemovals& removed, cv::Mat& other) {
 
 }  // namespace
 
-int ThinColumnPass(cv::Mat& image, const int table[256]) {
-    CV_Assert(image.type() == CV_8UC1);
-    WorkerTeam team(SweepThreads(image));
-    cv::Mat transposed;
-    cv::transpose(image, transposed);
-    RowRemovals removed;
-    const int count = SweepRows(transposed, TransposedTable(table).entries, &team, removed);
-    ApplyTransposed(removed, image);
-    return count;
-}
+int ThinColumnPass(cv::Mat& image, const int table[256]) { return CThinSweeps(image, table).ColumnPass(); }
 
 int ThinRowPass(cv::Mat& image, const int table[256]) {
     WorkerTeam team(SweepThreads(image));
     RowRemovals removed;
     return SweepRows(image, table, &team, removed);
+}
+
+CThinSweeps::CThinSweeps(cv::Mat& image, const int table[256], WorkerTeam* team)
+    : m_Image(image), m_Table(table), m_Team(team) {
+    CV_Assert(image.type() == CV_8UC1);
+    const TransposedTable columns(table);
+    std::copy(columns.entries, columns.entries + 256, m_ColumnTable);
+    if (!m_Team) {
+        m_OwnTeam = std::make_unique<WorkerTeam>(SweepThreads(image));
+        m_Team = m_OwnTeam.get();
+    }
+    cv::transpose(m_Image, m_Transposed);
+}
+
+CThinSweeps::~CThinSweeps() = default;
+
+int CThinSweeps::ColumnPass() {
+    const int count = SweepRows(m_Transposed, m_ColumnTable, m_Team, m_Removed);
+    if (count) ApplyTransposed(m_Removed, m_Image);
+    return count;
+}
+
+int CThinSweeps::RowPass() {
+    const int count = SweepRows(m_Image, m_Table, m_Team, m_Removed);
+    if (count) ApplyTransposed(m_Removed, m_Transposed);
+    return count;
 }
 
 // ---- CThinBitmap ------------------------------------------------------------------------
@@ -213,17 +230,12 @@ void CThinBitmap::ThinLoop(const cv::Mat& image, WorkerTeam* team) {
     m_Paths.clear();
     m_Image = image.clone();
     m_Junctions = cv::Mat::zeros(image.size(), CV_8UC1);
-    // The image is kept in both orientations, each sweep's removals made in the other one.
-    const TransposedTable columnTable(kThinTable);
-    cv::Mat transposed;
-    cv::transpose(m_Image, transposed);
-    RowRemovals removed;
+    CThinSweeps sweeps(m_Image, kThinTable, team);
     // A round ends the loop when its row sweep removed nothing, whatever its column sweep did.
     for (;;) {
         ++m_nRounds;
-        if (SweepRows(transposed, columnTable.entries, team, removed)) ApplyTransposed(removed, m_Image);
-        if (!SweepRows(m_Image, kThinTable, team, removed)) break;
-        ApplyTransposed(removed, transposed);
+        sweeps.ColumnPass();
+        if (!sweeps.RowPass()) break;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <opencv2/core.hpp>
 
 #include <list>
+#include <memory>
 #include <vector>
 
 class CComplexline;
@@ -24,6 +25,30 @@ extern const int kThinTable[256];
 // each left to right), seeing earlier removals and skipping the pixel after each removal.
 int ThinColumnPass(cv::Mat& image, const int table[256]);
 int ThinRowPass(cv::Mat& image, const int table[256]);
+
+// The two sub-iterations run again and again over one image: the image is kept together with a
+// transposed copy, each sweep's removals made in the other, so the column sweep runs over
+// contiguous rows without a transposition per pass. The image must change only through these
+// passes while the object lives; each pass returns the number of pixels it removed.
+class CThinSweeps {
+public:
+    CThinSweeps(cv::Mat& image, const int table[256], WorkerTeam* team = nullptr);
+    ~CThinSweeps();
+    CThinSweeps(const CThinSweeps&) = delete;
+    CThinSweeps& operator=(const CThinSweeps&) = delete;
+
+    int ColumnPass();
+    int RowPass();
+
+private:
+    cv::Mat& m_Image;
+    cv::Mat m_Transposed;
+    const int* m_Table;
+    int m_ColumnTable[256];
+    std::unique_ptr<WorkerTeam> m_OwnTeam;
+    WorkerTeam* m_Team;
+    std::vector<std::vector<int>> m_Removed;
+};
 
 class CThinBitmap : public CObject {
     DECLARE_DYNAMIC(CThinBitmap)

@@ -68,11 +68,12 @@ TEST(ThinBitmap, TableHoldsItsRemovablePixels) {
 }
 
 // The passes run in parallel over images as large as this letter; they must still match the
-// plain sweeps.
+// plain sweeps, alone and as the sweeps that keep a transposed copy from pass to pass.
 TEST(ThinBitmap, PassesMatchThePlainSweepsAtAnyThreadCount) {
     for (int threads : {1, 4, 7}) {
         Threads t(threads);
-        cv::Mat fast = LetterMask(600), plain = fast.clone();
+        cv::Mat fast = LetterMask(600), plain = fast.clone(), kept = fast.clone();
+        CThinSweeps sweeps(kept, kThinTable);
         // Each pass counts exactly the pixels it changed: the skeleton stops on a count of 0.
         const auto changed = [](const cv::Mat& a, const cv::Mat& b) { return cv::countNonZero(a != b); };
         for (int round = 0; round < 6; ++round) {
@@ -81,11 +82,15 @@ TEST(ThinBitmap, PassesMatchThePlainSweepsAtAnyThreadCount) {
             PlainColumnPass(plain);
             ASSERT_TRUE(Same(fast, plain)) << threads << " round " << round;
             EXPECT_EQ(columns, changed(before, fast)) << threads << " round " << round;
+            EXPECT_EQ(sweeps.ColumnPass(), columns);
+            ASSERT_TRUE(Same(kept, plain)) << threads << " round " << round;
             before = fast.clone();
             const int rows = ThinRowPass(fast, kThinTable);
             PlainRowPass(plain);
             ASSERT_TRUE(Same(fast, plain)) << threads << " round " << round;
             EXPECT_EQ(rows, changed(before, fast)) << threads << " round " << round;
+            EXPECT_EQ(sweeps.RowPass(), rows);
+            ASSERT_TRUE(Same(kept, plain)) << threads << " round " << round;
         }
         EXPECT_TRUE(Same(fast, plain));
     }
