@@ -3,14 +3,14 @@
 #pragma once
 
 #include <cstddef>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 // (x, y) in design units, relative to the colour's bounding rectangle.
 using TourPoint = std::pair<int, int>;
 
-// The points of a point vector by cells of 5 x 5 units.
+// The points of a point vector by cells of 5 x 5 units: the indices sorted by cell, and an open
+// hash table from a cell to its run of indices.
 class CPointGrid {
 public:
     static constexpr int kCell = 5;
@@ -25,8 +25,14 @@ public:
 
 private:
     static long long Key(long long cx, long long cy) { return (cx << 32) ^ (cy & 0xFFFFFFFFLL); }
+    static size_t Hash(long long key);
+    // The run of the cell in m_index: [begin, end), empty when the cell holds no point.
+    std::pair<int, int> Find(long long key) const;
 
-    std::unordered_map<long long, std::vector<int>> m_cells;
+    std::vector<int> m_index;       // point indices by cell, each cell's in index order
+    std::vector<long long> m_keys;  // per cell
+    std::vector<int> m_start;       // per cell, and one past the last
+    std::vector<int> m_table;       // cell number + 1, 0 for a free slot
     const std::vector<TourPoint>* m_pPoints = nullptr;
 };
 
