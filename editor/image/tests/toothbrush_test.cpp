@@ -131,7 +131,9 @@ protected:
     {
         const QByteArray out = qgetenv("NRV_TEST_OUTPUT");
         if (out.isEmpty()) return;
-        view->SaveDesignAreaPicture(C(QString::fromUtf8(out) + QStringLiteral("/") + QString::fromLatin1(name)), 0);
+        // The window zoomed to the objects: the design-area picture is true size, a few pixels here.
+        view->OnZoomAllObjects();
+        view->SaveWindowPicture(C(QString::fromUtf8(out) + QStringLiteral("/") + QString::fromLatin1(name)), 0);
     }
 
     int m_nLength = 50, m_nDensity = 50;
@@ -347,12 +349,17 @@ TEST_F(ToothBrushRoute, CancelAndRefusalChangeNothing)
     colours.AddTail(RGB(0, 255, 0));  // not in the palette yet
     colours.AddTail(Ref(kRed));
     colours.AddTail(Ref(kBlue));
-    for (int stopAt : {0, 1, 2}) {
+    // One thread: progress is heard before each colour and once at the end.
+    const int threads = g_nToothBrushThreads;
+    g_nToothBrushThreads = 1;
+    for (int stopAt : {0, 1, 3}) {
         int calls = 0;
         RECT rc;
         EXPECT_EQ(g_ToothBrushStitch(S(), C(path), colours, 50, 50, rc, [&](int, int) { return calls++ < stopAt; }),
-                  ToothBrushResult::Cancelled);
+                  ToothBrushResult::Cancelled)
+            << stopAt;
     }
+    g_nToothBrushThreads = threads;
     unchanged("cancelled through progress");
 
     // 90 x 90 px at 10 dpi with the least step: 2284 x 2284 samples, over the cap.
