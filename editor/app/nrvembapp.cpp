@@ -41,6 +41,7 @@
 #include "dialogs/simulation_dlg.h"
 #include "dialogs/text/input_font_dialog.h"
 #include "dialogs/design_capture_dlg.h"
+#include "dialogs/toothbrush_dlg.h"
 #include "records/file_types.h"
 #include "records/draw_pens.h"
 #include "records/utilities.h"
@@ -344,6 +345,7 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterTextDialogs();
     g_RegisterReduceColorDialogs();
     g_RegisterDesignCaptureDialog();
+    g_RegisterToothBrushDialog();
 }
 
 CNrvEmbApp::~CNrvEmbApp()

@@ -105,7 +105,7 @@ bool CReduceColorBase::LoadAndReduce()
     m_nColors = (int)m_palette.size();
     m_imgReduced = m_imgSource;
     g_RemapToPalette(m_imgReduced, m_palette, m_nColors);
-    g_MajorityFilter(m_imgReduced, 3);
+    SmoothReduced();
     m_bReady = 1;
     return true;
 }
@@ -115,6 +115,8 @@ void CReduceColorBase::GetColors(CList<COLORREF, COLORREF>& out) const
     const int n = std::min(m_nColors, (int)m_palette.size());
     for (int i = 0; i < n; ++i) out.AddTail(ToColorRef(m_palette[(size_t)i].color));
 }
+
+void CReduceColorBase::SmoothReduced() { g_MajorityFilter(m_imgReduced, 3); }
 
 void CReduceColorBase::showEvent(QShowEvent* event)
 {
@@ -182,7 +184,8 @@ void CReduceColorBase::InfoTexts(QString& resolution, QString& size, QString& pr
     const double dpiX = m_imgSource.getHorizontalResolution() * 2.54;
     const double dpiY = m_imgSource.getVerticalResolution() * 2.54;
     const unsigned w = m_imgSource.getWidth(), h = m_imgSource.getHeight();
-    resolution = QStringLiteral("%1x%2 DPI").arg((int)dpiX).arg((int)dpiY);
+    // Dots per metre are whole numbers: 300 dpi is stored as 299.9994.
+    resolution = QStringLiteral("%1x%2 DPI").arg(std::lround(dpiX)).arg(std::lround(dpiY));
     size = QStringLiteral("%1x%2 Pixels").arg(w).arg(h);
     // A picture without a stated resolution has no print size of its own.
     const double cmX = dpiX > 0 ? w / dpiX * 2.54 : 0.0, cmY = dpiY > 0 ? h / dpiY * 2.54 : 0.0;
@@ -199,7 +202,7 @@ void CReduceColorBase::OnProcessImage()
     m_palette.assign(m_table.begin(), m_table.begin() + n);
     m_nColors = n;
     g_RemapToPalette(m_imgReduced, m_palette, n);
-    g_MajorityFilter(m_imgReduced, 3);
+    SmoothReduced();
     FillColorList();
     ShowPictures();
     m_btnProcess->setEnabled(false);

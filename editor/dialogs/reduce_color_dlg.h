@@ -78,6 +78,8 @@ protected:
     // Fills the controls once the picture is loaded.
     virtual void OnInitDialog();
     virtual void ShowPictures() = 0;
+    // The reduced picture just remapped to the palette: smoothed by a majority filter.
+    virtual void SmoothReduced();
     // The resolution, pixel size and print size texts.
     void InfoTexts(QString& resolution, QString& size, QString& print) const;
     std::vector<int> SelectedRows() const;

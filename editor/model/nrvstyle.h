@@ -646,6 +646,10 @@ public:
     // The first editable picture becomes four manual stitch layers in four new threads after the
     // cursor's object, the only ones selected (op 150). out: their bounds, empty when none made.
     RECT* MakePhotoStitch(RECT& out, int spacing);
+    // The converted objects chained after the cursor's object, selected, as one step (op 206). The
+    // step takes over palette, an atom holding the palette from before their colours were found or
+    // added, so one undo puts that back too. out: their bounds.
+    RECT* InsertConvertedObjects(RECT* out, CObList& objects, UNREDO_ATOM* palette);
 
     // ---- Design file -------------------------------------------------------------------------
     // The whole design file. Loading wants a freshly constructed model and throws the archive

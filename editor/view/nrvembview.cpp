@@ -23,6 +23,7 @@
 #include "view/view_image_cmds.h"
 #include "view/view_picture_convert_cmds.h"
 #include "view/view_print.h"
+#include "view/view_toothbrush_cmds.h"
 
 CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
 {
@@ -238,6 +239,7 @@ void CNrvEmbView::RegisterCommands()
     g_RegisterViewImageCommands(this);
     g_RegisterViewPictureConvertCommands(this);
     g_RegisterViewPrintCommands(this);
+    g_RegisterViewToothBrushCommands(this);
     RegisterMachineCommands();
     RegisterSequinCommands();
     RegisterOutlineCommands();

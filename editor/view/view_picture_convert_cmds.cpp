@@ -27,7 +27,39 @@ namespace {
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
 
-bool PickPicture(CString& path)
+using Conversion = RECT (*)(CNrvStyle&, fipWinImage, CList<COLORREF, COLORREF>&, const ImageProgressFn&);
+
+void RunConversion(CNrvEmbView* view, const char* dialogClass, Conversion convert)
+{
+    CNrvStyle* style = view->GetStyle();
+    if (!style) return;
+    CString path;
+    if (!g_PickPictureFile(path)) return;
+    QVariantMap values{{QStringLiteral("m_strPath"), Q(path)},
+                       {QStringLiteral("m_colors"), QVariantList()},
+                       {QStringLiteral("m_imgReduced"), QImage()},
+                       {QStringLiteral("m_nReducedDpmX"), 0},
+                       {QStringLiteral("m_nReducedDpmY"), 0}};
+    if (g_DialogSeam().DoModal(dialogClass, values, nullptr) != IDOK) return;
+    CList<COLORREF, COLORREF> colours;
+    for (const QVariant& v : values.value(QStringLiteral("m_colors")).toList()) colours.AddTail((COLORREF)v.toUInt());
+    fipWinImage picture;
+    picture.CopyFromImage(values.value(QStringLiteral("m_imgReduced")).value<QImage>());
+    picture.SetDotsPerMeter(values.value(QStringLiteral("m_nReducedDpmX")).toInt(),
+                            values.value(QStringLiteral("m_nReducedDpmY")).toInt());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CConvertProgress progress(view);
+    const RECT rc = convert(*style, picture, colours, [&](int done, int total) { return progress(done, total); });
+    if (!progress.Shown()) QApplication::restoreOverrideCursor();
+    view->ZoomToRect(rc.left, rc.top, rc.right, rc.bottom);
+    view->SetObjectListDesign();
+    view->UpdateDesignStatus();
+    view->InvalidateAll();
+}
+
+}  // namespace
+
+bool g_PickPictureFile(CString& path)
 {
     const CString all = L"*.BMP; *.JPG;*.JPEG; *.PNG; *.TGA; *.PCX;*.TIF;*.GIF";
     CString filter = L"(" + all + L") All Files|" + all;
@@ -46,65 +78,26 @@ bool PickPicture(CString& path)
     return true;
 }
 
-// The progress of a conversion, shown once it has taken half a second; cancel stops it.
-class ConvertProgress {
-public:
-    explicit ConvertProgress(QWidget* parent) : m_pParent(parent) { m_clock.start(); }
-    bool operator()(int done, int total)
-    {
-        if (!m_pDialog && m_clock.elapsed() >= 500 && !g_DialogSeam().IsScripted()) {
-            QApplication::restoreOverrideCursor();
-            m_pDialog = std::make_unique<QProgressDialog>(QString(), QStringLiteral("取消"), 0, 100, m_pParent);
-            m_pDialog->setWindowModality(Qt::WindowModal);
-            m_pDialog->setMinimumDuration(0);
-        }
-        if (m_pDialog) {
-            m_pDialog->setMaximum(std::max(1, total));
-            m_pDialog->setValue(std::min(done, std::max(1, total)));
-            QApplication::processEvents();
-            if (m_pDialog->wasCanceled()) return false;
-        }
-        return true;
-    }
-    bool Shown() const { return m_pDialog != nullptr; }
+CConvertProgress::CConvertProgress(QWidget* parent) : m_pParent(parent) { m_clock.start(); }
 
-private:
-    QWidget* m_pParent;
-    QElapsedTimer m_clock;
-    std::unique_ptr<QProgressDialog> m_pDialog;
-};
+CConvertProgress::~CConvertProgress() = default;
 
-using Conversion = RECT (*)(CNrvStyle&, fipWinImage, CList<COLORREF, COLORREF>&, const ImageProgressFn&);
-
-void RunConversion(CNrvEmbView* view, const char* dialogClass, Conversion convert)
+bool CConvertProgress::operator()(int done, int total)
 {
-    CNrvStyle* style = view->GetStyle();
-    if (!style) return;
-    CString path;
-    if (!PickPicture(path)) return;
-    QVariantMap values{{QStringLiteral("m_strPath"), Q(path)},
-                       {QStringLiteral("m_colors"), QVariantList()},
-                       {QStringLiteral("m_imgReduced"), QImage()},
-                       {QStringLiteral("m_nReducedDpmX"), 0},
-                       {QStringLiteral("m_nReducedDpmY"), 0}};
-    if (g_DialogSeam().DoModal(dialogClass, values, nullptr) != IDOK) return;
-    CList<COLORREF, COLORREF> colours;
-    for (const QVariant& v : values.value(QStringLiteral("m_colors")).toList()) colours.AddTail((COLORREF)v.toUInt());
-    fipWinImage picture;
-    picture.CopyFromImage(values.value(QStringLiteral("m_imgReduced")).value<QImage>());
-    picture.SetDotsPerMeter(values.value(QStringLiteral("m_nReducedDpmX")).toInt(),
-                            values.value(QStringLiteral("m_nReducedDpmY")).toInt());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    ConvertProgress progress(view);
-    const RECT rc = convert(*style, picture, colours, [&](int done, int total) { return progress(done, total); });
-    if (!progress.Shown()) QApplication::restoreOverrideCursor();
-    view->ZoomToRect(rc.left, rc.top, rc.right, rc.bottom);
-    view->SetObjectListDesign();
-    view->UpdateDesignStatus();
-    view->InvalidateAll();
+    if (!m_pDialog && m_clock.elapsed() >= 500 && !g_DialogSeam().IsScripted()) {
+        QApplication::restoreOverrideCursor();
+        m_pDialog = std::make_unique<QProgressDialog>(QString(), QStringLiteral("取消"), 0, 100, m_pParent);
+        m_pDialog->setWindowModality(Qt::WindowModal);
+        m_pDialog->setMinimumDuration(0);
+    }
+    if (m_pDialog) {
+        m_pDialog->setMaximum(std::max(1, total));
+        m_pDialog->setValue(std::min(done, std::max(1, total)));
+        QApplication::processEvents();
+        if (m_pDialog->wasCanceled()) return false;
+    }
+    return true;
 }
-
-}  // namespace
 
 void g_RegisterViewPictureConvertCommands(CNrvEmbView* view)
 {

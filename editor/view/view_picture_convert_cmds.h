@@ -3,11 +3,35 @@
 // conversions show their progress and can be cancelled.
 #pragma once
 
+#include <QElapsedTimer>
+
+#include <memory>
+
 #include "afx.h"
 
 class CNrvEmbView;
+class QProgressDialog;
+class QWidget;
 
 void g_RegisterViewPictureConvertCommands(CNrvEmbView* view);
 
 // The folder of the last picture chosen by a picture command, kept for the program's run.
 extern CString g_strLastImagePath;
+
+// The picture file dialog of the picture commands; on OK the path also becomes the last picture
+// path.
+bool g_PickPictureFile(CString& path);
+
+// The progress of a conversion, shown once it has taken half a second; cancel stops it.
+class CConvertProgress {
+public:
+    explicit CConvertProgress(QWidget* parent);
+    ~CConvertProgress();
+    bool operator()(int done, int total);
+    bool Shown() const { return m_pDialog != nullptr; }
+
+private:
+    QWidget* m_pParent;
+    QElapsedTimer m_clock;
+    std::unique_ptr<QProgressDialog> m_pDialog;
+};
