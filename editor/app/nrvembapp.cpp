@@ -40,6 +40,7 @@
 #include "dialogs/reduce_color_dlg.h"
 #include "dialogs/simulation_dlg.h"
 #include "dialogs/text/input_font_dialog.h"
+#include "dialogs/tsp_art_dlg.h"
 #include "records/file_types.h"
 #include "records/draw_pens.h"
 #include "records/utilities.h"
@@ -342,6 +343,7 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterPropertySheet();
     g_RegisterTextDialogs();
     g_RegisterReduceColorDialogs();
+    g_RegisterTspArtDialog();
 }
 
 CNrvEmbApp::~CNrvEmbApp()

@@ -646,6 +646,12 @@ public:
     // The first editable picture becomes four manual stitch layers in four new threads after the
     // cursor's object, the only ones selected (op 150). out: their bounds, empty when none made.
     RECT* MakePhotoStitch(RECT& out, int spacing);
+    // Stipple art: the picture sampled into columns x rows cells (ten a millimetre) becomes one
+    // manual stitch run centred on the origin after the cursor's object (op 205). out: its bounds,
+    // empty when fewer than two points were placed or progress (an ImageProgressFn) cancelled;
+    // null when the picture cannot be decoded. Nothing changes unless an object is made.
+    RECT* AddStippleArtPicture(RECT& out, CString path, int columns, int rows, int contrast, int whiteLevel,
+                               const std::function<bool(int, int)>& progress = {});
 
     // ---- Design file -------------------------------------------------------------------------
     // The whole design file. Loading wants a freshly constructed model and throws the archive

@@ -23,6 +23,7 @@
 #include "view/view_image_cmds.h"
 #include "view/view_picture_convert_cmds.h"
 #include "view/view_print.h"
+#include "view/view_stipple_art_cmds.h"
 
 CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
 {
@@ -241,4 +242,5 @@ void CNrvEmbView::RegisterCommands()
     RegisterMachineCommands();
     RegisterSequinCommands();
     RegisterOutlineCommands();
+    g_RegisterViewStippleArtCommands(this);
 }
