@@ -56,6 +56,26 @@ QImage DiscPicture(int w, int h, int radius, int dpm)
     return img;
 }
 
+// A white 24-bit .BMP that states no resolution (0 pixels a metre).
+QByteArray WhiteBmpWithoutResolution(int w, int h)
+{
+    const int stride = (w * 3 + 3) / 4 * 4;
+    QByteArray b(54, '\0');
+    auto put16 = [&](int at, uint16_t v) { memcpy(b.data() + at, &v, 2); };
+    auto put32 = [&](int at, uint32_t v) { memcpy(b.data() + at, &v, 4); };
+    b[0] = 'B', b[1] = 'M';
+    put32(2, (uint32_t)(54 + stride * h));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, (uint32_t)w);
+    put32(22, (uint32_t)h);
+    put16(26, 1);
+    put16(28, 24);
+    put32(34, (uint32_t)(stride * h));
+    b.append(QByteArray(stride * h, '\xFF'));
+    return b;
+}
+
 // 128-byte header and run-length rows of a 2 x 2 white 24-bit PCX picture.
 QByteArray PcxBytes()
 {
@@ -135,13 +155,21 @@ TEST_F(StippleArtRoute, ProposesThePrintSizeAndShowsTheLastAcceptedSettings)
     };
     // 300 dpi is stored as 11811 dots a metre: still 300 dpi, 1800 px are 152 mm.
     for (const Case& c : {Case{"p150.png", 600, 400, 5906, 150, 102, 68}, Case{"p300.png", 1200, 1800, 11811, 300, 102, 152},
-                          Case{"p0.png", 144, 72, 0, 72, 51, 25}}) {
+                          Case{"p0.bmp", 144, 72, 0, 72, 51, 25}}) {
         SCOPED_TRACE(c.name);
-        QImage img(c.w, c.h, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        img.setDotsPerMeterX(c.dpm);
-        img.setDotsPerMeterY(c.dpm);
-        AnswerFile(Save(img, QString::fromLatin1(c.name)));
+        if (c.dpm) {
+            QImage img(c.w, c.h, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            img.setDotsPerMeterX(c.dpm);
+            img.setDotsPerMeterY(c.dpm);
+            AnswerFile(Save(img, QString::fromLatin1(c.name)));
+        } else {
+            QFile f(Path(QString::fromLatin1(c.name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(WhiteBmpWithoutResolution(c.w, c.h));
+            f.close();
+            AnswerFile(f.fileName());
+        }
         Seam().m_answers.push_back(IDCANCEL);
         ASSERT_TRUE(Run(32096));
         const QVariantMap v = LastRequest();
@@ -174,8 +202,9 @@ TEST_F(StippleArtRoute, ProposesThePrintSizeAndShowsTheLastAcceptedSettings)
     ASSERT_EQ(S().m_listObject.GetCount(), 1);
     RECT b;
     Objects()[0]->GetFullBounds(b);
-    EXPECT_LE(b.right - b.left, 200000 + 100);
-    EXPECT_LE(b.bottom - b.top, 1000 + 100);
+    // 2000 x 10 mm: 20000 x 100 cells of 100 units.
+    EXPECT_NEAR(b.right - b.left, 2000000, 5000);
+    EXPECT_NEAR(b.bottom - b.top, 10000, 500);
     AnswerFile(disc);
     Seam().m_answers.push_back(IDCANCEL);
     ASSERT_TRUE(Run(32096));
@@ -214,9 +243,20 @@ TEST_F(StippleArtRoute, ADiscBecomesOneCrossingFreeRunCentredOnTheOriginAsOneUnd
     }
     EXPECT_NEAR((left + right) / 2, DESIGN_ORIGIN, 1);
     EXPECT_NEAR((top + bottom) / 2, DESIGN_ORIGIN, 1);
-    // The disc is 240 of 600 px across a 102 mm wide grid of 1020 cells: about 40.8 mm.
-    EXPECT_NEAR(right - left, 40800, 1200);
-    EXPECT_NEAR(bottom - top, 40800, 1200);
+    // At the white level 255 white cells get points too, at the widest spacing: the run spans
+    // the grid of 1020 x 680 cells of 100 units.
+    EXPECT_LE(right - left, 101900);
+    EXPECT_GT(right - left, 101900 - 4200);
+    EXPECT_LE(bottom - top, 67900);
+    EXPECT_GT(bottom - top, 67900 - 4200);
+    // The disc, 240 of 600 px across (40.8 mm), holds points far denser than the white around it.
+    int inside = 0;
+    for (const CTPoint& p : pts) {
+        const double dx = p.x - DESIGN_ORIGIN, dy = p.y - DESIGN_ORIGIN;
+        if (dx * dx + dy * dy < 19000.0 * 19000.0) ++inside;
+    }
+    const double discShare = 3.1416 * 19000.0 * 19000.0 / (101900.0 * 67900.0);
+    EXPECT_GT(inside, 4 * discShare * (double)(pts.size() - inside));
     // The path runs from the leftmost to the rightmost point.
     EXPECT_EQ(pts.front().x, left);
     EXPECT_EQ(pts.back().x, right);
