@@ -42,6 +42,7 @@
 #include "dialogs/text/input_font_dialog.h"
 #include "dialogs/design_capture_dlg.h"
 #include "dialogs/toothbrush_dlg.h"
+#include "dialogs/tsp_art_dlg.h"
 #include "records/file_types.h"
 #include "records/draw_pens.h"
 #include "records/utilities.h"
@@ -346,6 +347,7 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterReduceColorDialogs();
     g_RegisterDesignCaptureDialog();
     g_RegisterToothBrushDialog();
+    g_RegisterTspArtDialog();
 }
 
 CNrvEmbApp::~CNrvEmbApp()

@@ -6,8 +6,12 @@
 #include <stb/stb_image.h>
 
 #include "afxrand.h"
+#include "image/picture_file.h"
+#include "quorith/numbers.h"
 
 int g_nStippleWhiteLevel = 255;
+int g_nStippleDensity = 12;
+CString g_strStipplePicturePath;
 
 void StippleGrid::AdjustContrast(int contrast, int whiteLevel)
 {
@@ -97,11 +101,22 @@ std::unique_ptr<StippleGrid> SampleStippleGrid(const unsigned char* pixels, int 
 std::unique_ptr<StippleGrid> LoadStippleGrid(const CString& path, int cols, int rows, int radius, int invert)
 {
     int w = 0, h = 0, n = 0;
+    // The size first: a picture beyond the caps is never decoded.
+    if (!ReadStipplePictureSize(path, w, h)) return nullptr;
     unsigned char* pixels = stbi_load(path.ToUtf8().c_str(), &w, &h, &n, 2);
     if (!pixels) return nullptr;
     auto grid = SampleStippleGrid(pixels, w, h, cols, rows, radius, invert);
     stbi_image_free(pixels);
     return grid;
+}
+
+bool ReadStipplePictureSize(const CString& path, int& width, int& height)
+{
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info(path.ToUtf8().c_str(), &w, &h, &n) || !g_IsLoadablePictureSize(w, h)) return false;
+    width = w;
+    height = h;
+    return true;
 }
 
 StippleSettings MakeStippleSettings(int width, int height)
@@ -130,6 +145,29 @@ bool HasPointWithin(const tour::TOUR_SOLVER& solver, int x, int y, int r)
 {
     tour::GRID_NEIGHBOURHOOD it = tour::g_BeginGridNeighbourhood(solver, x, y, r);
     return !it.done;
+}
+
+void PlacePointsByDensity(tour::TOUR_SOLVER& solver, const StippleSettings& s, const StippleGrid& grid)
+{
+    AfxSrand((unsigned)s.m_nSeed);
+    // A density below a tenth would divide by nothing.
+    const double density = std::max(1, g_nStippleDensity) / 10.0;
+    const int width = std::min(s.m_nWidth, grid.m_nCols), height = std::min(s.m_nHeight, grid.m_nRows);
+    if (width <= 0 || height <= 0) return;
+    const int minSpacing = s.m_nMinSpacing > 0 ? s.m_nMinSpacing : 1;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int v = grid.At(x, y);
+            if (v > s.m_nWhiteLevel) continue;
+            const double wanted = (v * (s.m_nMaxSpacing - s.m_nMinSpacing) / 255 + s.m_nMinSpacing) / density;
+            const int d = std::max(0, (int)g_FloatToInt(wanted));
+            if (HasPointWithin(solver, x, y, d)) continue;
+            const int i = tour::g_AddTourPoint(solver, x, y);
+            solver.points[(size_t)i].radius = s.m_nRadiusFactor * d / minSpacing;
+            // A spacing below one cell would stand the scan still.
+            x += std::max(d, 1) - 1;
+        }
+    }
 }
 
 void PlacePointsUniform(tour::TOUR_SOLVER& solver, const StippleSettings& s, const StippleGrid& grid, int spacing)

@@ -11,6 +11,17 @@
 
 // Cells brighter than this get no point.
 extern int g_nStippleWhiteLevel;
+// Point density of the stipple art in tenths (12 is 1.2): spacings are divided by it.
+extern int g_nStippleDensity;
+// The picture last chosen for stipple art, kept while the program runs.
+extern CString g_strStipplePicturePath;
+
+// The stipple art's settings are kept within these: a typed size far beyond them would ask for a
+// grid no machine can hold.
+constexpr int STIPPLE_MIN_SIZE_MM = 10, STIPPLE_MAX_SIZE_MM = 2000;
+constexpr int STIPPLE_MIN_CONTRAST = 1, STIPPLE_MAX_CONTRAST = 100;
+constexpr int STIPPLE_MIN_WHITE_LEVEL = 1, STIPPLE_MAX_WHITE_LEVEL = 256;
+constexpr double STIPPLE_MIN_DENSITY = 0.8, STIPPLE_MAX_DENSITY = 2.8;
 
 struct StippleGrid {
     int m_nCols = 0;
@@ -39,7 +50,7 @@ struct StippleSettings {
 };
 
 // Decodes the picture (UTF-8 path) as grey and alpha and samples it into cols x rows cells;
-// null when it cannot be decoded or the grid would be empty.
+// null when it cannot be decoded, is larger than the picture caps or the grid would be empty.
 std::unique_ptr<StippleGrid> LoadStippleGrid(const CString& path, int cols, int rows, int radius, int invert);
 // pixels: grey and alpha byte pairs, row by row. Each cell is the mean grey of a window of
 // source pixels around it; 255 where any of them is transparent.
@@ -53,6 +64,14 @@ StippleSettings MakeStippleSettings(int width, int height);
 tour::TOUR_SOLVER MakeStippleTour(const StippleSettings& settings);
 // A point not dropped lies strictly within r of (x, y).
 bool HasPointWithin(const tour::TOUR_SOLVER& solver, int x, int y, int r);
+// The pixel size of a picture the stipple decoder can read within the picture caps; false for
+// any other file. Reads the header only.
+bool ReadStipplePictureSize(const CString& path, int& width, int& height);
+
+// One scan of the grid with a spacing that follows the grey value: from m_nMinSpacing for black
+// to m_nMaxSpacing at 255, divided by g_nStippleDensity / 10. A point keeps the spacing of its
+// own cell from the points before it. AfxRand is seeded first.
+void PlacePointsByDensity(tour::TOUR_SOLVER& solver, const StippleSettings& settings, const StippleGrid& grid);
 // One scan of the grid with a spacing that does not follow the grey value: spacing / 9.6 cells in
 // the upper half of the rows, spacing / 10 in the lower half. AfxRand is seeded first.
 void PlacePointsUniform(tour::TOUR_SOLVER& solver, const StippleSettings& settings, const StippleGrid& grid,

@@ -650,6 +650,12 @@ public:
     // step takes over palette, an atom holding the palette from before their colours were found or
     // added, so one undo puts that back too. out: their bounds.
     RECT* InsertConvertedObjects(RECT* out, CObList& objects, UNREDO_ATOM* palette);
+    // Stipple art: the picture sampled into columns x rows cells (ten a millimetre) becomes one
+    // manual stitch run centred on the origin after the cursor's object (op 205). out: its bounds,
+    // empty when fewer than two points were placed or progress (an ImageProgressFn) cancelled;
+    // null when the picture cannot be decoded. Nothing changes unless an object is made.
+    RECT* AddStippleArtPicture(RECT& out, CString path, int columns, int rows, int contrast, int whiteLevel,
+                               const std::function<bool(int, int)>& progress = {});
 
     // ---- Design file -------------------------------------------------------------------------
     // The whole design file. Loading wants a freshly constructed model and throws the archive

@@ -24,6 +24,7 @@
 #include "view/view_picture_convert_cmds.h"
 #include "view/view_print.h"
 #include "view/view_toothbrush_cmds.h"
+#include "view/view_stipple_art_cmds.h"
 
 CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
 {
@@ -243,4 +244,5 @@ void CNrvEmbView::RegisterCommands()
     RegisterMachineCommands();
     RegisterSequinCommands();
     RegisterOutlineCommands();
+    g_RegisterViewStippleArtCommands(this);
 }

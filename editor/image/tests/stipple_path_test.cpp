@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "image/stipple_path.h"
@@ -152,6 +155,125 @@ TEST(StipplePath, UniformPlacementMatchesTheNeighbourSearchOnRandomGrids)
         for (size_t i = 0; i < fast.points.size(); ++i) {
             EXPECT_EQ(fast.points[i].x, slow.points[i].x);
             EXPECT_EQ(fast.points[i].y, slow.points[i].y);
+        }
+    }
+}
+
+namespace {
+
+// The density setting for one scope.
+struct DensityScope {
+    int old = g_nStippleDensity;
+    explicit DensityScope(int tenths) { g_nStippleDensity = tenths; }
+    ~DensityScope() { g_nStippleDensity = old; }
+};
+
+}  // namespace
+
+TEST(StipplePath, DensityPlacementSpacesPointsByGreyAndDensity)
+{
+    // Left half black, right half white: black cells get points spacing apart, the first white
+    // cell clear of the last black point gets one at the white spacing.
+    StippleGrid g = Grid(100, 1, 255);
+    for (int c = 0; c < 50; ++c) g.m_vecValue[(size_t)c] = 0;
+    struct Case {
+        int tenths;
+        std::vector<int> xs;
+        int blackRadius, whiteRadius;
+    };
+    // Density 2.8: 10 / 2.8 gives 4 cells, 50 / 2.8 gives 18.
+    for (const Case& c : {Case{10, {0, 10, 20, 30, 40, 90}, 15, 75}, Case{28, {0, 4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 66, 84}, 6, 27}}) {
+        SCOPED_TRACE(c.tenths);
+        DensityScope density(c.tenths);
+        const StippleSettings s = MakeStippleSettings(100, 1);
+        tour::TOUR_SOLVER solver = MakeStippleTour(s);
+        PlacePointsByDensity(solver, s, g);
+        std::vector<int> xs;
+        for (const tour::TOUR_POINT& p : solver.points) xs.push_back(p.x);
+        EXPECT_EQ(xs, c.xs);
+        EXPECT_EQ(solver.points.front().radius, c.blackRadius);
+        EXPECT_EQ(solver.points.back().radius, c.whiteRadius);
+    }
+    // Cells brighter than the white level get nothing.
+    DensityScope density(10);
+    StippleSettings s = MakeStippleSettings(100, 1);
+    s.m_nWhiteLevel = 254;
+    tour::TOUR_SOLVER solver = MakeStippleTour(s);
+    PlacePointsByDensity(solver, s, g);
+    EXPECT_EQ(solver.points.back().x, 40);
+}
+
+TEST(StipplePath, DensityPlacementKeepsEachPointItsSpacingAwayAndRepeats)
+{
+    std::mt19937 rng(8585);
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        const int cols = std::uniform_int_distribution<int>(1, 120)(rng), rows = std::uniform_int_distribution<int>(1, 80)(rng);
+        StippleGrid g = Grid(cols, rows, 0);
+        for (unsigned char& v : g.m_vecValue) v = (unsigned char)std::uniform_int_distribution<int>(0, 255)(rng);
+        DensityScope density(std::uniform_int_distribution<int>(8, 28)(rng));
+        const StippleSettings s = MakeStippleSettings(cols, rows);
+        tour::TOUR_SOLVER solver = MakeStippleTour(s);
+        PlacePointsByDensity(solver, s, g);
+        const double d = g_nStippleDensity / 10.0;
+        for (size_t i = 0; i < solver.points.size(); ++i) {
+            const tour::TOUR_POINT& p = solver.points[i];
+            const int spacing = (int)std::lround((g.At(p.x, p.y) * 40 / 255 + 10) / d);
+            for (size_t j = 0; j < i; ++j)
+                ASSERT_GE(tour::g_TourDistanceSq(p, solver.points[j]), (std::int64_t)spacing * spacing) << i << " " << j;
+        }
+        // The same grid and settings place the same points, whatever ran in between.
+        rand();
+        tour::TOUR_SOLVER again = MakeStippleTour(s);
+        PlacePointsByDensity(again, s, g);
+        ASSERT_EQ(again.points.size(), solver.points.size());
+        for (size_t i = 0; i < solver.points.size(); ++i) EXPECT_EQ(again.points[i].x, solver.points[i].x);
+    }
+}
+
+namespace {
+
+// A 24-bit .BMP header (no pixels) stating the given size.
+QByteArray BmpHeader(int w, int h)
+{
+    QByteArray b(54, '\0');
+    auto put16 = [&](int at, uint16_t v) { memcpy(b.data() + at, &v, 2); };
+    auto put32 = [&](int at, uint32_t v) { memcpy(b.data() + at, &v, 4); };
+    b[0] = 'B', b[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, (uint32_t)w);
+    put32(22, (uint32_t)h);
+    put16(26, 1);
+    put16(28, 24);
+    return b;
+}
+
+}  // namespace
+
+TEST(StipplePath, PicturesBeyondTheSizeCapsAreRefusedBeforeDecoding)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        int w, h;
+        bool read;
+    };
+    // A side above 32767, or more than 2^28 pixels, is refused from the header alone.
+    for (const Case& c : {Case{32768, 1, false}, Case{1, 40000, false}, Case{20000, 20000, false}, Case{30000, 8000, true}}) {
+        const QString path = dir.filePath(QStringLiteral("head_%1x%2.bmp").arg(c.w).arg(c.h));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(BmpHeader(c.w, c.h));
+        f.close();
+        int w = 0, h = 0;
+        EXPECT_EQ(ReadStipplePictureSize(CString::FromUtf8(path.toStdString()), w, h), c.read) << c.w << "x" << c.h;
+        if (c.read) {
+            EXPECT_EQ(w, c.w);
+            EXPECT_EQ(h, c.h);
+        } else {
+            EXPECT_FALSE(LoadStippleGrid(CString::FromUtf8(path.toStdString()), 10, 10, 1, 0)) << c.w << "x" << c.h;
         }
     }
 }
