@@ -38,6 +38,7 @@
 #include "dialogs/shell_dialogs.h"
 #include "dialogs/sheet/property_sheet.h"
 #include "dialogs/reduce_color_dlg.h"
+#include "dialogs/cross_edit_dlg.h"
 #include "dialogs/simulation_dlg.h"
 #include "dialogs/text/input_font_dialog.h"
 #include "records/file_types.h"
@@ -342,6 +343,7 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterPropertySheet();
     g_RegisterTextDialogs();
     g_RegisterReduceColorDialogs();
+    g_RegisterCrossEditDialog();
 }
 
 CNrvEmbApp::~CNrvEmbApp()

@@ -22,6 +22,7 @@
 #include "view/view_file_cmds.h"
 #include "view/view_image_cmds.h"
 #include "view/view_picture_convert_cmds.h"
+#include "view/view_cross_stitch_cmds.h"
 #include "view/view_print.h"
 
 CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
@@ -237,6 +238,7 @@ void CNrvEmbView::RegisterCommands()
     g_RegisterViewDisplayCommands(this);
     g_RegisterViewImageCommands(this);
     g_RegisterViewPictureConvertCommands(this);
+    g_RegisterViewCrossStitchCommands(this);
     g_RegisterViewPrintCommands(this);
     RegisterMachineCommands();
     RegisterSequinCommands();
