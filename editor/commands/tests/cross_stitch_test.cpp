@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "commands/cross_stitch.h"
+#include "globals/settings.h"
+#include "image/image_progress.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/manual_run.h"
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPushButton>
 
 #include <cmath>
 #include <map>
 #include <set>
 #include <tuple>
 
+#include "afxmsgbox.h"
 #include "commands/cross_stitch.h"
 #include "dialogs/cross_edit_dlg.h"
 #include "globals/settings.h"
