@@ -44,12 +44,6 @@ struct CCrossArea {
 void g_SortPointsByX(CList<CTPoint, CTPoint>& points);
 void g_SortPointsByY(CList<CTPoint, CTPoint>& points);
 
-// Splits outlines into regions: the largest outline first, with the outlines directly inside it
-// as its holes; outlines nested deeper open regions of their own later. Takes every outline out
-// of the list; the caller deletes the regions' outlines.
-void g_GroupOutlinesByNesting(CTypedPtrList<CObList, CComplexline*>& outlines,
-                              std::vector<std::vector<CComplexline*>>& groups);
-
 // The shortest path along the point sequences (each point joined to the one before and after it;
 // family A's links listed before family B's), both ends included; empty when there is none or an
 // end is no point of the sequences.

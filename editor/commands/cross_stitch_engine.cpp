@@ -10,12 +10,8 @@
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 #include "model/undo_records.h"
-#include "ostrel/outlines.h"
 #include "primitives/manual_run.h"
 #include "primitives/nrvprimitive.h"
-#include "quorith/bezier.h"
-#include "quorith/polylines.h"
-#include "records/point_list_builders.h"
 
 namespace {
 
@@ -275,26 +271,52 @@ void MakeRegionAreas(const std::vector<CCrossCellData>& cells, int tolerance, st
     }
 }
 
-// The first nesting outline test that fails excludes the point.
-bool InRegion(const std::vector<CList<CTPoint, CTPoint>>& polygons, const std::vector<CComplexline*>& region, CPoint p)
-{
-    for (size_t i = 0; i < region.size(); ++i) {
-        auto& poly = const_cast<CList<CTPoint, CTPoint>&>(polygons[i]);
-        const int inside = g_IsPointInPolygon(poly, p);
-        if (region[i]->m_bHole ? inside : !inside) return false;
-    }
-    return true;
-}
-
-void Flattened(CComplexline* line, CList<CTPoint, CTPoint>& out)
-{
-    g_TBCurveToLine(line->m_listPoint, out, 1);
-    g_SimplifyPolygon(out, 1);
-}
-
 CRect Ordered(const CRect& r)
 {
     return CRect(std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right), std::max(r.top, r.bottom));
+}
+
+// The cells split into regions: cells touching at a side or a corner (where their legs meet)
+// belong together. Larger regions (by bounding area) first, else in the order their first cell
+// comes; each region's cells in list order.
+void ConnectedRegions(const std::vector<const CCrossCellData*>& cells,
+                      std::vector<std::vector<const CCrossCellData*>>& regions)
+{
+    std::vector<size_t> parent(cells.size());
+    for (size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    auto root = [&](size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::unordered_map<CTPoint, size_t, PointKey, PointEq> corners;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const CRect r = Ordered(cells[i]->m_rcCell);
+        for (const CTPoint& c : {CTPoint(r.left, r.top), CTPoint(r.right, r.top), CTPoint(r.left, r.bottom),
+                                 CTPoint(r.right, r.bottom)}) {
+            auto [it, fresh] = corners.emplace(c, i);
+            if (!fresh) parent[root(i)] = root(it->second);
+        }
+    }
+    std::unordered_map<size_t, size_t> slot;
+    std::vector<CRect> bounds;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const CRect r = Ordered(cells[i]->m_rcCell);
+        auto [it, fresh] = slot.emplace(root(i), regions.size());
+        if (fresh) {
+            regions.emplace_back();
+            bounds.push_back(r);
+        } else {
+            bounds[it->second].UnionRect(bounds[it->second], r);
+        }
+        regions[it->second].push_back(cells[i]);
+    }
+    std::vector<size_t> order(regions.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto area = [&](size_t i) { return (long long)(bounds[i].Width() / 100) * (bounds[i].Height() / 100); };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return area(a) > area(b); });
+    std::vector<std::vector<const CCrossCellData*>> sorted;
+    for (size_t i : order) sorted.push_back(std::move(regions[i]));
+    regions = std::move(sorted);
 }
 
 }  // namespace
@@ -318,46 +340,6 @@ CCrossCellData* g_NewCrossCell(int row, int column, int side, COLORREF colour)
 void g_FreeCrossCells(CrossCellList& cells)
 {
     while (!cells.IsEmpty()) delete cells.RemoveHead();
-}
-
-void g_GroupOutlinesByNesting(CTypedPtrList<CObList, CComplexline*>& outlines,
-                              std::vector<std::vector<CComplexline*>>& groups)
-{
-    std::vector<CComplexline*> left;
-    while (!outlines.IsEmpty()) left.push_back(outlines.RemoveHead());
-    std::vector<CList<CTPoint, CTPoint>> flat(left.size());
-    std::vector<CRect> bounds(left.size());
-    for (size_t i = 0; i < left.size(); ++i) {
-        Flattened(left[i], flat[i]);
-        left[i]->RecalcBoundRect();
-        bounds[i] = Ordered(left[i]->m_rcBound);
-    }
-    std::vector<size_t> order(left.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    auto area = [&](size_t i) {
-        return (long long)std::abs(bounds[i].Width() / 100) * std::abs(bounds[i].Height() / 100);
-    };
-    while (!order.empty()) {
-        size_t pick = 0;
-        for (size_t k = 1; k < order.size(); ++k)
-            if (area(order[k]) > area(order[pick])) pick = k;
-        const size_t big = order[pick];
-        order.erase(order.begin() + (std::ptrdiff_t)pick);
-        auto inside = [&](size_t s, size_t t) {
-            return g_IsRectInRect(&bounds[s], &bounds[t]) && g_IsPolylineInPolyline(flat[s], flat[t], 0);
-        };
-        std::vector<CComplexline*> region{left[big]};
-        std::vector<size_t> rest;
-        for (size_t s : order) {
-            bool hole = inside(s, big);
-            for (size_t t : order)
-                if (hole && t != s && inside(s, t)) hole = false;
-            if (hole) region.push_back(left[s]);
-            else rest.push_back(s);
-        }
-        order = rest;
-        groups.push_back(std::move(region));
-    }
 }
 
 void g_ShortestGraphPath(std::vector<CTPoint>& out, const std::vector<std::vector<CTPoint>>& familyA,
@@ -441,54 +423,28 @@ RECT* CNrvStyle::CreateCrossStitch(RECT* out, CList<CCrossCellData*, CCrossCellD
         if (!g_ReportImageProgress(progress, done, total)) return cancel();
         const int index = FindOrAddThreadColor(colour);
         std::vector<const CCrossCellData*> mine;
-        CTypedPtrList<CObList, CComplexline*> squares, outlines;
         for (POSITION p = cells.GetHeadPosition(); p;) {
             const CCrossCellData* c = cells.GetNext(p);
-            if ((COLORREF)c->m_clrCell != colour) continue;
-            mine.push_back(c);
-            const CRect r = Ordered(c->m_rcCell);
-            auto* sq = new CComplexline;
-            sq->m_bClosed = 1;
-            sq->m_bHole = 0;
-            sq->m_rcBound = r;
-            sq->m_listPoint.AddTail(CTPoint(r.left, r.top));
-            sq->m_listPoint.AddTail(CTPoint(r.right, r.top));
-            sq->m_listPoint.AddTail(CTPoint(r.right, r.bottom));
-            sq->m_listPoint.AddTail(CTPoint(r.left, r.bottom));
-            squares.AddTail(sq);
+            if ((COLORREF)c->m_clrCell == colour) mine.push_back(c);
         }
-        if (mine.empty()) continue;
-        g_GetOutlineOflistPoint(squares, outlines, 0);
-        while (!squares.IsEmpty()) delete squares.RemoveHead();
-        std::vector<std::vector<CComplexline*>> regions;
-        g_GroupOutlinesByNesting(outlines, regions);
-        bool stopped = false;
-        for (std::vector<CComplexline*>& region : regions) {
-            if (!stopped) {
-                std::vector<CList<CTPoint, CTPoint>> polygons(region.size());
-                for (size_t i = 0; i < region.size(); ++i) {
-                    polygons[i].AddTail(&region[i]->m_listPoint);
-                    g_SimplifyPolygon(polygons[i], 1);
-                }
-                std::vector<CCrossCellData> turned;
-                for (const CCrossCellData* c : mine) {
-                    const CRect r = Ordered(c->m_rcCell);
-                    if (!InRegion(polygons, region, CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2))) continue;
-                    CCrossCellData t;
-                    t.m_rcCell = r;
-                    t.m_clrCell = c->m_clrCell;
-                    t.m_ptCross[0] = ToFrame(centre, r.left, r.top);
-                    t.m_ptCross[1] = ToFrame(centre, r.right, r.bottom);
-                    t.m_ptCross[2] = ToFrame(centre, r.left, r.bottom);
-                    t.m_ptCross[3] = ToFrame(centre, r.right, r.top);
-                    turned.push_back(t);
-                }
-                if (!turned.empty()) BuildCrossStitchRun(turned, index, centre, made);
-                stopped = !g_ReportImageProgress(progress, done, total);
+        std::vector<std::vector<const CCrossCellData*>> regions;
+        ConnectedRegions(mine, regions);
+        for (const std::vector<const CCrossCellData*>& region : regions) {
+            std::vector<CCrossCellData> turned;
+            for (const CCrossCellData* c : region) {
+                const CRect r = Ordered(c->m_rcCell);
+                CCrossCellData t;
+                t.m_rcCell = r;
+                t.m_clrCell = c->m_clrCell;
+                t.m_ptCross[0] = ToFrame(centre, r.left, r.top);
+                t.m_ptCross[1] = ToFrame(centre, r.right, r.bottom);
+                t.m_ptCross[2] = ToFrame(centre, r.left, r.bottom);
+                t.m_ptCross[3] = ToFrame(centre, r.right, r.top);
+                turned.push_back(t);
             }
-            for (CComplexline* o : region) delete o;
+            BuildCrossStitchRun(turned, index, centre, made);
+            if (!g_ReportImageProgress(progress, done, total)) return cancel();
         }
-        if (stopped) return cancel();
     }
     if (!g_ReportImageProgress(progress, total, total)) return cancel();
     if (made.IsEmpty()) return out;

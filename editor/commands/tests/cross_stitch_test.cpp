@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <random>
+#include <string>
+
+#include <QImage>
 #include <set>
 #include <utility>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "commands/cross_stitch.h"
 #include "globals/settings.h"
 #include "image/image_progress.h"
+#include "image/picture_file.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/manual_run.h"
 
@@ -151,7 +155,9 @@ TEST_F(CrossStitchEngine, RegionsColoursAndCornerContacts)
         ASSERT_EQ(runs.size(), c.runs) << c.name;
         ExpectSewnUnderCrosses(s, cells.list, 2500, c.name);
         EXPECT_EQ(runs[0]->GetColor(), runs.size() > 1 ? runs[1]->GetColor() : runs[0]->GetColor()) << c.name;
-        if (std::string(c.name) == "two regions") EXPECT_GT(runs[0]->GetPoints().GetCount(), runs[1]->GetPoints().GetCount());
+        if (std::string(c.name) == "two regions") {
+            EXPECT_GT(runs[0]->GetPoints().GetCount(), runs[1]->GetPoints().GetCount());
+        }
         s.SetSink(nullptr);
     }
 }
@@ -235,4 +241,39 @@ TEST(CrossStitchHelpers, SortsAreStableAndTravelFollowsTheLegs)
     EXPECT_TRUE(path.empty());
     g_ShortestGraphPath(path, a, b, CTPoint(20, 0), CTPoint(20, 0));
     EXPECT_EQ(path.size(), 1u);
+}
+
+TEST_F(CrossStitchEngine, SeededRandomPicturesThroughTheGridAndTheEngine)
+{
+    const QRgb inks[4] = {qRgb(200, 30, 30), qRgb(30, 30, 200), qRgb(30, 160, 40), qRgb(250, 250, 250)};
+    std::mt19937 rng(1084);
+    for (int trial = 0; trial < 100; ++trial) {
+        const int w = 4 + (int)(rng() % 48), h = 4 + (int)(rng() % 48), n = 1 + (int)(rng() % 4);
+        QImage img(w, h, QImage::Format_RGB32);
+        img.fill(inks[rng() % n]);
+        for (int blob = (int)(rng() % 8); blob > 0; --blob) {
+            const QRgb ink = inks[rng() % n];
+            const int x0 = (int)(rng() % w), y0 = (int)(rng() % h), bw = 1 + (int)(rng() % w), bh = 1 + (int)(rng() % h);
+            for (int y = y0; y < std::min(h, y0 + bh); ++y)
+                for (int x = x0; x < std::min(w, x0 + bw); ++x)
+                    if (rng() % 8) img.setPixel(x, y, ink);
+        }
+        fipWinImage picture;
+        ASSERT_TRUE(picture.CopyFromImage(img));
+        CList<COLORREF, COLORREF> colours;
+        for (int i = 0; i < n; ++i) colours.AddTail(RGB(qRed(inks[i]), qGreen(inks[i]), qBlue(inks[i])));
+        const int side = 500 * (1 + (int)(rng() % 6));
+        const int W = 10000 + (int)(rng() % 40000), H = 10000 + (int)(rng() % 40000);
+        CNrvStyle s;
+        s.SetSink(&sink);
+        Cells cells;
+        ASSERT_EQ(s.BuildCrossCellsFromImage(picture, colours, W, H, side, cells.list), CROSS_GRID_DONE);
+        EXPECT_LE(cells.list.GetCount(), (long long)(W / side) * (H / side));
+        RECT rc;
+        s.CreateCrossStitch(&rc, cells.list, colours, 0);
+        const std::string what = "picture " + std::to_string(trial);
+        ExpectSewnUnderCrosses(s, cells.list, side, what.c_str());
+        s.SetSink(nullptr);
+        if (HasFatalFailure()) return;
+    }
 }

@@ -172,6 +172,12 @@ TEST_F(CrossStitchRoute, CurvesBranchSamplesTheSelectedCurvesAndReplacesThemInOn
     EXPECT_EQ(S().m_listObject.GetCount(), 2);
     EXPECT_EQ(S().m_listUndo.GetCount(), 0);
     EXPECT_TRUE(S().CanConvertToComplexFill());
+    // Every cell erased: nothing made, the curves kept.
+    Seam().m_answers.push_back(IDOK);
+    Seam().m_valueAnswers.push_back({{QStringLiteral("m_cellData"), QVariantList()}});
+    ASSERT_TRUE(Run(33608));
+    EXPECT_EQ(S().m_listObject.GetCount(), 2);
+    EXPECT_EQ(S().m_listUndo.GetCount(), 0);
 
     Seam().m_answers.push_back(IDOK);
     ASSERT_TRUE(Run(33608));
