@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 
 #include <cmath>
@@ -107,11 +108,33 @@ protected:
             EXPECT_TRUE(steps.count({l, b, r, t})) << l << "," << t;
         }
     }
+    // The runs' needle paths, 20 pixels a millimetre, in their thread colours.
     void SavePicture(const char* name)
     {
         const QByteArray out = qgetenv("NRV_TEST_OUTPUT");
-        if (!out.isEmpty())
-            view->SaveDesignAreaPicture(C(QString::fromUtf8(out) + QStringLiteral("/") + QString::fromLatin1(name)), 0);
+        if (out.isEmpty()) return;
+        CRect all(0, 0, 0, 0);
+        for (CNrvPManualRun* run : Runs()) {
+            RECT b;
+            run->GetFullBounds(b);
+            all = all.IsRectEmpty() ? CRect(b) : (all.UnionRect(all, CRect(b)), all);
+        }
+        QImage img(all.Width() / 50 + 40, all.Height() / 50 + 40, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        painter.setRenderHint(QPainter::Antialiasing);
+        for (CNrvPManualRun* run : Runs()) {
+            const COLORREF c = S().GetPaletteColor(run->GetColorIndex());
+            painter.setPen(QPen(QColor(GetRValue(c), GetGValue(c), GetBValue(c)), 1.5));
+            QPolygonF line;
+            for (POSITION p = run->GetPoints().GetHeadPosition(); p;) {
+                const CTPoint q = run->GetPoints().GetNext(p);
+                line << QPointF((q.x - all.left) / 50.0 + 20, (q.y - all.top) / 50.0 + 20);
+            }
+            painter.drawPolyline(line);
+        }
+        painter.end();
+        EXPECT_TRUE(img.save(QString::fromUtf8(out) + QStringLiteral("/") + QString::fromLatin1(name)));
     }
     static QVariantList EditorCells()
     {
