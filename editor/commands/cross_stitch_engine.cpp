@@ -209,12 +209,16 @@ void MakeAreas(std::vector<CLineData> lines, int direction, int tolerance, std::
 
 // The leg ends lying on each line of the area, in order along it, each place once.
 template <class Ends>
-void MakePolylines(const std::vector<CCrossCellData>& cells, Ends ends, CCrossArea& area)
+void MakePolylines(const std::vector<CCrossCellData>& cells, Ends ends,
+                   const std::unordered_map<int, std::vector<size_t>>& byDiagonal, CCrossArea& area)
 {
     const int d = area.m_nDirection;
     for (const CLineData& line : area.m_lines) {
         std::vector<CTPoint> pts;
-        for (const CCrossCellData& c : cells) {
+        const auto row = byDiagonal.find(Across(line.m_ptStart, d));
+        if (row == byDiagonal.end()) continue;
+        for (size_t k : row->second) {
+            const CCrossCellData& c = cells[k];
             CTPoint s, e;
             ends(c, s, e);
             if (Across(s, d) != Across(line.m_ptStart, d) || Across(e, d) != Across(line.m_ptStart, d)) continue;
@@ -265,9 +269,15 @@ void MakeRegionAreas(const std::vector<CCrossCellData>& cells, int tolerance, st
     MakeLines(cells, 0, SecondLeg, second);
     MakeAreas(first, 1, tolerance, areas);
     MakeAreas(second, 0, tolerance, areas);
+    // The cells by the diagonal of each leg, in cell order.
+    std::unordered_map<int, std::vector<size_t>> rows, columns;
+    for (size_t k = 0; k < cells.size(); ++k) {
+        rows[cells[k].m_ptCross[0].y].push_back(k);
+        columns[cells[k].m_ptCross[2].x].push_back(k);
+    }
     for (CCrossArea& a : areas) {
-        if (a.m_nDirection) MakePolylines(cells, FirstLeg, a);
-        else MakePolylines(cells, SecondLeg, a);
+        if (a.m_nDirection) MakePolylines(cells, FirstLeg, rows, a);
+        else MakePolylines(cells, SecondLeg, columns, a);
     }
 }
 
