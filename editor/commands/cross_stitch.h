@@ -44,12 +44,6 @@ struct CCrossArea {
 void g_SortPointsByX(CList<CTPoint, CTPoint>& points);
 void g_SortPointsByY(CList<CTPoint, CTPoint>& points);
 
-// The shortest path along the point sequences (each point joined to the one before and after it;
-// family A's links listed before family B's), both ends included; empty when there is none or an
-// end is no point of the sequences.
-void g_ShortestGraphPath(std::vector<CTPoint>& out, const std::vector<std::vector<CTPoint>>& familyA,
-                         const std::vector<std::vector<CTPoint>>& familyB, const CTPoint& start, const CTPoint& end);
-
 // The cell in row r, column c of a grid of side s anchored at the design origin.
 CCrossCellData* g_NewCrossCell(int row, int column, int side, COLORREF colour);
 void g_FreeCrossCells(CrossCellList& cells);

@@ -352,15 +352,6 @@ void g_FreeCrossCells(CrossCellList& cells)
     while (!cells.IsEmpty()) delete cells.RemoveHead();
 }
 
-void g_ShortestGraphPath(std::vector<CTPoint>& out, const std::vector<std::vector<CTPoint>>& familyA,
-                         const std::vector<std::vector<CTPoint>>& familyB, const CTPoint& start, const CTPoint& end)
-{
-    TravelGraph graph;
-    graph.Add(familyA);
-    graph.Add(familyB);
-    graph.Search(out, start, end);
-}
-
 void CNrvStyle::FindCrossTravelPath(CTPoint start, CTPoint end, const std::vector<CCrossArea>& areas,
                                     CList<CTPoint, CTPoint>& out)
 {
@@ -379,6 +370,7 @@ void CNrvStyle::BuildCrossStitchRun(const std::vector<CCrossCellData>& cells, in
     const int side = cells.empty() ? 0 : cells.front().m_rcCell.Width();
     std::vector<CCrossArea> areas;
     MakeRegionAreas(cells, side + side / 2, areas);
+    // The travel graph depends on the areas only: built once for all travels of the region.
     TravelGraph graph;
     BuildGraph(areas, graph);
     std::vector<CTPoint> F, P, travel;

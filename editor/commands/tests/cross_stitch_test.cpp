@@ -215,32 +215,52 @@ TEST_F(CrossStitchEngine, CancelLeavesDesignPaletteAndUndoAsTheyWere)
     EXPECT_EQ(style.m_Palette[used].Color, last);
 }
 
-TEST(CrossStitchHelpers, SortsAreStableAndTravelFollowsTheLegs)
+TEST(CrossStitchHelpers, PointSortsAreStable)
 {
     CList<CTPoint, CTPoint> pts;
     for (auto [x, y] : std::vector<std::pair<int, int>>{{5, 1}, {3, 2}, {5, 0}, {1, 9}, {3, 1}}) pts.AddTail(CTPoint(x, y));
+    auto order = [&pts] {
+        std::vector<std::pair<int, int>> got;
+        for (POSITION p = pts.GetHeadPosition(); p;) {
+            const CTPoint q = pts.GetNext(p);
+            got.emplace_back(q.x, q.y);
+        }
+        return got;
+    };
     g_SortPointsByX(pts);
-    std::vector<std::pair<int, int>> got;
-    for (POSITION p = pts.GetHeadPosition(); p;) {
-        const CTPoint q = pts.GetNext(p);
-        got.emplace_back(q.x, q.y);
-    }
-    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{1, 9}, {3, 2}, {3, 1}, {5, 1}, {5, 0}}));
+    EXPECT_EQ(order(), (std::vector<std::pair<int, int>>{{1, 9}, {3, 2}, {3, 1}, {5, 1}, {5, 0}}));
+    g_SortPointsByY(pts);
+    EXPECT_EQ(order(), (std::vector<std::pair<int, int>>{{5, 0}, {3, 1}, {5, 1}, {3, 2}, {1, 9}}));
+}
 
-    // Two lines crossing at (10, 0); a third apart.
-    const std::vector<std::vector<CTPoint>> a{{CTPoint(0, 0), CTPoint(10, 0), CTPoint(20, 0)}, {CTPoint(90, 90), CTPoint(95, 90)}};
-    const std::vector<std::vector<CTPoint>> b{{CTPoint(10, -10), CTPoint(10, 0), CTPoint(10, 10)}};
-    std::vector<CTPoint> path;
-    g_ShortestGraphPath(path, a, b, CTPoint(0, 0), CTPoint(10, 10));
-    ASSERT_EQ(path.size(), 3u);
-    EXPECT_EQ(path[1].x, 10);
-    EXPECT_EQ(path[1].y, 0);
-    g_ShortestGraphPath(path, a, b, CTPoint(0, 0), CTPoint(95, 90));
-    EXPECT_TRUE(path.empty());
-    g_ShortestGraphPath(path, a, b, CTPoint(0, 0), CTPoint(1, 1));
-    EXPECT_TRUE(path.empty());
-    g_ShortestGraphPath(path, a, b, CTPoint(20, 0), CTPoint(20, 0));
-    EXPECT_EQ(path.size(), 1u);
+TEST(CrossStitchHelpers, TravelFollowsTheLegsOfTheAreas)
+{
+    // A first-leg line of two legs and a second-leg line crossing it at the first cross's centre;
+    // an area apart that nothing reaches.
+    CCrossArea row, column, apart;
+    row.m_polylines = {{CTPoint(0, 0), CTPoint(20, 0), CTPoint(40, 0)}};
+    column.m_nDirection = 0;
+    column.m_polylines = {{CTPoint(10, -10), CTPoint(10, 10)}};
+    apart.m_polylines = {{CTPoint(90, 90), CTPoint(110, 90)}};
+    const std::vector<CCrossArea> areas{row, column, apart};
+    CNrvStyle style;
+    CList<CTPoint, CTPoint> path;
+    auto points = [&path] {
+        std::vector<std::pair<int, int>> got;
+        for (POSITION p = path.GetHeadPosition(); p;) {
+            const CTPoint q = path.GetNext(p);
+            got.emplace_back(q.x, q.y);
+        }
+        return got;
+    };
+    style.FindCrossTravelPath(CTPoint(40, 0), CTPoint(10, 10), areas, path);
+    EXPECT_EQ(points(), (std::vector<std::pair<int, int>>{{40, 0}, {30, 0}, {20, 0}, {10, 0}, {10, 10}}));
+    style.FindCrossTravelPath(CTPoint(0, 0), CTPoint(110, 90), areas, path);
+    EXPECT_TRUE(path.IsEmpty());
+    style.FindCrossTravelPath(CTPoint(0, 0), CTPoint(1, 1), areas, path);
+    EXPECT_TRUE(path.IsEmpty());
+    style.FindCrossTravelPath(CTPoint(20, 0), CTPoint(20, 0), areas, path);
+    EXPECT_EQ(points(), (std::vector<std::pair<int, int>>{{20, 0}}));
 }
 
 TEST_F(CrossStitchEngine, SeededRandomPicturesThroughTheGridAndTheEngine)
