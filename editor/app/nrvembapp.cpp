@@ -38,6 +38,7 @@
 #include "dialogs/shell_dialogs.h"
 #include "dialogs/sheet/property_sheet.h"
 #include "dialogs/reduce_color_dlg.h"
+#include "dialogs/cross_edit_dlg.h"
 #include "dialogs/simulation_dlg.h"
 #include "dialogs/text/input_font_dialog.h"
 #include "dialogs/design_capture_dlg.h"
@@ -348,6 +349,7 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterDesignCaptureDialog();
     g_RegisterToothBrushDialog();
     g_RegisterTspArtDialog();
+    g_RegisterCrossEditDialog();
 }
 
 CNrvEmbApp::~CNrvEmbApp()

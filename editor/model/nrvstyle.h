@@ -657,6 +657,33 @@ public:
     RECT* AddStippleArtPicture(RECT& out, CString path, int columns, int rows, int contrast, int whiteLevel,
                                const std::function<bool(int, int)>& progress = {});
 
+    // ---- Cross stitch ----------------------------------------------------------------------------
+    // One manual run per colour and region of the cells (which stay the caller's, unchanged), after
+    // the cursor's object and selected, as one step (op 206); with replace the selected closed and
+    // grouped curves leave in the same step. Every colour enters the palette. out: the new objects'
+    // bounds, empty when none were made (then no step). A cancel through progress leaves design,
+    // palette and undo list as they were.
+    RECT* CreateCrossStitch(RECT* out, CList<CCrossCellData*, CCrossCellData*>& cells,
+                            CList<COLORREF, COLORREF>& colours, int replace, const std::function<bool(int, int)>& progress = {});
+    // The run of one region's cells (in the turned frame about centre) appended to out, when any.
+    void BuildCrossStitchRun(const std::vector<CCrossCellData>& cells, int colorIndex, const CTPoint& centre,
+                             CObList& out);
+    // The shortest way from start to end along the areas' legs, both ends included; empty when none.
+    void FindCrossTravelPath(CTPoint start, CTPoint end, const std::vector<struct CCrossArea>& areas,
+                             CList<CTPoint, CTPoint>& out);
+    // 1 and the fill colour of the first object whose shape holds the point, else 0.
+    int GetFillColorAt(int x, int y, CObList& objects, int& colour);
+    // Cells of side s sampled at their centres from the traced colours of the picture, scaled to
+    // W x H: CROSS_GRID_DONE, CROSS_GRID_CANCELLED or CROSS_GRID_TOO_LARGE (no cells then).
+    int BuildCrossCellsFromImage(class fipWinImage picture, CList<COLORREF, COLORREF>& colours, int W, int H, int s,
+                                 CList<CCrossCellData*, CCrossCellData*>& cells,
+                                 const std::function<bool(int, int)>& progress = {});
+    // Cells of side s sampled from the selected closed and grouped curves, moved by (dx, dy) so
+    // that the grid starts at the design origin; the colours are the curves' colours, each once.
+    int BuildCrossCellsFromCurves(int s, int& dx, int& dy, CList<COLORREF, COLORREF>& colours,
+                                  CList<CCrossCellData*, CCrossCellData*>& cells,
+                                  const std::function<bool(int, int)>& progress = {});
+
     // ---- Design file -------------------------------------------------------------------------
     // The whole design file. Loading wants a freshly constructed model and throws the archive
     // exception on anything it cannot take; what was read stays owned by the model.

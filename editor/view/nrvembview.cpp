@@ -22,6 +22,7 @@
 #include "view/view_file_cmds.h"
 #include "view/view_image_cmds.h"
 #include "view/view_picture_convert_cmds.h"
+#include "view/view_cross_stitch_cmds.h"
 #include "view/view_print.h"
 #include "view/view_toothbrush_cmds.h"
 #include "view/view_stipple_art_cmds.h"
@@ -239,6 +240,7 @@ void CNrvEmbView::RegisterCommands()
     g_RegisterViewDisplayCommands(this);
     g_RegisterViewImageCommands(this);
     g_RegisterViewPictureConvertCommands(this);
+    g_RegisterViewCrossStitchCommands(this);
     g_RegisterViewPrintCommands(this);
     g_RegisterViewToothBrushCommands(this);
     RegisterMachineCommands();
