@@ -223,6 +223,9 @@ void CMainFrame::BuildMenus()
     for (UINT id : {33174u, 33700u, 33625u, 33626u}) addOnce(menus[11], AddCommandAction(id) ? id : 0);
     menus[7]->addSeparator();
     for (UINT id = 33501; id <= 33508; ++id) addOnce(menus[7], AddCommandAction(id) ? id : 0);
+    // The picture conversions, which the records leave to the toolbars.
+    menus[8]->addSeparator();
+    for (UINT id : {33599u, 33600u, 33608u, 33607u, 32096u}) addOnce(menus[8], AddCommandAction(id) ? id : 0);
     menus[13]->addSeparator();
     QMenu* languages = menus[13]->addMenu(Text(NRV_MENU_LANGUAGE));
     for (UINT id : {33330u, 33331u, 33332u, 33337u, 33338u, 33339u, 33340u, 33347u, 33348u, 33349u, 33350u, 33351u}) {

@@ -787,6 +787,7 @@ const NRV_STRING_ENTRY g_kEnglishCommands[] = {
     {33596, "Set Palette"},
     {33597, "Thread Table"},
     {33599, "Image to Vector"},
+    {33600, "Image to Stitches"},
     {33601, "Opposite-Side Input"},
     {33602, "Complex Fill"},
     {33604, "Centre Input"},

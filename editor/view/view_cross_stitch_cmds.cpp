@@ -1,18 +1,13 @@
 #include "view/view_cross_stitch_cmds.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QImage>
-#include <QProgressDialog>
 #include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "afxmsgbox.h"
-#include "afxpath.h"
 #include "commands/cross_stitch.h"
 #include "globals/command_registry.h"
 #include "globals/dialog_seam.h"
@@ -23,7 +18,6 @@
 #include "image/picture_file.h"
 #include "model/nrvstyle.h"
 #include "quorith/numbers.h"
-#include "records/file_types.h"
 #include "view/nrvembview.h"
 #include "view/view_picture_convert_cmds.h"
 
@@ -38,56 +32,16 @@ struct OwnedCells {
     ~OwnedCells() { g_FreeCrossCells(list); }
 };
 
-bool PickPicture(CString& path)
+// The work under the wait cursor, with a progress window once it has taken half a second.
+template <class Work>
+auto WithProgress(CNrvEmbView* view, Work&& work)
 {
-    const CString all = L"*.BMP; *.JPG;*.JPEG; *.PNG; *.TGA; *.PCX;*.TIF;*.GIF";
-    CString filter = L"(" + all + L") All Files|" + all;
-    for (int t : {1000, 1005, 1007, 1006, 1003, 1002, 1004, 1001}) filter += L"|" + g_GetFileTypeFilter(t, 0);
-    filter += L"||";
-    NRV_FILE_DIALOG req;
-    req.bOpen = TRUE;
-    req.strFilter = filter;
-    req.strDefExt = g_GetFileTypeExt(0);
-    req.nPreviewMode = NRV_PREVIEW_IMAGE;
-    req.strFolder = g_strLastImagePath.IsEmpty() ? AfxGetProgramFolder() + L"ZelClipArt"
-                                                 : C(QFileInfo(Q(g_strLastImagePath)).absolutePath());
-    int index = 1;
-    if (!g_DialogSeam().FileDialog(req, path, index)) return false;
-    g_strLastImagePath = path;
-    return true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CConvertProgress progress(view);
+    auto result = work(ImageProgressFn([&](int done, int total) { return progress(done, total); }));
+    if (!progress.Shown()) QApplication::restoreOverrideCursor();
+    return result;
 }
-
-// A progress window once the work has taken half a second; its cancel stops the work.
-class CrossProgress {
-public:
-    explicit CrossProgress(QWidget* parent) : m_pParent(parent) { m_clock.start(); }
-    bool operator()(int done, int total)
-    {
-        if (!m_pDialog && m_clock.elapsed() >= 500 && !g_DialogSeam().IsScripted()) {
-            m_pDialog = std::make_unique<QProgressDialog>(QString(), QStringLiteral("取消"), 0, 100, m_pParent);
-            m_pDialog->setWindowModality(Qt::WindowModal);
-            m_pDialog->setMinimumDuration(0);
-        }
-        if (m_pDialog) {
-            m_pDialog->setMaximum(std::max(1, total));
-            m_pDialog->setValue(std::clamp(done, 0, std::max(1, total)));
-            QApplication::processEvents();
-            if (m_pDialog->wasCanceled()) return false;
-        }
-        return true;
-    }
-    ImageProgressFn Fn() { return [this](int done, int total) { return (*this)(done, total); }; }
-
-private:
-    QWidget* m_pParent;
-    QElapsedTimer m_clock;
-    std::unique_ptr<QProgressDialog> m_pDialog;
-};
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 QVariantList CellValues(const CrossCellList& cells)
 {
@@ -127,11 +81,9 @@ void EditAndStitch(CNrvEmbView* view, CNrvStyle& style, OwnedCells& cells, CList
     if (g_DialogSeam().DoModal("CCrossEditDlg", values, nullptr) != IDOK) return;
     CellsFromValues(values.value(QStringLiteral("m_cellData")).toList(), dx, dy, cells.list);
     RECT rc{0, 0, 0, 0};
-    {
-        WaitCursor wait;
-        CrossProgress progress(view);
-        style.CreateCrossStitch(&rc, cells.list, colours, replace, progress.Fn());
-    }
+    WithProgress(view, [&](const ImageProgressFn& progress) {
+        return style.CreateCrossStitch(&rc, cells.list, colours, replace, progress);
+    });
     view->ZoomToRect(rc.left, rc.top, rc.right, rc.bottom);
     view->SetObjectListDesign();
     view->UpdateDesignStatus();
@@ -149,18 +101,16 @@ void OnCrossStitch(CNrvEmbView* view)
     if (style->CanConvertToComplexFill()) {
         const int s = std::max(g_nCrossSize, CROSS_MIN_SIZE) * 10;
         int dx = 0, dy = 0, built;
-        {
-            WaitCursor wait;
-            CrossProgress progress(view);
-            built = style->BuildCrossCellsFromCurves(s, dx, dy, colours, cells.list, progress.Fn());
-        }
+        built = WithProgress(view, [&](const ImageProgressFn& progress) {
+            return style->BuildCrossCellsFromCurves(s, dx, dy, colours, cells.list, progress);
+        });
         if (built == CROSS_GRID_TOO_LARGE) TooLarge();
         if (built != CROSS_GRID_DONE) return;
         EditAndStitch(view, *style, cells, colours, dx, dy, 1);
         return;
     }
     CString path;
-    if (!PickPicture(path)) return;
+    if (!g_PickPictureFile(path)) return;
     QVariantMap values{{QStringLiteral("m_strPath"), Q(path)},
                        {QStringLiteral("m_bCrossMode"), 1},
                        {QStringLiteral("m_colors"), QVariantList()},
@@ -190,9 +140,9 @@ void OnCrossStitch(CNrvEmbView* view)
     if (W > 100000000 || H > 100000000) {
         built = CROSS_GRID_TOO_LARGE;
     } else {
-        WaitCursor wait;
-        CrossProgress progress(view);
-        built = style->BuildCrossCellsFromImage(picture, colours, (int)W, (int)H, s, cells.list, progress.Fn());
+        built = WithProgress(view, [&](const ImageProgressFn& progress) {
+            return style->BuildCrossCellsFromImage(picture, colours, (int)W, (int)H, s, cells.list, progress);
+        });
     }
     if (built == CROSS_GRID_TOO_LARGE) TooLarge();
     if (built != CROSS_GRID_DONE) return;

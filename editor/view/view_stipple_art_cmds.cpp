@@ -3,9 +3,7 @@
 #include "view/view_stipple_art_cmds.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProgressDialog>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -24,6 +22,7 @@
 #include "records/file_types.h"
 #include "view/nrvembview.h"
 #include "view/view_file_cmds.h"
+#include "view/view_picture_convert_cmds.h"
 
 namespace {
 
@@ -57,32 +56,6 @@ int StatedDpi(int dotsPerMeter)
     const int dpi = (int)(dotsPerMeter * 0.0254 + 0.013);
     return dpi < 1 ? 72 : dpi;
 }
-
-// The progress of the conversion, shown once it has taken half a second; cancel stops it.
-class StippleProgress {
-public:
-    explicit StippleProgress(QWidget* parent) : m_pParent(parent) { m_clock.start(); }
-    bool operator()(int done, int total)
-    {
-        if (!m_pDialog && m_clock.elapsed() >= 500 && !g_DialogSeam().IsScripted()) {
-            QApplication::restoreOverrideCursor();
-            m_pDialog = std::make_unique<QProgressDialog>(QString(), QStringLiteral("取消"), 0, 100, m_pParent);
-            m_pDialog->setWindowModality(Qt::WindowModal);
-            m_pDialog->setMinimumDuration(0);
-        }
-        if (!m_pDialog) return true;
-        m_pDialog->setMaximum(std::max(1, total));
-        m_pDialog->setValue(std::min(done, std::max(1, total)));
-        QApplication::processEvents();
-        return !m_pDialog->wasCanceled();
-    }
-    bool Shown() const { return m_pDialog != nullptr; }
-
-private:
-    QWidget* m_pParent;
-    QElapsedTimer m_clock;
-    std::unique_ptr<QProgressDialog> m_pDialog;
-};
 
 void OnStippleArtPicture(CNrvEmbView* view)
 {
@@ -126,7 +99,7 @@ void OnStippleArtPicture(CNrvEmbView* view)
     g_nStippleDensity = (int)g_FloatToInt(density * 10);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RECT rc;
-    StippleProgress progress(view);
+    CConvertProgress progress(view);
     const RECT* made = style->AddStippleArtPicture(rc, path, width * 10, height * 10, contrast, whiteLevel,
                                                    [&](int done, int total) { return progress(done, total); });
     if (!progress.Shown()) QApplication::restoreOverrideCursor();
