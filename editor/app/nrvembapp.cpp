@@ -43,6 +43,7 @@
 #include "records/file_types.h"
 #include "records/draw_pens.h"
 #include "records/utilities.h"
+#include "view/view_magic_cmds.h"
 
 #include <vector>
 
@@ -342,6 +343,7 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterPropertySheet();
     g_RegisterTextDialogs();
     g_RegisterReduceColorDialogs();
+    g_InstallDesignMagicOps();
 }
 
 CNrvEmbApp::~CNrvEmbApp()

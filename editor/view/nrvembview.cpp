@@ -22,6 +22,7 @@
 #include "view/view_file_cmds.h"
 #include "view/view_image_cmds.h"
 #include "view/view_picture_convert_cmds.h"
+#include "view/view_magic_cmds.h"
 #include "view/view_print.h"
 
 CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), m_pDoc(doc)
@@ -241,4 +242,5 @@ void CNrvEmbView::RegisterCommands()
     RegisterMachineCommands();
     RegisterSequinCommands();
     RegisterOutlineCommands();
+    g_RegisterViewMagicCommands(this);
 }
