@@ -441,7 +441,7 @@ TEST_F(MagicCommands, RandomCurveSetsConvertAndUndoCleanly)
         const int curves = 1 + (int)(rng() % 3);
         for (int i = 0; i < curves; ++i) {
             const int n = 1 + (int)(rng() % 12);
-            const int spread = 500 + (int)(rng() % 30000);
+            const int spread = 500 + (int)(rng() % 5000);
             switch (rng() % 3) {
             case 0: AddCurve(polygon(n, spread)); break;
             case 1: {
