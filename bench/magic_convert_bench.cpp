@@ -1,5 +1,5 @@
-// Satin columns made by the magic tool from a large letter-shaped group curve: a "P" 120 mm high
-// whose bowl and counter are curves of many nodes. The stitch points made, the columns and the
+// Satin columns made by the magic tool from large letter-shaped group curves 120 mm high: an "E"
+// of straight strokes and a "P" whose bowl and counter are curves of many nodes. The stitch points made, the columns and the
 // peak resident memory are reported beside the time.
 #include <benchmark/benchmark.h>
 
@@ -52,11 +52,28 @@ CComplexline* Counter(int x0, int y0, int w, int h, int n)
     return line;
 }
 
+// An "E" of straight strokes, 120 mm high.
+CComplexline* LetterE()
+{
+    auto* line = new CComplexline;
+    line->m_bClosed = 1;
+    const int xy[][2] = {{0, 0},       {70000, 0},       {70000, 18000}, {20000, 18000}, {20000, 51000},
+                         {60000, 51000}, {60000, 69000}, {20000, 69000}, {20000, 102000}, {70000, 102000},
+                         {70000, 120000}, {0, 120000}};
+    for (const auto& p : xy) line->m_listPoint.AddTail(CTPoint(O + p[0], O + p[1]));
+    return line;
+}
+
+// nodes 0: the "E"; else the "P" with that many nodes on each curve.
 CNrvPrimitive* LetterCurve(CNrvStyle& style, int nodes)
 {
     CObList lines;
-    lines.AddTail(Letter(O, O, 20000, 120000, 50000, 45000, nodes));
-    lines.AddTail(Counter(O + 20000, O + 62000, 25000, 46000, nodes));
+    if (nodes == 0) {
+        lines.AddTail(LetterE());
+    } else {
+        lines.AddTail(Letter(O, O, 20000, 120000, 50000, 45000, nodes));
+        lines.AddTail(Counter(O + 20000, O + 62000, 25000, 46000, nodes));
+    }
     CNrvPrimitive* curve = CNrvPGroupCurve::CNrvPGroupCurveFromList(&style, lines, 0);
     style.AddObject(curve);
     curve->RecalcBounds();
@@ -90,7 +107,7 @@ void BM_MagicColumns(benchmark::State& state)
     state.counters["columns"] = columns;
     PeakMemory(state);
 }
-BENCHMARK(BM_MagicColumns)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MagicColumns)->Arg(0)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
