@@ -226,6 +226,10 @@ void CMainFrame::BuildMenus()
     // The picture conversions, which the records leave to the toolbars.
     menus[8]->addSeparator();
     for (UINT id : {33599u, 33600u, 33608u, 33607u, 32096u}) addOnce(menus[8], AddCommandAction(id) ? id : 0);
+    // The magic conversions of clicked curves, the knife and the automatic overlap.
+    menus[8]->addSeparator();
+    for (UINT id : {33601u, 33612u, 33604u, 33602u, 33613u, 33603u, 33614u, 33606u, 33611u, 33605u, 33621u})
+        addOnce(menus[8], AddCommandAction(id) ? id : 0);
     menus[13]->addSeparator();
     QMenu* languages = menus[13]->addMenu(Text(NRV_MENU_LANGUAGE));
     for (UINT id : {33330u, 33331u, 33332u, 33337u, 33338u, 33339u, 33340u, 33347u, 33348u, 33349u, 33350u, 33351u}) {

@@ -47,6 +47,7 @@
 #include "records/file_types.h"
 #include "records/draw_pens.h"
 #include "records/utilities.h"
+#include "view/view_magic_cmds.h"
 
 #include <vector>
 
@@ -350,6 +351,7 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterToothBrushDialog();
     g_RegisterTspArtDialog();
     g_RegisterCrossEditDialog();
+    g_InstallDesignMagicOps();
 }
 
 CNrvEmbApp::~CNrvEmbApp()

@@ -810,6 +810,32 @@ public:
     // New outlines for a complex fill of this design, one undo step; out empty for anything else.
     RECT ReplaceComplexOutlines(RECT& out, CNrvPrimitive* obj, CObList& lines);
 
+    // ---- Stitch objects from clicked vector curves, the knife, automatic overlap ---------------
+    // Finders: the first visible, unlocked, top-level curve of the accepted types hit at dp->pt,
+    // walking from the head of the list; 1 with *out set, or 0 (also while vectors are hidden).
+    int FindCurveAtPoint(DRAW_PARA* dp, CNrvPrimitive** out) const;           // open, closed, group
+    int FindClosedCurveContaining(DRAW_PARA* dp, CNrvPrimitive** out) const;  // closed, group
+    int FindClosedCurveAtPoint(DRAW_PARA* dp, CNrvPrimitive** out) const;     // closed, group
+    // Vectors shown and some visible, unlocked, top-level curve (closed or group curve) exists.
+    int HasVisibleCurve() const;
+    int HasVisibleClosedCurve() const;
+    // Each builds its objects from the curve with one undo step and, unless Ctrl is held, takes
+    // the curve out; out gets the new objects' bounds, empty when nothing was made (then the
+    // design is unchanged).
+    RECT MagicMakeCentric(RECT& out, CNrvPrimitive* curve);
+    RECT MagicMakeRun(RECT& out, CNrvPrimitive* curve);
+    RECT MagicMakeComplex(RECT& out, CNrvPrimitive* curve);
+    RECT MagicMakeComplexNoHoles(RECT& out, CNrvPrimitive* curve);
+    RECT MagicMakeColumns(RECT& out, CNrvPrimitive* curve);
+    // The top-level closed and group curves the knife line cuts are replaced by their pieces,
+    // appended selected, as one undo step; out starts as the knife line's bounds.
+    RECT SplitCurvesByKnife(RECT& out, CList<CTPoint, CTPoint>& knife);
+    // Selected, top-level, visible, unlocked columns and complex fills.
+    int HasSelectedColumnOrComplex() const;
+    // The widths (hundredths of a millimetre) handed to every such object, one undo step; out
+    // gets their bounds before and after.
+    RECT ApplyAutoOverlap(RECT& out, const struct OVERLAP_PARA& overlap);
+
     // ---- Members -----------------------------------------------------------------------------
     int m_nLastObjectId = 0;  // a new object gets this plus 1
     CObList m_listObject;     // every object (CNrvPrimitive), in the order added (draw order); owned

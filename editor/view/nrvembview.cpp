@@ -23,6 +23,7 @@
 #include "view/view_image_cmds.h"
 #include "view/view_picture_convert_cmds.h"
 #include "view/view_cross_stitch_cmds.h"
+#include "view/view_magic_cmds.h"
 #include "view/view_print.h"
 #include "view/view_toothbrush_cmds.h"
 #include "view/view_stipple_art_cmds.h"
@@ -247,4 +248,5 @@ void CNrvEmbView::RegisterCommands()
     RegisterSequinCommands();
     RegisterOutlineCommands();
     g_RegisterViewStippleArtCommands(this);
+    g_RegisterViewMagicCommands(this);
 }

@@ -158,8 +158,8 @@ TEST_F(Frame, FreshStartLaysOutToolbarsPanesAndStatusBar)
     EXPECT_EQ(viewMenu->actions().count(R()->GetAction(33005)), 1);
     EXPECT_NE(viewMenu->findChild<QMenu*>(), nullptr);
     EXPECT_TRUE(menus[0]->menu()->actions().contains(R()->GetAction(57603)));
-    // The picture conversions are reached from the Image menu as well as the toolbars.
-    for (UINT id : {33599u, 33600u, 33608u, 33607u, 32096u})
+    // The picture and magic conversions are reached from the Image menu as well as the toolbars.
+    for (UINT id : {33599u, 33600u, 33608u, 33607u, 32096u, 33603u, 33611u, 33612u, 33613u, 33614u, 33621u})
         EXPECT_TRUE(menus[8]->menu()->actions().contains(R()->GetAction(id))) << id;
     EXPECT_EQ(f->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly).size(), 15);
 
