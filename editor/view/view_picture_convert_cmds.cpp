@@ -59,7 +59,7 @@ void RunConversion(CNrvEmbView* view, const char* dialogClass, Conversion conver
 
 }  // namespace
 
-bool g_PickPictureFile(CString& path)
+bool g_PickPictureFile(CString& path, CString& lastPath)
 {
     const CString all = L"*.BMP; *.JPG;*.JPEG; *.PNG; *.TGA; *.PCX;*.TIF;*.GIF";
     CString filter = L"(" + all + L") All Files|" + all;
@@ -70,11 +70,11 @@ bool g_PickPictureFile(CString& path)
     req.strFilter = filter;
     req.strDefExt = g_GetFileTypeExt(0);
     req.nPreviewMode = NRV_PREVIEW_IMAGE;
-    req.strFolder = g_strLastImagePath.IsEmpty() ? AfxGetProgramFolder() + L"ZelClipArt"
-                                                 : C(QFileInfo(Q(g_strLastImagePath)).absolutePath());
+    req.strFolder = lastPath.IsEmpty() ? AfxGetProgramFolder() + L"ZelClipArt"
+                                       : C(QFileInfo(Q(lastPath)).absolutePath());
     int index = 1;
     if (!g_DialogSeam().FileDialog(req, path, index)) return false;
-    g_strLastImagePath = path;
+    lastPath = path;
     return true;
 }
 

@@ -18,9 +18,9 @@ void g_RegisterViewPictureConvertCommands(CNrvEmbView* view);
 // The folder of the last picture chosen by a picture command, kept for the program's run.
 extern CString g_strLastImagePath;
 
-// The picture file dialog of the picture commands; on OK the path also becomes the last picture
-// path.
-bool g_PickPictureFile(CString& path);
+// The picture file dialog of the picture commands, opening in the folder of lastPath (the program's
+// clip-art folder while it is empty); on OK the path also becomes lastPath.
+bool g_PickPictureFile(CString& path, CString& lastPath = g_strLastImagePath);
 
 // The progress of a conversion, shown once it has taken half a second; cancel stops it.
 class CConvertProgress {

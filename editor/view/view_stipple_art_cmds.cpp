@@ -3,7 +3,6 @@
 #include "view/view_stipple_art_cmds.h"
 
 #include <QApplication>
-#include <QFileInfo>
 #include <QVariantMap>
 
 #include <algorithm>
@@ -27,26 +26,6 @@
 namespace {
 
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
-CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
-
-bool PickStipplePicture(CString& path)
-{
-    const CString all = L"*.BMP; *.JPG;*.JPEG; *.PNG; *.TGA; *.PCX;*.TIF;*.GIF";
-    CString filter = L"(" + all + L") All Files|" + all;
-    for (int t : {1000, 1005, 1007, 1006, 1003, 1002, 1004, 1001}) filter += L"|" + g_GetFileTypeFilter(t, 0);
-    filter += L"||";
-    NRV_FILE_DIALOG req;
-    req.bOpen = TRUE;
-    req.strFilter = filter;
-    req.strDefExt = g_GetFileTypeExt(0);
-    req.nPreviewMode = NRV_PREVIEW_IMAGE;
-    req.strFolder = g_strStipplePicturePath.IsEmpty() ? AfxGetProgramFolder() + L"ZelClipArt"
-                                                      : C(QFileInfo(Q(g_strStipplePicturePath)).absolutePath());
-    int index = 1;
-    if (!g_DialogSeam().FileDialog(req, path, index)) return false;
-    g_strStipplePicturePath = path;
-    return true;
-}
 
 // The whole dots per inch a file states. A stored dots-per-metre value is rounded, so the
 // inch value it came from is found again before the fraction is dropped; a picture that states
@@ -62,7 +41,7 @@ void OnStippleArtPicture(CNrvEmbView* view)
     CNrvStyle* style = view->GetStyle();
     if (!style) return;
     CString path;
-    if (!PickStipplePicture(path)) return;
+    if (!g_PickPictureFile(path, g_strStipplePicturePath)) return;
     // Only what the stipple decoder reads can become stipple art: anything else is refused
     // before the settings are asked for.
     int pixelWidth = 0, pixelHeight = 0;
