@@ -2,9 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -170,6 +174,164 @@ const QStaticText& CPreviewCache::Text(const QString& line, const QFont& font)
     text.setTextFormat(Qt::PlainText);
     text.prepare(QTransform(), font);
     return m_texts.insert(line, text).value();
+}
+
+// ---- Cell lines from the glyph table ---------------------------------------------------------
+
+namespace {
+
+constexpr int kNoStep = INT_MIN;
+// Latin, Greek and Cyrillic: written left to right, no joining.
+constexpr ushort kTableChars = 0x0530;
+
+bool MayTable(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u < 0x20 || u >= kTableChars || (u >= 0x7f && u < 0xa0)) return false;
+    switch (c.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format: return false;
+    default: return true;
+    }
+}
+
+quint32 PairKey(QChar a, QChar b) { return (quint32)a.unicode() << 16 | b.unicode(); }
+
+// Glyphs and pen positions (1/64 px) of a line as Qt's shaper lays it out; false when it is not
+// one run of one glyph per character starting at 0.
+bool Shape(const QString& line, const QFont& font, QList<quint32>& glyphs, std::vector<int>& x)
+{
+    QTextLayout layout(line, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1) return false;
+    glyphs = runs[0].glyphIndexes();
+    const QList<QPointF> positions = runs[0].positions();
+    if (glyphs.size() != line.size() || positions.size() != line.size()) return false;
+    x.resize((size_t)positions.size());
+    for (qsizetype k = 0; k < positions.size(); ++k) x[(size_t)k] = qRound(positions[k].x() * 64);
+    return x.empty() || x[0] == 0;
+}
+
+}  // namespace
+
+void CCellGlyphs::SetFont(const QFont& font)
+{
+    if (m_bHasFont && font == m_font) return;
+    m_font = font;
+    m_bHasFont = true;
+    m_raw = QRawFont::fromFont(font);
+    m_dAscent = QFontMetricsF(font).ascent();
+    m_dHeight = QFontMetricsF(font).height();
+    m_charState.assign(kTableChars, CHAR_UNKNOWN);
+    m_glyphs.assign(kTableChars, GLYPH());
+    m_steps.clear();
+}
+
+const CCellGlyphs::GLYPH* CCellGlyphs::Glyph(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= kTableChars) return nullptr;
+    if (m_charState[u] == CHAR_UNKNOWN) {
+        m_charState[u] = CHAR_QT;
+        if (MayTable(c) && m_raw.isValid() && m_raw.supportsCharacter(c)) {
+            const QList<quint32> index = m_raw.glyphIndexesForString(QString(c));
+            if (index.size() == 1 && index[0] != 0) {
+                GLYPH& g = m_glyphs[u];
+                g.index = index[0];
+                g.advance = qRound(QFontMetricsF(m_font).horizontalAdvance(c) * 64);
+                m_charState[u] = CHAR_TABLE;
+            }
+        }
+    }
+    return m_charState[u] == CHAR_TABLE ? &m_glyphs[u] : nullptr;
+}
+
+// Steps of every pair of the line from one shaping of it; where the line is not shaped one glyph
+// per character, each new pair is shaped alone and one that does not keep its two glyphs is
+// left to Qt.
+bool CCellGlyphs::Learn(const QString& line)
+{
+    if (m_steps.size() > 65536) m_steps.clear();
+    QList<quint32> glyphs;
+    std::vector<int> x;
+    bool whole = Shape(line, m_font, glyphs, x);
+    for (qsizetype k = 0; whole && k < line.size(); ++k) whole = glyphs[k] == Glyph(line[k])->index;
+    for (qsizetype k = 1; k < line.size(); ++k) {
+        const quint32 key = PairKey(line[k - 1], line[k]);
+        if (m_steps.contains(key)) continue;
+        if (whole) {
+            m_steps.insert(key, x[(size_t)k] - x[(size_t)k - 1]);
+            continue;
+        }
+        const QString pair = line.mid(k - 1, 2);
+        QList<quint32> pairGlyphs;
+        std::vector<int> pairX;
+        const bool kept = Shape(pair, m_font, pairGlyphs, pairX) && pairGlyphs[0] == Glyph(pair[0])->index &&
+                          pairGlyphs[1] == Glyph(pair[1])->index;
+        m_steps.insert(key, kept ? pairX[1] : kNoStep);
+    }
+    return true;
+}
+
+bool CCellGlyphs::Layout(const QString& line)
+{
+    m_x.resize((size_t)line.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        bool unknown = false;
+        int x = 0;
+        for (qsizetype k = 0; k < line.size(); ++k) {
+            if (!Glyph(line[k])) return false;
+            if (k > 0) {
+                const auto found = m_steps.constFind(PairKey(line[k - 1], line[k]));
+                if (found == m_steps.constEnd()) {
+                    unknown = true;
+                    continue;
+                }
+                if (found.value() == kNoStep) return false;
+                x += found.value();
+            }
+            m_x[(size_t)k] = x;
+        }
+        if (!unknown) return true;
+        if (pass == 0) Learn(line);
+    }
+    return false;
+}
+
+bool CCellGlyphs::AddLine(const QString& line, const QFont& font, const QRect& rect, QList<quint32>& glyphs,
+                          QList<QPointF>& positions, bool& clip)
+{
+    SetFont(font);
+    if (!Layout(line)) return false;
+    // Wider or higher than its rectangle, the line is cut there: the width without trailing
+    // blanks (the step to the first of them included), the height as Qt lays the line out.
+    qsizetype last = line.size() - 1;
+    while (last >= 0 && line[last].isSpace()) --last;
+    clip = m_dHeight > rect.height();
+    if (last >= 0) {
+        const int width = last + 1 < line.size() ? m_x[(size_t)last + 1] : m_x[(size_t)last] + m_glyphs[line[last].unicode()].advance;
+        clip = clip || width > rect.width() * 64;
+    }
+    const qreal baseline = rect.top() + m_dAscent;
+    for (qsizetype k = 0; k < line.size(); ++k) {
+        glyphs << m_glyphs[line[k].unicode()].index;
+        positions << QPointF(rect.left() + m_x[(size_t)k] / 64.0, baseline);
+    }
+    return true;
+}
+
+int CCellGlyphs::Advance(const QString& line, const QFont& font)
+{
+    SetFont(font);
+    if (line.isEmpty()) return 0;
+    if (!Layout(line)) return -1;
+    const int width = m_x.back() + m_glyphs[line.back().unicode()].advance;
+    return (width + 32) >> 6;
 }
 
 void CPreviewCache::Clear()
