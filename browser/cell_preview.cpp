@@ -122,29 +122,27 @@ const CELL_PICTURE& CPreviewCache::Get(const QString& path, qint64 fileSize, con
 
 const CELL_PICTURE& CPreviewCache::Get(const QString& path, qint64 fileSize, qint64 modifiedMs, QSize area)
 {
-    const QString key = QStringLiteral("%1|%2|%3|%4x%5")
-                            .arg(path)
-                            .arg(fileSize)
-                            .arg(modifiedMs)
-                            .arg(area.width())
-                            .arg(area.height());
+    // One picture per file and area size: one of a file since changed is out of date.
+    QString key = path;
+    key += QLatin1Char('|');
+    key += QString::number(area.width());
+    key += QLatin1Char('x');
+    key += QString::number(area.height());
     auto found = m_index.find(key);
     if (found != m_index.end()) {
-        m_entries.splice(m_entries.begin(), m_entries, found.value());
-        return m_entries.front().picture;
-    }
-    // An older picture of the same file at the same size is out of date now.
-    const QString sizeTail = QStringLiteral("|%1x%2").arg(area.width()).arg(area.height());
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->key.startsWith(path + QLatin1Char('|')) && it->key.endsWith(sizeTail)) {
-            m_bytes -= it->bytes;
-            m_index.remove(it->key);
-            m_entries.erase(it);
-            break;
+        const auto at = found.value();
+        if (at->fileSize == fileSize && at->modifiedMs == modifiedMs) {
+            m_entries.splice(m_entries.begin(), m_entries, at);
+            return m_entries.front().picture;
         }
+        m_bytes -= at->bytes;
+        m_entries.erase(at);
+        m_index.erase(found);
     }
     Entry entry;
     entry.key = key;
+    entry.fileSize = fileSize;
+    entry.modifiedMs = modifiedMs;
     if (g_PreviewKindOf(path) == PREVIEW_NVD)
         entry.picture = g_ReadNvdPicture(path, area, false);
     else

@@ -125,7 +125,9 @@ public:
 
 private:
     struct Entry {
-        QString key;
+        QString key;  // path and area size
+        qint64 fileSize = 0;
+        qint64 modifiedMs = 0;
         CELL_PICTURE picture;
         qint64 bytes = 0;
     };
