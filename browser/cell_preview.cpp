@@ -23,12 +23,12 @@ CString ToC(const QString& s) { return CString::FromUtf8(s.toStdString()); }
 
 PreviewKind g_PreviewKindOf(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0) return PREVIEW_NONE;
-    const QString ext = name.mid(dot + 1).toLower();
-    if (ext == QLatin1String("nvd")) return PREVIEW_NVD;
-    if (ext == QLatin1String("dst") || ext == QLatin1String("dsb") || ext == QLatin1String("dsz")) return PREVIEW_STITCH;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || path.lastIndexOf(QLatin1Char('/')) > dot) return PREVIEW_NONE;
+    const QStringView ext = QStringView(path).mid(dot + 1);
+    const auto is = [&ext](const char* name) { return ext.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("nvd")) return PREVIEW_NVD;
+    if (is("dst") || is("dsb") || is("dsz")) return PREVIEW_STITCH;
     return PREVIEW_NONE;
 }
 

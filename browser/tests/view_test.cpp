@@ -223,6 +223,17 @@ TEST_F(ViewTest, CachedCellLinesDrawAsDrawText)
             }
 }
 
+TEST(PreviewKind, ComesFromTheTextAfterTheNamesLastPointInAnyCase)
+{
+    const struct {
+        const char* path;
+        PreviewKind kind;
+    } cases[] = {{"/d/a.nvd", PREVIEW_NVD}, {"/d/b.NvD", PREVIEW_NVD}, {"c.DST", PREVIEW_STITCH}, {"/d/e.dsb", PREVIEW_STITCH},
+                 {"/d/f.Dsz", PREVIEW_STITCH}, {"/d/test.nvd.bak", PREVIEW_NONE}, {"/d/xnvd", PREVIEW_NONE},
+                 {"/d.nvd/x", PREVIEW_NONE}, {"/d/g.nvdx", PREVIEW_NONE}, {"/d/.dst", PREVIEW_STITCH}};
+    for (const auto& c : cases) EXPECT_EQ(g_PreviewKindOf(QString::fromLatin1(c.path)), c.kind) << c.path;
+}
+
 // A cell's lines drawn together give what each line drawn alone gives: those of the glyph
 // table in one run, one too wide cut at its rectangle, and those the table cannot stand for
 // (another script, a ligature, a mark) through Qt; both pens, scrolled, inside a repaint area.
