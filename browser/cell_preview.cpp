@@ -1,7 +1,6 @@
 #include "cell_preview.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QTextLayout>

@@ -16,8 +16,6 @@
 #include <QScrollBar>
 #include <QUrl>
 
-#include <cstring>
-
 #include "afxinstance.h"
 #include "afxmsgbox.h"
 #include "buffer_writer.h"
