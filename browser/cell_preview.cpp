@@ -1,10 +1,13 @@
 #include "cell_preview.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QTextLayout>
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
 #include <ctime>
 
@@ -19,12 +22,12 @@ CString ToC(const QString& s) { return CString::FromUtf8(s.toStdString()); }
 
 PreviewKind g_PreviewKindOf(const QString& path)
 {
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0) return PREVIEW_NONE;
-    const QString ext = name.mid(dot + 1).toLower();
-    if (ext == QLatin1String("nvd")) return PREVIEW_NVD;
-    if (ext == QLatin1String("dst") || ext == QLatin1String("dsb") || ext == QLatin1String("dsz")) return PREVIEW_STITCH;
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || path.lastIndexOf(QLatin1Char('/')) > dot) return PREVIEW_NONE;
+    const QStringView ext = QStringView(path).mid(dot + 1);
+    const auto is = [&ext](const char* name) { return ext.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+    if (is("nvd")) return PREVIEW_NVD;
+    if (is("dst") || is("dsb") || is("dsz")) return PREVIEW_STITCH;
     return PREVIEW_NONE;
 }
 
@@ -118,29 +121,27 @@ const CELL_PICTURE& CPreviewCache::Get(const QString& path, qint64 fileSize, con
 
 const CELL_PICTURE& CPreviewCache::Get(const QString& path, qint64 fileSize, qint64 modifiedMs, QSize area)
 {
-    const QString key = QStringLiteral("%1|%2|%3|%4x%5")
-                            .arg(path)
-                            .arg(fileSize)
-                            .arg(modifiedMs)
-                            .arg(area.width())
-                            .arg(area.height());
+    // One picture per file and area size: one of a file since changed is out of date.
+    QString key = path;
+    key += QLatin1Char('|');
+    key += QString::number(area.width());
+    key += QLatin1Char('x');
+    key += QString::number(area.height());
     auto found = m_index.find(key);
     if (found != m_index.end()) {
-        m_entries.splice(m_entries.begin(), m_entries, found.value());
-        return m_entries.front().picture;
-    }
-    // An older picture of the same file at the same size is out of date now.
-    const QString sizeTail = QStringLiteral("|%1x%2").arg(area.width()).arg(area.height());
-    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if (it->key.startsWith(path + QLatin1Char('|')) && it->key.endsWith(sizeTail)) {
-            m_bytes -= it->bytes;
-            m_index.remove(it->key);
-            m_entries.erase(it);
-            break;
+        const auto at = found.value();
+        if (at->fileSize == fileSize && at->modifiedMs == modifiedMs) {
+            m_entries.splice(m_entries.begin(), m_entries, at);
+            return m_entries.front().picture;
         }
+        m_bytes -= at->bytes;
+        m_entries.erase(at);
+        m_index.erase(found);
     }
     Entry entry;
     entry.key = key;
+    entry.fileSize = fileSize;
+    entry.modifiedMs = modifiedMs;
     if (g_PreviewKindOf(path) == PREVIEW_NVD)
         entry.picture = g_ReadNvdPicture(path, area, false);
     else
@@ -170,6 +171,164 @@ const QStaticText& CPreviewCache::Text(const QString& line, const QFont& font)
     text.setTextFormat(Qt::PlainText);
     text.prepare(QTransform(), font);
     return m_texts.insert(line, text).value();
+}
+
+// ---- Cell lines from the glyph table ---------------------------------------------------------
+
+namespace {
+
+constexpr int kNoStep = INT_MIN;
+// Latin, Greek and Cyrillic: written left to right, no joining.
+constexpr ushort kTableChars = 0x0530;
+
+bool MayTable(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u < 0x20 || u >= kTableChars || (u >= 0x7f && u < 0xa0)) return false;
+    switch (c.category()) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format: return false;
+    default: return true;
+    }
+}
+
+quint32 PairKey(QChar a, QChar b) { return (quint32)a.unicode() << 16 | b.unicode(); }
+
+// Glyphs and pen positions (1/64 px) of a line as Qt's shaper lays it out; false when it is not
+// one run of one glyph per character starting at 0.
+bool Shape(const QString& line, const QFont& font, QList<quint32>& glyphs, std::vector<int>& x)
+{
+    QTextLayout layout(line, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (runs.size() != 1) return false;
+    glyphs = runs[0].glyphIndexes();
+    const QList<QPointF> positions = runs[0].positions();
+    if (glyphs.size() != line.size() || positions.size() != line.size()) return false;
+    x.resize((size_t)positions.size());
+    for (qsizetype k = 0; k < positions.size(); ++k) x[(size_t)k] = qRound(positions[k].x() * 64);
+    return x.empty() || x[0] == 0;
+}
+
+}  // namespace
+
+void CCellGlyphs::SetFont(const QFont& font)
+{
+    if (m_bHasFont && font == m_font) return;
+    m_font = font;
+    m_bHasFont = true;
+    m_raw = QRawFont::fromFont(font);
+    m_dAscent = QFontMetricsF(font).ascent();
+    m_dHeight = QFontMetricsF(font).height();
+    m_charState.assign(kTableChars, CHAR_UNKNOWN);
+    m_glyphs.assign(kTableChars, GLYPH());
+    m_steps.clear();
+}
+
+const CCellGlyphs::GLYPH* CCellGlyphs::Glyph(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= kTableChars) return nullptr;
+    if (m_charState[u] == CHAR_UNKNOWN) {
+        m_charState[u] = CHAR_QT;
+        if (MayTable(c) && m_raw.isValid() && m_raw.supportsCharacter(c)) {
+            const QList<quint32> index = m_raw.glyphIndexesForString(QString(c));
+            if (index.size() == 1 && index[0] != 0) {
+                GLYPH& g = m_glyphs[u];
+                g.index = index[0];
+                g.advance = qRound(QFontMetricsF(m_font).horizontalAdvance(c) * 64);
+                m_charState[u] = CHAR_TABLE;
+            }
+        }
+    }
+    return m_charState[u] == CHAR_TABLE ? &m_glyphs[u] : nullptr;
+}
+
+// Steps of every pair of the line from one shaping of it; where the line is not shaped one glyph
+// per character, each new pair is shaped alone and one that does not keep its two glyphs is
+// left to Qt.
+bool CCellGlyphs::Learn(const QString& line)
+{
+    if (m_steps.size() > 65536) m_steps.clear();
+    QList<quint32> glyphs;
+    std::vector<int> x;
+    bool whole = Shape(line, m_font, glyphs, x);
+    for (qsizetype k = 0; whole && k < line.size(); ++k) whole = glyphs[k] == Glyph(line[k])->index;
+    for (qsizetype k = 1; k < line.size(); ++k) {
+        const quint32 key = PairKey(line[k - 1], line[k]);
+        if (m_steps.contains(key)) continue;
+        if (whole) {
+            m_steps.insert(key, x[(size_t)k] - x[(size_t)k - 1]);
+            continue;
+        }
+        const QString pair = line.mid(k - 1, 2);
+        QList<quint32> pairGlyphs;
+        std::vector<int> pairX;
+        const bool kept = Shape(pair, m_font, pairGlyphs, pairX) && pairGlyphs[0] == Glyph(pair[0])->index &&
+                          pairGlyphs[1] == Glyph(pair[1])->index;
+        m_steps.insert(key, kept ? pairX[1] : kNoStep);
+    }
+    return true;
+}
+
+bool CCellGlyphs::Layout(const QString& line)
+{
+    m_x.resize((size_t)line.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        bool unknown = false;
+        int x = 0;
+        for (qsizetype k = 0; k < line.size(); ++k) {
+            if (!Glyph(line[k])) return false;
+            if (k > 0) {
+                const auto found = m_steps.constFind(PairKey(line[k - 1], line[k]));
+                if (found == m_steps.constEnd()) {
+                    unknown = true;
+                    continue;
+                }
+                if (found.value() == kNoStep) return false;
+                x += found.value();
+            }
+            m_x[(size_t)k] = x;
+        }
+        if (!unknown) return true;
+        if (pass == 0) Learn(line);
+    }
+    return false;
+}
+
+bool CCellGlyphs::AddLine(const QString& line, const QFont& font, const QRect& rect, QList<quint32>& glyphs,
+                          QList<QPointF>& positions, bool& clip)
+{
+    SetFont(font);
+    if (!Layout(line)) return false;
+    // Wider or higher than its rectangle, the line is cut there: the width without trailing
+    // blanks (the step to the first of them included), the height as Qt lays the line out.
+    qsizetype last = line.size() - 1;
+    while (last >= 0 && line[last].isSpace()) --last;
+    clip = m_dHeight > rect.height();
+    if (last >= 0) {
+        const int width = last + 1 < line.size() ? m_x[(size_t)last + 1] : m_x[(size_t)last] + m_glyphs[line[last].unicode()].advance;
+        clip = clip || width > rect.width() * 64;
+    }
+    const qreal baseline = rect.top() + m_dAscent;
+    for (qsizetype k = 0; k < line.size(); ++k) {
+        glyphs << m_glyphs[line[k].unicode()].index;
+        positions << QPointF(rect.left() + m_x[(size_t)k] / 64.0, baseline);
+    }
+    return true;
+}
+
+int CCellGlyphs::Advance(const QString& line, const QFont& font)
+{
+    SetFont(font);
+    if (line.isEmpty()) return 0;
+    if (!Layout(line)) return -1;
+    const int width = m_x.back() + m_glyphs[line.back().unicode()].advance;
+    return (width + 32) >> 6;
 }
 
 void CPreviewCache::Clear()

@@ -12,8 +12,12 @@
 #include <QString>
 
 #include <QHash>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
 
 #include <list>
+#include <vector>
 
 // The numbers under a cell: zero when the file gives none.
 struct PREVIEW_INFO {
@@ -63,6 +67,44 @@ CELL_FILE g_CellFileStatus(const QString& path);
 // The last access date as "yyyy-MM-dd" in local time; empty when the file gives none.
 QString g_CellReadDate(const CELL_FILE& file);
 
+// Cell lines laid out from a table of the font's glyphs instead of by the shaper: each
+// character's glyph and ink box, and the step from one character to the next as the shaper
+// gives it for that pair (kerning included), learnt from the lines Qt lays out. A line with a
+// character or pair the table cannot stand for (another script, a fallback font, a ligature) is
+// left to Qt. The table belongs to one font and is kept while the font stays.
+class CCellGlyphs {
+public:
+    // The glyphs of `line` placed as a left-top single-line drawText into `rect` places them,
+    // added to `glyphs` and `positions`, and whether the line is wider or higher than the
+    // rectangle (drawText cuts it there); false, adding nothing, when the line is left to Qt.
+    bool AddLine(const QString& line, const QFont& font, const QRect& rect, QList<quint32>& glyphs,
+                 QList<QPointF>& positions, bool& clip);
+    // The line's width as QFontMetrics::horizontalAdvance gives it; -1 when left to Qt.
+    int Advance(const QString& line, const QFont& font);
+    const QRawFont& RawFont() const { return m_raw; }
+
+private:
+    struct GLYPH {
+        quint32 index = 0;
+        int advance = 0;  // 1/64 px, alone
+    };
+    enum { CHAR_UNKNOWN = 0, CHAR_TABLE, CHAR_QT };
+    void SetFont(const QFont& font);
+    bool Layout(const QString& line);  // fills m_x (1/64 px) from the table
+    const GLYPH* Glyph(QChar c);
+    bool Learn(const QString& line);
+
+    QFont m_font;
+    bool m_bHasFont = false;
+    QRawFont m_raw;
+    qreal m_dAscent = 0;
+    qreal m_dHeight = 0;
+    std::vector<unsigned char> m_charState;  // by character code, CHAR_*
+    std::vector<GLYPH> m_glyphs;
+    QHash<quint32, int> m_steps;  // first << 16 | second: 1/64 px, or kNoStep
+    std::vector<int> m_x;
+};
+
 // A bounded least-recently-used store of cell pictures, keyed by path, file size, modification
 // time and area size.
 class CPreviewCache {
@@ -76,12 +118,16 @@ public:
     // A line of cell text laid out once: the date, the counts and the sizes repeat from cell to
     // cell and from paint to paint. Kept with the pictures and cleared with them.
     const QStaticText& Text(const QString& line, const QFont& font);
+    // The glyph table of the cell lines; it outlives Clear, as Qt's own glyph cache does.
+    CCellGlyphs& Glyphs() { return m_glyphs; }
     void Clear();
     int Count() const { return (int)m_entries.size(); }
 
 private:
     struct Entry {
-        QString key;
+        QString key;  // path and area size
+        qint64 fileSize = 0;
+        qint64 modifiedMs = 0;
         CELL_PICTURE picture;
         qint64 bytes = 0;
     };
@@ -91,4 +137,5 @@ private:
     QHash<QString, std::list<Entry>::iterator> m_index;
     QHash<QString, QStaticText> m_texts;
     QFont m_textFont;
+    CCellGlyphs m_glyphs;
 };

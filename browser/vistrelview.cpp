@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QGlyphRun>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +18,7 @@
 
 #include "afxinstance.h"
 #include "afxmsgbox.h"
+#include "buffer_writer.h"
 #include "setsizedlg.h"
 #include "vistrelapp.h"
 
@@ -32,28 +34,35 @@ const QColor kTextBack(227, 227, 255);
 QRect GdiRect(int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); }
 
 // A raised edge: left and top in `light`, right and bottom (one pixel further) in `dark`.
-void RaisedEdge(QPainter& p, const QRect& r, const QColor& light, const QColor& dark)
+template <typename Fill>
+void RaisedEdge(Fill fill, const QRect& r, const QColor& light, const QColor& dark)
 {
     const int l = r.left(), t = r.top(), rr = r.left() + r.width(), b = r.top() + r.height();
-    p.fillRect(QRect(l, t, 1, b - t), light);
-    p.fillRect(QRect(l, t, rr - l, 1), light);
-    p.fillRect(QRect(rr, t, 1, b - t), dark);
-    p.fillRect(QRect(l + 1, b, rr - l, 1), dark);
+    fill(QRect(l, t, 1, b - t), light);
+    fill(QRect(l, t, rr - l, 1), light);
+    fill(QRect(rr, t, 1, b - t), dark);
+    fill(QRect(l + 1, b, rr - l, 1), dark);
 }
 
 // A sunken edge just outside a drawn picture.
-void SunkenEdge(QPainter& p, const QRect& r, const QColor& shadow, const QColor& light)
+template <typename Fill>
+void SunkenEdge(Fill fill, const QRect& r, const QColor& shadow, const QColor& light)
 {
     const int l = r.left() - 1, t = r.top() - 1, rr = r.left() + r.width(), b = r.top() + r.height();
-    p.fillRect(QRect(l, t, 1, b - t + 1), shadow);
-    p.fillRect(QRect(l, t, rr - l + 1, 1), shadow);
-    p.fillRect(QRect(rr, t, 1, b - t + 1), light);
-    p.fillRect(QRect(l, b, rr - l + 1, 1), light);
+    fill(QRect(l, t, 1, b - t + 1), shadow);
+    fill(QRect(l, t, rr - l + 1, 1), shadow);
+    fill(QRect(rr, t, 1, b - t + 1), light);
+    fill(QRect(l, b, rr - l + 1, 1), light);
 }
 
-QString CutName(const QString& name, const QFontMetrics& fm, int width)
+auto PainterFill(QPainter& p)
 {
-    if (fm.horizontalAdvance(name) >= width) return name.left(8) + QStringLiteral("...");
+    return [&p](const QRect& r, const QColor& c) { p.fillRect(r, c); };
+}
+
+QString CutName(const QString& name, int advance, int width)
+{
+    if (advance >= width) return name.left(8) + QStringLiteral("...");
     return name;
 }
 
@@ -167,10 +176,11 @@ void CVistrelView::paintEvent(QPaintEvent* event)
     if (m_backBuffer.size() != size) m_backBuffer = QImage(size, QImage::Format_RGB32);
     const QRect clip = event->rect() & QRect(QPoint(0, 0), size);
     {
+        const int offset = verticalScrollBar()->value();
+        const CBufferWriter buffer(m_backBuffer, clip, offset);
+        buffer.FillDeviceExcept(clip, CoveredInsides(clip, offset), qRgb(255, 255, 255));
         QPainter p(&m_backBuffer);
         p.setClipRect(clip);
-        p.fillRect(clip, Qt::white);
-        const int offset = verticalScrollBar()->value();
         const QRect docClip = clip.translated(0, offset);
         p.translate(0, -offset);
         const int w = CVistrelApp::m_nShowWidth, h = CVistrelApp::m_nShowHeight, t = g_nInfoHeight;
@@ -189,14 +199,39 @@ void CVistrelView::paintEvent(QPaintEvent* event)
                 const CELL_FILE file = g_CellFileStatus(FilePath(k));
                 PREVIEW_INFO info;
                 const bool selected = k == m_nSelected;
-                DrawCellPreview(p, GdiRect(j * w + 3, i * pitch + 1, (j + 1) * w - 3, i * pitch + h - 1), file, info, selected);
-                DrawCellText(p, GdiRect(j * w + 3, i * pitch + h + 1, (j + 1) * w - 3, i * pitch + h + t + 1), m_fileNames[k],
-                             file, info, selected);
+                DrawCellPreview(buffer, p, GdiRect(j * w + 3, i * pitch + 1, (j + 1) * w - 3, i * pitch + h - 1), file, info,
+                                selected);
+                DrawCellText(buffer, p, GdiRect(j * w + 3, i * pitch + h + 1, (j + 1) * w - 3, i * pitch + h + t + 1),
+                             m_fileNames[k], file, info, selected);
             }
         }
     }
     QPainter out(viewport());
     out.drawImage(clip, m_backBuffer, clip);
+}
+
+std::vector<QRect> CVistrelView::CoveredInsides(const QRect& clip, int offset) const
+{
+    // The cells drawn paint every pixel inside the edges of their text part, and of their
+    // picture part when the file is of a kind with a picture: the white goes only around them.
+    std::vector<QRect> insides;
+    const int w = CVistrelApp::m_nShowWidth, h = CVistrelApp::m_nShowHeight, t = g_nInfoHeight;
+    const int pitch = PitchHeight();
+    if (m_nColumns <= 0 || pitch <= 0 || m_fileNames.isEmpty()) return insides;
+    const QRect docClip = clip.translated(0, offset);
+    const int count = (int)m_fileNames.size();
+    for (int k = std::max(0, docClip.top() / pitch) * m_nColumns; k < count; ++k) {
+        const QRect cell = CellRect(k);
+        if (cell.top() > docClip.bottom()) break;
+        if (!cell.intersects(docClip)) continue;
+        const int i = k / m_nColumns, j = k % m_nColumns;
+        const int left = j * w + 4, right = (j + 1) * w - 4;
+        if (right < left) continue;
+        if (g_PreviewKindOf(m_fileNames[k]) != PREVIEW_NONE && h - 2 >= 2)
+            insides.push_back(QRect(QPoint(left, i * pitch + 2), QPoint(right, i * pitch + h - 2)).translated(0, -offset) & clip);
+        if (t >= 2) insides.push_back(QRect(QPoint(left, i * pitch + h + 2), QPoint(right, i * pitch + h + t)).translated(0, -offset) & clip);
+    }
+    return insides;
 }
 
 PREVIEW_INFO CVistrelView::CellInfo(int index)
@@ -208,18 +243,21 @@ PREVIEW_INFO CVistrelView::CellInfo(int index)
     return m_cache.Get(path, file.size, file.modifiedMs, area).info;
 }
 
-void CVistrelView::DrawCellPreview(QPainter& p, const QRect& rect, const CELL_FILE& file, PREVIEW_INFO& info, bool selected)
+void CVistrelView::DrawCellPreview(const CBufferWriter& buffer, QPainter& p, const QRect& rect, const CELL_FILE& file,
+                                   PREVIEW_INFO& info, bool selected)
 {
     const QString& path = file.path;
     const PreviewKind kind = g_PreviewKindOf(path);
     if (kind == PREVIEW_NONE) return;
-    p.fillRect(rect, selected ? kCellSelected : kCellGrey);
-    RaisedEdge(p, rect, kCellGrey, kEdgeDark);
+    const QColor back = selected ? kCellSelected : kCellGrey;
     const QRect area = rect.adjusted(5, 5, -5, -5);
-    if (!file.isFile) return;
+    if (!file.isFile) {
+        buffer.Fill(rect, back);
+        RaisedEdge(buffer.Filler(), rect, kCellGrey, kEdgeDark);
+        return;
+    }
     const CELL_PICTURE& picture = m_cache.Get(path, file.size, file.modifiedMs, area.size());
     info = picture.info;
-    if (picture.image.isNull()) return;
     QRect drawn;
     if (kind == PREVIEW_NVD) {
         const int dw = picture.image.width(), dh = picture.image.height();
@@ -227,8 +265,19 @@ void CVistrelView::DrawCellPreview(QPainter& p, const QRect& rect, const CELL_FI
     } else {
         drawn = QRect(area.topLeft(), picture.image.size());
     }
-    p.drawImage(drawn.topLeft(), picture.image);
-    SunkenEdge(p, drawn, kEdgeShadow, Qt::white);
+    // The picture is copied over its own part of the background, which is not filled first.
+    const bool copied = !picture.image.isNull() && picture.image.format() == QImage::Format_RGB32;
+    if (copied)
+        buffer.FillAround(rect, drawn, back);
+    else
+        buffer.Fill(rect, back);
+    RaisedEdge(buffer.Filler(), rect, kCellGrey, kEdgeDark);
+    if (picture.image.isNull()) return;
+    if (copied)
+        buffer.Copy(drawn.topLeft(), picture.image);
+    else
+        p.drawImage(drawn.topLeft(), picture.image);
+    SunkenEdge(buffer.Filler(), drawn, kEdgeShadow, Qt::white);
 }
 
 void CVistrelView::DrawCellLine(QPainter& p, const QRect& rect, const QString& line, CPreviewCache& cache)
@@ -243,20 +292,70 @@ void CVistrelView::DrawCellLine(QPainter& p, const QRect& rect, const QString& l
     p.drawStaticText(rect.topLeft(), text);
 }
 
-void CVistrelView::DrawCellText(QPainter& p, const QRect& rect, const QString& name, const CELL_FILE& file,
-                                const PREVIEW_INFO& info, bool selected)
+void CVistrelView::DrawCellLines(QPainter& p, const QStringList& lines, const QRect& first, CPreviewCache& cache)
 {
-    p.fillRect(rect, selected ? kCellSelected : kTextBack);
+    // The lines the glyph table stands for go to the painter as one run, in order, but for a
+    // line cut at its rectangle, which is drawn alone inside it; any other line is drawn by
+    // DrawCellLine.
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    const auto flush = [&](const QRect* clip) {
+        if (glyphs.isEmpty()) return;
+        QGlyphRun run;
+        run.setRawFont(cache.Glyphs().RawFont());
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        if (clip) {
+            p.save();
+            p.setClipRect(*clip, Qt::IntersectClip);
+        }
+        p.drawGlyphRun(QPointF(0, 0), run);
+        if (clip) p.restore();
+        glyphs.clear();
+        positions.clear();
+    };
+    for (int k = 0; k < lines.size(); ++k) {
+        const QRect rect = first.translated(0, first.height() * k);
+        const qsizetype before = glyphs.size();
+        bool clip = false;
+        if (cache.Glyphs().AddLine(lines[k], p.font(), rect, glyphs, positions, clip)) {
+            if (!clip) continue;
+            QList<quint32> own = glyphs.mid(before);
+            QList<QPointF> ownPositions = positions.mid(before);
+            glyphs.resize(before);
+            positions.resize(before);
+            flush(nullptr);
+            glyphs = std::move(own);
+            positions = std::move(ownPositions);
+            flush(&rect);
+            continue;
+        }
+        flush(nullptr);
+        DrawCellLine(p, rect, lines[k], cache);
+    }
+    flush(nullptr);
+}
+
+QString CVistrelView::CellName(const QString& name, const QFont& font, int width, CPreviewCache& cache)
+{
+    int advance = cache.Glyphs().Advance(name, font);
+    if (advance < 0) advance = QFontMetrics(font).horizontalAdvance(name);
+    return CutName(name, advance, width);
+}
+
+void CVistrelView::DrawCellText(const CBufferWriter& buffer, QPainter& p, const QRect& rect, const QString& name,
+                                const CELL_FILE& file, const PREVIEW_INFO& info, bool selected)
+{
+    buffer.Fill(rect, selected ? kCellSelected : kTextBack);
     const int l = rect.left(), t = rect.top(), r = rect.left() + rect.width(), b = rect.top() + rect.height();
-    p.fillRect(QRect(l, t, 1, b - t), kEdgeShadow);
-    p.fillRect(QRect(l, t, r - l, 1), kEdgeShadow);
-    p.fillRect(QRect(r, t + 1, 1, b - t - 1), Qt::white);
-    p.fillRect(QRect(l + 1, b, r - l, 1), Qt::white);
+    buffer.Fill(QRect(l, t, 1, b - t), kEdgeShadow);
+    buffer.Fill(QRect(l, t, r - l, 1), kEdgeShadow);
+    buffer.Fill(QRect(r, t + 1, 1, b - t - 1), Qt::white);
+    buffer.Fill(QRect(l + 1, b, r - l, 1), Qt::white);
     p.setPen(selected ? Qt::white : Qt::black);
-    const QString shown = CutName(name, p.fontMetrics(), rect.width());
+    const QString shown = CellName(name, p.font(), rect.width(), m_cache);
     if (CVistrelApp::m_bShowInformation) {
-        const QStringList lines = InfoLines(shown, g_CellReadDate(file), info, QString());
-        for (int k = 0; k < lines.size(); ++k) DrawCellLine(p, QRect(l + 2, t + 15 * k, rect.width() - 2, 15), lines[k], m_cache);
+        DrawCellLines(p, InfoLines(shown, g_CellReadDate(file), info, QString()), QRect(l + 2, t, rect.width() - 2, 15), m_cache);
     } else {
         p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, shown);
     }
@@ -446,7 +545,7 @@ void CVistrelView::PrintCellPreview(QPainter& p, const QRect& rect, const QStrin
     const PreviewKind kind = g_PreviewKindOf(path);
     if (kind == PREVIEW_NONE) return;
     p.fillRect(rect, Qt::white);
-    RaisedEdge(p, rect, Qt::black, Qt::black);
+    RaisedEdge(PainterFill(p), rect, Qt::black, Qt::black);
     const QRect area = rect.adjusted(5, 5, -5, -5);
     if (area.width() <= 0 || area.height() <= 0) return;
     const CELL_PICTURE picture =
@@ -457,19 +556,19 @@ void CVistrelView::PrintCellPreview(QPainter& p, const QRect& rect, const QStrin
     if (kind == PREVIEW_NVD)
         drawn.moveTopLeft(QPoint(area.left() + (area.width() - drawn.width()) / 2, area.top() + (area.height() - drawn.height()) / 2));
     p.drawImage(drawn.topLeft(), picture.image);
-    SunkenEdge(p, drawn, Qt::black, Qt::black);
+    SunkenEdge(PainterFill(p), drawn, Qt::black, Qt::black);
 }
 
 void CVistrelView::PrintCellText(QPainter& p, const QRect& rect, const QString& name, const QString& path,
                                  const PREVIEW_INFO& info)
 {
     p.fillRect(rect, Qt::white);
-    RaisedEdge(p, rect, Qt::black, Qt::black);
+    RaisedEdge(PainterFill(p), rect, Qt::black, Qt::black);
     QFont font(QStringLiteral("Arail"));
     font.setPixelSize(48);
     p.setFont(font);
     p.setPen(Qt::black);
-    const QString shown = CutName(name, p.fontMetrics(), rect.width());
+    const QString shown = CutName(name, p.fontMetrics().horizontalAdvance(name), rect.width());
     if (CVistrelApp::m_bShowInformation) {
         const QStringList lines = InfoLines(shown, QFileInfo(path), info, QStringLiteral(" "));
         for (int k = 0; k < lines.size(); ++k)

@@ -7,8 +7,11 @@
 #include <QImage>
 #include <QStringList>
 
+#include <vector>
+
 #include "cell_preview.h"
 
+class CBufferWriter;
 class QFileInfo;
 class QMenu;
 class QPainter;
@@ -82,6 +85,11 @@ public:
     // One line of a cell's text: drawn as a left-top single-line drawText into `rect` draws
     // it, laid out once in the cache.
     static void DrawCellLine(QPainter& p, const QRect& rect, const QString& line, CPreviewCache& cache);
+    // The lines of a cell, each drawn as DrawCellLine draws it into `first` moved down by its
+    // height per line; those the cache's glyph table stands for go to the painter together.
+    static void DrawCellLines(QPainter& p, const QStringList& lines, const QRect& first, CPreviewCache& cache);
+    // The name as a cell shows it: cut to 8 characters and "..." when `width` is no wider.
+    static QString CellName(const QString& name, const QFont& font, int width, CPreviewCache& cache);
     const QImage& BackBuffer() const { return m_backBuffer; }
     CPreviewCache& Cache() { return m_cache; }
 
@@ -103,10 +111,13 @@ protected:
 private:
     void ListFolder(bool testExtension);
     QRect CellRect(int index) const;  // hit rectangle in document coordinates
+    // Parts of the repaint area (viewport coordinates) that the cells drawn there paint whole.
+    std::vector<QRect> CoveredInsides(const QRect& clip, int offset) const;
     // One status of the file serves the picture and the date of a cell.
-    void DrawCellPreview(QPainter& p, const QRect& rect, const CELL_FILE& file, PREVIEW_INFO& info, bool selected);
-    void DrawCellText(QPainter& p, const QRect& rect, const QString& name, const CELL_FILE& file,
-                      const PREVIEW_INFO& info, bool selected);
+    void DrawCellPreview(const CBufferWriter& buffer, QPainter& p, const QRect& rect, const CELL_FILE& file,
+                         PREVIEW_INFO& info, bool selected);
+    void DrawCellText(const CBufferWriter& buffer, QPainter& p, const QRect& rect, const QString& name,
+                      const CELL_FILE& file, const PREVIEW_INFO& info, bool selected);
     void PrintCellPreview(QPainter& p, const QRect& rect, const QString& path, PREVIEW_INFO& info);
     void PrintCellText(QPainter& p, const QRect& rect, const QString& name, const QString& path,
                        const PREVIEW_INFO& info);

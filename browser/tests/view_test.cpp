@@ -3,7 +3,10 @@
 #include <QPrinter>
 #include <QScrollBar>
 
+#include <random>
+
 #include "browser_fixture.h"
+#include "buffer_writer.h"
 #include "cell_preview.h"
 #include "vistrelview.h"
 
@@ -218,6 +221,139 @@ TEST_F(ViewTest, CachedCellLinesDrawAsDrawText)
                 }
                 ASSERT_EQ(actual, expected);
             }
+}
+
+TEST(PreviewKind, ComesFromTheTextAfterTheNamesLastPointInAnyCase)
+{
+    const struct {
+        const char* path;
+        PreviewKind kind;
+    } cases[] = {{"/d/a.nvd", PREVIEW_NVD}, {"/d/b.NvD", PREVIEW_NVD}, {"c.DST", PREVIEW_STITCH}, {"/d/e.dsb", PREVIEW_STITCH},
+                 {"/d/f.Dsz", PREVIEW_STITCH}, {"/d/test.nvd.bak", PREVIEW_NONE}, {"/d/xnvd", PREVIEW_NONE},
+                 {"/d.nvd/x", PREVIEW_NONE}, {"/d/g.nvdx", PREVIEW_NONE}, {"/d/.dst", PREVIEW_STITCH}};
+    for (const auto& c : cases) EXPECT_EQ(g_PreviewKindOf(QString::fromLatin1(c.path)), c.kind) << c.path;
+}
+
+// A cell's lines drawn together give what each line drawn alone gives: those of the glyph
+// table in one run, one too wide cut at its rectangle, and those the table cannot stand for
+// (another script, a ligature, a mark) through Qt; both pens, scrolled, inside a repaint area.
+TEST_F(ViewTest, CellLinesDrawnTogetherDrawAsEachAlone)
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(12);
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .:-_()+,'&=ÄéßЖλ");
+    QList<QStringList> cells = {
+        {"N: design0001.nvd", "T: 2026-12-15", "S: 1234567", "C: 3", "H: 50.00", "W: "},
+        {"N: 花样设计图.nvd", "N: fi ffi Tf.nvd", "N: AVAWAY Tf fi ...WWWWWWWWWWWWWWWWWWWWWWWWWWWW", "N: ÉÅ ÿ gjpq",
+         QStringLiteral("N: a\u0301b.nvd"), ""},
+    };
+    std::mt19937 random(101);
+    for (int n = 0; n < 60; ++n) {
+        QStringList lines;
+        for (int k = 0; k < 6; ++k) {
+            QString line;
+            for (int c = (int)(random() % 26); c > 0; --c) line += alphabet[(qsizetype)(random() % alphabet.size())];
+            lines << line;
+        }
+        cells << lines;
+    }
+    CPreviewCache alone, together;
+    for (const QStringList& lines : cells)
+        for (const bool selected : {false, true}) {
+            SCOPED_TRACE(lines.join('|').toStdString());
+            const QRgb back = selected ? qRgb(10, 36, 106) : qRgb(227, 227, 255);
+            const int offset = selected ? 37 : 0;
+            const QRect first(5, 4 + offset, 106, 15);
+            QImage expected(120, 100, QImage::Format_RGB32), actual(120, 100, QImage::Format_RGB32);
+            for (QImage* image : {&expected, &actual}) {
+                image->fill(back);
+                QPainter p(image);
+                p.setClipRect(QRect(0, 10, 120, 75));
+                p.translate(0, -offset);
+                p.setFont(font);
+                p.setPen(selected ? Qt::white : Qt::black);
+                if (image == &expected)
+                    for (int k = 0; k < lines.size(); ++k) CVistrelView::DrawCellLine(p, first.translated(0, 15 * k), lines[k], alone);
+                else
+                    CVistrelView::DrawCellLines(p, lines, first, together);
+            }
+            ASSERT_EQ(actual, expected);
+        }
+}
+
+// A name is cut to eight characters and "..." where its width, as QFontMetrics measures it,
+// reaches the cell's.
+TEST_F(ViewTest, CellNamesAreCutWhereTheirWidthReachesTheCell)
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(12);
+    const QFontMetrics fm(font);
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ._-()fiWAVT");
+    QStringList names = {"design0001.nvd", "AVAWAY Tf fi.nvd", "花样设计图.nvd", "a.nvd", "trailing .nvd  "};
+    std::mt19937 random(7);
+    for (int n = 0; n < 200; ++n) {
+        QString name;
+        for (int c = 1 + (int)(random() % 24); c > 0; --c) name += alphabet[(qsizetype)(random() % alphabet.size())];
+        names << name;
+    }
+    CPreviewCache cache;
+    for (const QString& name : names) {
+        const int advance = fm.horizontalAdvance(name);
+        for (const int width : {advance - 1, advance, advance + 1}) {
+            const QString cut = advance >= width ? name.left(8) + QStringLiteral("...") : name;
+            ASSERT_EQ(CVistrelView::CellName(name, font, width, cache), cut) << name.toStdString() << " " << width;
+        }
+    }
+}
+
+// Fills and pictures written into the buffer give the painter's pixels, scrolled and cut to the
+// repaint area; a fill around holes leaves them as they were.
+TEST(BufferWriter, WritesWhatThePainterDraws)
+{
+    std::mt19937 random(3);
+    const auto number = [&](int from, int to) { return from + (int)(random() % (unsigned)(to - from + 1)); };
+    QImage picture(23, 17, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x * 11, y * 13, x ^ y));
+    for (int n = 0; n < 300; ++n) {
+        const QRect clip(number(-10, 60), number(-10, 40), number(0, 150), number(0, 120));
+        const int offset = number(0, 40);
+        const QRect rect(number(-20, 100), number(-20, 120), number(-2, 60), number(-2, 60));
+        const QColor color = QColor::fromRgb(random() | 0xff000000u);
+        QImage expected(100, 80, QImage::Format_RGB32);
+        expected.fill(qRgb(1, 2, 3));
+        QImage actual = expected.copy();
+        const CBufferWriter writer(actual, clip, offset);
+        {
+            QPainter p(&expected);
+            p.setClipRect(clip);
+            p.translate(0, -offset);
+            switch (n % 3) {
+            case 0:
+                p.fillRect(rect, color);
+                writer.Fill(rect, color);
+                break;
+            case 1:
+                p.drawImage(rect.topLeft(), picture);
+                ASSERT_TRUE(writer.Copy(rect.topLeft(), picture));
+                break;
+            default: {
+                // Two holes side by side in one band, the rest of the area white.
+                const QRect left(rect.left(), rect.top(), 10, 20), right(rect.left() + 15, rect.top() + 5, 10, 20);
+                const QImage before = expected.copy();
+                p.resetTransform();
+                p.fillRect(rect, Qt::white);
+                p.end();
+                for (const QRect& hole : {left, right})
+                    for (int y = hole.top(); y <= hole.bottom(); ++y)
+                        for (int x = hole.left(); x <= hole.right(); ++x)
+                            if (expected.rect().contains(x, y)) expected.setPixel(x, y, before.pixel(x, y));
+                writer.FillDeviceExcept(rect, {left, right}, qRgb(255, 255, 255));
+            }
+            }
+        }
+        ASSERT_EQ(actual, expected) << n;
+    }
 }
 
 TEST_F(ViewTest, ThreeColourDstIsDrawnGreenBlueRedWithTwoChanges)

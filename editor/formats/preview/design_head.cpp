@@ -1,7 +1,9 @@
 #include "formats/preview/design_head.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 
@@ -45,31 +47,104 @@ bool ReadHeadFields(CArchive& ar, DESIGN_HEAD& h, int& size, int& width, int& he
     return (long long)size == (long long)width * height * 4;
 }
 
-// The stored B, G, R, 0 pixels are little-endian 0x00RRGGBB words: `readBits` fills the whole
-// block straight into the picture (32-bit rows carry no padding). Nearest-pixel scaling copies
-// whole words, so the opaque alpha goes only onto the pixels that are kept.
-template <typename ReadBits>
-bool ReadThumbnail(DESIGN_HEAD& h, int width, int height, const DesignThumbFit& fit, ReadBits readBits)
+// The fitted size of a stored thumbnail; the stored size when nothing is asked.
+QSize FittedSize(QSize stored, const DesignThumbFit& fit) { return fit ? fit(stored) : stored; }
+
+// Nearest-pixel shrinking of the stored B, G, R, 0 words (little-endian 0x00RRGGBB) into `out`,
+// no side larger than stored, pixel for pixel as QImage::scaled with Qt::FastTransformation
+// picks them: 16.16 fixed-point steps of the stored size over the scaled one (the stored size
+// times the scale factor, unrounded, as Qt maps it), starting just under half a step in.
+void ShrinkNearest(const uchar* raw, int sw, int sh, QImage& out)
+{
+    const int dw = out.width(), dh = out.height();
+    const double mappedW = sw * ((double)dw / sw), mappedH = sh * ((double)dh / sh);
+    const double sx = sw / mappedW, sy = sh / mappedH;
+    const quint32 ix = (quint32)(int)(65536 * sx), iy = (quint32)(int)(65536 * sy);
+    const quint32 basex = (quint32)(std::ceil(0.5 * sx * 65536) - 1);
+    quint32 srcy = (quint32)(std::ceil(0.5 * sy * 65536) - 1);
+    // The stored column of each shrunk one, worked out once for all rows.
+    quint16 columns[DESIGN_THUMB_MAX_SIDE];
+    quint32 srcx = basex;
+    for (int x = 0; x < dw; ++x, srcx += ix) columns[x] = (quint16)std::min<quint32>(srcx >> 16, (quint32)sw - 1);
+    const size_t stride = (size_t)sw * 4;
+    for (int y = 0; y < dh; ++y, srcy += iy) {
+        const quint32* row = reinterpret_cast<const quint32*>(raw + std::min<size_t>(srcy >> 16, (size_t)sh - 1) * stride);
+        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < dw; ++x) d[x] = row[columns[x]] | 0xff000000u;
+    }
+}
+
+void MakeOpaque(QImage& image)
+{
+    QRgb* px = reinterpret_cast<QRgb*>(image.bits());
+    for (qsizetype k = 0, n = (qsizetype)image.width() * image.height(); k < n; ++k) px[k] |= 0xff000000u;
+}
+
+// The stored words at `raw` in a picture of `want` (not empty), opaque: shrunk here straight
+// from the words, enlarged through Qt.
+QImage ScaleStored(const uchar* raw, int sw, int sh, QSize want)
+{
+    if (want.width() <= sw && want.height() <= sh && want != QSize(sw, sh)) {
+        QImage out(want, QImage::Format_RGB32);
+        if (!out.isNull()) ShrinkNearest(raw, sw, sh, out);
+        return out;
+    }
+    const QImage stored(raw, sw, sh, QImage::Format_RGB32);
+    QImage out = want == stored.size() ? stored.copy() : stored.scaled(want, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (!out.isNull()) MakeOpaque(out);
+    return out;
+}
+
+// The thumbnail from its stored words at `raw`, fitted; an empty fitted size leaves no picture.
+bool ThumbnailFromWords(DESIGN_HEAD& h, const uchar* raw, int width, int height, const DesignThumbFit& fit)
 {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
-    QImage stored(width, height, QImage::Format_RGB32);
-    if (stored.isNull()) return false;
-    readBits(stored.bits());
-    const QSize want = fit ? fit(stored.size()) : stored.size();
+    const QSize want = FittedSize(QSize(width, height), fit);
     if (want.isEmpty()) {
         h.thumbnail = QImage();
         return true;
     }
-    h.thumbnail = want == stored.size() ? std::move(stored)
-                                        : stored.scaled(want, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    if (h.thumbnail.isNull()) return false;
-    QRgb* px = reinterpret_cast<QRgb*>(h.thumbnail.bits());
-    for (qsizetype k = 0, n = (qsizetype)h.thumbnail.width() * h.thumbnail.height(); k < n; ++k) px[k] |= 0xff000000u;
-    return true;
+    h.thumbnail = ScaleStored(raw, width, height, want);
+    return !h.thumbnail.isNull();
+}
+
+// The stored pixels read into a picture of their own when the file is read as a stream:
+// `readBits` fills the whole block (32-bit rows carry no padding).
+template <typename ReadBits>
+bool ReadThumbnail(DESIGN_HEAD& h, int width, int height, const DesignThumbFit& fit, ReadBits readBits)
+{
+    QImage stored(width, height, QImage::Format_RGB32);
+    if (stored.isNull()) return false;
+    readBits(stored.bits());
+    const QSize want = FittedSize(stored.size(), fit);
+    if (want.isEmpty()) {
+        h.thumbnail = QImage();
+        return true;
+    }
+    if (want == stored.size()) {
+        MakeOpaque(stored);
+        h.thumbnail = std::move(stored);
+        return true;
+    }
+    h.thumbnail = ScaleStored(stored.constBits(), width, height, want);
+    return !h.thumbnail.isNull();
 }
 
 // Enough for any head with names of ordinary length; a longer head is read as a stream.
 constexpr UINT kHeadChunk = 4096;
+// Files up to this size are read whole in one go into a buffer kept by the thread.
+constexpr size_t kWholeRead = 1024 * 1024;
+
+uchar* ReadBuffer(size_t size)
+{
+    thread_local std::unique_ptr<uchar[]> buffer;
+    thread_local size_t capacity = 0;
+    if (size > capacity) {
+        buffer.reset(new uchar[size]);
+        capacity = size;
+    }
+    return buffer.get();
+}
 
 }  // namespace
 
@@ -96,13 +171,16 @@ bool g_ReadDesignHead(const CString& path, DESIGN_HEAD& head, const DesignThumbF
 {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
-    // The head comes from one read of the file's start and is parsed in memory; the rest of the
-    // thumbnail follows in a second read.
+    // The head is parsed in memory from the file's start; a small file comes in one read and its
+    // thumbnail is taken from the same bytes, a larger one reads the rest of it afterwards.
     try {
         const ULONGLONG length = file.GetLength();
-        std::vector<BYTE> chunk((size_t)std::min<ULONGLONG>(length, kHeadChunk));
-        const UINT got = file.Read(chunk.data(), (UINT)chunk.size());
-        CMemFile start(chunk.data(), got);
+        const bool whole = length <= kWholeRead;
+        const size_t first = whole ? (size_t)length : kHeadChunk;
+        uchar* bytes = ReadBuffer(std::max<size_t>(first, 1));
+        const UINT got = file.Read(bytes, (UINT)first);
+        const UINT headBytes = std::min<UINT>(got, kHeadChunk);
+        CMemFile start(bytes, headBytes);
         DESIGN_HEAD h;
         int size = 0, width = 0, height = 0;
         bool known = false;
@@ -110,22 +188,27 @@ bool g_ReadDesignHead(const CString& path, DESIGN_HEAD& head, const DesignThumbF
         try {
             CArchive ar(&start, CArchive::load);
             known = ReadHeadFields(ar, h, size, width, height);
-            offset = got - ar.BytesLeft();
+            offset = headBytes - ar.BytesLeft();
             ar.Abort();
         } catch (CArchiveException* e) {
             e->Delete();
-            if (got == length) return false;  // the whole file is too short
+            if (headBytes == length) return false;  // the whole file is too short
             file.SeekToBegin();
             return g_ReadDesignHead(file, head, fit);
         }
         if (!known) return false;
         if ((ULONGLONG)size > length - offset) return false;
-        const bool read = ReadThumbnail(h, width, height, fit, [&](uchar* bits) {
-            const size_t have = std::min<size_t>((size_t)size, (size_t)(got - offset));
-            std::memcpy(bits, chunk.data() + offset, have);
-            if ((size_t)size > have && file.Read(bits + have, (UINT)(size - have)) != (UINT)(size - have))
-                AfxThrowArchiveException(CArchiveException::endOfFile);
-        });
+        bool read;
+        if (offset + (ULONGLONG)size <= got) {
+            read = ThumbnailFromWords(h, bytes + offset, width, height, fit);
+        } else {
+            read = ReadThumbnail(h, width, height, fit, [&](uchar* bits) {
+                const size_t have = (size_t)(got - offset);
+                std::memcpy(bits, bytes + offset, have);
+                if ((size_t)size > have && file.Read(bits + have, (UINT)(size - have)) != (UINT)(size - have))
+                    AfxThrowArchiveException(CArchiveException::endOfFile);
+            });
+        }
         if (!read) return false;
         head = std::move(h);
         return true;

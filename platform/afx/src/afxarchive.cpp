@@ -1,5 +1,6 @@
 #include "afxarchive.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -65,9 +66,16 @@ void CArchive::FillBuffer() {
         m_buf.erase(m_buf.begin(), m_buf.begin() + (ptrdiff_t)m_nBufPos);
         m_nBufPos = 0;
     }
+    // A memory file tells what it still holds without a system call: a short one is not
+    // padded to a whole buffer first.
+    size_t want = kBufSize;
+    if (const auto* memory = dynamic_cast<const CMemFile*>(m_pFile)) {
+        const ULONGLONG len = memory->GetLength(), pos = memory->GetPosition();
+        want = (size_t)std::min<ULONGLONG>(kBufSize, len > pos ? len - pos : 0);
+    }
     size_t have = m_buf.size();
-    m_buf.resize(have + kBufSize);
-    UINT got = m_pFile->Read(m_buf.data() + have, (UINT)kBufSize);
+    m_buf.resize(have + want);
+    UINT got = want ? m_pFile->Read(m_buf.data() + have, (UINT)want) : 0;
     m_buf.resize(have + got);
 }
 

@@ -160,47 +160,56 @@ TEST(DesignHead, RefusesDamagedHeadsAndLeavesTheOldOne)
 }
 
 // The thumbnail read straight into a size is the whole picture scaled by nearest pixels,
-// opaque, shrunk or enlarged; an empty size gives the numbers without a picture.
+// opaque, shrunk or enlarged, for sizes that do and do not divide the stored ones; an empty size
+// gives the numbers without a picture.
 TEST(DesignHead, FittedThumbnailEqualsTheScaledWholePicture)
 {
-    constexpr int w = 37, h = 23;
-    Bytes b;
-    b.Int(110).Str("NVD").Int(101);
-    b = Statistics(b, 101);
-    b.Int(w * h * 4).Int(w).Int(h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b.Raw({(BYTE)(x * 7), (BYTE)(y * 11), (BYTE)(x * y), 0});
-    DESIGN_HEAD whole;
-    ASSERT_TRUE(Read(b.b, whole));
-    for (const QSize size : {QSize(w, h), QSize(17, 10), QSize(5, 23), QSize(1, 1), QSize(80, 50), QSize(0, 4)}) {
-        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
-        CMemFile file(b.b.data(), (UINT)b.b.size());
-        DESIGN_HEAD head;
-        QSize asked;
-        ASSERT_TRUE(g_ReadDesignHead(file, head, [&](QSize stored) { return asked = stored, size; }));
-        EXPECT_EQ(asked, QSize(w, h));
-        EXPECT_EQ(head.info.m_nStitches, 1234);
-        if (size.isEmpty()) {
-            EXPECT_TRUE(head.thumbnail.isNull());
-            continue;
+    struct Case {
+        int w, h;
+        std::vector<QSize> sizes;
+    } cases[] = {
+        {37, 23, {{37, 23}, {17, 10}, {5, 23}, {1, 1}, {80, 50}, {0, 4}, {36, 22}, {74, 46}, {111, 69}}},
+        {220, 220, {{104, 104}, {108, 108}, {110, 110}, {97, 103}, {1, 220}, {219, 1}, {440, 440}, {7, 3}}},
+    };
+    for (const Case& c : cases) {
+        Bytes b;
+        b.Int(110).Str("NVD").Int(101);
+        b = Statistics(b, 101);
+        b.Int(c.w * c.h * 4).Int(c.w).Int(c.h);
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) b.Raw({(BYTE)(x * 7), (BYTE)(y * 11), (BYTE)(x * y), 0});
+        DESIGN_HEAD whole;
+        ASSERT_TRUE(Read(b.b, whole));
+        for (const QSize size : c.sizes) {
+            SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " to " << size.width() << "x" << size.height());
+            CMemFile file(b.b.data(), (UINT)b.b.size());
+            DESIGN_HEAD head;
+            QSize asked;
+            ASSERT_TRUE(g_ReadDesignHead(file, head, [&](QSize stored) { return asked = stored, size; }));
+            EXPECT_EQ(asked, QSize(c.w, c.h));
+            EXPECT_EQ(head.info.m_nStitches, 1234);
+            if (size.isEmpty()) {
+                EXPECT_TRUE(head.thumbnail.isNull());
+                continue;
+            }
+            const QImage expected = whole.thumbnail.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            ASSERT_EQ(head.thumbnail.size(), size);
+            EXPECT_EQ(head.thumbnail.format(), QImage::Format_RGB32);
+            EXPECT_EQ(head.thumbnail, expected);
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x) ASSERT_EQ(qAlpha(head.thumbnail.pixel(x, y)), 255);
         }
-        const QImage expected = whole.thumbnail.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-        ASSERT_EQ(head.thumbnail.size(), size);
-        EXPECT_EQ(head.thumbnail.format(), QImage::Format_RGB32);
-        EXPECT_EQ(head.thumbnail, expected);
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) ASSERT_EQ(qAlpha(head.thumbnail.pixel(x, y)), 255);
     }
 }
 
-// Read from a file on disk: the head from a first read of the start and the thumbnail after it,
-// or the whole head as a stream when a long name pushes it past that first read. Either way the
-// same head as from memory, and a file cut short anywhere is refused.
+// Read from a file on disk: the head parsed from the start of the file, the thumbnail from the
+// same read or one after it, or the whole head as a stream when a long name pushes it past the
+// start. Either way the same head as from memory, and a file cut short anywhere is refused.
 TEST(DesignHead, FileOnDiskReadsLikeMemoryWithShortAndLongHeads)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    auto withName = [](int nameLength) {
+    auto withName = [](int nameLength, int w, int h) {
         Bytes b;
         b.Int(110).Str("NVD").Int(101);
         b.Raw({0xFF, 0xFE, 0xFF, 0xFF, (BYTE)nameLength, (BYTE)(nameLength >> 8)});
@@ -209,14 +218,18 @@ TEST(DesignHead, FileOnDiskReadsLikeMemoryWithShortAndLongHeads)
         for (int i = 0; i < 6; ++i) b.Int(i + 1);
         b.Double(1).Double(2);
         for (int i = 0; i < 17; ++i) b.Int(i);  // ... height 15, width 16
-        constexpr int w = 40, h = 30;
         b.Int(w * h * 4).Int(w).Int(h);
         for (int k = 0; k < w * h; ++k) b.Raw({(BYTE)k, (BYTE)(k >> 3), (BYTE)(k >> 6), 0});
         return b.b;
     };
-    for (const int nameLength : {4, 900, 3000}) {
-        SCOPED_TRACE(nameLength);
-        const std::vector<BYTE> bytes = withName(nameLength);
+    // Small files come in one read; a thumbnail past a megabyte is read after the head.
+    struct Case {
+        int nameLength, w, h;
+    } cases[] = {{4, 40, 30}, {900, 40, 30}, {3000, 40, 30}, {4, 600, 500}, {3000, 600, 500}};
+    for (const Case& c : cases) {
+        const int nameLength = c.nameLength;
+        SCOPED_TRACE(testing::Message() << nameLength << " " << c.w);
+        const std::vector<BYTE> bytes = withName(nameLength, c.w, c.h);
         DESIGN_HEAD fromMemory;
         ASSERT_TRUE(Read(bytes, fromMemory));
         const QString path = dir.filePath(QStringLiteral("h%1.nvd").arg(nameLength));
@@ -232,7 +245,7 @@ TEST(DesignHead, FileOnDiskReadsLikeMemoryWithShortAndLongHeads)
             if (!read) continue;
             EXPECT_EQ(head.info.m_strDesignName, fromMemory.info.m_strDesignName);
             EXPECT_EQ(head.info.m_nHeight, 15);
-            EXPECT_EQ(head.thumbnail, fromMemory.thumbnail.scaled(QSize(13, 10), Qt::IgnoreAspectRatio, Qt::FastTransformation));
+            EXPECT_EQ(head.thumbnail, fromMemory.thumbnail.scaled(QSize(c.w, c.h) / 3, Qt::IgnoreAspectRatio, Qt::FastTransformation));
         }
     }
 }

@@ -1,0 +1,85 @@
+// Opaque fills and 32-bit pictures written straight into a back buffer: the pixels a painter
+// gives them, without its work per call.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+// Rectangles in document coordinates are shifted up by the scroll offset; everything is cut to
+// the repaint area (buffer coordinates) and the buffer. The buffer is Format_RGB32.
+class CBufferWriter {
+public:
+    CBufferWriter(QImage& image, const QRect& clip, int offset)
+        : m_bits(image.bits()), m_stride(image.bytesPerLine()), m_clip(clip & image.rect()), m_offset(offset)
+    {
+    }
+    void Fill(const QRect& r, const QColor& color) const { FillDevice(r.translated(0, -m_offset), color.rgb()); }
+    void FillDevice(const QRect& r, QRgb color) const
+    {
+        const QRect d = r & m_clip;
+        if (d.isEmpty()) return;
+        // One row pixel by pixel, the others copied from it.
+        QRgb* first = Line(d.top()) + d.left();
+        std::fill_n(first, d.width(), color);
+        for (int y = d.top() + 1; y <= d.bottom(); ++y) std::memcpy(Line(y) + d.left(), first, (size_t)d.width() * 4);
+    }
+    // `area` but the holes, which lie left to right along each row they cross.
+    void FillDeviceExcept(const QRect& area, const std::vector<QRect>& holes, QRgb color) const
+    {
+        const QRect d = area & m_clip;
+        if (d.isEmpty()) return;
+        const std::vector<QRgb> row((size_t)d.width(), color);
+        for (int y = d.top(); y <= d.bottom(); ++y) {
+            QRgb* line = Line(y);
+            int x = d.left();
+            for (const QRect& hole : holes) {
+                if (y < hole.top() || y > hole.bottom() || hole.right() < x) continue;
+                if (hole.left() > x) std::memcpy(line + x, row.data(), (size_t)(std::min(hole.left(), d.right() + 1) - x) * 4);
+                x = std::max(x, hole.right() + 1);
+                if (x > d.right()) break;
+            }
+            if (x <= d.right()) std::memcpy(line + x, row.data(), (size_t)(d.right() + 1 - x) * 4);
+        }
+    }
+    // `r` but the part `hole` covers.
+    void FillAround(const QRect& r, const QRect& hole, const QColor& color) const
+    {
+        const QRect h = hole & r;
+        if (h.isEmpty()) {
+            Fill(r, color);
+            return;
+        }
+        Fill(QRect(r.left(), r.top(), r.width(), h.top() - r.top()), color);
+        Fill(QRect(r.left(), h.top(), h.left() - r.left(), h.height()), color);
+        Fill(QRect(h.right() + 1, h.top(), r.right() - h.right(), h.height()), color);
+        Fill(QRect(r.left(), h.bottom() + 1, r.width(), r.bottom() - h.bottom()), color);
+    }
+    // False, drawing nothing, for a picture the painter would blend or convert.
+    bool Copy(QPoint at, const QImage& image) const
+    {
+        if (image.format() != QImage::Format_RGB32) return false;
+        const QRect placed(at - QPoint(0, m_offset), image.size());
+        const QRect d = placed & m_clip;
+        for (int y = d.top(); y <= d.bottom(); ++y)
+            std::memcpy(Line(y) + d.left(),
+                        reinterpret_cast<const QRgb*>(image.constScanLine(y - placed.top())) + (d.left() - placed.left()),
+                        (size_t)d.width() * 4);
+        return true;
+    }
+    auto Filler() const
+    {
+        return [this](const QRect& r, const QColor& c) { Fill(r, c); };
+    }
+
+private:
+    QRgb* Line(int y) const { return reinterpret_cast<QRgb*>(m_bits + (qsizetype)y * m_stride); }
+    uchar* m_bits;
+    qsizetype m_stride;
+    QRect m_clip;
+    int m_offset;
+};
