@@ -170,6 +170,23 @@ bool g_CrossesPath(const TOUR_XY& a, const TOUR_XY& b, const std::vector<TOUR_PO
 bool g_CrossesNearEdge(const TOUR_SOLVER& solver, const TOUR_XY& a, const TOUR_XY& b) {
     const std::int64_t radius = g_NearEdgeRadius(solver, a, b);
     std::vector<int> unused;
+    if (radius < solver.params.longEdgeLength) {
+        // The walk from A then holds every edge that meets AB, and the nearer end of such an edge
+        // lies within half the longest edge of AB, so a smaller walk around AB's middle finds the
+        // same edges from either end.
+        const double reach = 0.5 * (std::sqrt(double(solver.longestEdgeSq)) + std::sqrt(double(g_TourDistanceSq(a, b)))) + 2.0;
+        const std::int64_t mx = (std::int64_t(a.x) + b.x) / 2, my = (std::int64_t(a.y) + b.y) / 2;
+        return g_ForEachNearPoint(solver, mx, my, std::int64_t(std::ceil(reach)), false, unused, [&](int u) {
+            const TOUR_POINT& U = solver.points[static_cast<std::size_t>(u)];
+            for (int w : U.neighbours) {
+                const TOUR_POINT& W = solver.points[static_cast<std::size_t>(w)];
+                if (W.removed || !g_SegmentsCross(a, b, g_TourXY(U), g_TourXY(W))) continue;
+                // An edge counts from its smaller end's list.
+                if (w > u || std::find(W.neighbours.begin(), W.neighbours.end(), u) != W.neighbours.end()) return true;
+            }
+            return false;
+        });
+    }
     return g_ForEachNearPoint(solver, a.x, a.y, radius, false, unused, [&](int index) {
         const TOUR_POINT& s = solver.points[static_cast<std::size_t>(index)];
         for (int t : s.neighbours) {
