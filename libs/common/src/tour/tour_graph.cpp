@@ -68,12 +68,9 @@ void g_BuildNeighbourGraph(TOUR_SOLVER& solver) {
         std::sort(found.begin(), found.end());
         for (const auto& [d2, q] : found) {
             if (Pt(solver, p).neighbours.size() >= maxDegree) break;
-            // A point outside the grid can be found more than once; join it once.
-            if (Contains(Pt(solver, p).neighbours, q)) continue;
             const TOUR_XY a = g_TourXY(Pt(solver, p)), b = g_TourXY(Pt(solver, q));
             if (CrossesEdgeAroundPoint(solver, p, a, b) || CrossesEdgeAroundPoint(solver, q, a, b) ||
-                g_CrossesNearEdge(solver, a, b) ||
-                g_CrossesLongEdge(solver, a, b))
+                g_CrossesNearEdge(solver, a, b) || g_CrossesLongEdge(solver, a, b))
                 continue;
             g_AddTourEdge(solver, p, q, 0);
         }

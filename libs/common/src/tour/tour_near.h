@@ -15,7 +15,9 @@ inline std::int64_t g_TourFloorDiv(std::int64_t a, std::int64_t b) {
     return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
 }
 
-inline std::int64_t g_TourCellKey(std::int64_t cx, std::int64_t cy) { return (cx << 32) ^ (cy & 0xFFFFFFFFLL); }
+inline std::int64_t g_TourCellKey(std::int64_t cx, std::int64_t cy) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(cx) << 32) ^ (static_cast<std::uint64_t>(cy) & 0xFFFFFFFFULL));
+}
 
 // Calls f(index) for every point not removed and nearer than radius; f returns true to stop.
 // Returns whether f stopped the walk. With `ordered` the points come as the grid iterator first
