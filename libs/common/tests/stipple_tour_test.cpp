@@ -4,6 +4,7 @@
 #include <set>
 
 #include "common/stipple_tour.h"
+#include "../src/tour/tour_near.h"
 
 using namespace tour;
 
@@ -74,6 +75,31 @@ TEST(StippleTourGrid, NeighbourhoodSkipsRemovedAndBoundaryAndWalksOverflowPerOut
               (std::vector<int>{outside, outside, outside, outside, outside, a, outside}));
 }
 
+TEST(StippleTourGrid, NearWalkYieldsTheIteratorsPointsOnceInItsOrder) {
+    // Points inside, left of, above and beyond the grid; radii up to far past the grid.
+    std::mt19937 rng(3);
+    std::uniform_int_distribution<int> coord(-300, 800), pick(0, 599);
+    TOUR_SOLVER s = MakeSolver(12, 10);
+    for (int i = 0; i < 600; ++i) g_AddTourPoint(s, coord(rng), coord(rng));
+    for (int i = 0; i < 30; ++i) s.points[(size_t)pick(rng)].removed = 1;
+    std::vector<int> scratch;
+    // The widest radius walks the occupied outside cells rather than its block.
+    for (int radius : {1, 15, 26, 60, 400, 1500})
+        for (int k = 0; k < (radius > 1000 ? 2 : radius > 100 ? 15 : 60); ++k) {
+            const int x = coord(rng), y = coord(rng);
+            std::vector<int> expected;
+            for (int i : Neighbourhood(s, x, y, radius))
+                if (std::find(expected.begin(), expected.end(), i) == expected.end()) expected.push_back(i);
+            std::vector<int> ordered, any;
+            g_ForEachNearPoint(s, x, y, radius, true, scratch, [&](int i) { ordered.push_back(i); return false; });
+            g_ForEachNearPoint(s, x, y, radius, false, scratch, [&](int i) { any.push_back(i); return false; });
+            ASSERT_EQ(ordered, expected) << x << "," << y << " r " << radius;
+            std::sort(any.begin(), any.end());
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(any, expected);
+        }
+}
+
 TEST(StippleTourGrid, LongEdgesFromTheirSquaredLength) {
     TOUR_SOLVER s = MakeSolver();
     for (int i = 0; i < 4; ++i) g_AddTourPoint(s, i, 0);
@@ -141,6 +167,50 @@ TEST(StippleTourGrid, NearEdgeSearchFindsWhatTheWholeNeighbourhoodFinds) {
         if (p != q && g_TourDistanceSq(s.points[(size_t)p], s.points[(size_t)q]) < 90 * 90) g_AddTourEdge(s, p, q, 0);
     }
     probe(3000);
+}
+
+TEST(StippleTourGraph, NeighbourGraphTakesNearestUncrossedUpToTheDegree) {
+    // A dense cloud around the grid's corner (most points outside it), with coincident points.
+    // Reference: each point in turn joins its candidates by (distance, index), skipping any that
+    // cross an edge already made, until it has the most neighbours allowed.
+    TOUR_PARAMS params;
+    params.longEdgeLength = 100000;  // every edge is looked for
+    TOUR_SOLVER s = MakeSolver(2, 2, params);
+    std::mt19937 rng(8);
+    std::uniform_int_distribution<int> coord(-40, 30);
+    for (int i = 0; i < 700; ++i) g_AddTourPoint(s, coord(rng), coord(rng));
+    g_BuildNeighbourGraph(s);
+
+    std::vector<std::vector<int>> ref(s.points.size());
+    auto crosses = [&](const TOUR_POINT& a, const TOUR_POINT& b) {
+        for (std::size_t i = 0; i < ref.size(); ++i)
+            for (int t : ref[i])
+                if ((std::size_t)t > i && g_SegmentsCross(g_TourXY(a), g_TourXY(b), g_TourXY(s.points[i]), g_TourXY(s.points[(size_t)t])))
+                    return true;
+        return false;
+    };
+    const std::int64_t r2 = std::int64_t(params.neighbourRadius) * params.neighbourRadius;
+    for (std::size_t p = 0; p < ref.size(); ++p) {
+        std::vector<std::pair<std::int64_t, int>> found;
+        for (std::size_t q = 0; q < ref.size(); ++q) {
+            const std::int64_t d2 = g_TourDistanceSq(s.points[p], s.points[q]);
+            if (d2 > 0 && d2 < r2) found.emplace_back(d2, (int)q);
+        }
+        std::sort(found.begin(), found.end());
+        for (const auto& [d2, q] : found) {
+            if (ref[p].size() >= (std::size_t)params.maxDegree) break;
+            if (std::find(ref[p].begin(), ref[p].end(), q) != ref[p].end()) continue;
+            if (crosses(s.points[p], s.points[(size_t)q])) continue;
+            ref[p].push_back(q);
+            ref[(size_t)q].push_back((int)p);
+        }
+    }
+    std::size_t edges = 0;
+    for (std::size_t p = 0; p < ref.size(); ++p) {
+        ASSERT_EQ(s.points[p].neighbours, ref[p]) << p;
+        edges += ref[p].size();
+    }
+    EXPECT_GT(edges, 2 * ref.size());
 }
 
 TEST(StippleTourGraph, NarrowAnglesKeepTheShorterEdge) {

@@ -54,11 +54,23 @@ public:
     // The list of an in-grid cell, null when the cell is empty.
     const std::vector<int>* Find(int cx, int cy) const;
 
+    // Points outside the grid, filed by their cell of the whole plane (floor division), so a
+    // search near them walks only its own cells.
+    struct OUTSIDE_CELL {
+        std::int64_t cx = 0, cy = 0;
+        std::vector<int> points;
+    };
+    void AddOutside(std::int64_t cx, std::int64_t cy, int index);
+    const std::vector<int>* FindOutside(std::int64_t cx, std::int64_t cy) const;
+    const std::vector<OUTSIDE_CELL>& Outside() const { return m_outside; }
+
 private:
     std::int64_t m_columns = 0;
     bool m_dense = true;
     std::vector<std::vector<int>> m_table;
     std::unordered_map<std::int64_t, std::vector<int>> m_sparse;
+    std::vector<OUTSIDE_CELL> m_outside;
+    std::unordered_map<std::int64_t, std::size_t> m_outsideSlot;
 };
 
 // A random draw of 0 to 32767 for the neighbour shuffle; each user brings its own generator.

@@ -7,6 +7,7 @@
 #include <queue>
 
 #include "common/stipple_tour.h"
+#include "tour_near.h"
 
 namespace tour {
 
@@ -21,30 +22,56 @@ TOUR_POINT& Pt(TOUR_SOLVER& s, int i) { return s.points[static_cast<std::size_t>
 const TOUR_POINT& Pt(const TOUR_SOLVER& s, int i) { return s.points[static_cast<std::size_t>(i)]; }
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// Whether AB crosses an edge between the neighbours of p (an end of AB) and theirs that the
+// near-edge search from A would also walk. A candidate beyond the nearest few crosses one of
+// these almost always, so most are refused here without the search.
+bool CrossesEdgeAroundPoint(const TOUR_SOLVER& s, int p, const TOUR_XY& a, const TOUR_XY& b) {
+    const std::int64_t radius = g_NearEdgeRadius(s, a, b);
+    const std::int64_t radiusSq = radius * radius;
+    for (int u : Pt(s, p).neighbours) {
+        const TOUR_POINT& U = Pt(s, u);
+        if (U.removed) continue;
+        for (int w : U.neighbours) {
+            if (w == p) continue;
+            const TOUR_POINT& W = Pt(s, w);
+            if (W.removed) continue;
+            // The search walks an edge from its smaller end's list, when that end lies near A.
+            const int first = std::min(u, w);
+            const TOUR_POINT& F = Pt(s, first);
+            if (g_TourDistanceSq(a.x, a.y, F.x, F.y) >= radiusSq) continue;
+            if (first == w && !Contains(W.neighbours, u)) continue;
+            if (g_SegmentsCross(a, b, g_TourXY(U), g_TourXY(W))) return true;
+        }
+    }
+    return false;
+}
 }  // namespace
 
 void g_BuildNeighbourGraph(TOUR_SOLVER& solver) {
     std::vector<std::pair<std::int64_t, int>> found;
+    std::vector<int> unused;
     const std::size_t maxDegree = static_cast<std::size_t>(std::max(solver.params.maxDegree, 0));
     for (int p = 0; p < static_cast<int>(solver.points.size()); ++p) {
         found.clear();
         {
             const TOUR_POINT& P = Pt(solver, p);
-            for (GRID_NEIGHBOURHOOD it = g_BeginGridNeighbourhood(solver, P.x, P.y, P.radius); !it.done;
-                 g_NextGridNeighbour(it)) {
-                const TOUR_POINT& Q = Pt(solver, it.index);
-                if (Q.x == P.x && Q.y == P.y) continue;
-                if (Contains(P.neighbours, it.index)) continue;
-                found.emplace_back(g_TourDistanceSq(P, Q), it.index);
-            }
+            // A point joined to enough others by earlier points takes no more.
+            if (P.neighbours.size() >= maxDegree) continue;
+            g_ForEachNearPoint(solver, P.x, P.y, P.radius, false, unused, [&](int q) {
+                const TOUR_POINT& Q = Pt(solver, q);
+                if ((Q.x != P.x || Q.y != P.y) && !Contains(P.neighbours, q))
+                    found.emplace_back(g_TourDistanceSq(P, Q), q);
+                return false;
+            });
         }
         std::sort(found.begin(), found.end());
         for (const auto& [d2, q] : found) {
             if (Pt(solver, p).neighbours.size() >= maxDegree) break;
-            // A point outside the grid can be found more than once; join it once.
-            if (Contains(Pt(solver, p).neighbours, q)) continue;
             const TOUR_XY a = g_TourXY(Pt(solver, p)), b = g_TourXY(Pt(solver, q));
-            if (g_CrossesNearEdge(solver, a, b) || g_CrossesLongEdge(solver, a, b)) continue;
+            if (CrossesEdgeAroundPoint(solver, p, a, b) || CrossesEdgeAroundPoint(solver, q, a, b) ||
+                g_CrossesNearEdge(solver, a, b) || g_CrossesLongEdge(solver, a, b))
+                continue;
             g_AddTourEdge(solver, p, q, 0);
         }
     }
@@ -192,22 +219,23 @@ void g_DropSmallIslands(TOUR_SOLVER& solver, ISLAND_SIZES& sizes) {
 
 void g_FindMinimalEdges(const TOUR_SOLVER& solver, std::map<int, MINIMAL_EDGE>& edgeMap, std::int64_t radius,
                         int largestIsland) {
+    // Ties go to the point found first, so the walk keeps the grid iterator's order.
+    std::vector<int> scratch;
     for (int p = 0; p < static_cast<int>(solver.points.size()); ++p) {
         const TOUR_POINT& P = Pt(solver, p);
         if (!Free(P) || P.island == largestIsland) continue;
-        for (GRID_NEIGHBOURHOOD it = g_BeginGridNeighbourhood(solver, P.x, P.y, radius); !it.done;
-             g_NextGridNeighbour(it)) {
-            const int d = it.index;
+        g_ForEachNearPoint(solver, P.x, P.y, radius, true, scratch, [&](int d) {
             const TOUR_POINT& D = Pt(solver, d);
-            if (!Free(D)) continue;
-            if (!(D.island == largestIsland || P.island < D.island)) continue;
+            if (!Free(D)) return false;
+            if (!(D.island == largestIsland || P.island < D.island)) return false;
             const int key = D.island;
             const std::int64_t d2 = g_TourDistanceSq(P, D);
             auto found = edgeMap.find(key);
-            if (found != edgeMap.end() && d2 >= found->second.lengthSq) continue;
-            if (g_IsEdgeBlocked(solver, p, d)) continue;
+            if (found != edgeMap.end() && d2 >= found->second.lengthSq) return false;
+            if (g_IsEdgeBlocked(solver, p, d)) return false;
             edgeMap[key] = MINIMAL_EDGE{key, d2, p, d};
-        }
+            return false;
+        });
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "common/stipple_tour.h"
+#include "tour_near.h"
 
 namespace tour {
 
@@ -16,6 +17,8 @@ void TOUR_CELLS::Reset(int columns, int rows) {
     m_dense = count <= kDenseCells;
     m_table.clear();
     m_sparse.clear();
+    m_outside.clear();
+    m_outsideSlot.clear();
     if (m_dense) m_table.resize(static_cast<std::size_t>(count));
 }
 
@@ -37,6 +40,17 @@ const std::vector<int>* TOUR_CELLS::Find(int cx, int cy) const {
     return it == m_sparse.end() ? nullptr : &it->second;
 }
 
+void TOUR_CELLS::AddOutside(std::int64_t cx, std::int64_t cy, int index) {
+    auto [slot, added] = m_outsideSlot.try_emplace(g_TourCellKey(cx, cy), m_outside.size());
+    if (added) m_outside.push_back({cx, cy, {}});
+    m_outside[slot->second].points.push_back(index);
+}
+
+const std::vector<int>* TOUR_CELLS::FindOutside(std::int64_t cx, std::int64_t cy) const {
+    auto it = m_outsideSlot.find(g_TourCellKey(cx, cy));
+    return it == m_outsideSlot.end() ? nullptr : &m_outside[it->second].points;
+}
+
 TOUR_SOLVER::TOUR_SOLVER(const TOUR_PARAMS& p, int c, int r, TOUR_DRAW d)
     : params(p), columns(std::max(c, 0)), rows(std::max(r, 0)), draw(std::move(d)) {
     cells.Reset(columns, rows);
@@ -50,9 +64,10 @@ int g_AddTourPoint(TOUR_SOLVER& solver, int x, int y) {
     const int index = static_cast<int>(solver.points.size());
     solver.points.push_back(std::move(p));
     const int cx = x / solver.cellSize, cy = y / solver.cellSize;
-    if (cx < 0 || cy < 0 || cx >= solver.columns || cy >= solver.rows)
+    if (cx < 0 || cy < 0 || cx >= solver.columns || cy >= solver.rows) {
         solver.overflow.push_back(index);
-    else
+        solver.cells.AddOutside(g_TourFloorDiv(x, solver.cellSize), g_TourFloorDiv(y, solver.cellSize), index);
+    } else
         solver.cells.Add(cx, cy, index);
     return index;
 }
@@ -153,22 +168,35 @@ bool g_CrossesPath(const TOUR_XY& a, const TOUR_XY& b, const std::vector<TOUR_PO
 }
 
 bool g_CrossesNearEdge(const TOUR_SOLVER& solver, const TOUR_XY& a, const TOUR_XY& b) {
-    // An edge that meets AB has its ends within its length of AB, so within the longest edge and
-    // AB's length of A: the points beyond need not be walked.
-    std::int64_t radius = solver.params.longEdgeLength;
-    const double reach = std::sqrt(double(solver.longestEdgeSq)) + std::sqrt(double(g_TourDistanceSq(a, b))) + 2.0;
-    if (reach < double(radius)) radius = std::int64_t(std::ceil(reach));
-    for (GRID_NEIGHBOURHOOD it = g_BeginGridNeighbourhood(solver, a.x, a.y, radius);
-         !it.done; g_NextGridNeighbour(it)) {
-        const TOUR_POINT& s = solver.points[static_cast<std::size_t>(it.index)];
+    const std::int64_t radius = g_NearEdgeRadius(solver, a, b);
+    std::vector<int> unused;
+    if (radius < solver.params.longEdgeLength) {
+        // The walk from A then holds every edge that meets AB, and the nearer end of such an edge
+        // lies within half the longest edge of AB, so a smaller walk around AB's middle finds the
+        // same edges from either end.
+        const double reach = 0.5 * (std::sqrt(double(solver.longestEdgeSq)) + std::sqrt(double(g_TourDistanceSq(a, b)))) + 2.0;
+        const std::int64_t mx = (std::int64_t(a.x) + b.x) / 2, my = (std::int64_t(a.y) + b.y) / 2;
+        return g_ForEachNearPoint(solver, mx, my, std::int64_t(std::ceil(reach)), false, unused, [&](int u) {
+            const TOUR_POINT& U = solver.points[static_cast<std::size_t>(u)];
+            for (int w : U.neighbours) {
+                const TOUR_POINT& W = solver.points[static_cast<std::size_t>(w)];
+                if (W.removed || !g_SegmentsCross(a, b, g_TourXY(U), g_TourXY(W))) continue;
+                // An edge counts from its smaller end's list.
+                if (w > u || std::find(W.neighbours.begin(), W.neighbours.end(), u) != W.neighbours.end()) return true;
+            }
+            return false;
+        });
+    }
+    return g_ForEachNearPoint(solver, a.x, a.y, radius, false, unused, [&](int index) {
+        const TOUR_POINT& s = solver.points[static_cast<std::size_t>(index)];
         for (int t : s.neighbours) {
-            if (t <= it.index) continue;
+            if (t <= index) continue;
             const TOUR_POINT& tp = solver.points[static_cast<std::size_t>(t)];
             if (tp.removed) continue;
             if (g_SegmentsCross(a, b, g_TourXY(s), g_TourXY(tp))) return true;
         }
-    }
-    return false;
+        return false;
+    });
 }
 
 bool g_CrossesLongEdge(const TOUR_SOLVER& solver, const TOUR_XY& a, const TOUR_XY& b) {
