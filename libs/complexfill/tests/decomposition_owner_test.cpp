@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -18,14 +19,29 @@ namespace {
 std::atomic<long> g_live{0};
 std::atomic<long> g_failIn{0};  // 0: never; n: the n-th allocation from now fails
 
-void* Allocate(std::size_t n) {
-    if (g_failIn.load() > 0 && g_failIn.fetch_sub(1) == 1) throw std::bad_alloc();
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    ++g_live;
+// Every form of the global new and delete is replaced, so that whatever the library or the
+// standard library allocates is counted and goes back to the allocator it came from.
+void* Take(std::size_t n, std::size_t align) {
+    void* p = nullptr;
+    if (align <= alignof(std::max_align_t)) {
+        p = std::malloc(n ? n : 1);
+    } else {
+        n = n ? (n + align - 1) / align * align : align;
+        p = std::aligned_alloc(align, n);
+    }
+    if (p) ++g_live;
     return p;
 }
-void Release(void* p) {
+void* Allocate(std::size_t n, std::size_t align = 0) {
+    if (g_failIn.load() > 0 && g_failIn.fetch_sub(1) == 1) throw std::bad_alloc();
+    void* p = Take(n, align);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+// The non-throwing forms count but never fail on request: their callers (the standard library's
+// sort buffers) take a null result as "do without", which no failure test here is about.
+void* AllocateNoThrow(std::size_t n, std::size_t align = 0) noexcept { return Take(n, align); }
+void Release(void* p) noexcept {
     if (!p) return;
     --g_live;
     std::free(p);
@@ -34,10 +50,28 @@ void Release(void* p) {
 
 void* operator new(std::size_t n) { return Allocate(n); }
 void* operator new[](std::size_t n) { return Allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return AllocateNoThrow(n); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return AllocateNoThrow(n); }
+void* operator new(std::size_t n, std::align_val_t a) { return Allocate(n, std::size_t(a)); }
+void* operator new[](std::size_t n, std::align_val_t a) { return Allocate(n, std::size_t(a)); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return AllocateNoThrow(n, std::size_t(a));
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+    return AllocateNoThrow(n, std::size_t(a));
+}
 void operator delete(void* p) noexcept { Release(p); }
 void operator delete[](void* p) noexcept { Release(p); }
 void operator delete(void* p, std::size_t) noexcept { Release(p); }
 void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
 
 using namespace plorwin;
 
