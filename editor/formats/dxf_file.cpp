@@ -539,6 +539,9 @@ int CDxfAdapter::ReadBytes(const char* data, size_t size)
         DL_Dxf dxf;
         if (!dxf.in(in, this)) return 0;
         EndOpenEntity();
+    } catch (CException* e) {
+        e->Delete();
+        return 0;
     } catch (...) {
         return 0;
     }

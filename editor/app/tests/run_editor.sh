@@ -9,6 +9,10 @@ trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
 export NRV_INSTANCE_NAME="nrv_run_test_$$"
 export BUILD_DIR="$build"
+# run.sh configures the folder again: with the folder's own build type, so that a test run in a
+# sanitizer or debug build does not turn it into a release build and rebuild everything.
+BUILD_TYPE="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)"
+export BUILD_TYPE="${BUILD_TYPE:-Release}"
 log="$build/bin/log.txt"
 rm -f "$log"
 

@@ -11,6 +11,7 @@
 #include "model/nrvstyle.h"
 #include "primitives/centric.h"
 #include "records/draw_pens.h"
+#include "record_test_support.h"
 #include "run_test_support.h"
 #include "records/draw_para.h"
 #include "../../records/tests/painter_test_support.h"
@@ -149,7 +150,7 @@ TEST_F(Centric, ConstructorTakesModelDefaultsAndStartsOnTheSideLines)
     EXPECT_EQ(e.y, 850);
 
     lib.degenerate = true;
-    EXPECT_THROW(CNrvPCentric(&style, pts, 0), CInvalidArgException*);
+    EXPECT_TRUE(record_test::Throws<CInvalidArgException>([&] { CNrvPCentric(&style, pts, 0); }));
 }
 
 TEST_F(Centric, RecordOfAnOpenCurvedLineIsTheBaseRecordThenItsOwnFields)
@@ -218,7 +219,9 @@ TEST_F(Centric, UnknownRecordVersionIsRefusedAndALinkMarkerSkipsOnlyTheLinks)
     Bytes v1 = base;
     PutBytes(v1, CentricClassPart(1, 0, {}, CTPoint(), CTPoint(), 0, links, fill, effect, 0, {}));
     CNrvPCentric refused;
-    EXPECT_THROW(Loaded(v1, [&](CArchive& ar) { refused.Serialize(ar); }), CArchiveException*);
+    EXPECT_TRUE(record_test::Throws<CArchiveException>([&] {
+        Loaded(v1, [&](CArchive& ar) { refused.Serialize(ar); });
+    }));
 
     Bytes noLinks = base;
     PutBytes(noLinks, CentricClassPart(0, 1, {CTPoint(1, 2)}, CTPoint(1, 2), CTPoint(1, 2), 1, links, fill, effect, 0,
@@ -361,7 +364,9 @@ TEST_F(Centric, MaskedFillCopyMovesRoundedEndsAndHonoursTheFlags)
     EXPECT_EQ(e.y, -1);  // truncated toward zero
 
     CNrvPCentric empty;
-    EXPECT_THROW(empty.SetFillTypeSelected(in, tail), CInvalidArgException*);
+    EXPECT_TRUE(record_test::Throws<CInvalidArgException>([&] {
+        empty.SetFillTypeSelected(in, tail);
+    }));
 }
 
 TEST_F(Centric, TypeFlagTakesTheWholeBlockAndTatamiSubModeValuesComeOnlyWithTheSubMode)

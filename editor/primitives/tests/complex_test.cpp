@@ -12,6 +12,7 @@
 #include "model/nrvstyle.h"
 #include "primitives/complex.h"
 #include "primitives/overlap_para.h"
+#include "record_test_support.h"
 #include "run_test_support.h"
 #include "records/draw_para.h"
 
@@ -262,7 +263,9 @@ TEST_F(Complex, UnknownVersionsAndForeignListElementsAreRefused)
     PutW(v1, 0);
     tail(v1, 0);
     CNrvPComplex refused;
-    EXPECT_THROW(Loaded(v1, [&](CArchive& ar) { refused.Serialize(ar); }), CArchiveException*);
+    EXPECT_TRUE(record_test::Throws<CArchiveException>([&] {
+        Loaded(v1, [&](CArchive& ar) { refused.Serialize(ar); });
+    }));
 
     // Link version 1: no link records, the fill record follows at once.
     Bytes noLinks = base;
@@ -287,7 +290,9 @@ TEST_F(Complex, UnknownVersionsAndForeignListElementsAreRefused)
     PutD(foreign, 1);  // its closed flag
     tail(foreign, 0);
     CNrvPComplex wrong;
-    EXPECT_THROW(Loaded(foreign, [&](CArchive& ar) { wrong.Serialize(ar); }), CArchiveException*);
+    EXPECT_TRUE(record_test::Throws<CArchiveException>([&] {
+        Loaded(foreign, [&](CArchive& ar) { wrong.Serialize(ar); });
+    }));
 }
 
 // ---- Construction -----------------------------------------------------------------------------

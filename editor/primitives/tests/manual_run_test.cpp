@@ -7,6 +7,7 @@
 #include "model/nrvstyle.h"
 #include "primitives/embroidery_shared.h"
 #include "primitives/manual_run.h"
+#include "record_test_support.h"
 #include "run_test_support.h"
 
 using namespace runtest;
@@ -107,7 +108,9 @@ TEST_F(ManualRun, AGenerationThatMakesNothingLeavesAnEmptyListAndNoError)
     EXPECT_NO_THROW(sequin.GenerateStitchesForCommand());
     EXPECT_EQ(sequin.GetStitchCount(), 0);
     CList<CTPoint, CTPoint> none;
-    EXPECT_THROW(CNrvPManualRun(&style, none, 50), CInvalidArgException*);
+    EXPECT_TRUE(record_test::Throws<CInvalidArgException>([&] {
+        CNrvPManualRun(&style, none, 50);
+    }));
 }
 
 // ---- Built from stitches ----------------------------------------------------------------------
@@ -214,7 +217,9 @@ TEST_F(ManualRun, RecordOfATwoPointTripleIsTheBaseRecordThenItsOwnFields)
     const size_t at = Stored([&](CArchive& ar) { m.CNrvPrimitive::Serialize(ar); }).size();
     v1[at] = 1;
     CNrvPManualRun refused;
-    EXPECT_THROW(Loaded(v1, [&](CArchive& ar) { refused.Serialize(ar); }), CArchiveException*);
+    EXPECT_TRUE(record_test::Throws<CArchiveException>([&] {
+        Loaded(v1, [&](CArchive& ar) { refused.Serialize(ar); });
+    }));
 }
 
 TEST_F(ManualRun, FullBoundsOfAManualSequinReachTenThousandBeyondItsStitches)

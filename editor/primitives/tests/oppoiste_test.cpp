@@ -224,7 +224,9 @@ TEST_F(Column, ClickedPairsGiveOneLineThroughEveryInnerPair)
         EXPECT_EQ(c.GetObjectType(), 10);
     }
     CList<CTPoint, CTPoint> empty, one = Points({CTPoint(0, 0)});
-    EXPECT_THROW(CNrvPOppoiste(&style, empty, one, 1), CInvalidArgException*);
+    EXPECT_TRUE(record_test::Throws<CInvalidArgException>([&] {
+        CNrvPOppoiste(&style, empty, one, 1);
+    }));
 }
 
 TEST_F(Column, RecordAgainstHandWrittenBytesAndBack)
@@ -741,7 +743,7 @@ TEST_F(Twain, RecordAgainstHandWrittenBytesAndOnlyVersionZero)
     EXPECT_EQ(record_test::LoadCause(v1, refused), (int)CArchiveException::badSchema);
 
     CList<CTPoint, CTPoint> empty;
-    EXPECT_ANY_THROW(CNrvPTwain(&style, empty, rb));
+    EXPECT_TRUE(record_test::Throws<CInvalidArgException>([&] { CNrvPTwain(&style, empty, rb); }));
 }
 
 // Column objects refuse a motif fill through the setter; a stored design may still carry one.

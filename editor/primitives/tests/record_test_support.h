@@ -40,4 +40,20 @@ inline int LoadCause(const Bytes& bytes, CNrvPrimitive& p)
     return -1;
 }
 
+// Framework exceptions are thrown by pointer and freed by their catcher, which EXPECT_THROW does
+// not do: Throws<E>(f) runs f, frees what it throws, and tells whether that was an E.
+template <class E, class F>
+bool Throws(F&& f)
+{
+    try {
+        f();
+    } catch (E* e) {
+        e->Delete();
+        return true;
+    } catch (CException* e) {
+        e->Delete();
+    }
+    return false;
+}
+
 }  // namespace record_test

@@ -4,6 +4,7 @@
 #include "primitives/embroidery_shared.h"
 #include "primitives/manual_run.h"
 #include "primitives/run_object.h"
+#include "record_test_support.h"
 #include "run_test_support.h"
 
 using namespace runtest;
@@ -90,7 +91,7 @@ TEST_F(RunObject, ConstructorSetsTheOutlineTypeOfTheKindAndStartsAClosedLineAtIt
     run.GetStartEndPoints(s, t);
     EXPECT_EQ(t.x, 3);
     CList<CTPoint, CTPoint> none;
-    EXPECT_THROW(CNrvPRun(&style, none, 40, 0), CInvalidArgException*);
+    EXPECT_TRUE(record_test::Throws<CInvalidArgException>([&] { CNrvPRun(&style, none, 40, 0); }));
 }
 
 TEST_F(RunObject, RecordOfAClosedTripleRunIsTheBaseRecordThenItsOwnFields)
@@ -143,7 +144,9 @@ TEST_F(RunObject, UnknownRecordVersionIsRefusedAndALinkBlockMarkerSkipsOnlyTheLi
     Bytes v1 = base;
     PutBytes(v1, RunClassPart(1, 40, 0, {}, CTPoint(), CTPoint(), 0, links, outline, effect, 0, {}));
     CNrvPRun refused;
-    EXPECT_THROW(Loaded(v1, [&](CArchive& ar) { refused.Serialize(ar); }), CArchiveException*);
+    EXPECT_TRUE(record_test::Throws<CArchiveException>([&] {
+        Loaded(v1, [&](CArchive& ar) { refused.Serialize(ar); });
+    }));
 
     Bytes noLinks = base;
     PutBytes(noLinks, RunClassPart(0, 42, 0, {CTPoint(1, 2)}, CTPoint(1, 2), CTPoint(1, 2), 1, links, outline, effect, 5,

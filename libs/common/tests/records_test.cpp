@@ -167,8 +167,14 @@ TEST(Records, TruncatedComplexlineRaisesEndOfFile) {
     Bytes full = Store([&](CArchive& ar) { line.Serialize(ar); });
     for (size_t cut = 0; cut < full.size(); ++cut) {
         Bytes part(full.begin(), full.begin() + (ptrdiff_t)cut);
-        EXPECT_THROW(Load(part, [](CArchive& ar) { CComplexline c; c.Serialize(ar); }), CArchiveException*)
-            << cut;
+        int cause = -1;
+        try {
+            Load(part, [](CArchive& ar) { CComplexline c; c.Serialize(ar); });
+        } catch (CArchiveException* e) {
+            cause = e->m_cause;
+            e->Delete();
+        }
+        EXPECT_EQ(cause, CArchiveException::endOfFile) << cut;
     }
 }
 

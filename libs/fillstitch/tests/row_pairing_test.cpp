@@ -184,8 +184,15 @@ TEST(SubdivideSectionPair, HalvesLongSectionsAndStops) {
     EXPECT_LT(t1.GetCount(), 1e5);
     // A count past what any fill can hold is refused rather than allocated.
     CList<dPOINT> h1 = Pts({{0, 0}, {1e4, 0}}), h2 = Pts({{0, 10}, {1e4, 10}});
-    EXPECT_ANY_THROW(g_SubdivideSectionPair(h1, h2, h1.GetHeadPosition(), h1.GetTailPosition(),
-                                            h2.GetHeadPosition(), h2.GetTailPosition(), 2e-6));
+    bool refused = false;
+    try {
+        g_SubdivideSectionPair(h1, h2, h1.GetHeadPosition(), h1.GetTailPosition(), h2.GetHeadPosition(),
+                               h2.GetTailPosition(), 2e-6);
+    } catch (CMemoryException* e) {
+        e->Delete();
+        refused = true;
+    }
+    EXPECT_TRUE(refused);
 }
 
 // ---- side pairing -----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "afx.h"
+#include "afx_throws.h"
 
 #include <string>
 #include <vector>
@@ -238,7 +239,9 @@ TEST(Archive, HugeCountsAreRefusedBeforeAllocating) {
     Bytes in;
     PutW(in, 0xFFFF); PutD(in, 0xFFFFFFF0u); PutW(in, 1);
     CArray<int, int> arr;
-    EXPECT_THROW(Load(in, [&](CArchive& ar) { arr.Serialize(ar); }), CArchiveException*);
+    EXPECT_TRUE(AfxThrows<CArchiveException>([&] {
+        Load(in, [&](CArchive& ar) { arr.Serialize(ar); });
+    }));
     Bytes str = {0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F};
     try {
         Load(str, [](CArchive& ar) { CString s; ar >> s; });
@@ -253,8 +256,8 @@ TEST(Archive, WrongModeRaises) {
     CMemFile f;
     CArchive ar(&f, CArchive::store);
     int n;
-    EXPECT_THROW(ar >> n, CArchiveException*);
+    EXPECT_TRUE(AfxThrows<CArchiveException>([&] { ar >> n; }));
     CMemFile g;
     CArchive lr(&g, CArchive::load);
-    EXPECT_THROW(lr << 1, CArchiveException*);
+    EXPECT_TRUE(AfxThrows<CArchiveException>([&] { lr << 1; }));
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "afx.h"
+#include "afx_throws.h"
 
 #include <vector>
 
@@ -36,13 +37,13 @@ TEST(List, PositionsStayValidAcrossOtherEdits) {
 
 TEST(List, EmptyListAndForeignPositionsRaise) {
     CList<int, int> l, other;
-    EXPECT_THROW(l.GetHead(), CInvalidArgException*);
-    EXPECT_THROW(l.GetTail(), CInvalidArgException*);
-    EXPECT_THROW(l.RemoveHead(), CInvalidArgException*);
-    EXPECT_THROW(l.RemoveTail(), CInvalidArgException*);
+    EXPECT_TRUE(AfxThrows<CInvalidArgException>([&] { l.GetHead(); }));
+    EXPECT_TRUE(AfxThrows<CInvalidArgException>([&] { l.GetTail(); }));
+    EXPECT_TRUE(AfxThrows<CInvalidArgException>([&] { l.RemoveHead(); }));
+    EXPECT_TRUE(AfxThrows<CInvalidArgException>([&] { l.RemoveTail(); }));
     POSITION foreign = other.AddTail(1);
-    EXPECT_THROW(l.GetAt(foreign), CInvalidArgException*);
-    EXPECT_THROW(l.RemoveAt(nullptr), CInvalidArgException*);
+    EXPECT_TRUE(AfxThrows<CInvalidArgException>([&] { l.GetAt(foreign); }));
+    EXPECT_TRUE(AfxThrows<CInvalidArgException>([&] { l.RemoveAt(nullptr); }));
 }
 
 TEST(List, AddListKeepsOrder) {
@@ -84,8 +85,8 @@ TEST(Array, GrowInsertRemove) {
     EXPECT_EQ(a.Vector(), (std::vector<int>{1, 9, 9, 0, 0, 4}));
     a.RemoveAt(1, 3);
     EXPECT_EQ(a.Vector(), (std::vector<int>{1, 0, 4}));
-    EXPECT_THROW(a.GetAt(3), CInvalidArgException*);
-    EXPECT_THROW(a.RemoveAt(2, 2), CInvalidArgException*);
+    EXPECT_TRUE(AfxThrows<CInvalidArgException>([&] { a.GetAt(3); }));
+    EXPECT_TRUE(AfxThrows<CInvalidArgException>([&] { a.RemoveAt(2, 2); }));
 }
 
 TEST(Map, LookupIterateRemove) {
@@ -137,7 +138,10 @@ TEST(List, LongListsReuseFreedNodes) {
     }
     for (int i = 0; i < 5000; i += 2) l.RemoveAt(pos[i]);
     EXPECT_EQ(l.GetCount(), 2500);
-    EXPECT_THROW(l.GetAt(pos[0]), CInvalidArgException*);  // a removed node's position is refused
+    // A removed node's position is refused.
+    EXPECT_TRUE(AfxThrows<CInvalidArgException>([&] {
+        l.GetAt(pos[0]);
+    }));
     for (int i = 0; i < 2500; ++i) l.AddHead(CString(L"again"));
     EXPECT_EQ(l.GetCount(), 5000);
     EXPECT_TRUE(l.GetAt(pos[4999]) == L"item 4999 with a longer text");

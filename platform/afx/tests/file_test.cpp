@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "afx.h"
+#include "afx_throws.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -35,7 +36,9 @@ TEST(File, ReadWriteSeek) {
     CFile missing;
     EXPECT_FALSE(missing.Open(CString::FromUtf8(dir + "/none"), CFile::modeRead, &e));
     EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
-    EXPECT_THROW(CFile(CString::FromUtf8(dir + "/none/x"), CFile::modeRead), CFileException*);
+    EXPECT_TRUE(AfxThrows<CFileException>([&] {
+        CFile(CString::FromUtf8(dir + "/none/x"), CFile::modeRead);
+    }));
 }
 
 TEST(File, AtomicFileKeepsOldContentUntilCommit) {

@@ -10,6 +10,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "afxexcept.h"
+
 // 0 to 32767, the classic 15-bit linear congruential generator, on this library's thread state.
 int g_KernelRand();
 void g_KernelSrand(unsigned int seed);
@@ -29,6 +31,9 @@ R g_KernelCall(R failure, F&& body) noexcept {
     g_KernelSrand(1);
     try {
         return std::forward<F>(body)();
+    } catch (CException* e) {  // thrown by pointer: the catcher frees it
+        e->Delete();
+        return failure;
     } catch (...) {
         return failure;
     }
@@ -40,6 +45,8 @@ void g_KernelCallVoid(F&& body) noexcept {
     g_KernelSrand(1);
     try {
         std::forward<F>(body)();
+    } catch (CException* e) {
+        e->Delete();
     } catch (...) {
     }
 }

@@ -3,11 +3,12 @@
 # record class only its members: no tour, record, Clipper or geometry routine.
 set -e
 fail=0
-# The linker's section marks, the platform's exception typeinfo (a catch clause emits it) and the
-# standard library's templates made for standard types only are not ours.
+# The linker's section marks, the platform's exception typeinfo (a catch clause emits it), the
+# address sanitizer's markers beside exported data, and the standard library's templates made for
+# standard types only are not ours.
 list() {
   nm -D --defined-only "$1" | awk '$2 ~ /^[TWDBRVu]$/ {print $3}' | c++filt | sed 's/(.*//' \
-    | grep -v -E '^(__bss_start|_edata|_end|typeinfo( name)? for C[A-Za-z]*Exception\*)$' \
+    | grep -v -E '^(__bss_start|_edata|_end|typeinfo( name)? for C[A-Za-z]*Exception\*|__odr_asan\..*)$' \
     | awk '!(/^(std|__gnu_cxx)::/ && !/cambrin|basolin|tour::|ClipperLib|CComplexline|CTPoint|dPOINT|CInterPoint/)' \
     | sort -u
 }
