@@ -52,8 +52,10 @@ int g_OpencvapproxPolyDPlistPoint(CList<CTPoint, CTPoint>& in, CList<CTPoint, CT
             t.nType = last.nType;
             out.AddTail(t);
         }
-    } catch (...) {
+    } catch (CException* e) {
         // An export lets nothing escape; what was appended so far stays.
+        e->Delete();
+    } catch (...) {
     }
     return 1;
 }
