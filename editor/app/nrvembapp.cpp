@@ -31,6 +31,7 @@
 #include "dialogs/prelude_dlg.h"
 #include "dialogs/preview_file_dialog.h"
 #include "dialogs/repeat_display_dlg.h"
+#include "dialogs/slow_show_dlg.h"
 #include "dialogs/sequins/sequin_codes.h"
 #include "dialogs/values/transform_dialogs.h"
 #include "dialogs/threads/thread_colour_dialogs.h"
@@ -343,6 +344,7 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterThreadTableDialog();
     g_RegisterConfigColorDialog();
     g_RegisterRepeatDisplayDialog();
+    g_RegisterSlowShowDialog();
     g_RegisterSimulationDialog();
     g_RegisterPropertySheet();
     g_RegisterTextDialogs();

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "view/nrvembview.h"
 
@@ -95,6 +96,20 @@ void CSlowShowDlg::ShowSpeed(int speed)
     m_groupSpeed->setTitle(Q(g_LoadResString(50462)) + QString::number(speed) + QStringLiteral(" S/S"));
 }
 
+void CSlowShowDlg::SetSpeed(int speed)
+{
+    m_nSpeed = speed;
+    if (!m_bInitDone) return;
+    m_sliderSpeed->setValue(speed);
+    ShowSpeed(speed);
+}
+
+void CSlowShowDlg::SetAutoScroll(int follow)
+{
+    m_bAutoScroll = follow;
+    if (m_bInitDone) m_checkAutoScroll->setChecked(follow != 0);
+}
+
 void CSlowShowDlg::ResetButtons()
 {
     m_btnPlay->setEnabled(true);
@@ -174,3 +189,11 @@ private:
 }  // namespace
 
 CSlowShowDlg* g_CreateSlowShowDlg(CNrvEmbView* view, QWidget* parent) { return new CViewSlowShowDlg(view, parent); }
+
+void g_RegisterSlowShowDialog()
+{
+    CDialogSeam::RegisterDialog("CSlowShowDlg", [](QWidget* parent) -> QDialog* {
+        if (auto* view = qobject_cast<CNrvEmbView*>(parent)) return g_CreateSlowShowDlg(view, parent);
+        return new CSlowShowDlg(nullptr, parent);
+    });
+}

@@ -26,6 +26,9 @@ public:
 
 class CSlowShowDlg : public QDialog {
     Q_OBJECT
+    // The view hands its replay step and follow flag in before showing the panel.
+    Q_PROPERTY(int m_nSpeed READ Speed WRITE SetSpeed)
+    Q_PROPERTY(int m_bAutoScroll READ AutoScroll WRITE SetAutoScroll)
 public:
     // The panel does not own the target.
     explicit CSlowShowDlg(CSlowShowTarget* target, QWidget* parent = nullptr);
@@ -33,8 +36,13 @@ public:
     int m_nSpeed = 1000;     // stitches per tick, 10 .. 5000
     int m_bAutoScroll = 1;
 
+    int Speed() const { return m_nSpeed; }
+    void SetSpeed(int speed);
+    int AutoScroll() const { return m_bAutoScroll; }
+    void SetAutoScroll(int follow);
+
     // Play enabled, the other three disabled: the replay is over.
-    void ResetButtons();
+    Q_INVOKABLE void ResetButtons();
     void OnInitDialog();
     void OnPlay();
     void OnPause();
@@ -66,3 +74,5 @@ private:
 // A slow show panel over a design window; the panel owns the link and follows the window's
 // replay ending by itself.
 CSlowShowDlg* g_CreateSlowShowDlg(CNrvEmbView* view, QWidget* parent);
+// "CSlowShowDlg" for the dialog seam: made over the design window given as parent.
+void g_RegisterSlowShowDialog();

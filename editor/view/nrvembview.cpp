@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -56,6 +57,9 @@ CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea
 CNrvEmbView::~CNrvEmbView()
 {
     g_FrameServices().WriteErrorLog(L"View");
+    // Gone before the view it drives.
+    delete m_pSlowShowDlg;
+    m_pSlowShowDlg = nullptr;
     for (CNrvTool*& tool : m_pTools) {
         delete tool;
         tool = nullptr;
@@ -186,6 +190,10 @@ void CNrvEmbView::OnInitialUpdate()
         }
     }
     CopyViewStateToStyle();
+    if (!m_pSlowShowDlg) {
+        m_pSlowShowDlg = g_DialogSeam().CreateDialog("CSlowShowDlg", this);
+        if (m_pSlowShowDlg) m_pSlowShowDlg->hide();
+    }
     UpdatePropertyPages();
     RememberPreviousView();
     if (style) {

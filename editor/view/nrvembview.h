@@ -31,6 +31,7 @@ class CNrvEmbDoc;
 class CNrvStyle;
 class CNrvTool;
 class QCursor;
+class QDialog;
 class QMenu;
 class QTimer;
 struct CCmdUI;
@@ -344,6 +345,8 @@ public:
     int m_nSlowShowPos = 1;
     int m_nSlowShowStep = 40;
     int m_nSlowShowTimer = 0;
+    // The slow-show panel, made hidden at the first update; a child of the view, deleted with it.
+    QDialog* m_pSlowShowDlg = nullptr;
     int m_nEscTimer = 0;
     int m_nEscCount = 0;
     int m_bManualStitchLimit = 0;

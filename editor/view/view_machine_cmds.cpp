@@ -1,6 +1,7 @@
 // Commands on the generated stitches and the machine data: embroidery processing, function
 // codes, the selection's thread colour, the machine format values, short stitches, splitting,
 // the design outline, the repeat display and the slow redraw.
+#include <QDialog>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -256,10 +257,20 @@ void CNrvEmbView::RegisterMachineCommands()
         CNrvStyle* style = GetStyle();
         if (!style) return;
         if (m_bSlowShow) {
+            if (m_pSlowShowDlg) {
+                m_pSlowShowDlg->hide();
+                // Hidden, the replay is over: its buttons must say so when it shows again.
+                QMetaObject::invokeMethod(m_pSlowShowDlg, "ResetButtons");
+            }
             StopSlowRedraw();
             return;
         }
         m_bSlowShow = 1;
+        if (m_pSlowShowDlg) {
+            m_pSlowShowDlg->setProperty("m_nSpeed", m_nSlowShowStep);
+            m_pSlowShowDlg->setProperty("m_bAutoScroll", m_bSlowShowFollow);
+            m_pSlowShowDlg->show();
+        }
         const RECT before = SelectionExtent();
         // Straight to the selection tool, with nothing selected.
         m_nPrevToolId = m_nCurToolId = 0;

@@ -1,6 +1,11 @@
 // The machine, sequin, hoop, start point and outline-derived commands through the command route,
 // their dialogs answered through the dialog seam.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
 
 #include <cstring>
 #include <memory>
@@ -10,6 +15,7 @@
 #include "dialogs/options/options_dialogs.h"
 #include "dialogs/repeat_display_dlg.h"
 #include "dialogs/sequins/sequin_codes.h"
+#include "dialogs/slow_show_dlg.h"
 #include "dialogs/sequins/tests/dialog_driver.h"
 #include "dialogs/values/offset_outline_dialogs.h"
 #include "dialogs/values/select_order_dialogs.h"
@@ -135,6 +141,92 @@ TEST_F(MachineRoute, SlowRedrawDuringADrawingToolLeavesTheSelectionToolWithNothi
     EXPECT_EQ(view->m_bSlowShow, 1);
     ASSERT_TRUE(Run(33222));
     EXPECT_EQ(view->m_bSlowShow, 0);
+}
+
+// The slow-show panel is made before the view's first update, as the program does at start-up.
+class SlowShowRoute : public MachineRoute {
+protected:
+    void SetUp() override
+    {
+        g_RegisterSlowShowDialog();
+        MachineRoute::SetUp();
+    }
+    CSlowShowDlg* Panel() { return qobject_cast<CSlowShowDlg*>(view->m_pSlowShowDlg); }
+    // Lets the replay timer run until the view's position leaves `from` (two seconds at most).
+    void WaitForTick(int from)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (view->m_nSlowShowPos == from && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+};
+
+TEST_F(SlowShowRoute, OnShowsThePanelWhosePlayRunsTheReplayAndOffHidesItAndPutsTheCursorBack)
+{
+    for (int i = 0; i < 5; ++i) Stitched();
+    Stitched()->SetSelected(1);
+    S().CountAllStitches();
+    const int last = S().GetStitchCount();
+    ASSERT_GT(last, 12);
+    ASSERT_NE(Panel(), nullptr);
+    EXPECT_FALSE(Panel()->isVisible());
+    view->m_bSlowShowFollow = 0;
+
+    ASSERT_TRUE(Run(33222));
+    CSlowShowDlg* panel = Panel();
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->parent(), view);
+    EXPECT_EQ(panel->m_nSpeed, 40);
+    EXPECT_EQ(panel->m_sliderSpeed->value(), 40);
+    EXPECT_FALSE(panel->m_checkAutoScroll->isChecked());
+    EXPECT_EQ(view->m_nCurToolId, 0);
+    EXPECT_TRUE(Selected().empty());
+
+    // The speed slider sets the step; play starts the timer from the view's position.
+    panel->m_sliderSpeed->setValue(10);
+    Q_EMIT panel->m_sliderSpeed->sliderReleased();
+    EXPECT_EQ(view->m_nSlowShowStep, 10);
+    panel->m_btnPlay->click();
+    EXPECT_TRUE(view->IsSlowRedrawRunning());
+    EXPECT_EQ(S().GetCursorStitchNumber(), 1);
+    WaitForTick(1);
+    EXPECT_EQ(view->m_nSlowShowPos, 11);
+    EXPECT_EQ(S().GetCursorStitchNumber(), 11);
+
+    ASSERT_TRUE(Run(33222));
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(view->IsSlowRedrawRunning());
+    EXPECT_EQ(view->m_bSlowShow, 0);
+    EXPECT_EQ(view->m_nSlowShowPos, 1);
+    EXPECT_EQ(S().GetCursorStitchNumber(), last);
+    EXPECT_TRUE(panel->m_btnPlay->isEnabled());
+    EXPECT_FALSE(panel->m_btnPause->isEnabled());
+
+    // On again: the same panel, handed the view's current values.
+    view->m_bSlowShowFollow = 1;
+    ASSERT_TRUE(Run(33222));
+    EXPECT_EQ(Panel(), panel);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->m_sliderSpeed->value(), 10);
+    EXPECT_TRUE(panel->m_checkAutoScroll->isChecked());
+}
+
+TEST_F(SlowShowRoute, ClosingThePanelEndsTheSlowShowAndThePanelGoesWithTheView)
+{
+    Stitched();
+    S().CountAllStitches();
+    ASSERT_TRUE(Run(33222));
+    Panel()->m_btnPlay->click();
+    EXPECT_TRUE(view->IsSlowRedrawRunning());
+    Panel()->close();
+    EXPECT_EQ(view->m_bSlowShow, 0);
+    EXPECT_FALSE(view->IsSlowRedrawRunning());
+    EXPECT_EQ(S().GetCursorStitchNumber(), S().GetStitchCount());
+
+    QPointer<QDialog> panel = view->m_pSlowShowDlg;
+    delete view;
+    view = nullptr;
+    EXPECT_TRUE(panel.isNull());
 }
 
 TEST_F(MachineRoute, HoopStaysShownWhenRecolouredAndShowsWhenResized)
