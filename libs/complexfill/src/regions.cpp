@@ -7,6 +7,7 @@
 #include "common/stitchrec.h"
 #include "contour_index.h"
 #include "kernel_lists.h"
+#include "scanlines.h"
 
 namespace plorwin {
 
@@ -155,7 +156,7 @@ void g_CopyDPointRange(const CList<dPOINT>& points, POSITION first, POSITION las
 
 void g_GetRegionContours(const FILL_REGION& region, const CList<dPOINT>& points, LINKLIST& outer, LINKLIST* holes) {
     int h = 0;
-    LINKLIST work;
+    OWNED_POINTS work;
     for (POSITION pos = region.lstContours.GetHeadPosition(); pos;) {
         const GROUP_INFO& c = region.lstContours.GetNext(pos);
         if (c.bGroupKind == 0) {
