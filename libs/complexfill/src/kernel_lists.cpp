@@ -18,7 +18,7 @@ double Dist(const tagSunkenPoint& a, const tagSunkenPoint& b) { return std::hypo
 bool Near(const tagSunkenPoint& a, const tagSunkenPoint& b) {
     return std::fabs(a.x - b.x) < kEps && std::fabs(a.y - b.y) < kEps;
 }
-LINKNODE* AddCopy(LINKLIST& list, const tagSunkenPoint& p) { return list.AddTail(new tagSunkenPoint(p)); }
+LINKNODE* AddCopy(LINKLIST& list, const tagSunkenPoint& p) { return list.AddTail(std::make_unique<tagSunkenPoint>(p)); }
 }  // namespace
 
 double g_RoundCount(double v) {
@@ -82,7 +82,7 @@ LINKNODE* g_CopyLinkListPts(const LINKLIST& in, LINKLIST& out, int atFront, LINK
         }
     } else {
         for (LINKNODE* n = in.Tail; n; n = n->Prev) {
-            last = out.AddHead(new tagSunkenPoint(*PointOf(n)));
+            last = out.AddHead(std::make_unique<tagSunkenPoint>(*PointOf(n)));
             if (n == in.Head && headCopy) *headCopy = last;
             if (n == in.Tail && tailCopy) *tailCopy = last;
         }
@@ -92,8 +92,8 @@ LINKNODE* g_CopyLinkListPts(const LINKLIST& in, LINKLIST& out, int atFront, LINK
 
 namespace {
 // Copies of a run First..Last to the tail of points; the new segment over them.
-FILL_SEGMENT* CopyRun(const FILL_SEGMENT& s, LINKLIST& points) {
-    auto* seg = new FILL_SEGMENT;
+std::unique_ptr<FILL_SEGMENT> CopyRun(const FILL_SEGMENT& s, LINKLIST& points) {
+    auto seg = std::make_unique<FILL_SEGMENT>();
     seg->CutLine = s.CutLine;
     seg->Piece = s.Piece;
     for (LINKNODE* n = s.First; n; n = n->Next) {
@@ -111,9 +111,9 @@ int g_CopySegmentRuns(const LINKLIST& segments, LINKLIST& outPoints, LINKLIST& o
     outSegments.RemoveAllSegments();
     for (LINKNODE* n = segments.Head; n; n = n->Next) {
         const FILL_SEGMENT& s = *DataOf<FILL_SEGMENT>(n);
-        FILL_SEGMENT* seg = CopyRun(s, outPoints);
+        std::unique_ptr<FILL_SEGMENT> seg = CopyRun(s, outPoints);
         seg->Kind = s.Kind;
-        outSegments.AddTail(seg);
+        outSegments.AddTail(std::move(seg));
     }
     return 1;
 }
@@ -124,7 +124,7 @@ void g_CopyGroupRows(const FILL_GROUP& group, LINKLIST& outPoints, LINKLIST& out
 
 int g_CopyCells(const LINKLIST& in, LINKLIST& out) {
     out.RemoveAllCells();
-    for (LINKNODE* n = in.Head; n; n = n->Next) out.AddTail(new LINK_CELL(*DataOf<LINK_CELL>(n)));
+    for (LINKNODE* n = in.Head; n; n = n->Next) out.AddTail(std::make_unique<LINK_CELL>(*DataOf<LINK_CELL>(n)));
     return 1;
 }
 
@@ -382,7 +382,7 @@ void g_SpliceCrossingsIntoRun(LINKLIST& base, LINKLIST& crossings, LINKLIST& tar
         LINKNODE* anchor = (q.Segment >= 0 && q.Segment < (int)anchors.size()) ? anchors[(size_t)q.Segment] : nullptr;
         if (!anchor) continue;
         LINKNODE* after = (anchor == chainAnchor) ? chainLast : anchor;
-        LINKNODE* copy = base.InsertAfter(after, new tagSunkenPoint(q));
+        LINKNODE* copy = base.InsertAfter(after, std::make_unique<tagSunkenPoint>(q));
         chainAnchor = anchor;
         chainLast = copy;
         q.Segment += k + 1;
@@ -397,7 +397,7 @@ void g_SpliceCrossingsIntoRun(LINKLIST& base, LINKLIST& crossings, LINKLIST& tar
     PointOf(base.Tail)->Link = end;
     LINKNODE* at = first;
     for (LINKNODE* b = base.Head->Next; b && b != base.Tail; b = b->Next) {
-        at = target.InsertAfter(at, new tagSunkenPoint(*PointOf(b)));
+        at = target.InsertAfter(at, std::make_unique<tagSunkenPoint>(*PointOf(b)));
         PointOf(b)->Link = at;
         PointOf(at)->Link = at;
     }

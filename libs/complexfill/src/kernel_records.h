@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "afx.h"
@@ -104,6 +105,24 @@ struct LINKLIST {
     // A null node inserts nothing and returns null.
     LINKNODE* InsertAfter(LINKNODE* node, void* data);
     LINKNODE* InsertBefore(LINKNODE* node, void* data);
+    // The same for a record the caller owns: the list takes it once its node is made, so a
+    // failed allocation (or a null node) frees the record instead of losing it.
+    template <class T, class D>
+    LINKNODE* AddTail(std::unique_ptr<T, D> data) {
+        return Adopt(AddTail(static_cast<void*>(data.get())), data);
+    }
+    template <class T, class D>
+    LINKNODE* AddHead(std::unique_ptr<T, D> data) {
+        return Adopt(AddHead(static_cast<void*>(data.get())), data);
+    }
+    template <class T, class D>
+    LINKNODE* InsertAfter(LINKNODE* node, std::unique_ptr<T, D> data) {
+        return Adopt(InsertAfter(node, static_cast<void*>(data.get())), data);
+    }
+    template <class T, class D>
+    LINKNODE* InsertBefore(LINKNODE* node, std::unique_ptr<T, D> data) {
+        return Adopt(InsertBefore(node, static_cast<void*>(data.get())), data);
+    }
     // The data at pos; pos moves on to the next node. Null for a null position.
     void* GetNext(LINKNODE*& pos) const;
     void BuildIndex();
@@ -128,6 +147,11 @@ struct LINKLIST {
 
 private:
     LINKNODE* NewNode(void* data);
+    template <class T, class D>
+    static LINKNODE* Adopt(LINKNODE* n, std::unique_ptr<T, D>& data) {
+        if (n) data.release();
+        return n;
+    }
     template <class T>
     void RemoveAllAndDelete();
 };

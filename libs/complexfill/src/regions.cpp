@@ -7,6 +7,7 @@
 #include "common/stitchrec.h"
 #include "contour_index.h"
 #include "kernel_lists.h"
+#include "scanlines.h"
 
 namespace plorwin {
 
@@ -66,9 +67,9 @@ int g_FlattenBezierToDPointList(const dPOINT pts[4], int count, CList<dPOINT>& o
 
 int g_FlattenBezierToLinkList(const dPOINT pts[4], int count, LINKLIST& out) {
     if (!ValidCount(count)) return 0;
-    InnerPoints(pts, [&](double x, double y) { out.AddTail(new tagSunkenPoint(tagSunkenPoint::At(x, y))); });
-    out.AddTail(new tagSunkenPoint(tagSunkenPoint::At(pts[3].x, pts[3].y)));
-    out.AddHead(new tagSunkenPoint(tagSunkenPoint::At(pts[0].x, pts[0].y)));
+    InnerPoints(pts, [&](double x, double y) { out.AddTail(std::make_unique<tagSunkenPoint>(tagSunkenPoint::At(x, y))); });
+    out.AddTail(std::make_unique<tagSunkenPoint>(tagSunkenPoint::At(pts[3].x, pts[3].y)));
+    out.AddHead(std::make_unique<tagSunkenPoint>(tagSunkenPoint::At(pts[0].x, pts[0].y)));
     return 1;
 }
 
@@ -76,7 +77,7 @@ int g_FlattenBezierToLinkList(const dPOINT pts[4], int count, LINKLIST& out) {
 
 void g_DPointRangeToLinkList(const CList<dPOINT>& points, POSITION first, POSITION last, LINKLIST& out) {
     out.RemoveAllPoints();
-    auto plain = [&](const dPOINT& d) { out.AddTail(new tagSunkenPoint(tagSunkenPoint::At(d.x, d.y))); };
+    auto plain = [&](const dPOINT& d) { out.AddTail(std::make_unique<tagSunkenPoint>(tagSunkenPoint::At(d.x, d.y))); };
     POSITION pos = first;
     while (pos) {
         POSITION p0Pos = pos;
@@ -131,7 +132,7 @@ void g_FlattenCurveNodes(const LINKLIST& in, LINKLIST& out) {
                 LINKLIST work;
                 g_FlattenBezierToLinkList(c, 4, work);
                 for (LINKNODE* w = work.Head; w && w != work.Tail; w = w->Next)
-                    out.AddTail(new tagSunkenPoint(*PointOf(w)));
+                    out.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(w)));
                 work.RemoveAllPoints();
                 if (n3 == in.Head) break;
                 n = n3;
@@ -140,7 +141,7 @@ void g_FlattenCurveNodes(const LINKLIST& in, LINKLIST& out) {
         }
         tagSunkenPoint q = p;
         q.Type = q.Kind = 0;
-        out.AddTail(new tagSunkenPoint(q));
+        out.AddTail(std::make_unique<tagSunkenPoint>(q));
         n = n->Next;
     }
 }
@@ -155,19 +156,19 @@ void g_CopyDPointRange(const CList<dPOINT>& points, POSITION first, POSITION las
 
 void g_GetRegionContours(const FILL_REGION& region, const CList<dPOINT>& points, LINKLIST& outer, LINKLIST* holes) {
     int h = 0;
-    LINKLIST work;
+    OWNED_POINTS work;
     for (POSITION pos = region.lstContours.GetHeadPosition(); pos;) {
         const GROUP_INFO& c = region.lstContours.GetNext(pos);
         if (c.bGroupKind == 0) {
             // A second outer contour replaces the first.
             g_DPointRangeToLinkList(points, c.First, c.Last, outer);
-            if (outer.Head) outer.AddTail(new tagSunkenPoint(*PointOf(outer.Head)));
+            if (outer.Head) outer.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(outer.Head)));
         } else if (c.bGroupKind == 1) {
             g_DPointRangeToLinkList(points, c.First, c.Last, work);
             if (holes) {
                 LINKLIST& hole = holes[h];
                 g_CopyLinkListPts(work, hole, 0);
-                if (hole.Head) hole.AddTail(new tagSunkenPoint(*PointOf(hole.Head)));
+                if (hole.Head) hole.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(hole.Head)));
             }
             ++h;
         }
@@ -198,10 +199,10 @@ BYTE g_CutContourByLine(LINKLIST& contour, const LINKLIST& cutLine, LINKLIST& cr
         found = 1;
         for (int i = 0; i < count; ++i) {
             tagSunkenPoint c = Crossing(cross[(size_t)i], edges[(size_t)i], k);
-            crossings.AddTail(new tagSunkenPoint(c));
+            crossings.AddTail(std::make_unique<tagSunkenPoint>(c));
             c.Kind = 6;
             c.CutLine = number;
-            contour.InsertAfter(vertex[(size_t)edges[(size_t)i]], new tagSunkenPoint(c));
+            contour.InsertAfter(vertex[(size_t)edges[(size_t)i]], std::make_unique<tagSunkenPoint>(c));
         }
     }
     return found;
@@ -253,7 +254,7 @@ BYTE InsertCrossingsWith(int n, const Find& find, LINKLIST& polyline, int number
             taken[(size_t)pick] = true;
             tagSunkenPoint c = Crossing(cross[(size_t)pick], edges[(size_t)pick], (int)k);
             c.Contour = number;
-            at = polyline.InsertAfter(at, new tagSunkenPoint(c));
+            at = polyline.InsertAfter(at, std::make_unique<tagSunkenPoint>(c));
             inserted = 1;
         }
     }
@@ -274,7 +275,7 @@ BYTE PolylineCrossingsWith(int n, const Find& find, const LINKLIST& polyline, LI
         const tagSunkenPoint& b = *PointOf(s->Next);
         if (!find(dPOINT(a.x, a.y), dPOINT(b.x, b.y), cross.data(), edges.data(), count)) continue;
         found = 1;
-        for (int i = 0; i < count; ++i) out.AddTail(new tagSunkenPoint(Crossing(cross[(size_t)i], edges[(size_t)i], k)));
+        for (int i = 0; i < count; ++i) out.AddTail(std::make_unique<tagSunkenPoint>(Crossing(cross[(size_t)i], edges[(size_t)i], k)));
     }
     return found;
 }

@@ -49,7 +49,7 @@ std::pair<LINKNODE*, LINKNODE*> CopyRun(LINKNODE* first, LINKNODE* last, LINKLIS
     LINKNODE* a = nullptr;
     LINKNODE* b = nullptr;
     for (LINKNODE* n = first; n; n = n->Next) {
-        b = out.AddTail(new tagSunkenPoint(*PointOf(n)));
+        b = out.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(n)));
         if (!a) a = b;
         if (n == last) break;
     }
@@ -58,9 +58,9 @@ std::pair<LINKNODE*, LINKNODE*> CopyRun(LINKNODE* first, LINKNODE* last, LINKLIS
 
 LINKNODE* CellGroup(LINKNODE* cell) { return cell ? DataOf<LINK_CELL>(cell)->Group : nullptr; }
 void AddCell(LINKLIST& cells, LINKNODE* group) {
-    auto* c = new LINK_CELL;
+    auto c = std::make_unique<LINK_CELL>();
     c->Group = group;
-    cells.AddTail(c);
+    cells.AddTail(std::move(c));
 }
 
 // Crossings of W with the outer contour and then every hole, each tagged with its contour.
@@ -102,26 +102,30 @@ void FreeRowGroups(LINKLIST& rowGroups) {
     rowGroups.RemoveAll();
 }
 
-FILL_GROUP* NewGroup(int number, const tagSunkenPoint& a, const tagSunkenPoint& b, int cutLine, int piece) {
-    auto* g = new FILL_GROUP;
-    g->Number = number;
-    g->Visited = 0;
-    auto* seg = new FILL_SEGMENT;
-    seg->First = g->Points.AddTail(new tagSunkenPoint(a));
-    seg->Last = g->Points.AddTail(new tagSunkenPoint(b));
+void AddRow(FILL_GROUP& g, const tagSunkenPoint& a, const tagSunkenPoint& b, int cutLine, int piece) {
+    auto seg = std::make_unique<FILL_SEGMENT>();
+    seg->First = g.Points.AddTail(std::make_unique<tagSunkenPoint>(a));
+    seg->Last = g.Points.AddTail(std::make_unique<tagSunkenPoint>(b));
     seg->CutLine = cutLine;
     seg->Piece = piece;
-    g->Rows.AddTail(seg);
-    return g;
+    g.Rows.AddTail(std::move(seg));
 }
 
-void AddRow(FILL_GROUP& g, const tagSunkenPoint& a, const tagSunkenPoint& b, int cutLine, int piece) {
-    auto* seg = new FILL_SEGMENT;
-    seg->First = g.Points.AddTail(new tagSunkenPoint(a));
-    seg->Last = g.Points.AddTail(new tagSunkenPoint(b));
-    seg->CutLine = cutLine;
-    seg->Piece = piece;
-    g.Rows.AddTail(seg);
+// A group not yet in a group list frees the records its own lists hold with itself.
+struct GROUP_DELETE {
+    void operator()(FILL_GROUP* g) const {
+        g_FreeGroupRecords(*g);
+        delete g;
+    }
+};
+using OWNED_GROUP = std::unique_ptr<FILL_GROUP, GROUP_DELETE>;
+
+OWNED_GROUP NewGroup(int number, const tagSunkenPoint& a, const tagSunkenPoint& b, int cutLine, int piece) {
+    OWNED_GROUP g(new FILL_GROUP);
+    g->Number = number;
+    g->Visited = 0;
+    AddRow(*g, a, b, cutLine, piece);
+    return g;
 }
 
 bool NumberNeighbours(const tagSunkenPoint& a, const tagSunkenPoint& b) {
@@ -139,14 +143,14 @@ void MidPaths(LINKLIST& groups, bool random, double t) {
             const FILL_SEGMENT& row = *DataOf<FILL_SEGMENT>(rn);
             const tagSunkenPoint& s = *PointOf(row.First);
             const tagSunkenPoint& e = *PointOf(row.Last);
-            g.EdgeA.AddHead(new tagSunkenPoint(s));
-            g.EdgeA.AddTail(new tagSunkenPoint(e));
+            g.EdgeA.AddHead(std::make_unique<tagSunkenPoint>(s));
+            g.EdgeA.AddTail(std::make_unique<tagSunkenPoint>(e));
             tagSunkenPoint m = XY((s.x + e.x) / 2, (s.y + e.y) / 2);
             const double u = Dist(s, e);
             if (random && u > t) {
                 m = u < kEps ? XY(s.x, s.y) : XY(s.x + (e.x - s.x) * t / u, s.y + (e.y - s.y) * t / u);
             }
-            g.EdgeB.AddTail(new tagSunkenPoint(m));
+            g.EdgeB.AddTail(std::make_unique<tagSunkenPoint>(m));
             if (v == 0) {
                 g.Corners[6] = s;
                 g.Corners[7] = e;
@@ -159,7 +163,7 @@ void MidPaths(LINKLIST& groups, bool random, double t) {
             }
             if (v == count / 2) g.Corners[1] = m;
         }
-        if (g.Points.Head) g.EdgeA.AddTail(new tagSunkenPoint(*PointOf(g.Points.Head)));
+        if (g.Points.Head) g.EdgeA.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(g.Points.Head)));
     }
 }
 }  // namespace
@@ -183,7 +187,7 @@ void g_GetKind2Contours(const FILL_REGION& region, const CList<dPOINT>& points, 
         for (POSITION p = c.First; p;) {
             POSITION at = p;
             const dPOINT& d = points.GetNext(p);
-            out.AddTail(new tagSunkenPoint(tagSunkenPoint::FromDPoint(d)));
+            out.AddTail(std::make_unique<tagSunkenPoint>(tagSunkenPoint::FromDPoint(d)));
             if (at == c.Last) break;
         }
     }
@@ -201,7 +205,7 @@ void g_RotatePointList(const LINKLIST& in, LINKLIST& out, double angle) {
         const double x = p.x * c + p.y * s, y = p.y * c - p.x * s;
         p.x = x;
         p.y = y;
-        out.AddTail(new tagSunkenPoint(p));
+        out.AddTail(std::make_unique<tagSunkenPoint>(p));
     }
 }
 
@@ -257,8 +261,8 @@ void g_FitDirectionLineToContour(const LINKLIST& outer, LINKLIST& direction, ROT
     tagSunkenPoint s2 = s, e2 = e;
     g_GetPointAtDistance(s, e, -5, s2);
     g_GetPointAtDistance(e, s2, -5, e2);
-    direction.AddTail(new tagSunkenPoint(XY(s2.x, s2.y)));
-    direction.AddTail(new tagSunkenPoint(XY(e2.x, e2.y)));
+    direction.AddTail(std::make_unique<tagSunkenPoint>(XY(s2.x, s2.y)));
+    direction.AddTail(std::make_unique<tagSunkenPoint>(XY(e2.x, e2.y)));
 }
 
 // ---- cut-line layers -----------------------------------------------------------------------
@@ -272,14 +276,14 @@ void g_AddCutLineAt(LINKLIST& points, LINKLIST& segments, double v, int number, 
     g_GetPointAtDistance(ll, ul, v, p);
     OWNED_POINTS line;
     g_GetCutLineThroughPoint(direction, p, line);
-    auto* seg = new FILL_SEGMENT;
-    seg->First = points.AddTail(new tagSunkenPoint(*PointOf(line.Head)));
-    seg->Last = points.AddTail(new tagSunkenPoint(*PointOf(line.Tail)));
+    auto seg = std::make_unique<FILL_SEGMENT>();
+    seg->First = points.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(line.Head)));
+    seg->Last = points.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(line.Tail)));
     seg->CutLine = number;
     seg->Piece = 0;
     seg->Kind = 0;
     seg->Valid = 1;
-    segments.AddTail(seg);
+    segments.AddTail(std::move(seg));
     line.RemoveAllPoints();
 }
 
@@ -347,13 +351,13 @@ void CutScanLinesOneByOne(LINKLIST& outer, LINKLIST* holes, int holeCount, LINKL
             g_PairCrossings(x, outer, holes, holeCount);
             if (x.Head) {
                 auto [a, b] = CopyRun(x.Head, x.Tail, newPoints);
-                auto* s = new FILL_SEGMENT;
+                auto s = std::make_unique<FILL_SEGMENT>();
                 s->First = a;
                 s->Last = b;
                 s->CutLine = m;
                 s->Kind = seg.Kind;
                 s->Piece = seg.Piece;
-                newSegments.AddTail(s);
+                newSegments.AddTail(std::move(s));
                 ++m;
             }
         }
@@ -480,7 +484,7 @@ void PairCrossingsWith(LINKLIST& x, bool hasOuter, const Outside& outside) {
                 if (gap && outside(*PointOf(n), *PointOf(n->Next)) == 0) {
                     // Two inside stretches meet at n: it bounds both.
                     PointOf(n)->Type = 7;
-                    n = x.InsertAfter(n, new tagSunkenPoint(*PointOf(n)));
+                    n = x.InsertAfter(n, std::make_unique<tagSunkenPoint>(*PointOf(n)));
                     gap = false;
                 }
                 n = n->Next;
@@ -570,11 +574,11 @@ public:
             c.Kind = 0;
             c.Edge = numbers_[i];
             c.Segment = 0;
-            crossings.AddTail(new tagSunkenPoint(c));
+            crossings.AddTail(std::make_unique<tagSunkenPoint>(c));
             c.Kind = 6;
             c.CutLine = number;
             LINKNODE* after = ed.forward && ed.latest ? ed.latest : vertex_[h.edge];
-            ed.latest = contour_.InsertAfter(after, new tagSunkenPoint(c));
+            ed.latest = contour_.InsertAfter(after, std::make_unique<tagSunkenPoint>(c));
             ++ed.twins;
             Add(h.edge);
         }
@@ -748,13 +752,13 @@ void g_CutScanLinesByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, LIN
             OWNED_POINTS work, x;
             if (!sweep.Cut(seg, m, m, work, x) || !x.Head) continue;
             auto [p, q] = CopyRun(x.Head, x.Tail, newPoints);
-            auto* s = new FILL_SEGMENT;
+            auto s = std::make_unique<FILL_SEGMENT>();
             s->First = p;
             s->Last = q;
             s->CutLine = m;
             s->Kind = seg.Kind;
             s->Piece = seg.Piece;
-            newSegments.AddTail(s);
+            newSegments.AddTail(std::move(s));
             ++m;
         }
     }
@@ -794,7 +798,7 @@ void g_CutLinePairsByRegion(const LINKLIST& segmentsA, const LINKLIST& segmentsB
             const LINKLIST& x = pickA ? xa : xb;
             const LINKLIST& w = pickA ? workA : workB;
             auto add = [&](const LINKLIST& from, LINKLIST& pts, LINKLIST& segs) {
-                auto* s = new FILL_SEGMENT;
+                auto s = std::make_unique<FILL_SEGMENT>();
                 if (from.Head) {
                     auto [a, b] = CopyRun(from.Head, from.Tail, pts);
                     s->First = a;
@@ -802,7 +806,7 @@ void g_CutLinePairsByRegion(const LINKLIST& segmentsA, const LINKLIST& segmentsB
                 }
                 s->CutLine = i;
                 s->Kind = pickA ? 1 : 0;
-                segs.AddTail(s);
+                segs.AddTail(std::move(s));
             };
             add(x, outPointsA, outSegmentsA);
             add(w, outPointsB, outSegmentsB);
@@ -863,9 +867,9 @@ void g_OpenFirstRowGroups(const LINKLIST& pieces, LINKLIST& rowGroups, LINKLIST&
     for (auto [a, b] : PairsOf(pieces)) {
         LINKNODE* gn = groups.AddTail(NewGroup(counter, *PointOf(a), *PointOf(b), 0, k++));
         if (!row) {
-            row = new ROW_GROUPS;
-            row->CutLine = 0;
-            rowGroups.AddTail(row);
+            auto made = std::make_unique<ROW_GROUPS>();
+            made->CutLine = 0;
+            row = DataOf<ROW_GROUPS>(rowGroups.AddTail(std::move(made)));
         }
         AddCell(row->Groups, gn);
     }
@@ -918,9 +922,9 @@ void g_AddRowToGroups(const LINKLIST& pieces, const LINKLIST& previous, int line
             }
         }
         if (!row) {
-            row = new ROW_GROUPS;
-            row->CutLine = line;
-            rowGroups.AddTail(row);
+            auto made = std::make_unique<ROW_GROUPS>();
+            made->CutLine = line;
+            row = DataOf<ROW_GROUPS>(rowGroups.AddTail(std::move(made)));
         }
         AddCell(row->Groups, target);
         ++n;

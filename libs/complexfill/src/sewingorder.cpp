@@ -70,17 +70,17 @@ bool SubtreeInOrder(const su_RegionTREE* node, const LINKLIST& order) {
 }
 
 void AddStep(LINKLIST& order, LINKNODE* group) {
-    auto* s = new ORDER_STEP;
+    auto s = std::make_unique<ORDER_STEP>();
     s->Group = group;
-    order.AddTail(s);
+    order.AddTail(std::move(s));
 }
 
 su_RegionTREE* AddChild(su_RegionTREE* parent, LINKNODE* group) {
-    auto* c = new su_RegionTREE;
+    auto c = std::make_unique<su_RegionTREE>();
     c->Group = group;
     c->Parent = parent->Group;
-    parent->Children.AddTail(c);
-    return c;
+    parent->Children.AddTail(c.get());
+    return c.release();
 }
 
 std::vector<LINKNODE*> PathGroups(const LINKLIST& cells) {
@@ -89,7 +89,7 @@ std::vector<LINKNODE*> PathGroups(const LINKLIST& cells) {
     return v;
 }
 
-void Append(LINKLIST& list, const tagSunkenPoint& p) { list.AddTail(new tagSunkenPoint(p)); }
+void Append(LINKLIST& list, const tagSunkenPoint& p) { list.AddTail(std::make_unique<tagSunkenPoint>(p)); }
 
 // ---- travel helpers ------------------------------------------------------------------------
 
@@ -153,7 +153,7 @@ void AddLeadInPath(const LINE_END& start, ORDER_STEP& s, const FILL_GROUP& a, co
     if (Dist(start.Point, StartOf(target)) < 10) {
         // Starting on the facing row's start: the way on to the next group still leaves from
         // the start point, not from the row's middle.
-        if (mode == kFacing) s.Travel.AddHead(new tagSunkenPoint(start.Point));
+        if (mode == kFacing) s.Travel.AddHead(std::make_unique<tagSunkenPoint>(start.Point));
         return;
     }
     std::vector<tagSunkenPoint> head{start.Point};
@@ -161,7 +161,7 @@ void AddLeadInPath(const LINE_END& start, ORDER_STEP& s, const FILL_GROUP& a, co
         head.push_back(XY((StartOf(row).x + EndOf(row).x) / 2, (StartOf(row).y + EndOf(row).y) / 2));
     }
     for (const tagSunkenPoint& p : MidPathRun(a, start.RowIndex, target)) head.push_back(p);
-    for (auto it = head.rbegin(); it != head.rend(); ++it) s.Travel.AddHead(new tagSunkenPoint(*it));
+    for (auto it = head.rbegin(); it != head.rend(); ++it) s.Travel.AddHead(std::make_unique<tagSunkenPoint>(*it));
 }
 
 // One window (a, b, c) of a longer path into the travel of t; p is the running point.
@@ -370,10 +370,10 @@ bool g_GetTreePathBetweenGroups(su_RegionTREE& root, su_RegionTREE* nodeA, LINKN
                                 LINKLIST& cells) {
     if (!nodeA) return false;
     auto addCell = [&](LINKNODE* g, bool atHead) {
-        auto* c = new LINK_CELL;
+        auto c = std::make_unique<LINK_CELL>();
         c->Group = g;
-        if (atHead) cells.AddHead(c);
-        else cells.AddTail(c);
+        if (atHead) cells.AddHead(std::move(c));
+        else cells.AddTail(std::move(c));
     };
     if (b == nodeA->Group) {
         addCell(b, false);
@@ -426,10 +426,11 @@ void g_BuildGroupConnections(su_RegionTREE& root, const LINE_END& start, LINKLIS
             for (POSITION p = root.Children.GetHeadPosition(); p && !node;)
                 g_FindTreeNodeOfGroup(root.Children.GetNext(p), f.Group, node);
         }
-        auto* conn = new GROUP_CONNECTION;
+        auto made = std::make_unique<GROUP_CONNECTION>();
+        GROUP_CONNECTION* conn = made.get();
         conn->From = f.Group;
         conn->To = t.Group;
-        connections.AddHead(conn);
+        connections.AddHead(std::move(made));
         if (!node || !g_GetTreePathBetweenGroups(root, node, f.Group, t.Group, conn->Path)) {
             // No way through the tree: no travel, the flags stay.
             conn->Path.RemoveAllCells();

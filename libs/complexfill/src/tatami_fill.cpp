@@ -36,11 +36,10 @@ tagSunkenPoint NewPoint(double x, double y) {
 
 // Appends copies of first..last to points and a line over them.
 FILL_LINE* AddLine(LINKLIST& points, LINKLIST& lines, const std::vector<tagSunkenPoint>& pts, BYTE kind) {
-    auto* line = new FILL_LINE;
-    lines.AddTail(line);
+    auto* line = DataOf<FILL_LINE>(lines.AddTail(std::make_unique<FILL_LINE>()));
     line->Kind = kind;
     for (const tagSunkenPoint& p : pts) {
-        LINKNODE* n = points.AddTail(new tagSunkenPoint(p));
+        LINKNODE* n = points.AddTail(std::make_unique<tagSunkenPoint>(p));
         if (!line->First) line->First = n;
         line->Last = n;
     }
@@ -184,7 +183,7 @@ double FirstGridPosition(double M, double S, double L) {
 
 // Inserts a point after node and returns its node.
 LINKNODE* InsertAt(LINKLIST& points, LINKNODE* after, const tagSunkenPoint& p) {
-    return points.InsertAfter(after, new tagSunkenPoint(p));
+    return points.InsertAfter(after, std::make_unique<tagSunkenPoint>(p));
 }
 
 // Grid placement from R while within J (inclusive or strictly below).
@@ -313,7 +312,7 @@ LINKNODE* PlaceRandomStretch(const tagSunkenPoint& A, const tagSunkenPoint& B, L
         tagSunkenPoint p = A;
         g_GetPointAtDistance(A, B, D, p);
         const tagSunkenPoint np = NewPoint(p.x, p.y);
-        at = forward ? points.InsertAfter(at, new tagSunkenPoint(np)) : points.InsertBefore(at, new tagSunkenPoint(np));
+        at = forward ? points.InsertAfter(at, std::make_unique<tagSunkenPoint>(np)) : points.InsertBefore(at, std::make_unique<tagSunkenPoint>(np));
         if (pl.L >= len - D) break;
         D += step();
         if (pl.Lmin > len - D) D = len - pl.Lmin;
@@ -486,7 +485,7 @@ void g_StartNearStartPoint(FILL_DECOMPOSITION& dec, SEWING_ORDER& order) {
     for (LINKNODE* n = order.Order.Head; n; n = n->Next) DataOf<ORDER_STEP>(n)->Travel.RemoveAllPoints();
     g_BuildTravelPaths(dec.NearStart, order.Root, order.Order, dec.Groups, order.Connections);
     first.Travel.RemoveAllPoints();
-    for (const tagSunkenPoint& p : leadIn) first.Travel.AddTail(new tagSunkenPoint(p));
+    for (const tagSunkenPoint& p : leadIn) first.Travel.AddTail(std::make_unique<tagSunkenPoint>(p));
 }
 
 void g_CreateTatamiFill(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOINT>& outline2, FILL_REGION& region2,

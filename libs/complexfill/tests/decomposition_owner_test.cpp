@@ -8,10 +8,6 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 #include "common/stitchparam.h"
 #include "library_frame.h"
 #include "region_fixture.h"
@@ -50,16 +46,6 @@ void Release(void* p) noexcept {
     --g_live;
     std::free(p);
 }
-// A run that fails on purpose may lose the one record it was linking in (the tests bound that
-// loss); the leak checker leaves what such a run allocates alone and still checks every other run.
-struct FailingRun {
-#if defined(__SANITIZE_ADDRESS__)
-    FailingRun() { __lsan_disable(); }
-    ~FailingRun() { __lsan_enable(); }
-#else
-    FailingRun() {}
-#endif
-};
 }  // namespace
 
 void* operator new(std::size_t n) { return Allocate(n); }
@@ -128,15 +114,14 @@ TEST(DecompositionOwner, AllocationFailureFreesTheWorkLists) {
         const long base = g_live.load();
         g_failIn = k;
         try {
-            FailingRun pause;
             run();
         } catch (const std::bad_alloc&) {
             thrown = true;
         }
         g_failIn = 0;
         EXPECT_TRUE(thrown) << k;
-        // At most the record being linked in when the failure came is lost, never the lists.
-        EXPECT_LE(g_live.load() - base, 8) << k;
+        // Nothing is lost, not even the record being linked in when the failure came.
+        EXPECT_EQ(g_live.load(), base) << k;
     }
 }
 
@@ -184,16 +169,17 @@ TEST(DecompositionOwner, FailedUnderlayPassRestoresTheRegion) {
         g_failIn = 0;
     }
     for (long k = 1; k < count; k += count / 53 + 1) {
+        const long base = g_live.load();
         g_failIn = k;
         bool thrown = false;
         try {
-            FailingRun pause;
             run();
         } catch (const std::bad_alloc&) {
             thrown = true;
         }
         g_failIn = 0;
         EXPECT_TRUE(thrown) << k;
+        EXPECT_EQ(g_live.load(), base) << k;
         EXPECT_EQ(g_RandomSwitch, 77) << k;
         EXPECT_EQ(r.region.ptStart, dPOINT(0, 0)) << k;
         EXPECT_EQ(r.region.ptEnd, dPOINT(200, 100)) << k;
