@@ -4,13 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
-#include <QPainter>
 
 #include <sys/resource.h>
 
 #include "commands/cross_stitch.h"
 #include "image/picture_file.h"
 #include "model/nrvstyle.h"
+#include "flat_colour_picture.h"
 
 namespace {
 
@@ -20,23 +20,7 @@ const QRgb kColours[6] = {qRgb(250, 250, 250), qRgb(200, 30, 30), qRgb(30, 160, 
 const fipWinImage& Picture()
 {
     static fipWinImage picture = [] {
-        QImage img(2000, 2000, QImage::Format_RGB32);
-        img.fill(kColours[0]);
-        QPainter p(&img);
-        for (int i = 0; i < 64; ++i) {
-            const QColor c(kColours[1 + i % 5]);
-            const int x = (i * 397) % 1800, y = (i * 211) % 1800, s = 60 + (i * 53) % 180;
-            if (i % 3 == 0) {
-                p.setPen(QPen(c, 12));
-                p.setBrush(Qt::NoBrush);
-            } else {
-                p.setPen(Qt::NoPen);
-                p.setBrush(c);
-            }
-            if (i % 4 == 1) p.drawRect(x, y, s, 14);
-            else p.drawEllipse(x, y, s, s);
-        }
-        p.end();
+        const QImage img = g_FlatColourPicture(kColours, 6, true, 14);
         fipWinImage f;
         f.CopyFromImage(img);
         return f;

@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
@@ -14,6 +13,7 @@
 #include "commands/toothbrush.h"
 #include "image/toothbrush_tour.h"
 #include "model/nrvstyle.h"
+#include "flat_colour_picture.h"
 
 namespace {
 
@@ -24,19 +24,7 @@ const QString& PicturePath()
 {
     static QTemporaryDir dir;
     static const QString path = [] {
-        QImage img(2000, 2000, QImage::Format_RGB32);
-        img.fill(kColours[0]);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        for (int i = 0; i < 64; ++i) {
-            const QColor c(kColours[1 + i % 5]);
-            const int x = (i * 397) % 1800, y = (i * 211) % 1800, s = 60 + (i * 53) % 180;
-            p.setPen(Qt::NoPen);
-            p.setBrush(c);
-            if (i % 4 == 1) p.drawRect(x, y, s, 24);
-            else p.drawEllipse(x, y, s, s);
-        }
-        p.end();
+        QImage img = g_FlatColourPicture(kColours, 6, false, 24);
         // 2000 px over 300 mm.
         img.setDotsPerMeterX(6667);
         img.setDotsPerMeterY(6667);
