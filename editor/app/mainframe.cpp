@@ -180,6 +180,9 @@ CMainFrame::~CMainFrame()
     ClearClipboardObjects();
     // The panes go after this body; their hiding must not reach the flags any more.
     for (QDockWidget* d : findChildren<QDockWidget*>()) disconnect(d, nullptr, this, nullptr);
+    // Closing the design windows activates the next one; the title must not be rebuilt from
+    // members already gone.
+    if (m_pMdiArea) disconnect(m_pMdiArea, nullptr, this, nullptr);
     if (CCommandRegistry* reg = theApp.GetCommands()) reg->RemoveHandlers(CCommandRegistry::Frame);
 }
 

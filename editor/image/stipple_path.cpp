@@ -1,6 +1,7 @@
 #include "image/stipple_path.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include <stb/stb_image.h>
@@ -205,7 +206,9 @@ void PlacePointsUniform(tour::TOUR_SOLVER& solver, const StippleSettings& s, con
             if (grid.At(x, y) > s.m_nWhiteLevel) continue;
             if (fresh ? covered[(size_t)y * (size_t)width + (size_t)x] != 0 : HasPointWithin(solver, x, y, d)) continue;
             const int i = tour::g_AddTourPoint(solver, x, y);
-            solver.points[(size_t)i].radius = d * s.m_nRadiusFactor / minSpacing;
+            // In 64 bits: a large radius factor times the spacing does not fit an int.
+            solver.points[(size_t)i].radius =
+                (int)std::min<long long>(INT_MAX, (long long)d * s.m_nRadiusFactor / minSpacing);
             if (fresh) mark(x, y);
             // A spacing below one cell would stand the scan still.
             x += std::max(d, 1) - 1;
