@@ -1,6 +1,9 @@
 #include "cloud.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "complex_region.h"
@@ -18,6 +21,16 @@ namespace plorwin {
 
 namespace {
 
+// A box round some of a line's points.
+struct BOX {
+    double x0, y0, x1, y1;
+    double SquaredDistance(double x, double y) const {
+        const double dx = std::max({x0 - x, 0.0, x - x1});
+        const double dy = std::max({y0 - y, 0.0, y - y1});
+        return dx * dx + dy * dy;
+    }
+};
+
 // Lengths at or below this step nothing.
 double Step(double v) { return v > 1e-6 && std::isfinite(v) ? v : 0.0; }
 
@@ -29,8 +42,8 @@ std::vector<CTPoint> ClosedPoints(const CList<CTPoint, CTPoint>& points) {
     return v;
 }
 
-void AppendDesignPoints(const std::vector<stipple::STIPPLE_POINT>& points, CList<CTPoint, CTPoint>& path) {
-    for (const CTPoint& p : stipple::g_StippleToDesignPoints(points)) path.AddTail(p);
+void AppendDesignPoints(std::vector<stipple::STIPPLE_POINT> points, CList<CTPoint, CTPoint>& path) {
+    for (const CTPoint& p : stipple::g_StippleToDesignPoints(std::move(points))) path.AddTail(p);
 }
 
 // A flattened copy of the line's points, hole byte and closed flag.
@@ -66,18 +79,7 @@ void InsertHoleRuns(CTypedPtrList<CObList, CComplexline*>& lines, double step, C
         CList<CTPoint, CTPoint> hole;
         g_TBCurveToLine(line->m_listPoint, hole, 1);
         if (hole.IsEmpty()) continue;
-        POSITION nearest = nullptr;
-        double best = 999999999999999.9;
-        for (POSITION q = made.GetHeadPosition(); q;) {
-            const POSITION here = q;
-            const CStitchPos& s = made.GetNext(q);
-            CTPoint onHole;
-            const double d = g_GetPointToPolylineOfDis(hole, CTPoint(s.x, s.y), onHole);
-            if (d < best) {
-                best = d;
-                nearest = here;
-            }
-        }
+        const POSITION nearest = g_NearestStitchToLine(made, hole);
         g_CounterClockWiseOflist(hole);
         CList<CTPoint, CTPoint> restarted, run;
         const CTPoint from = nearest ? CTPoint(made.GetAt(nearest).x, made.GetAt(nearest).y) : hole.GetHead();
@@ -104,6 +106,63 @@ void InsertHoleRuns(CTypedPtrList<CObList, CComplexline*>& lines, double step, C
 }
 
 }  // namespace
+
+POSITION g_NearestStitchToLine(const CList<CStitchPos, CStitchPos>& made, CList<CTPoint, CTPoint>& line) {
+    if (made.IsEmpty() || line.IsEmpty()) return nullptr;
+    // Boxes round runs of about sqrt(n) segments (neighbouring boxes share the end point).
+    std::vector<CTPoint> points;
+    points.reserve(static_cast<size_t>(line.GetCount()));
+    for (POSITION p = line.GetHeadPosition(); p;) points.push_back(line.GetNext(p));
+    const size_t segments = points.size() > 1 ? points.size() - 1 : 1;
+    const size_t run = std::max<size_t>(1, static_cast<size_t>(std::sqrt(static_cast<double>(segments))));
+    std::vector<BOX> boxes;
+    for (size_t first = 0; first < segments; first += run) {
+        const size_t last = std::min(first + run, points.size() - 1);
+        const double x = points[first].x, y = points[first].y;
+        BOX b{x, y, x, y};
+        for (size_t i = first + 1; i <= last; ++i) {
+            b.x0 = std::min<double>(b.x0, points[i].x);
+            b.y0 = std::min<double>(b.y0, points[i].y);
+            b.x1 = std::max<double>(b.x1, points[i].x);
+            b.y1 = std::max<double>(b.y1, points[i].y);
+        }
+        boxes.push_back(b);
+    }
+    // The measured nearest point is rounded to whole units, which keeps it in its segment's box
+    // (the corners are whole); the allowance covers floating error in finding it.
+    constexpr double kRounding = 2.0;
+    std::vector<POSITION> where;
+    std::vector<double> bound;
+    where.reserve(static_cast<size_t>(made.GetCount()));
+    bound.reserve(static_cast<size_t>(made.GetCount()));
+    size_t seed = 0;
+    for (POSITION q = made.GetHeadPosition(); q;) {
+        where.push_back(q);
+        const CStitchPos& s = made.GetNext(q);
+        double squared = std::numeric_limits<double>::infinity();
+        for (const BOX& b : boxes) squared = std::min(squared, b.SquaredDistance(s.x, s.y));
+        bound.push_back(std::sqrt(squared) - kRounding);
+        if (bound.back() < bound[seed]) seed = bound.size() - 1;
+    }
+    // The first stitch in list order at the least distance, as one walk over every stitch finds
+    // it; a stitch is measured only while its bound does not exceed the best distance so far.
+    auto measure = [&](size_t i) {
+        const CStitchPos& s = made.GetAt(where[i]);
+        CTPoint onLine;
+        return g_GetPointToPolylineOfDis(line, CTPoint(s.x, s.y), onLine);
+    };
+    size_t best = seed;
+    double bestDistance = measure(seed);
+    for (size_t i = 0; i < where.size(); ++i) {
+        if (i == seed || bound[i] > bestDistance) continue;
+        const double d = measure(i);
+        if (d < bestDistance || (d == bestDistance && i < best)) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return where[best];
+}
 
 void g_BuildStippleInsetLines(CTypedPtrList<CObList, CComplexline*>& lines, int inset,
                               CTypedPtrList<CObList, CComplexline*>& out) {
@@ -166,14 +225,14 @@ void g_BuildStipplePath(CTypedPtrList<CObList, CComplexline*>& insetLines, int s
 
     if (s.mode == 3) {
         std::vector<STIPPLE_POINT> tour;
-        g_BuildGridTour(g_ThinPoints(points, 0.5 * s.spacing), tour);
-        AppendDesignPoints(tour, path);
+        g_BuildGridTour(g_ThinPoints(std::move(points), 0.5 * s.spacing), tour);
+        AppendDesignPoints(std::move(tour), path);
         return;
     }
     const STIPPLE_POINT from{start.x / s.coordScale, start.y / s.coordScale, 1, 0};
     const double step = s.spacing;
-    AppendDesignPoints(s.mode == 2 ? g_MakeStipplePathByTree(points, from, step)
-                                   : g_MakeStipplePathByWalk(points, from, step),
+    AppendDesignPoints(s.mode == 2 ? g_MakeStipplePathByTree(std::move(points), from, step)
+                                   : g_MakeStipplePathByWalk(std::move(points), from, step),
                        path);
 }
 

@@ -28,6 +28,11 @@ void g_BuildStipplePath(CTypedPtrList<CObList, CComplexline*>& insetLines, int s
 void g_BuildPolygonStipplePath(CList<CTPoint, CTPoint>& polygon, double spacing, double width, double step,
                                CList<CTPoint, CTPoint>& path);
 
+// The first stitch of made in list order at the least polyline distance from line, as
+// g_GetPointToPolylineOfDis measures it; null when either is empty. Only stitches that a bound
+// from boxes round the line's segments cannot rule out are measured.
+POSITION g_NearestStitchToLine(const CList<CStitchPos, CStitchPos>& made, CList<CTPoint, CTPoint>& line);
+
 // Appends the cloud fill's stitches to out; nothing when lines is empty.
 void g_CreateStippleStitch(CTypedPtrList<CObList, CComplexline*>& lines, CStitchFillType& fill, CTPoint start,
                            CTPoint end, CStitchEffect& effect, CList<CStitchPos, CStitchPos>& out);

@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "cloud.h"
 #include "complex_region.h"
 #include "quorith/bezier.h"
+#include "quorith/polylines.h"
 #include "region_info.h"
 #include "star_shapes.h"
 #include "stipple.h"
@@ -244,6 +246,54 @@ TEST(CloudFill, EdgeRunsWithoutAPath) {
     ASSERT_GT(run.size(), 10u);
     EXPECT_EQ(run[0].bFirst, 1);
     for (const CStitchPos& s : run) EXPECT_LT(kHole.EdgeDistance(s.x, s.y), 1.0);
+}
+
+// The hole's run hangs on the stitch the plain walk over every stitch picks: the least measured
+// distance, the first in list order on a tie. Small grids make ties and stitches on nodes common;
+// wide ones make the rounded nearest points matter.
+TEST(CloudFill, NearestStitchToALineIsTheWalksAnswer) {
+    std::mt19937 rng(7);
+    CList<CStitchPos, CStitchPos> none;
+    CList<CTPoint, CTPoint> line;
+    line.AddTail(CTPoint(0, 0));
+    EXPECT_EQ(plorwin::g_NearestStitchToLine(none, line), nullptr);
+    none.AddTail(CStitchPos(5, 5));
+    CList<CTPoint, CTPoint> empty;
+    EXPECT_EQ(plorwin::g_NearestStitchToLine(none, empty), nullptr);
+
+    for (int trial = 0; trial < 400; ++trial) {
+        const int range = trial % 3 == 0 ? 40 : trial % 3 == 1 ? 20000 : 2000000;
+        std::uniform_int_distribution<int> coord(-range, range);
+        const int nodes = std::vector<int>{1, 2, 3, 17, 90, 400}[trial % 6];
+        line.RemoveAll();
+        for (int i = 0; i < nodes; ++i) line.AddTail(CTPoint(coord(rng) / 2, coord(rng) / 2));
+        if (nodes > 2 && trial % 2) line.AddTail(CTPoint(line.GetHead()));
+        CList<CStitchPos, CStitchPos> made;
+        const int count = 1 + trial % 200;
+        for (int i = 0; i < count; ++i) {
+            CStitchPos s(coord(rng), coord(rng));
+            if (i % 11 == 5) {  // on a node of the line
+                const CTPoint& n = line.GetAt(line.FindIndex((int)(rng() % line.GetCount())));
+                s = CStitchPos(n.x, n.y);
+            } else if (i % 7 == 3 && !made.IsEmpty()) {  // a repeat of an earlier stitch
+                s = made.GetAt(made.FindIndex((int)(rng() % made.GetCount())));
+            }
+            made.AddTail(s);
+        }
+        POSITION walk = nullptr;
+        double best = 999999999999999.9;
+        for (POSITION q = made.GetHeadPosition(); q;) {
+            const POSITION here = q;
+            const CStitchPos& s = made.GetNext(q);
+            CTPoint on;
+            const double d = g_GetPointToPolylineOfDis(line, CTPoint(s.x, s.y), on);
+            if (d < best) {
+                best = d;
+                walk = here;
+            }
+        }
+        EXPECT_EQ(plorwin::g_NearestStitchToLine(made, line), walk) << "trial " << trial;
+    }
 }
 
 TEST(CloudFill, ThroughTheEntryPoint) {
