@@ -1,9 +1,9 @@
 // The cloud fill through the complex fill's export on a 100 x 60 mm five-pointed star with a
 // round hole, every path style: at the default ring spacing over 1/4, 1/2 and the full area
 // (range 1, 2 and 4 quarters), over the full area at ring spacings 300 down to 40 (more
-// points), and at a fixed ring spacing over 1, 4 and 16 times the full area, with and without
-// edge runs, and with edge runs round a hole of 90 to 5,760 nodes. Reports stitches per second and the growth of the
-// time with area and point count.
+// points), at a fixed ring spacing over 1, 4 and 16 times the full area with and without edge
+// runs, and with edge runs round a hole of 90 to 5,760 nodes. Reports stitches per second and
+// the growth of the time with area and point count.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
