@@ -97,14 +97,17 @@ void TOUR_FINE_CELLS::AddEdge(const std::vector<TOUR_POINT>& points, int u, int 
                     });
 }
 
-bool TOUR_FINE_CELLS::Crosses(const std::vector<TOUR_POINT>& points, const TOUR_XY& a, const TOUR_XY& b) const {
+bool TOUR_FINE_CELLS::Crosses(const std::vector<TOUR_POINT>& points, const TOUR_XY& a, const TOUR_XY& b,
+                              std::pair<int, int>* edge) const {
     bool crosses = false;
     ForSegmentCells(a, b, [&](std::size_t cell) {
         for (int e = m_edgeHead[cell]; e >= 0; e = m_edges[static_cast<std::size_t>(e)].next) {
             const EDGE_ENTRY& entry = m_edges[static_cast<std::size_t>(e)];
             if (g_SegmentsCross(a, b, g_TourXY(points[static_cast<std::size_t>(entry.u)]),
-                                g_TourXY(points[static_cast<std::size_t>(entry.w)])))
+                                g_TourXY(points[static_cast<std::size_t>(entry.w)]))) {
+                if (edge) *edge = {entry.u, entry.w};
                 return crosses = true;
+            }
         }
         return false;
     });

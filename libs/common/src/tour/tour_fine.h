@@ -19,8 +19,9 @@ public:
     bool Build(const std::vector<TOUR_POINT>& points);
     // Files edge UW in every cell its segment touches.
     void AddEdge(const std::vector<TOUR_POINT>& points, int u, int w);
-    // Whether AB crosses a filed edge (g_SegmentsCross).
-    bool Crosses(const std::vector<TOUR_POINT>& points, const TOUR_XY& a, const TOUR_XY& b) const;
+    // Whether AB crosses a filed edge (g_SegmentsCross); the edge found goes to `edge`.
+    bool Crosses(const std::vector<TOUR_POINT>& points, const TOUR_XY& a, const TOUR_XY& b,
+                 std::pair<int, int>* edge = nullptr) const;
 
     std::int64_t CellSize() const { return m_size; }
     std::int64_t Columns() const { return m_columns; }

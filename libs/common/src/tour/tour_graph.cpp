@@ -1,6 +1,7 @@
 // Tour graph: nearest-neighbour edges without crossings, thinned at narrow angles and dangling
 // ends; islands of free points are numbered, dropped when too small, and joined by their
 // shortest unblocked edges.
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <limits>
@@ -65,6 +66,20 @@ bool FileEdges(const TOUR_SOLVER& s, TOUR_FINE_CELLS& cells) {
     }
     return true;
 }
+
+// Finds an edge between a neighbour of p and one of its own neighbours that AB crosses (while
+// no point is removed and every edge is on both lists).
+bool FindCrossingAround(const TOUR_SOLVER& s, int p, const TOUR_XY& a, const TOUR_XY& b, std::pair<int, int>& edge) {
+    for (int u : Pt(s, p).neighbours) {
+        const TOUR_XY U = g_TourXY(Pt(s, u));
+        for (int w : Pt(s, u).neighbours)
+            if (w != p && g_SegmentsCross(a, b, U, g_TourXY(Pt(s, w)))) {
+                edge = {u, w};
+                return true;
+            }
+    }
+    return false;
+}
 }  // namespace
 
 void g_BuildNeighbourGraph(TOUR_SOLVER& solver) {
@@ -74,6 +89,8 @@ void g_BuildNeighbourGraph(TOUR_SOLVER& solver) {
     TOUR_FINE_CELLS cells;
     const bool fine = FileEdges(solver, cells);
     TOUR_CANDIDATES candidates(cells, solver.points);
+    std::array<std::pair<int, int>, 4> blockers;
+    std::size_t nextBlocker = 0;
     for (int p = 0; p < static_cast<int>(solver.points.size()); ++p) {
         // A point joined to enough others by earlier points takes no more.
         if (Pt(solver, p).neighbours.size() >= maxDegree) continue;
@@ -81,6 +98,7 @@ void g_BuildNeighbourGraph(TOUR_SOLVER& solver) {
         // gathered and sorted.
         const bool lazy = fine && Pt(solver, p).radius >= 0;
         std::size_t next = 0;
+        blockers.fill({p, p});  // an edge of no length crosses nothing
         if (lazy) {
             candidates.Begin(p, Pt(solver, p).radius);
         } else {
@@ -105,11 +123,25 @@ void g_BuildNeighbourGraph(TOUR_SOLVER& solver) {
             }
             if (Pt(solver, p).neighbours.size() >= maxDegree) break;
             const TOUR_XY a = g_TourXY(Pt(solver, p)), b = g_TourXY(Pt(solver, q));
-            if (CrossesEdgeAroundPoint(solver, p, a, b) || CrossesEdgeAroundPoint(solver, q, a, b)) continue;
-            // Where the near-edge search sees every edge that meets AB, the cells answer for it.
-            const bool exact = fine && g_NearEdgeRadius(solver, a, b) < solver.params.longEdgeLength;
-            if (exact ? cells.Crosses(solver.points, a, b) : g_CrossesNearEdge(solver, a, b)) continue;
-            if (g_CrossesLongEdge(solver, a, b)) continue;
+            // Where the near-edge search sees every edge that meets AB, any edge that does
+            // refuses the candidate: the last few that refused one are tried first, then the
+            // edges around both ends, then those filed along AB.
+            if (fine && g_NearEdgeRadius(solver, a, b) < solver.params.longEdgeLength) {
+                std::pair<int, int> edge{-1, -1};
+                bool blocked = false;
+                for (std::size_t k = 0; k < blockers.size() && !blocked; ++k)
+                    blocked = g_SegmentsCross(a, b, g_TourXY(Pt(solver, blockers[k].first)), g_TourXY(Pt(solver, blockers[k].second)));
+                if (!blocked && (FindCrossingAround(solver, p, a, b, edge) || FindCrossingAround(solver, q, a, b, edge) ||
+                                 cells.Crosses(solver.points, a, b, &edge))) {
+                    blocked = true;
+                    blockers[nextBlocker] = edge;
+                    nextBlocker = (nextBlocker + 1) % blockers.size();
+                }
+                if (blocked || g_CrossesLongEdge(solver, a, b)) continue;
+            } else if (CrossesEdgeAroundPoint(solver, p, a, b) || CrossesEdgeAroundPoint(solver, q, a, b) ||
+                       g_CrossesNearEdge(solver, a, b) || g_CrossesLongEdge(solver, a, b)) {
+                continue;
+            }
             g_AddTourEdge(solver, p, q, 0);
             if (fine) cells.AddEdge(solver.points, p, q);
         }
