@@ -15,7 +15,7 @@ namespace tour {
 
 class TOUR_FINE_CELLS {
 public:
-    // Files the points; false when there is none or the box needs too many cells.
+    // Files the points; false when there is none (or more than the index holds).
     bool Build(const std::vector<TOUR_POINT>& points);
     // Files edge UW in every cell its segment touches.
     void AddEdge(const std::vector<TOUR_POINT>& points, int u, int w);
