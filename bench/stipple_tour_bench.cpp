@@ -1,6 +1,8 @@
 // The grid tour on jittered pitch-10 lattices of 1k, 10k and 100k points: the graph and tour
 // of the shared solver, and the whole driver with the missed-point insertion, beside a sort of
-// the same points. Growth should stay within n log n.
+// the same points. Growth should stay within n log n. Then the driver on whole-number points
+// ever denser in one 60 x 60 box (as the cloud fill hands them over): the neighbour radius
+// stays 15, so each point has more points within it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -67,5 +69,20 @@ void BM_BuildGridTour(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildGridTour)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oNLogN)
     ->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// range(0): points per 100 square units of the box.
+void BM_BuildGridTourDense(benchmark::State& state) {
+    std::mt19937 rng(9);
+    std::uniform_real_distribution<double> coord(0, 60);
+    std::vector<STIPPLE_POINT> points;
+    for (int k = 0; k < 36 * state.range(0); ++k) points.push_back({std::floor(coord(rng)), std::floor(coord(rng))});
+    for (auto _ : state) {
+        std::vector<STIPPLE_POINT> out;
+        g_KernelCallVoid([&] { plorwin::stipple::g_BuildGridTour(points, out); });
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetComplexityN(static_cast<std::int64_t>(points.size()));
+}
+BENCHMARK(BM_BuildGridTourDense)->Arg(10)->Arg(30)->Arg(90)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 }  // namespace
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "common/stipple_tour.h"
+#include "../src/tour/tour_fine.h"
 #include "../src/tour/tour_near.h"
 
 using namespace tour;
@@ -167,6 +168,58 @@ TEST(StippleTourGrid, NearEdgeSearchFindsWhatTheWholeNeighbourhoodFinds) {
         if (p != q && g_TourDistanceSq(s.points[(size_t)p], s.points[(size_t)q]) < 90 * 90) g_AddTourEdge(s, p, q, 0);
     }
     probe(3000);
+}
+
+TEST(StippleTourGrid, FineCellsAnswerAsEveryEdge) {
+    // Dense whole-number points (many on cell borders, collinear runs, coincident points) and a
+    // sparse spread, with short and long edges: the filed edges answer every segment as a walk
+    // over all of them, and the candidates come as all gathered and sorted.
+    std::mt19937 rng(23);
+    for (int round = 0; round < 40; ++round) {
+        const int span = round % 2 ? 12 : 400;
+        std::uniform_int_distribution<int> coord(-span / 3, span), pick(0, 299);
+        std::vector<TOUR_POINT> points(300);
+        for (TOUR_POINT& p : points) p.x = coord(rng), p.y = round % 4 == 1 ? 7 : coord(rng);
+        for (int k = 0; k < 10; ++k) points[(size_t)pick(rng)].removed = 1;
+        TOUR_FINE_CELLS cells;
+        ASSERT_TRUE(cells.Build(points));
+        std::vector<std::pair<int, int>> edges;
+        for (int k = 0; k < 200; ++k) {
+            const int u = pick(rng), w = pick(rng);
+            if (u == w || g_TourDistanceSq(points[(size_t)u], points[(size_t)w]) > std::int64_t(span) * span / (k % 5 ? 16 : 1))
+                continue;
+            edges.emplace_back(u, w);
+            cells.AddEdge(points, u, w);
+            points[(size_t)u].neighbours.push_back(w);
+            points[(size_t)w].neighbours.push_back(u);
+        }
+        for (int k = 0; k < 400; ++k) {
+            const TOUR_XY a = g_TourXY(points[(size_t)pick(rng)]), b = g_TourXY(points[(size_t)pick(rng)]);
+            bool expected = false;
+            for (const auto& [u, w] : edges)
+                expected = expected || g_SegmentsCross(a, b, g_TourXY(points[(size_t)u]), g_TourXY(points[(size_t)w]));
+            ASSERT_EQ(cells.Crosses(points, a, b), expected) << round << ": " << a.x << "," << a.y << " " << b.x << "," << b.y;
+        }
+        TOUR_CANDIDATES candidates(cells, points);
+        for (int p = 0; p < 300; p += 7) {
+            const TOUR_POINT& P = points[(size_t)p];
+            const std::int64_t radius = p % 3 ? span / 8 + p % 5 : span;
+            std::vector<std::pair<std::int64_t, int>> expected, got;
+            for (int q = 0; q < 300; ++q) {
+                const TOUR_POINT& Q = points[(size_t)q];
+                const std::int64_t d2 = g_TourDistanceSq(P, Q);
+                if (!Q.removed && d2 > 0 && d2 < radius * radius &&
+                    std::find(P.neighbours.begin(), P.neighbours.end(), q) == P.neighbours.end())
+                    expected.emplace_back(d2, q);
+            }
+            std::sort(expected.begin(), expected.end());
+            candidates.Begin(p, radius);
+            std::int64_t d2 = 0;
+            int q = -1;
+            while (candidates.Next(d2, q)) got.emplace_back(d2, q);
+            ASSERT_EQ(got, expected) << round << " " << p;
+        }
+    }
 }
 
 TEST(StippleTourGraph, NeighbourGraphTakesNearestUncrossedUpToTheDegree) {

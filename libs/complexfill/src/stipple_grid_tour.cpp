@@ -49,9 +49,16 @@ void ForSegmentCells(TOUR_XY a, TOUR_XY b, F&& f) {
 TOUR_LIST::TOUR_LIST(const std::vector<TOUR_POINT>& entries, const std::vector<int>& solverIndex) {
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const int node = AddNode(entries[k], k < solverIndex.size() ? solverIndex[k] : -1);
-        m_position.push_back(m_order.size());
-        m_order.push_back(node);
-        if (k > 0) AddEdge(m_order[k - 1], node);
+        m_label[static_cast<std::size_t>(node)] = static_cast<std::uint64_t>(k + 1) << 32;
+        m_prev[static_cast<std::size_t>(node)] = m_tail;
+        if (m_tail >= 0) {
+            m_next[static_cast<std::size_t>(m_tail)] = node;
+            AddEdge(m_tail, node);
+        } else {
+            m_head = node;
+        }
+        m_tail = node;
+        ++m_size;
     }
 }
 
@@ -62,6 +69,9 @@ int TOUR_LIST::AddNode(const TOUR_POINT& point, int solverIndex) {
     const int node = static_cast<int>(m_points.size());
     m_points.push_back(copy);
     m_solver.push_back(solverIndex);
+    m_next.push_back(-1);
+    m_prev.push_back(-1);
+    m_label.push_back(0);
     m_pointCells[Key(FloorDiv(point.x, kCell), FloorDiv(point.y, kCell))].push_back(node);
     return node;
 }
@@ -74,8 +84,8 @@ void TOUR_LIST::AddEdge(int u, int v) {
 
 std::vector<TOUR_POINT> TOUR_LIST::Entries() const {
     std::vector<TOUR_POINT> out;
-    out.reserve(m_order.size());
-    for (int node : m_order) out.push_back(m_points[static_cast<std::size_t>(node)]);
+    out.reserve(m_size);
+    for (int node = m_head; node >= 0; node = Next(node)) out.push_back(At(node));
     return out;
 }
 
@@ -96,7 +106,7 @@ bool TOUR_LIST::Crosses(const TOUR_XY& a, const TOUR_XY& b) const {
         auto it = m_edgeCells.find(key);
         if (it == m_edgeCells.end()) return;
         for (const auto& [u, v] : it->second) {
-            if (m_position[static_cast<std::size_t>(v)] != m_position[static_cast<std::size_t>(u)] + 1) continue;
+            if (Next(u) != v) continue;
             if (tour::g_SegmentsCross(a, b, tour::g_TourXY(m_points[static_cast<std::size_t>(u)]),
                                       tour::g_TourXY(m_points[static_cast<std::size_t>(v)]))) {
                 crosses = true;
@@ -107,9 +117,9 @@ bool TOUR_LIST::Crosses(const TOUR_XY& a, const TOUR_XY& b) const {
     return crosses;
 }
 
-std::size_t TOUR_LIST::Nearest(const TOUR_XY& m) const {
+int TOUR_LIST::Nearest(const TOUR_XY& m) const {
     std::int64_t bestD2 = 10000;
-    std::size_t best = 0;
+    int best = m_head;
     bool found = false;
     const std::int64_t cx = FloorDiv(m.x, kCell), cy = FloorDiv(m.y, kCell);
     for (std::int64_t dy = -4; dy <= 4; ++dy)
@@ -118,24 +128,74 @@ std::size_t TOUR_LIST::Nearest(const TOUR_XY& m) const {
             if (it == m_pointCells.end()) continue;
             for (int node : it->second) {
                 const std::int64_t d2 = tour::g_TourDistanceSq(m, m_points[static_cast<std::size_t>(node)]);
-                const std::size_t position = m_position[static_cast<std::size_t>(node)];
-                if (d2 < bestD2 || (found && d2 == bestD2 && position < best)) {
+                if (d2 < bestD2 || (found && d2 == bestD2 && m_label[static_cast<std::size_t>(node)] < m_label[static_cast<std::size_t>(best)])) {
                     bestD2 = d2;
-                    best = position;
+                    best = node;
                     found = true;
                 }
             }
         }
-    return found ? best : 0;
+    return best;
 }
 
-void TOUR_LIST::Insert(std::size_t position, const TOUR_POINT& point, int solverIndex) {
-    const int node = AddNode(point, solverIndex);
-    m_order.insert(m_order.begin() + static_cast<std::ptrdiff_t>(position), node);
-    m_position.push_back(0);
-    for (std::size_t k = position; k < m_order.size(); ++k) m_position[static_cast<std::size_t>(m_order[k])] = k;
-    if (position > 0) AddEdge(m_order[position - 1], node);
-    if (position + 1 < m_order.size()) AddEdge(node, m_order[position + 1]);
+void TOUR_LIST::MakeRoomAfter(int node) {
+    // The smallest aligned label range around the node that its run of nodes fills thinly
+    // enough (fewer than size / 1.3^level, one more to come) is relabelled evenly, so labels
+    // stay apart at an amortized O(log n) per insertion.
+    const int anchor = node >= 0 ? node : m_head;
+    const std::uint64_t label = m_label[static_cast<std::size_t>(anchor)];
+    for (int level = 2; level <= 63; ++level) {
+        const std::uint64_t size = std::uint64_t(1) << level;
+        const std::uint64_t base = label & ~(size - 1);
+        int first = anchor, last = anchor;
+        std::uint64_t count = 1;
+        while (Prev(first) >= 0 && m_label[static_cast<std::size_t>(Prev(first))] >= base) first = Prev(first), ++count;
+        while (Next(last) >= 0 && m_label[static_cast<std::size_t>(Next(last))] - base < size) last = Next(last), ++count;
+        if (double(count + 1) * std::pow(1.3, level) >= double(size)) continue;
+        const std::uint64_t step = size / (count + 1);
+        std::uint64_t next = base;
+        for (int k = first;; k = Next(k)) {
+            next += step;
+            m_label[static_cast<std::size_t>(k)] = next;
+            if (k == last) break;
+        }
+        return;
+    }
+    // Every range too full: spread the whole list.
+    const std::uint64_t step = (std::uint64_t(1) << 63) / (m_size + 1);
+    std::uint64_t next = 0;
+    for (int k = m_head; k >= 0; k = Next(k)) m_label[static_cast<std::size_t>(k)] = next += step;
+}
+
+int TOUR_LIST::InsertAfter(int node, const TOUR_POINT& point, int solverIndex) {
+    const int added = AddNode(point, solverIndex);
+    auto gap = [&](std::uint64_t& lo, std::uint64_t& hi) {
+        const int after = node >= 0 ? Next(node) : m_head;
+        lo = node >= 0 ? m_label[static_cast<std::size_t>(node)] : 0;
+        hi = after >= 0 ? m_label[static_cast<std::size_t>(after)] : ~std::uint64_t(0);
+    };
+    std::uint64_t lo = 0, hi = 0;
+    gap(lo, hi);
+    if (hi - lo < 2 && m_size > 0) {
+        MakeRoomAfter(node);
+        gap(lo, hi);
+    }
+    m_label[static_cast<std::size_t>(added)] = lo + (hi - lo) / 2;
+    const int after = node >= 0 ? Next(node) : m_head;
+    m_prev[static_cast<std::size_t>(added)] = node;
+    m_next[static_cast<std::size_t>(added)] = after;
+    if (node >= 0)
+        m_next[static_cast<std::size_t>(node)] = added;
+    else
+        m_head = added;
+    if (after >= 0)
+        m_prev[static_cast<std::size_t>(after)] = added;
+    else
+        m_tail = added;
+    ++m_size;
+    if (node >= 0) AddEdge(node, added);
+    if (after >= 0) AddEdge(added, after);
+    return added;
 }
 
 std::vector<TOUR_POINT> g_GetMissedPoints(const tour::TOUR_SOLVER& solver, const TOUR_LIST& tour) {
@@ -167,41 +227,47 @@ void g_InsertMissedPoint(tour::TOUR_SOLVER& solver, const TOUR_POINT& point, TOU
     const int index = SolverPointAt(solver, point.x, point.y);
     if (index >= 0) solver.points[static_cast<std::size_t>(index)].inTour = 1;
     const TOUR_XY m = tour::g_TourXY(point);
-    auto at = [&](std::size_t k) { return tour::g_TourXY(tour.At(k)); };
+    auto at = [&](int node) { return tour::g_TourXY(tour.At(node)); };
     auto free = [&](const TOUR_XY& a, const TOUR_XY& b) { return !tour.Crosses(a, b); };
-    auto place = [&](std::size_t position) {
+    // Places the point after the node (first for -1).
+    auto placeAfter = [&](int node) {
         // Also link the point into the solver's chain beside its new neighbours.
         if (index >= 0) {
+            const int after = node >= 0 ? tour.Next(node) : tour.Head();
             TOUR_POINT& p = solver.points[static_cast<std::size_t>(index)];
-            p.next = position < tour.Size() ? tour.SolverIndexAt(position) : -1;
-            if (position > 0 && tour.SolverIndexAt(position - 1) >= 0)
-                solver.points[static_cast<std::size_t>(tour.SolverIndexAt(position - 1))].next = index;
+            p.next = after >= 0 ? tour.SolverIndex(after) : -1;
+            if (node >= 0 && tour.SolverIndex(node) >= 0)
+                solver.points[static_cast<std::size_t>(tour.SolverIndex(node))].next = index;
         }
-        tour.Insert(position, point, index);
+        tour.InsertAfter(node, point, index);
     };
     if (tour.Size() == 0) {
-        place(0);
+        placeAfter(-1);
         return;
     }
-    auto between = [&](std::size_t k) { return free(at(k), m) && free(m, at(k + 1)); };
-    const std::size_t i = tour.Nearest(m);
-    const std::size_t last = tour.Size() - 1;
-    if (i < last) {
-        if (between(i)) return place(i + 1);
-        if (i > 0) {
-            if (between(i - 1)) return place(i);
-        } else if (free(m, at(0))) {
-            return place(0);
+    // Between a node and its successor.
+    auto between = [&](int node) { return free(at(node), m) && free(m, at(tour.Next(node))); };
+    const int i = tour.Nearest(m);
+    if (tour.Next(i) >= 0) {
+        if (between(i)) return placeAfter(i);
+        if (tour.Prev(i) >= 0) {
+            if (between(tour.Prev(i))) return placeAfter(tour.Prev(i));
+        } else if (free(m, at(i))) {
+            return placeAfter(-1);
         }
-    } else if (free(at(last), m)) {
-        return place(last + 1);
+    } else if (free(at(i), m)) {
+        return placeAfter(i);
     }
-    for (std::size_t k = i; k < std::min(i + 5, last); ++k)
-        if (between(k)) return place(k + 1);
-    for (std::size_t k = i; k >= std::max<std::size_t>(i, 5) - 5 + 1 && k >= 1; --k)
-        if (between(k - 1)) return place(k);
-    for (std::size_t k = 0; k < last; ++k)
-        if (between(k)) return place(k + 1);
+    // Up to five places after the nearest entry, up to five before it, then the first free
+    // place along the path.
+    int k = i;
+    for (int step = 0; step < 5 && tour.Next(k) >= 0; ++step, k = tour.Next(k))
+        if (between(k)) return placeAfter(k);
+    k = i;
+    for (int step = 0; step < 5 && tour.Prev(k) >= 0; ++step, k = tour.Prev(k))
+        if (between(tour.Prev(k))) return placeAfter(tour.Prev(k));
+    for (k = tour.Head(); tour.Next(k) >= 0; k = tour.Next(k))
+        if (between(k)) return placeAfter(k);
 }
 
 void g_BuildGridTour(const std::vector<STIPPLE_POINT>& points, std::vector<STIPPLE_POINT>& out) {
@@ -247,7 +313,7 @@ void g_BuildGridTour(const std::vector<STIPPLE_POINT>& points, std::vector<STIPP
     TOUR_LIST list(chain, indices);
     for (const TOUR_POINT& m : g_GetMissedPoints(solver, list)) g_InsertMissedPoint(solver, m, list);
     out.reserve(list.Size());
-    for (std::size_t k = 0; k < list.Size(); ++k) out.push_back({double(list.At(k).x), double(list.At(k).y), 1, 0});
+    for (int node = list.Head(); node >= 0; node = list.Next(node)) out.push_back({double(list.At(node).x), double(list.At(node).y), 1, 0});
 }
 
 }  // namespace plorwin::stipple

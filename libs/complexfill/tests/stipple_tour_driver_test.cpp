@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <list>
 #include <random>
 #include <set>
 
@@ -138,6 +139,38 @@ TEST(StippleGridTour, IndexedInsertionMatchesTheFullScan) {
             ASSERT_EQ(entries[k].y, scan[k].y) << round;
         }
     }
+}
+
+TEST(StippleGridTour, ListKeepsPathOrderThroughCrowdedInsertions) {
+    // Thousands of insertions into the same gaps force the order labels to be spread again; the
+    // list's order stays that of a plain list, and the nearest of many equally near entries is
+    // the first along the path.
+    std::mt19937 rng(4);
+    const TOUR_XY ring[] = {{50, 0}, {-50, 0}, {0, 50}, {0, -50}, {30, 40}, {-30, 40}, {30, -40}, {-30, -40},
+                            {40, 30}, {-40, 30}, {40, -30}, {-40, -30}};
+    std::vector<TOUR_POINT> start(3);
+    start[0].x = 0, start[1].x = 5000, start[2].x = 9000;
+    TOUR_LIST list(start, {0, 1, 2});
+    std::list<int> reference{0, 1, 2};
+    std::vector<std::list<int>::iterator> where;
+    for (auto it = reference.begin(); it != reference.end(); ++it) where.push_back(it);
+    for (int k = 0; k < 6000; ++k) {
+        // a third after the head, a third at the front, the rest after any node
+        const int mode = k % 3;
+        const int after = mode == 0 ? list.Head() : mode == 1 ? -1 : std::uniform_int_distribution<int>(0, int(where.size()) - 1)(rng);
+        TOUR_POINT p;
+        p.x = 1000 + ring[k % 12].x;
+        p.y = 1000 + ring[k % 12].y;
+        const int node = list.InsertAfter(after, p, -1);
+        ASSERT_EQ(node, int(where.size()));
+        where.push_back(reference.insert(after < 0 ? reference.begin() : std::next(where[size_t(after)]), node));
+    }
+    std::vector<int> walked;
+    for (int node = list.Head(); node >= 0; node = list.Next(node)) walked.push_back(node);
+    ASSERT_EQ(walked, std::vector<int>(reference.begin(), reference.end()));
+    const int first = *std::find_if(reference.begin(), reference.end(), [](int node) { return node >= 3; });
+    EXPECT_EQ(list.Nearest({1000, 1000}), first);
+    EXPECT_EQ(list.Size(), reference.size());
 }
 
 namespace {

@@ -1,12 +1,14 @@
 // Tour graph: nearest-neighbour edges without crossings, thinned at narrow angles and dangling
 // ends; islands of free points are numbered, dropped when too small, and joined by their
 // shortest unblocked edges.
+#include <array>
 #include <cmath>
 #include <iostream>
 #include <limits>
 #include <queue>
 
 #include "common/stipple_tour.h"
+#include "tour_fine.h"
 #include "tour_near.h"
 
 namespace tour {
@@ -48,31 +50,100 @@ bool CrossesEdgeAroundPoint(const TOUR_SOLVER& s, int p, const TOUR_XY& a, const
 }
 }  // namespace
 
+namespace {
+// Whether the fine cells may answer for the near-edge search: no point removed, every edge on
+// both ends' lists and no longer than the longest edge the solver knows of. Files the edges.
+bool FileEdges(const TOUR_SOLVER& s, TOUR_FINE_CELLS& cells) {
+    if (!cells.Build(s.points)) return false;
+    for (int u = 0; u < static_cast<int>(s.points.size()); ++u) {
+        const TOUR_POINT& U = Pt(s, u);
+        if (U.removed) return false;
+        for (int w : U.neighbours) {
+            const TOUR_POINT& W = Pt(s, w);
+            if (!Contains(W.neighbours, u) || g_TourDistanceSq(U, W) > s.longestEdgeSq) return false;
+            if (u < w) cells.AddEdge(s.points, u, w);
+        }
+    }
+    return true;
+}
+
+// Finds an edge between a neighbour of p and one of its own neighbours that AB crosses (while
+// no point is removed and every edge is on both lists).
+bool FindCrossingAround(const TOUR_SOLVER& s, int p, const TOUR_XY& a, const TOUR_XY& b, std::pair<int, int>& edge) {
+    for (int u : Pt(s, p).neighbours) {
+        const TOUR_XY U = g_TourXY(Pt(s, u));
+        for (int w : Pt(s, u).neighbours)
+            if (w != p && g_SegmentsCross(a, b, U, g_TourXY(Pt(s, w)))) {
+                edge = {u, w};
+                return true;
+            }
+    }
+    return false;
+}
+}  // namespace
+
 void g_BuildNeighbourGraph(TOUR_SOLVER& solver) {
     std::vector<std::pair<std::int64_t, int>> found;
     std::vector<int> unused;
     const std::size_t maxDegree = static_cast<std::size_t>(std::max(solver.params.maxDegree, 0));
+    TOUR_FINE_CELLS cells;
+    const bool fine = FileEdges(solver, cells);
+    TOUR_CANDIDATES candidates(cells, solver.points);
+    std::array<std::pair<int, int>, 4> blockers;
+    std::size_t nextBlocker = 0;
     for (int p = 0; p < static_cast<int>(solver.points.size()); ++p) {
-        found.clear();
-        {
+        // A point joined to enough others by earlier points takes no more.
+        if (Pt(solver, p).neighbours.size() >= maxDegree) continue;
+        // Candidates by (squared distance, index): taken from the fine cells as needed, else all
+        // gathered and sorted.
+        const bool lazy = fine && Pt(solver, p).radius >= 0;
+        std::size_t next = 0;
+        blockers.fill({p, p});  // an edge of no length crosses nothing
+        if (lazy) {
+            candidates.Begin(p, Pt(solver, p).radius);
+        } else {
+            found.clear();
             const TOUR_POINT& P = Pt(solver, p);
-            // A point joined to enough others by earlier points takes no more.
-            if (P.neighbours.size() >= maxDegree) continue;
             g_ForEachNearPoint(solver, P.x, P.y, P.radius, false, unused, [&](int q) {
                 const TOUR_POINT& Q = Pt(solver, q);
                 if ((Q.x != P.x || Q.y != P.y) && !Contains(P.neighbours, q))
                     found.emplace_back(g_TourDistanceSq(P, Q), q);
                 return false;
             });
+            std::sort(found.begin(), found.end());
         }
-        std::sort(found.begin(), found.end());
-        for (const auto& [d2, q] : found) {
+        for (;;) {
+            std::int64_t d2 = 0;
+            int q = -1;
+            if (lazy) {
+                if (!candidates.Next(d2, q)) break;
+            } else {
+                if (next == found.size()) break;
+                q = found[next++].second;
+            }
             if (Pt(solver, p).neighbours.size() >= maxDegree) break;
             const TOUR_XY a = g_TourXY(Pt(solver, p)), b = g_TourXY(Pt(solver, q));
-            if (CrossesEdgeAroundPoint(solver, p, a, b) || CrossesEdgeAroundPoint(solver, q, a, b) ||
-                g_CrossesNearEdge(solver, a, b) || g_CrossesLongEdge(solver, a, b))
+            // Where the near-edge search sees every edge that meets AB, any edge that does
+            // refuses the candidate: the last few that refused one are tried first, then the
+            // edges around both ends, then those filed along AB.
+            if (fine && g_NearEdgeRadius(solver, a, b) < solver.params.longEdgeLength) {
+                std::pair<int, int> edge{-1, -1};
+                bool blocked = false;
+                for (std::size_t k = 0; k < blockers.size() && !blocked; ++k)
+                    blocked = g_SegmentsCross(a, b, g_TourXY(Pt(solver, blockers[k].first)), g_TourXY(Pt(solver, blockers[k].second)));
+                if (!blocked && (FindCrossingAround(solver, p, a, b, edge) || FindCrossingAround(solver, q, a, b, edge) ||
+                                 cells.Crosses(solver.points, a, b, &edge))) {
+                    blocked = true;
+                    blockers[nextBlocker] = edge;
+                    nextBlocker = (nextBlocker + 1) % blockers.size();
+                }
+                if (blocked || g_CrossesLongEdge(solver, a, b)) continue;
+            } else if (CrossesEdgeAroundPoint(solver, p, a, b) || CrossesEdgeAroundPoint(solver, q, a, b) ||
+                       g_CrossesNearEdge(solver, a, b) || g_CrossesLongEdge(solver, a, b)) {
                 continue;
+            }
             g_AddTourEdge(solver, p, q, 0);
+            if (fine) cells.AddEdge(solver.points, p, q);
         }
     }
 }
