@@ -179,6 +179,10 @@ struct STIPPLE_WALK_NODE {
     STIPPLE_WALK_NODE* parent = nullptr;
 };
 
+// Position of each of the indices 0..n-1 in one random order drawn from the kernel's generator:
+// draw k picks the (rand % left)-th index still left.
+std::vector<int> g_DrawCandidateRanks(int n);
+
 // Neighbour graph of sampled points: points closer than 1.2 * step are joined. Neighbour sets are
 // found through a cell grid; a random pick takes the first free neighbour in one seeded candidate
 // order, which is what reseeding before every pick amounts to.

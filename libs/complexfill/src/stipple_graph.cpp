@@ -124,21 +124,45 @@ int STIPPLE_GRAPH::NearestNode(double x, double y) const {
 // A pick reseeds and draws positions from a shrinking list of all indices, dropping every
 // candidate that does not qualify; the indices it looks at therefore come in one fixed order for
 // a given seed and node count, and the pick is the first qualifying index in that order.
+std::vector<int> g_DrawCandidateRanks(int n) {
+    // Each draw takes the k-th of the indices still left in ascending order; a Fenwick tree over
+    // the indices left finds it in log n steps.
+    n = std::max(n, 0);
+    std::vector<int> tree(static_cast<size_t>(n) + 1, 0);
+    for (int i = 1; i <= n; ++i) {
+        tree[i] += 1;
+        const int up = i + (i & -i);
+        if (up <= n)
+            tree[up] += tree[i];
+    }
+    int top = 1;
+    while (top <= n / 2)
+        top *= 2;
+    std::vector<int> rank(static_cast<size_t>(n), 0);
+    for (int position = 0, left = n; left > 0; ++position, --left) {
+        int rest = static_cast<int>(static_cast<size_t>(g_KernelRand()) % static_cast<size_t>(left));
+        int at = 0;
+        for (int step = top; step > 0; step >>= 1) {
+            const int next = at + step;
+            if (next <= n && tree[next] <= rest) {
+                at = next;
+                rest -= tree[next];
+            }
+        }
+        rank[at] = position;
+        for (int i = at + 1; i <= n; i += i & -i)
+            tree[i] -= 1;
+    }
+    return rank;
+}
+
 void STIPPLE_GRAPH::DrawCandidateOrder() {
     const int seed = g_GetStippleSettings().seed;
     const int n = Count();
     if (m_rankCount == n && m_rankSeed == seed)
         return;
     g_KernelSrand(static_cast<unsigned int>(seed));
-    std::vector<int> list(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        list[i] = i;
-    m_rank.assign(static_cast<size_t>(n), 0);
-    for (int position = 0; !list.empty(); ++position) {
-        const size_t k = static_cast<size_t>(g_KernelRand()) % list.size();
-        m_rank[list[k]] = position;
-        list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
-    }
+    m_rank = g_DrawCandidateRanks(n);
     m_rankCount = n;
     m_rankSeed = seed;
 }

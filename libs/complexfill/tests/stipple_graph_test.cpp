@@ -164,6 +164,24 @@ TEST_F(StippleGraph, FastPickMatchesTheLiteralPick) {
     }
 }
 
+// The order drawn by taking the k-th index left from a shrinking list, as the walk has always
+// drawn it; sizes past the generator's range are where the tree's search must still agree.
+TEST_F(StippleGraph, CandidateRanksAreTheShrinkingListsOrder) {
+    for (int n : {0, 1, 2, 3, 17, 1000, 32768, 40001}) {
+        g_KernelSrand(static_cast<unsigned>(n) + 7u);
+        std::vector<int> list(static_cast<size_t>(n)), want(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            list[static_cast<size_t>(i)] = i;
+        for (int position = 0; !list.empty(); ++position) {
+            const size_t k = static_cast<size_t>(g_KernelRand()) % list.size();
+            want[static_cast<size_t>(list[k])] = position;
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        g_KernelSrand(static_cast<unsigned>(n) + 7u);
+        EXPECT_EQ(g_DrawCandidateRanks(n), want) << n;
+    }
+}
+
 TEST_F(StippleGraph, TreeTakesUpToFourChildrenAndGrowsTheLastFirst) {
     // A plus with a fifth arm point: the root has all four axis neighbours.
     const std::vector<STIPPLE_POINT> plus{P(0, 0), P(1, 0), P(-1, 0), P(0, 1), P(0, -1), P(2, 0)};
