@@ -95,7 +95,7 @@ class Document : public frametest::StartedFrame {
 protected:
     void SetUp() override
     {
-        StartedFrame::SetUp();
+        frametest::StartedFrame::SetUp();
         QDir().mkpath(m_folder + QStringLiteral("cfgpara"));
         RoadDoc::s_calls.clear();
     }

@@ -38,7 +38,7 @@ class FrameCommand : public frametest::StartedFrame {
 protected:
     void SetUp() override
     {
-        StartedFrame::SetUp();
+        frametest::StartedFrame::SetUp();
         // A feeder at 150 dpi.
         m_scanner.feeder = true;
         m_scanner.resolution = 150;
@@ -125,7 +125,8 @@ TEST_F(FrameCommand, WithoutAScannerTheMessageShowsAndNothingIsInserted)
     const Outcome out = Scan();
     EXPECT_TRUE(out.reached);
     EXPECT_EQ(out.acquired, 0);
-    EXPECT_EQ(g_DialogSeam().m_shownTexts, (std::vector<CString>{L"未找到扫描仪"}));
+    // The message in the interface's language.
+    EXPECT_EQ(g_DialogSeam().m_shownTexts, (std::vector<CString>{g_LoadResString(61790)}));
     EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("ScanTempImage.bmp")));
     EXPECT_EQ(Pictures(), 0);
 }

@@ -54,7 +54,7 @@ class FramePanes : public frametest::StartedFrame {
 protected:
     void SetUp() override
     {
-        StartedFrame::SetUp();
+        frametest::StartedFrame::SetUp();
         ASSERT_TRUE(Start());
         m_view = F()->GetActiveEmbView();
         ASSERT_NE(m_view, nullptr);

@@ -44,7 +44,7 @@ class FrameKeys : public frametest::StartedFrame {
 protected:
     void Start()
     {
-        ASSERT_TRUE(StartedFrame::Start());
+        ASSERT_TRUE(frametest::StartedFrame::Start());
         ProcessEventsFor(20);
     }
     // The command's route taken over by a spy that counts.

@@ -30,6 +30,8 @@
 
 namespace {
 
+using frametest::EnsureApp;
+
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 
 bool HasHan(const QString& s) { return s.contains(QRegularExpression(QStringLiteral("\\p{Han}"))); }

@@ -49,7 +49,7 @@ using frametest::ProcessEventsFor;
 // A started editor with its own program folder, settings file and instance name.
 class Frame : public frametest::StartedFrame {
 protected:
-    void Start() { ASSERT_TRUE(StartedFrame::Start()); }
+    void Start() { ASSERT_TRUE(frametest::StartedFrame::Start()); }
 
     static void RightClick(QToolBar* bar, int position)
     {

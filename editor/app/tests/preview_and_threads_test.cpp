@@ -29,7 +29,7 @@ class ScriptedSeam : public frametest::StartedFrame {
 protected:
     void SetUp() override
     {
-        StartedFrame::SetUp();
+        frametest::StartedFrame::SetUp();
         CDialogSeam& seam = g_DialogSeam();
         seam.m_answers.clear();
         seam.m_valueAnswers.clear();
