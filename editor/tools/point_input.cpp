@@ -226,3 +226,13 @@ void CNrvTNodeInput::StepBack(DRAW_PARA* dp)
     if (m_listNodes.IsEmpty()) ResetInput(0);
     else DrawOverlay(dp);
 }
+
+int CNrvTNodeInput::DrawOverlay(DRAW_PARA* dp)
+{
+    const int r = CNrvTool::DrawOverlay(dp);
+    if (!dp->pDC || m_nPhase != 1 || m_listNodes.IsEmpty()) return r;
+    CXorDrawing xor_(dp);
+    DrawNodeCurve(dp, m_listNodes, 0);
+    g_DrawInputLine(dp, m_listNodes.GetTail(), m_ptCur);
+    return r;
+}

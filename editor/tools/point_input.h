@@ -91,6 +91,8 @@ public:
     void OnLButtonDown(DRAW_PARA* dp) override;
     void OnRButtonDown(DRAW_PARA* dp) override;
     void OnMouseMove(DRAW_PARA* dp) override;
+    // The open curve of the nodes and the rubber line.
+    int DrawOverlay(DRAW_PARA* dp) override;
 
     int m_nPhase = 0;
     CTPoint m_ptCur;
@@ -98,9 +100,8 @@ public:
 
 protected:
     void ResetInput(int freeOwned) override;
+    // A click adds a node, Ctrl-snapped about the last one.
+    virtual void ButtonDown(DRAW_PARA* dp, int right);
     // Backspace or Delete: the last node goes; with none left the input starts afresh.
     void StepBack(DRAW_PARA* dp);
-
-private:
-    void ButtonDown(DRAW_PARA* dp, int right);
 };

@@ -112,16 +112,6 @@ void CNrvTLetter::Finish(DRAW_PARA* dp)
     ShowCursorOverlay(dp);
 }
 
-int CNrvTLetter::DrawOverlay(DRAW_PARA* dp)
-{
-    const int r = CNrvTool::DrawOverlay(dp);
-    if (!dp->pDC || m_nPhase != 1 || m_listNodes.IsEmpty()) return r;
-    CXorDrawing xor_(dp);
-    DrawNodeCurve(dp, m_listNodes, 0);
-    g_DrawInputLine(dp, m_listNodes.GetTail(), m_ptCur);
-    return r;
-}
-
 // ---- vector text --------------------------------------------------------------------------------
 
 CNrvTGraphFont::CNrvTGraphFont(CNrvEmbView* view) : CNrvTool(view) {}

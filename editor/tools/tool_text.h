@@ -9,7 +9,6 @@ public:
     explicit CNrvTLetter(CNrvEmbView* view);
 
     void OnKeyDown(DRAW_PARA* dp) override;
-    int DrawOverlay(DRAW_PARA* dp) override;
 
 private:
     void Finish(DRAW_PARA* dp);
