@@ -1,4 +1,5 @@
 // Overlap widths handed to every selected column and complex fill at once, as one undo step.
+#include "commands/command_helpers.h"
 #include "model/nrvstyle.h"
 #include "model/undo_records.h"
 #include "primitives/complex.h"
@@ -9,6 +10,8 @@
 
 namespace {
 
+using cmdhelp::UniteFullBounds;
+
 constexpr int OP_AUTO_OVERLAP = 140;
 
 CNrvPrimitive* Prim(CObject* o) { return static_cast<CNrvPrimitive*>(o); }
@@ -18,15 +21,6 @@ bool Concerned(const CNrvPrimitive* o)
     if (!o || !o->IsSelected() || !o->IsTopLevel() || !o->IsVisible() || o->IsLocked()) return false;
     const int type = o->GetObjectType();
     return type == OPPOISTE_OBJECT_TYPE || type == TWAIN_OBJECT_TYPE || type == COMPLEX_OBJECT_TYPE;
-}
-
-void Unite(RECT& rc, CNrvPrimitive* o)
-{
-    CRect r;
-    o->GetFullBounds(r);
-    CRect u(rc);
-    u.UnionRect(u, r);
-    rc = u;
 }
 
 }  // namespace
@@ -52,12 +46,12 @@ RECT CNrvStyle::ApplyAutoOverlap(RECT& out, const OVERLAP_PARA& overlap)
     auto* atom = new UNREDO_ATOM;
     for (POSITION p = changed.GetHeadPosition(); p;) {
         CNrvPrimitive* o = Prim(changed.GetNext(p));
-        Unite(out, o);
+        UniteFullBounds(out, o);
         CNrvPrimitive* copy = nullptr;
         o->CloneWithStitches(&copy);
         if (copy) atom->listObject.AddTail(copy);
         o->RebuildStructure(overlap);
-        Unite(out, o);
+        UniteFullBounds(out, o);
     }
     RecalcGroupBounds();
     atom->nKind = UNDO_ATOM_CHANGED;

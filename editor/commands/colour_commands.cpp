@@ -2,6 +2,7 @@
 // colour the palette bar marks.
 #include <algorithm>
 
+#include "commands/command_helpers.h"
 #include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
@@ -9,16 +10,9 @@
 
 namespace {
 
-CNrvPrimitive* Prim(CObject* o) { return static_cast<CNrvPrimitive*>(o); }
+using cmdhelp::UniteFullBounds;
 
-void UniteFullBounds(RECT& rc, CNrvPrimitive* o)
-{
-    CRect r;
-    o->GetFullBounds(r);
-    CRect u(rc);
-    u.UnionRect(u, r);
-    rc = u;
-}
+CNrvPrimitive* Prim(CObject* o) { return static_cast<CNrvPrimitive*>(o); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "commands/command_helpers.h"
 #include "globals/settings.h"
 #include "model/undo_records.h"
 #include "model/nrvstyle.h"
@@ -25,6 +26,9 @@
 #include "tessaro/fillstitch.h"
 
 namespace {
+
+using cmdhelp::Guarded;
+using cmdhelp::UniteFullBounds;
 
 enum {
     TYPE_CENTRE_INPUT = 12,
@@ -52,13 +56,6 @@ void UniteRect(RECT& rc, const RECT& r)
     CRect u(rc);
     u.UnionRect(u, CRect(r));
     rc = u;
-}
-
-void Unite(RECT& rc, CNrvPrimitive* o)
-{
-    CRect r;
-    o->GetFullBounds(r);
-    UniteRect(rc, r);
 }
 
 void FreeLines(CObList& lines)
@@ -161,19 +158,6 @@ CNrvPrimitive* MakeFromPoints(CNrvStyle* style, const Conversion& c, CList<CTPoi
     return nullptr;
 }
 
-// Runs make under the command's guard: a library refusal counts as nothing made.
-template <class F>
-CNrvPrimitive* Guarded(F make)
-{
-    try {
-        return make();
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const std::exception&) {
-    }
-    return nullptr;
-}
-
 // The removed-objects atom with the chain records and vector order taken before any change.
 UNREDO_ATOM* NewRemovedAtom(CNrvStyle& s, bool withChain)
 {
@@ -234,7 +218,7 @@ void InsertKeptAndFinish(CNrvStyle& s, std::vector<CNrvPrimitive*>& kept, const 
         }
         anchor = o;
         o->SetSelected(1);
-        Unite(out, o);
+        UniteFullBounds(out, o);
         added->listObject.AddTail(o);
     }
     PushStep(s, item, removed, added, opCode);
@@ -267,7 +251,7 @@ int ConvertEachVector(CNrvStyle& s, const Conversion& c, RECT& out)
         CNrvPrimitive* o = Guarded([&] { return MakeFromPoints(&s, c, pts, closed); });
         if (!o) continue;
         removed->listObject.AddTail(v);
-        Unite(out, v);
+        UniteFullBounds(out, v);
         s.RemoveObjectFromList(v);
         removed->bVectorRemoved = 1;
         o->SetColorIndex(s.m_nCurColorIndex);
@@ -336,7 +320,7 @@ int ConvertFirst(CNrvStyle& s, const Conversion& c, int condition, RECT& out)
     POSITION restore = nullptr;
     if (!embroidery) {
         removed->listObject.AddTail(src);
-        Unite(out, src);
+        UniteFullBounds(out, src);
         s.RemoveObjectFromList(src);
         removed->bVectorRemoved = 1;
     } else {
@@ -351,7 +335,7 @@ int ConvertFirst(CNrvStyle& s, const Conversion& c, int condition, RECT& out)
         if (keepEnds)
             for (CNrvPrimitive* o : made) o->SetStartEndPoints(start, end);
         removed->listObject.AddTail(src);
-        Unite(out, src);
+        UniteFullBounds(out, src);
         s.RemoveObject(src);
         if (in) s.SetStitchCursorToJoinPoint(prev, src);
     }
@@ -367,7 +351,7 @@ int ConvertFirst(CNrvStyle& s, const Conversion& c, int condition, RECT& out)
             s.InsertObjectAfter(last, o);
         }
         o->SetSelected(1);
-        Unite(out, o);
+        UniteFullBounds(out, o);
         added->listObject.AddTail(o);
         last = o;
     }
@@ -501,7 +485,7 @@ int CNrvStyle::ComplexFillCommand(DRAW_PARA*, RECT& out)
         if (!fill) continue;
         if (curve) {
             removed->listObject.AddTail(o);
-            Unite(out, o);
+            UniteFullBounds(out, o);
             RemoveObjectFromList(o);
             removed->bVectorRemoved = 1;
         }
@@ -545,7 +529,7 @@ int CNrvStyle::CombineVectorsCommand(DRAW_PARA*, RECT& out)
     UNREDO_ATOM* added = NewAddedAtom();
     for (CNrvPrimitive* o : sources) {
         removed->listObject.AddTail(o);
-        Unite(out, o);
+        UniteFullBounds(out, o);
         RemoveObjectFromList(o);
     }
     removed->bVectorRemoved = 1;
@@ -554,7 +538,7 @@ int CNrvStyle::CombineVectorsCommand(DRAW_PARA*, RECT& out)
     AddObject(group);
     group->RecalcBounds();
     group->SetSelected(1);
-    Unite(out, group);
+    UniteFullBounds(out, group);
     added->listObject.AddTail(group);
     PushStep(*this, item, removed, added, 128);
     UpdateSelectionRect();
@@ -574,7 +558,7 @@ int CNrvStyle::VectorObjectCommand(DRAW_PARA*, RECT& out)
         AddObject(n);
         n->RecalcBounds();
         n->SetSelected(selected);
-        Unite(out, n);
+        UniteFullBounds(out, n);
         added->listObject.AddTail(n);
     };
     for (POSITION p = m_listObject.GetHeadPosition(); p;) {
@@ -603,7 +587,7 @@ int CNrvStyle::VectorObjectCommand(DRAW_PARA*, RECT& out)
             if (cursorObj && cursorObj != o) restore = m_StitchCursor.pos;
             if (o == cursorObj) cursorObjRemoved = true;
             removed->listObject.AddTail(o);
-            Unite(out, o);
+            UniteFullBounds(out, o);
             RemoveObject(o);
             addNew(n, 0);
         } else if (o->GetObjectType() == TYPE_GROUPED_CURVE) {
@@ -620,7 +604,7 @@ int CNrvStyle::VectorObjectCommand(DRAW_PARA*, RECT& out)
             }
             if (curves.empty()) continue;
             removed->listObject.AddTail(o);
-            Unite(out, o);
+            UniteFullBounds(out, o);
             RemoveObjectFromList(o);
             removed->bVectorRemoved = 1;
             for (CNrvPrimitive* c : curves) {

@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "commands/command_helpers.h"
 #include "commands/image_conversions.h"
 #include "image/inscribed_radius.h"
 #include "image/picture_file.h"
@@ -18,6 +19,8 @@
 
 namespace {
 
+using cmdhelp::SetTatami;
+
 // Regions at most this wide (inscribed radius, design units) become satin columns.
 constexpr int kSatinRadius = 2000;
 
@@ -32,21 +35,6 @@ void SetSatin(CStitchFillType& fill, CStitchEffect& effect)
     effect.m_Compensate.m_bUse = 1;
     effect.m_Compensate.m_nSide = 0;
     effect.m_Compensate.m_nAmount = 30;
-}
-
-void SetTatami(CStitchFillType& fill, CStitchEffect& effect)
-{
-    fill.m_nStitchType = FILL_TATAMI;
-    fill.m_Tatami.m_nReturnKind = 1;
-    fill.m_Tatami.m_nSpacing = 40;
-    fill.m_Tatami.m_nMinStitch = 100;
-    effect.m_Jump.m_bUse = 1;
-    effect.m_Underlay.m_Layer[0].m_bUse = 1;
-    effect.m_Underlay.m_Layer[0].m_nType = 0;
-    effect.m_Underlay.m_Layer[0].m_nEdgeDist1 = 50;
-    effect.m_Compensate.m_bUse = 1;
-    effect.m_Compensate.m_nSide = 0;
-    effect.m_Compensate.m_nAmount = 20;
 }
 
 void FreeColumns(CTypedPtrList<CObList, CTwainline*>& columns)

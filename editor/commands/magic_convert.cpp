@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "commands/command_helpers.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 #include "model/undo_records.h"
@@ -24,6 +25,10 @@
 
 namespace {
 
+using cmdhelp::Guarded;
+using cmdhelp::SetTatami;
+using cmdhelp::UniteFullBounds;
+
 constexpr int OP_MAGIC_COLUMNS = 132;  // also centre input
 constexpr int OP_MAGIC_COMPLEX = 133;
 constexpr int OP_MAGIC_RUN = 134;
@@ -35,28 +40,6 @@ bool IsClosedType(int type) { return type == CNrvPCloseCurve::TYPE_CODE || type 
 bool IsCurveType(int type) { return type == CNrvPOpenCurve::TYPE_CODE || IsClosedType(type); }
 
 bool IsFree(const CNrvPrimitive* o) { return o && o->IsVisible() && !o->IsLocked() && o->IsTopLevel(); }
-
-void Unite(RECT& rc, CNrvPrimitive* o)
-{
-    CRect r;
-    o->GetFullBounds(r);
-    CRect u(rc);
-    u.UnionRect(u, r);
-    rc = u;
-}
-
-// A constructor the libraries refuse (an empty side, an empty point list) makes nothing.
-template <class F>
-CNrvPrimitive* Guarded(F make)
-{
-    try {
-        return make();
-    } catch (CException* e) {
-        e->Delete();
-    } catch (const std::exception&) {
-    }
-    return nullptr;
-}
 
 struct OwnedObjects {
     std::vector<CNrvPrimitive*> list;
@@ -110,21 +93,6 @@ int CurveColourIndex(CNrvStyle& s, CNrvPrimitive* curve)
     return vp.m_nFillType == 1 ? s.FindOrAddThreadColor(vp.m_clrFill) : s.m_nCurColorIndex;
 }
 
-void SetTatami(CStitchFillType& fill, CStitchEffect& effect)
-{
-    fill.m_nStitchType = FILL_TATAMI;
-    fill.m_Tatami.m_nReturnKind = 1;
-    fill.m_Tatami.m_nSpacing = 40;
-    fill.m_Tatami.m_nMinStitch = 100;
-    effect.m_Jump.m_bUse = 1;
-    effect.m_Compensate.m_bUse = 1;
-    effect.m_Compensate.m_nSide = 0;
-    effect.m_Compensate.m_nAmount = 20;
-    effect.m_Underlay.m_Layer[0].m_bUse = 1;
-    effect.m_Underlay.m_Layer[0].m_nType = 0;
-    effect.m_Underlay.m_Layer[0].m_nEdgeDist1 = 50;
-}
-
 void SetSatin(CStitchFillType& fill, CStitchEffect& effect)
 {
     fill.m_nStitchType = FILL_SATIN;
@@ -155,7 +123,7 @@ public:
     void Added(CNrvPrimitive* o, RECT& out)
     {
         m_pAdded->listObject.AddTail(o);
-        Unite(out, o);
+        UniteFullBounds(out, o);
     }
     void TakeOutCurve(CNrvPrimitive* curve)
     {
@@ -439,7 +407,7 @@ RECT CNrvStyle::SplitCurvesByKnife(RECT& out, CList<CTPoint, CTPoint>& knife)
         piece->SetSelected(1);
         piece->RecalcBounds();
         m_listObject.AddTail(piece);
-        Unite(out, piece);
+        UniteFullBounds(out, piece);
         added->listObject.AddTail(piece);
     }
     item->listAtom.AddHead(removed);

@@ -4,6 +4,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "commands/command_helpers.h"
 #include "globals/settings.h"
 #include "model/undo_records.h"
 #include "model/nrvstyle.h"
@@ -24,19 +25,12 @@
 
 namespace {
 
+using cmdhelp::UniteFullBounds;
+
 constexpr int TYPE_RUN_OBJECT = 14;
 constexpr int FILL_KIND_TATAMI = 3;
 
 CNrvPrimitive* Prim(CObject* o) { return static_cast<CNrvPrimitive*>(o); }
-
-void Unite(RECT& rc, CNrvPrimitive* o)
-{
-    CRect r;
-    o->GetFullBounds(r);
-    CRect u(rc);
-    u.UnionRect(u, r);
-    rc = u;
-}
 
 // The new object for one offset line; null for a kind the command does not make.
 CNrvPrimitive* MakeOffsetObject(CNrvStyle* s, CList<CTPoint, CTPoint>& nodes, int closed, int spiral, int kind)
@@ -90,7 +84,7 @@ RECT CNrvStyle::OffsetSelectedObject(RECT& out)
     CList<CTPoint, CTPoint> ctrl;
     int closed = 0;
     src->GetControlPoints(ctrl, closed);
-    Unite(out, src);
+    UniteFullBounds(out, src);
     if (ctrl.IsEmpty()) return out;
 
     const COffsetPara para = g_OffsetPara;
@@ -187,7 +181,7 @@ RECT CNrvStyle::OffsetSelectedObject(RECT& out)
             anchor = obj;
         }
         obj->SetSelected(0);
-        Unite(out, obj);
+        UniteFullBounds(out, obj);
         added->listObject.AddTail(obj);
     }
     item->listAtom.AddHead(added);
@@ -203,7 +197,7 @@ RECT CNrvStyle::OffsetSelectedObject(RECT& out)
         } else {
             RemoveObject(src);
         }
-        Unite(out, src);
+        UniteFullBounds(out, src);
         removed->listObject.AddTail(src);
         item->listAtom.AddHead(removed);
         if (restore && m_StitchCursor.pOwner == src) restore = nullptr;

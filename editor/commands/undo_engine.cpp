@@ -3,6 +3,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "commands/command_helpers.h"
 #include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "model/primitive_info.h"
@@ -13,16 +14,9 @@
 
 namespace {
 
-CNrvPrimitive* Prim(CObject* o) { return static_cast<CNrvPrimitive*>(o); }
+using cmdhelp::UniteFullBounds;
 
-void UniteFullBounds(RECT& rc, CNrvPrimitive* o)
-{
-    CRect r;
-    o->GetFullBounds(r);
-    CRect u(rc);
-    u.UnionRect(u, r);
-    rc = u;
-}
+CNrvPrimitive* Prim(CObject* o) { return static_cast<CNrvPrimitive*>(o); }
 
 // Objects above this number are not taken as the head of a file's chain.
 constexpr int HEAD_ID_LIMIT = 10000000;

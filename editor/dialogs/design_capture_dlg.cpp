@@ -1,4 +1,5 @@
 #include "dialogs/design_capture_dlg.h"
+#include "dialogs/ok_cancel_buttons.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -43,16 +44,9 @@ CDesignCaptureDlg::CDesignCaptureDlg(QWidget* parent) : QDialog(parent)
     grid->addWidget(label, 3, 0);
     grid->addWidget(m_wndFormat, 3, 1);
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
+    const auto [ok, cancel] = g_MakeOkCancelButtons(this);
     grid->addWidget(ok, 0, 2);
     grid->addWidget(cancel, 1, 2);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_wndFormat, &QComboBox::currentIndexChanged, this, [this] { OnFormatChanged(); });
 }
 

@@ -496,6 +496,8 @@ const NRV_STRING_ENTRY kBuiltin[] = {
     {61769, "偏移过于复杂，未能完成。请简化形状或减小距离。"},
     // Toothbrush stitch: the picture would give too many stitch points.
     {61781, "针迹点过多（超过 4194304 个）。请加大针迹长度或密度。"},
+    // Scanning with no scanner attached.
+    {61790, "未找到扫描仪"},
 };
 
 // Built-in command texts: the menu items (with the top-level menus under 0 to 13) and the

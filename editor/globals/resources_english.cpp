@@ -479,6 +479,8 @@ const NRV_STRING_ENTRY g_kEnglishStrings[] = {
     {61769, "The offset is too complex to finish. Simplify the shape or use a smaller distance."},
     // Toothbrush stitch: the picture would give too many stitch points.
     {61781, "Too many stitch points (more than 4,194,304). Use a larger stitch length or density."},
+    // Scanning with no scanner attached.
+    {61790, "No scanner was found."},
 };
 const size_t g_nEnglishStrings = sizeof(g_kEnglishStrings) / sizeof(g_kEnglishStrings[0]);
 

@@ -5,6 +5,14 @@
 #include <vector>
 
 #include "afxmsgbox.h"
+#include "globals/resources.h"
+
+namespace {
+
+// Scanning with no scanner attached.
+constexpr int IDS_NO_SCANNER = 61790;
+
+}  // namespace
 
 // The source manager: TWAIN operations answered from a scanner back end. There is no driver
 // dialog; the device's current options apply.
@@ -45,7 +53,7 @@ private:
         g_PostWindowMessage(m);
     }
 
-    static void NoScanner() { AfxMessageBox(L"未找到扫描仪", MB_ICONEXCLAMATION); }
+    static void NoScanner() { AfxMessageBox(g_LoadResString(IDS_NO_SCANNER), MB_ICONEXCLAMATION); }
 
     static void Identify(TW_IDENTITY& id, const CString& name, int index)
     {

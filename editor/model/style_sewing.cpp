@@ -3,6 +3,7 @@
 // between every two stitches.
 #include "model/undo_records.h"
 #include "model/nrvstyle.h"
+#include "model/selection_params_helpers.h"
 #include "primitives/group.h"
 #include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
@@ -10,6 +11,8 @@
 #include "quorith/polylines.h"
 
 namespace {
+
+using selparams::UniteFullBounds;
 
 constexpr int TEXT_OBJECT_TYPE = 24;
 
@@ -19,15 +22,6 @@ bool EditableStitched(const CNrvPrimitive* o)
 {
     return o->IsSelected() && o->GetKind() == PRIM_KIND_EMBROIDERY && o->IsGenerated() && o->IsVisible() &&
            !o->IsLocked();
-}
-
-void UniteFullBounds(RECT& rc, CNrvPrimitive* o)
-{
-    CRect r;
-    o->GetFullBounds(r);
-    CRect u(rc);
-    u.UnionRect(u, r);
-    rc = u;
 }
 
 }  // namespace

@@ -166,33 +166,15 @@ int CNrvTManual::DrawOverlay(DRAW_PARA* dp)
 
 // ---- branches -----------------------------------------------------------------------------------
 
-CNrvTBranch::CNrvTBranch(CNrvEmbView* view) : CNrvTPointInput(view) {}
+CNrvTBranch::CNrvTBranch(CNrvEmbView* view) : CNrvTNodeInput(view) {}
 
 CNrvTBranch::~CNrvTBranch() { g_FreeOutlines(m_listBranches); }
 
-void CNrvTBranch::ResetInput(int)
+void CNrvTBranch::ResetInput(int freeOwned)
 {
     g_FreeOutlines(m_listBranches);
-    m_listNodes.RemoveAll();
-    m_nPhase = 0;
+    CNrvTNodeInput::ResetInput(freeOwned);
 }
-
-void CNrvTBranch::Activate(DRAW_PARA* dp)
-{
-    CNrvTool::Activate(dp);
-    ResetInput(0);
-}
-
-void CNrvTBranch::Deactivate(DRAW_PARA* dp)
-{
-    if (m_nPhase) DrawOverlay(dp);
-    ResetInput(1);
-}
-
-int CNrvTBranch::IsInputBusy() { return m_nPhase == 1; }
-
-void CNrvTBranch::OnLButtonDown(DRAW_PARA* dp) { ButtonDown(dp, 0); }
-void CNrvTBranch::OnRButtonDown(DRAW_PARA* dp) { ButtonDown(dp, 1); }
 
 void CNrvTBranch::AttachStart(CTPoint& start)
 {
@@ -275,19 +257,6 @@ void CNrvTBranch::OnKeyDown(DRAW_PARA* dp)
         ResetInput(1);
         DrawOverlay(dp);
     }
-}
-
-void CNrvTBranch::OnMouseMove(DRAW_PARA* dp)
-{
-    CNrvTool::OnMouseMove(dp);
-    if (m_nPhase != 1 || m_listNodes.IsEmpty()) return;
-    const CTPoint last = m_listNodes.GetTail();
-    DrawRubberLine(dp, last, m_ptCur);
-    CTPoint pt = dp->pt;
-    SnapAbout15(last, pt);
-    ShowMeasure(last, pt);
-    m_ptCur = pt;
-    DrawRubberLine(dp, last, m_ptCur);
 }
 
 int CNrvTBranch::DrawOverlay(DRAW_PARA* dp)

@@ -39,30 +39,21 @@ private:
     int m_nRunKind = 0;
 };
 
-class CNrvTBranch : public CNrvTPointInput {
+class CNrvTBranch : public CNrvTNodeInput {
 public:
     explicit CNrvTBranch(CNrvEmbView* view);
     ~CNrvTBranch() override;
 
-    void Activate(DRAW_PARA* dp) override;
-    void Deactivate(DRAW_PARA* dp) override;
-    int IsInputBusy() override;
-    void OnLButtonDown(DRAW_PARA* dp) override;
-    void OnRButtonDown(DRAW_PARA* dp) override;
-    void OnMouseMove(DRAW_PARA* dp) override;
     void OnKeyDown(DRAW_PARA* dp) override;
     int DrawOverlay(DRAW_PARA* dp) override;
 
-    int m_nPhase = 0;
-    CTPoint m_ptCur;
-    CList<CTPoint, CTPoint> m_listNodes{10};
     CTypedPtrList<CObList, CComplexline*> m_listBranches;
 
 protected:
     void ResetInput(int freeOwned) override;
+    void ButtonDown(DRAW_PARA* dp, int right) override;
 
 private:
-    void ButtonDown(DRAW_PARA* dp, int right);
     // The new branch's start moves onto the nearest earlier branch, which gains a node there.
     void AttachStart(CTPoint& start);
 };

@@ -169,3 +169,70 @@ void CNrvTPointInput::CommitShape(DRAW_PARA* dp, CNrvPrimitive* obj)
     obj->GetFullBounds(rc);
     InvalidateDesignRect(dp, rc);
 }
+
+void CNrvTNodeInput::ResetInput(int)
+{
+    m_nPhase = 0;
+    m_listNodes.RemoveAll();
+}
+
+void CNrvTNodeInput::Activate(DRAW_PARA* dp)
+{
+    CNrvTool::Activate(dp);
+    ResetInput(0);
+}
+
+void CNrvTNodeInput::Deactivate(DRAW_PARA* dp)
+{
+    if (m_nPhase) DrawOverlay(dp);
+    ResetInput(1);
+}
+
+int CNrvTNodeInput::IsInputBusy() { return m_nPhase != 0; }
+
+void CNrvTNodeInput::OnLButtonDown(DRAW_PARA* dp) { ButtonDown(dp, 0); }
+void CNrvTNodeInput::OnRButtonDown(DRAW_PARA* dp) { ButtonDown(dp, 1); }
+
+void CNrvTNodeInput::ButtonDown(DRAW_PARA* dp, int right)
+{
+    SnapEvent(dp);
+    CTPoint pt = dp->pt;
+    if (m_nPhase == 1 && !m_listNodes.IsEmpty()) SnapAbout15(m_listNodes.GetTail(), pt);
+    dp->pt = pt;
+    DrawOverlay(dp);
+    m_nPhase = 1;
+    m_listNodes.AddTail(ClickedNode(pt, right));
+    m_ptCur = pt;
+    DrawOverlay(dp);
+}
+
+void CNrvTNodeInput::OnMouseMove(DRAW_PARA* dp)
+{
+    CNrvTool::OnMouseMove(dp);
+    if (m_nPhase != 1 || m_listNodes.IsEmpty()) return;
+    const CTPoint last = m_listNodes.GetTail();
+    DrawRubberLine(dp, last, m_ptCur);
+    CTPoint pt = dp->pt;
+    SnapAbout15(last, pt);
+    ShowMeasure(last, pt);
+    m_ptCur = pt;
+    DrawRubberLine(dp, last, m_ptCur);
+}
+
+void CNrvTNodeInput::StepBack(DRAW_PARA* dp)
+{
+    DrawOverlay(dp);
+    if (!m_listNodes.IsEmpty()) m_listNodes.RemoveTail();
+    if (m_listNodes.IsEmpty()) ResetInput(0);
+    else DrawOverlay(dp);
+}
+
+int CNrvTNodeInput::DrawOverlay(DRAW_PARA* dp)
+{
+    const int r = CNrvTool::DrawOverlay(dp);
+    if (!dp->pDC || m_nPhase != 1 || m_listNodes.IsEmpty()) return r;
+    CXorDrawing xor_(dp);
+    DrawNodeCurve(dp, m_listNodes, 0);
+    g_DrawInputLine(dp, m_listNodes.GetTail(), m_ptCur);
+    return r;
+}

@@ -78,3 +78,30 @@ protected:
     // object, listed in the object list; the tool starts afresh. The shape tools end with it.
     void CommitShape(DRAW_PARA* dp, CNrvPrimitive* obj);
 };
+
+// Nodes entered a click at a time (a right click makes a curve node), a rubber line from the
+// last node to the cursor while phase 1 lasts.
+class CNrvTNodeInput : public CNrvTPointInput {
+public:
+    using CNrvTPointInput::CNrvTPointInput;
+
+    void Activate(DRAW_PARA* dp) override;
+    void Deactivate(DRAW_PARA* dp) override;
+    int IsInputBusy() override;
+    void OnLButtonDown(DRAW_PARA* dp) override;
+    void OnRButtonDown(DRAW_PARA* dp) override;
+    void OnMouseMove(DRAW_PARA* dp) override;
+    // The open curve of the nodes and the rubber line.
+    int DrawOverlay(DRAW_PARA* dp) override;
+
+    int m_nPhase = 0;
+    CTPoint m_ptCur;
+    CList<CTPoint, CTPoint> m_listNodes{10};
+
+protected:
+    void ResetInput(int freeOwned) override;
+    // A click adds a node, Ctrl-snapped about the last one.
+    virtual void ButtonDown(DRAW_PARA* dp, int right);
+    // Backspace or Delete: the last node goes; with none left the input starts afresh.
+    void StepBack(DRAW_PARA* dp);
+};

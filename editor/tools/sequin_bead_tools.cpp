@@ -24,30 +24,7 @@ constexpr BYTE FIRST_SEQUIN_KIND = 30;
 
 // ---- beads --------------------------------------------------------------------------------------
 
-CNrvTBead::CNrvTBead(CNrvEmbView* view) : CNrvTPointInput(view) {}
-
-void CNrvTBead::ResetInput(int)
-{
-    m_nPhase = 0;
-    m_listNodes.RemoveAll();
-}
-
-void CNrvTBead::Activate(DRAW_PARA* dp)
-{
-    CNrvTool::Activate(dp);
-    ResetInput(0);
-}
-
-void CNrvTBead::Deactivate(DRAW_PARA* dp)
-{
-    if (m_nPhase) DrawOverlay(dp);
-    ResetInput(1);
-}
-
-int CNrvTBead::IsInputBusy() { return m_nPhase != 0; }
-
-void CNrvTBead::OnLButtonDown(DRAW_PARA* dp) { ButtonDown(dp, 0); }
-void CNrvTBead::OnRButtonDown(DRAW_PARA* dp) { ButtonDown(dp, 1); }
+CNrvTBead::CNrvTBead(CNrvEmbView* view) : CNrvTNodeInput(view) {}
 
 void CNrvTBead::InvalidatePath(DRAW_PARA* dp)
 {
@@ -111,29 +88,6 @@ void CNrvTBead::OnKeyDown(DRAW_PARA* dp)
         ResetInput(0);
         DrawOverlay(dp);
     }
-}
-
-void CNrvTBead::OnMouseMove(DRAW_PARA* dp)
-{
-    CNrvTool::OnMouseMove(dp);
-    if (m_nPhase != 1 || m_listNodes.IsEmpty()) return;
-    const CTPoint last = m_listNodes.GetTail();
-    DrawRubberLine(dp, last, m_ptCur);
-    CTPoint pt = dp->pt;
-    SnapAbout15(last, pt);
-    ShowMeasure(last, pt);
-    m_ptCur = pt;
-    DrawRubberLine(dp, last, m_ptCur);
-}
-
-int CNrvTBead::DrawOverlay(DRAW_PARA* dp)
-{
-    const int r = CNrvTool::DrawOverlay(dp);
-    if (!dp->pDC || m_nPhase != 1 || m_listNodes.IsEmpty()) return r;
-    CXorDrawing xor_(dp);
-    DrawNodeCurve(dp, m_listNodes, 0);
-    g_DrawInputLine(dp, m_listNodes.GetTail(), m_ptCur);
-    return r;
 }
 
 // ---- sequin fill --------------------------------------------------------------------------------

@@ -5,33 +5,21 @@
 
 #include "tools/outline_input_tools.h"
 
-class CNrvTBead : public CNrvTPointInput {
+class CNrvTBead : public CNrvTNodeInput {
 public:
     explicit CNrvTBead(CNrvEmbView* view);
 
-    void Activate(DRAW_PARA* dp) override;
-    void Deactivate(DRAW_PARA* dp) override;
-    int IsInputBusy() override;
-    void OnLButtonDown(DRAW_PARA* dp) override;
     void OnLButtonUp(DRAW_PARA*) override {}
-    void OnRButtonDown(DRAW_PARA* dp) override;
     void OnRButtonUp(DRAW_PARA*) override {}
-    void OnMouseMove(DRAW_PARA* dp) override;
     void OnKeyDown(DRAW_PARA* dp) override;
-    int DrawOverlay(DRAW_PARA* dp) override;
-
-    int m_nPhase = 0;
-    CTPoint m_ptCur;
-    CList<CTPoint, CTPoint> m_listNodes{10};
 
 protected:
-    void ResetInput(int freeOwned) override;
     CNrvPrimitive* BuildObject(CNrvStyle* style) override;
+    void ButtonDown(DRAW_PARA* dp, int right) override;
     // The area of the open path, widened by 200 pixels, repainted.
     void InvalidatePath(DRAW_PARA* dp);
 
 private:
-    void ButtonDown(DRAW_PARA* dp, int right);
     int m_bForceClosed = 0;
 };
 

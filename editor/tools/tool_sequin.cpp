@@ -88,8 +88,6 @@ int CNrvTSequin::DrawOverlay(DRAW_PARA* dp)
 
 CNrvTYSequin::CNrvTYSequin(CNrvEmbView* view) : CNrvTBead(view) {}
 
-void CNrvTYSequin::OnLButtonDown(DRAW_PARA* dp) { ButtonDown(dp, 0); }
-void CNrvTYSequin::OnRButtonDown(DRAW_PARA* dp) { ButtonDown(dp, 1); }
 void CNrvTYSequin::OnLButtonUp(DRAW_PARA* dp) { SnapEvent(dp); }
 void CNrvTYSequin::OnRButtonUp(DRAW_PARA* dp) { SnapEvent(dp); }
 

@@ -24,9 +24,7 @@ class CNrvTYSequin : public CNrvTBead {
 public:
     explicit CNrvTYSequin(CNrvEmbView* view);
 
-    void OnLButtonDown(DRAW_PARA* dp) override;
     void OnLButtonUp(DRAW_PARA* dp) override;
-    void OnRButtonDown(DRAW_PARA* dp) override;
     void OnRButtonUp(DRAW_PARA* dp) override;
     void OnMouseMove(DRAW_PARA* dp) override;
     void OnKeyDown(DRAW_PARA* dp) override;
@@ -34,9 +32,9 @@ public:
 
 protected:
     CNrvPrimitive* BuildObject(CNrvStyle* style) override;
+    void ButtonDown(DRAW_PARA* dp, int right) override;
 
 private:
-    void ButtonDown(DRAW_PARA* dp, int right);
     // The line from the last node to the pointer, with the sequin the pointer would place.
     void DrawRubber(DRAW_PARA* dp);
     void DrawSequinAt(DRAW_PARA* dp, CTPoint at);

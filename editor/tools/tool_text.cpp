@@ -51,60 +51,7 @@ private:
 
 // ---- text object along a baseline ---------------------------------------------------------------
 
-CNrvTLetter::CNrvTLetter(CNrvEmbView* view) : CNrvTPointInput(view) {}
-
-void CNrvTLetter::ResetInput(int)
-{
-    m_nPhase = 0;
-    m_listNodes.RemoveAll();
-}
-
-void CNrvTLetter::Activate(DRAW_PARA* dp)
-{
-    CNrvTool::Activate(dp);
-    ResetInput(0);
-}
-
-void CNrvTLetter::Deactivate(DRAW_PARA* dp)
-{
-    if (m_nPhase) DrawOverlay(dp);
-    ResetInput(1);
-}
-
-int CNrvTLetter::IsInputBusy() { return m_nPhase != 0; }
-
-void CNrvTLetter::OnLButtonDown(DRAW_PARA* dp) { ButtonDown(dp, 0); }
-void CNrvTLetter::OnRButtonDown(DRAW_PARA* dp) { ButtonDown(dp, 1); }
-
-void CNrvTLetter::ButtonDown(DRAW_PARA* dp, int right)
-{
-    SnapEvent(dp);
-    CTPoint pt = dp->pt;
-    if (m_nPhase == 1 && !m_listNodes.IsEmpty()) SnapAbout15(m_listNodes.GetTail(), pt);
-    dp->pt = pt;
-    DrawOverlay(dp);
-    m_nPhase = 1;
-    m_listNodes.AddTail(ClickedNode(pt, right));
-    m_ptCur = pt;
-    DrawOverlay(dp);
-}
-
-void CNrvTLetter::OnMouseMove(DRAW_PARA* dp)
-{
-    CNrvTool::OnMouseMove(dp);
-    if (m_nPhase != 1 || m_listNodes.IsEmpty()) return;
-    const CTPoint last = m_listNodes.GetTail();
-    {
-        CXorDrawing xor_(dp);
-        DrawRubberLine(dp, last, m_ptCur);
-    }
-    CTPoint pt = dp->pt;
-    SnapAbout15(last, pt);
-    ShowMeasure(last, pt);
-    m_ptCur = pt;
-    CXorDrawing xor_(dp);
-    DrawRubberLine(dp, last, m_ptCur);
-}
+CNrvTLetter::CNrvTLetter(CNrvEmbView* view) : CNrvTNodeInput(view) {}
 
 void CNrvTLetter::OnKeyDown(DRAW_PARA* dp)
 {
@@ -114,10 +61,7 @@ void CNrvTLetter::OnKeyDown(DRAW_PARA* dp)
     if (IsFinish(c)) {
         if (m_listNodes.GetCount() >= 2) Finish(dp);
     } else if (IsStepBack(c)) {
-        DrawOverlay(dp);
-        if (!m_listNodes.IsEmpty()) m_listNodes.RemoveTail();
-        if (m_listNodes.IsEmpty()) ResetInput(0);
-        else DrawOverlay(dp);
+        StepBack(dp);
     } else if (c == VK_ESCAPE) {
         DrawOverlay(dp);
         ResetInput(0);
@@ -166,16 +110,6 @@ void CNrvTLetter::Finish(DRAW_PARA* dp)
     }
     ResetInput(0);
     ShowCursorOverlay(dp);
-}
-
-int CNrvTLetter::DrawOverlay(DRAW_PARA* dp)
-{
-    const int r = CNrvTool::DrawOverlay(dp);
-    if (!dp->pDC || m_nPhase != 1 || m_listNodes.IsEmpty()) return r;
-    CXorDrawing xor_(dp);
-    DrawNodeCurve(dp, m_listNodes, 0);
-    g_DrawInputLine(dp, m_listNodes.GetTail(), m_ptCur);
-    return r;
 }
 
 // ---- vector text --------------------------------------------------------------------------------

@@ -4,28 +4,13 @@
 
 #include "tools/point_input.h"
 
-class CNrvTLetter : public CNrvTPointInput {
+class CNrvTLetter : public CNrvTNodeInput {
 public:
     explicit CNrvTLetter(CNrvEmbView* view);
 
-    void Activate(DRAW_PARA* dp) override;
-    void Deactivate(DRAW_PARA* dp) override;
-    int IsInputBusy() override;
-    void OnLButtonDown(DRAW_PARA* dp) override;
-    void OnRButtonDown(DRAW_PARA* dp) override;
-    void OnMouseMove(DRAW_PARA* dp) override;
     void OnKeyDown(DRAW_PARA* dp) override;
-    int DrawOverlay(DRAW_PARA* dp) override;
-
-    int m_nPhase = 0;
-    CTPoint m_ptCur;
-    CList<CTPoint, CTPoint> m_listNodes{10};
-
-protected:
-    void ResetInput(int freeOwned) override;
 
 private:
-    void ButtonDown(DRAW_PARA* dp, int right);
     void Finish(DRAW_PARA* dp);
 };
 

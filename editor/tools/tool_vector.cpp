@@ -335,57 +335,7 @@ int CNrvTMagicTool::DrawOverlay(DRAW_PARA* dp)
 
 // ---- split knife --------------------------------------------------------------------------------
 
-CNrvTMagicKnife::CNrvTMagicKnife(CNrvEmbView* view) : CNrvTPointInput(view) {}
-
-void CNrvTMagicKnife::ResetInput(int)
-{
-    m_nPhase = 0;
-    m_listNodes.RemoveAll();
-}
-
-void CNrvTMagicKnife::Activate(DRAW_PARA* dp)
-{
-    CNrvTool::Activate(dp);
-    ResetInput(0);
-}
-
-void CNrvTMagicKnife::Deactivate(DRAW_PARA* dp)
-{
-    if (m_nPhase) DrawOverlay(dp);
-    ResetInput(1);
-}
-
-int CNrvTMagicKnife::IsInputBusy() { return m_nPhase != 0; }
-
-void CNrvTMagicKnife::OnLButtonDown(DRAW_PARA* dp) { ButtonDown(dp, 0); }
-void CNrvTMagicKnife::OnRButtonDown(DRAW_PARA* dp) { ButtonDown(dp, 1); }
-
-void CNrvTMagicKnife::ButtonDown(DRAW_PARA* dp, int right)
-{
-    SnapEvent(dp);
-    CTPoint pt = dp->pt;
-    if (m_nPhase == 1 && !m_listNodes.IsEmpty()) SnapAbout15(m_listNodes.GetTail(), pt);
-    dp->pt = pt;
-    DrawOverlay(dp);
-    m_nPhase = 1;
-    m_listNodes.AddTail(ClickedNode(pt, right));
-    m_ptCur = pt;
-    DrawOverlay(dp);
-}
-
-void CNrvTMagicKnife::OnMouseMove(DRAW_PARA* dp)
-{
-    CNrvTool::OnMouseMove(dp);
-    if (m_nPhase != 1 || m_listNodes.IsEmpty()) return;
-    const CTPoint last = m_listNodes.GetTail();
-    CXorDrawing xor_(dp);
-    if (dp->pDC) g_DrawInputLine(dp, last, m_ptCur);
-    CTPoint pt = dp->pt;
-    SnapAbout15(last, pt);
-    ShowMeasure(last, pt);
-    m_ptCur = pt;
-    if (dp->pDC) g_DrawInputLine(dp, last, m_ptCur);
-}
+CNrvTMagicKnife::CNrvTMagicKnife(CNrvEmbView* view) : CNrvTNodeInput(view) {}
 
 void CNrvTMagicKnife::OnKeyDown(DRAW_PARA* dp)
 {
@@ -408,10 +358,7 @@ void CNrvTMagicKnife::OnKeyDown(DRAW_PARA* dp)
         ShowCursorOverlay(dp);
     } else if (IsStepBack(c)) {
         if (m_nPhase != 1) return;
-        DrawOverlay(dp);
-        if (!m_listNodes.IsEmpty()) m_listNodes.RemoveTail();
-        if (m_listNodes.IsEmpty()) ResetInput(0);
-        else DrawOverlay(dp);
+        StepBack(dp);
     } else if (c == VK_ESCAPE) {
         if (m_nPhase == 0) return IdleEscape(dp);
         DrawOverlay(dp);

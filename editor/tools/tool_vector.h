@@ -68,28 +68,12 @@ private:
     void DrawHighlight(DRAW_PARA* dp);
 };
 
-class CNrvTMagicKnife : public CNrvTPointInput {
+class CNrvTMagicKnife : public CNrvTNodeInput {
 public:
     explicit CNrvTMagicKnife(CNrvEmbView* view);
 
-    void Activate(DRAW_PARA* dp) override;
-    void Deactivate(DRAW_PARA* dp) override;
-    int IsInputBusy() override;
-    void OnLButtonDown(DRAW_PARA* dp) override;
-    void OnRButtonDown(DRAW_PARA* dp) override;
-    void OnMouseMove(DRAW_PARA* dp) override;
     void OnKeyDown(DRAW_PARA* dp) override;
     int DrawOverlay(DRAW_PARA* dp) override;
-
-    int m_nPhase = 0;
-    CTPoint m_ptCur;
-    CList<CTPoint, CTPoint> m_listNodes{10};
-
-protected:
-    void ResetInput(int freeOwned) override;
-
-private:
-    void ButtonDown(DRAW_PARA* dp, int right);
 };
 
 class CNrvTMagicWand : public CNrvTool {

@@ -17,6 +17,7 @@
 #include "app/doc_template.h"
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
+#include "app/tests/started_frame.h"
 #include "app/nrvembdoc.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
@@ -27,15 +28,7 @@
 namespace {
 
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
-CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "editor_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
+using frametest::C;
 
 QByteArray ReadAll(const QString& path)
 {
@@ -98,46 +91,16 @@ private:
 
 // A program folder with its cfgpara files, a settings file and the scripted seam; a document
 // template without windows unless the test starts the application.
-class Document : public ::testing::Test {
+class Document : public frametest::StartedFrame {
 protected:
     void SetUp() override
     {
-        EnsureApp();
-        ASSERT_TRUE(m_dir.isValid());
-        m_folder = m_dir.path() + QStringLiteral("/program/");
+        frametest::StartedFrame::SetUp();
         QDir().mkpath(m_folder + QStringLiteral("cfgpara"));
-        AfxSetProgramFolderOverride(C(m_folder));
-        AfxSetSettingsFileOverride(C(m_dir.filePath(QStringLiteral("settings.ini"))));
-        qputenv("NRV_INSTANCE_NAME", QStringLiteral("nrv_doc_test_%1").arg(QCoreApplication::applicationPid()).toUtf8());
-        g_DialogSeam().SetScripted(true);
         RoadDoc::s_calls.clear();
     }
-    void TearDown() override
-    {
-        if (m_started) {
-            if (CMainFrame* f = theApp.GetMainFrame()) f->OnClose();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            theApp.ExitInstance();
-            theApp.m_bStartupComplete = FALSE;
-        }
-        CMainFrame::SetClock(nullptr);
-        g_DialogSeam().SetScripted(false);
-        qunsetenv("NRV_INSTANCE_NAME");
-        g_SelectStringTable(NRV_LANG_BUILTIN);
-        AfxSetSettingsFileOverride(CString());
-        AfxSetProgramFolderOverride(CString());
-        theApp.SetSettingDefaults();
-    }
-    void StartApp()
-    {
-        m_started = true;
-        ASSERT_TRUE(theApp.InitInstance({}));
-    }
+    void StartApp() { ASSERT_TRUE(Start()); }
     QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
-
-    QTemporaryDir m_dir;
-    QString m_folder;
-    bool m_started = false;
 };
 
 }  // namespace

@@ -17,9 +17,10 @@
 #include "afxsettings.h"
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
+#include "app/tests/started_frame.h"
 #include "dialogs/scan_dlg.h"
 #include "dialogs/sequins/tests/dialog_driver.h"
-#include "dialogs/tests/fake_scan_backend.h"
+#include "image/tests/fake_scan_backend.h"
 #include "globals/command_registry.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
@@ -30,40 +31,18 @@
 
 namespace {
 
-CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
-
+using frametest::C;
 using namespace scantest;
 
-class FrameCommand : public ::testing::Test {
+class FrameCommand : public frametest::StartedFrame {
 protected:
     void SetUp() override
     {
-        EnsureApp();
-        ASSERT_TRUE(m_dir.isValid());
-        m_folder = m_dir.path() + QStringLiteral("/program/");
-        QDir().mkpath(m_folder);
-        AfxSetProgramFolderOverride(C(m_folder));
-        AfxSetSettingsFileOverride(C(m_dir.filePath(QStringLiteral("settings.ini"))));
-        qputenv("NRV_INSTANCE_NAME", QStringLiteral("nrv_scan_test_%1_%2").arg(getpid()).arg(++s_count).toUtf8());
-        g_DialogSeam().SetScripted(true);
-        g_DialogSeam().m_shownTexts.clear();
-        ASSERT_TRUE(theApp.InitInstance({}));
-        m_started = true;
-    }
-    void TearDown() override
-    {
-        if (m_started) {
-            if (CMainFrame* f = theApp.GetMainFrame()) f->OnClose();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            theApp.ExitInstance();
-            theApp.m_bStartupComplete = FALSE;
-        }
-        g_DialogSeam().SetScripted(false);
-        g_DialogSeam().m_shownTexts.clear();
-        qunsetenv("NRV_INSTANCE_NAME");
-        AfxSetSettingsFileOverride(CString());
-        AfxSetProgramFolderOverride(CString());
-        theApp.SetSettingDefaults();
+        frametest::StartedFrame::SetUp();
+        // A feeder at 150 dpi.
+        m_scanner.feeder = true;
+        m_scanner.resolution = 150;
+        ASSERT_TRUE(Start());
     }
 
     struct Outcome {
@@ -104,15 +83,9 @@ protected:
         return n;
     }
 
-    QTemporaryDir m_dir;
-    QString m_folder;
     FakeScannerScope m_scan;
     FakeScanner& m_scanner = m_scan.scanner;
-    bool m_started = false;
-    static int s_count;
 };
-
-int FrameCommand::s_count = 0;
 
 }  // namespace
 
@@ -152,7 +125,8 @@ TEST_F(FrameCommand, WithoutAScannerTheMessageShowsAndNothingIsInserted)
     const Outcome out = Scan();
     EXPECT_TRUE(out.reached);
     EXPECT_EQ(out.acquired, 0);
-    EXPECT_EQ(g_DialogSeam().m_shownTexts, (std::vector<CString>{L"未找到扫描仪"}));
+    // The message in the interface's language.
+    EXPECT_EQ(g_DialogSeam().m_shownTexts, (std::vector<CString>{g_LoadResString(61790)}));
     EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("ScanTempImage.bmp")));
     EXPECT_EQ(Pictures(), 0);
 }

@@ -20,6 +20,7 @@
 #include "app/doc_template.h"
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
+#include "app/tests/started_frame.h"
 #include "app/nrvembdoc.h"
 #include "globals/command_registry.h"
 #include "globals/dialog_seam.h"
@@ -38,16 +39,6 @@
 
 namespace {
 
-CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "editor_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
-
 bool WaitFor(const std::function<bool()>& condition, int ms)
 {
     QElapsedTimer t;
@@ -59,43 +50,18 @@ bool WaitFor(const std::function<bool()>& condition, int ms)
     return true;
 }
 
-class FramePanes : public ::testing::Test {
+class FramePanes : public frametest::StartedFrame {
 protected:
     void SetUp() override
     {
-        EnsureApp();
-        ASSERT_TRUE(m_dir.isValid());
-        const QString folder = m_dir.path() + QStringLiteral("/program/");
-        QDir().mkpath(folder);
-        AfxSetProgramFolderOverride(C(folder));
-        AfxSetSettingsFileOverride(C(m_dir.filePath(QStringLiteral("settings.ini"))));
-        qputenv("NRV_INSTANCE_NAME", QStringLiteral("nrv_frame_panes_%1_%2").arg(getpid()).arg(++s_count).toUtf8());
-        g_DialogSeam().SetScripted(true);
-        ASSERT_TRUE(theApp.InitInstance({}));
+        frametest::StartedFrame::SetUp();
+        ASSERT_TRUE(Start());
         m_view = F()->GetActiveEmbView();
         ASSERT_NE(m_view, nullptr);
     }
-    void TearDown() override
-    {
-        if (CMainFrame* f = F()) f->OnClose();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        theApp.ExitInstance();
-        theApp.m_bStartupComplete = FALSE;
-        g_DialogSeam().SetScripted(false);
-        qunsetenv("NRV_INSTANCE_NAME");
-        AfxSetSettingsFileOverride(CString());
-        AfxSetProgramFolderOverride(CString());
-        theApp.SetSettingDefaults();
-        g_SelectStringTable(NRV_LANG_BUILTIN);
-    }
-    CMainFrame* F() const { return theApp.GetMainFrame(); }
 
-    QTemporaryDir m_dir;
     CNrvEmbView* m_view = nullptr;
-    static int s_count;
 };
-
-int FramePanes::s_count = 0;
 
 TEST_F(FramePanes, ARightPressOnTheRunBarIsOneTwinStepThenTheRepeat)
 {

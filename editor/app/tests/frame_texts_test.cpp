@@ -21,6 +21,7 @@
 #include "afxsettings.h"
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
+#include "app/tests/started_frame.h"
 #include "app/toolbar_layout.h"
 #include "globals/command_registry.h"
 #include "globals/dialog_seam.h"
@@ -29,16 +30,9 @@
 
 namespace {
 
-QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
-CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+using frametest::EnsureApp;
 
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "editor_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
+QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 
 bool HasHan(const QString& s) { return s.contains(QRegularExpression(QStringLiteral("\\p{Han}"))); }
 
@@ -53,37 +47,15 @@ QString MissingGlyphs(const QWidget* w, const QString& text)
 }
 
 // The editor started in one interface language, with its own program folder and settings.
-class FrameTexts : public ::testing::TestWithParam<int> {
+class FrameTexts : public frametest::StartedFrameT<::testing::TestWithParam<int>> {
 protected:
     void SetUp() override
     {
-        EnsureApp();
-        ASSERT_TRUE(m_dir.isValid());
-        const QString folder = m_dir.path() + QStringLiteral("/program/");
-        QDir().mkpath(folder);
-        AfxSetProgramFolderOverride(C(folder));
-        AfxSetSettingsFileOverride(C(m_dir.filePath(QStringLiteral("settings.ini"))));
-        qputenv("NRV_INSTANCE_NAME", QStringLiteral("nrv_texts_test_%1_%2").arg(getpid()).arg(++s_count).toUtf8());
-        g_DialogSeam().SetScripted(true);
+        StartedFrameT::SetUp();
         AfxGetSettingsStore().WriteProfileInt(L"LANGUAGE", L"g_nLanguange", GetParam());
-        ASSERT_TRUE(theApp.InitInstance({}));
-    }
-    void TearDown() override
-    {
-        if (CMainFrame* f = theApp.GetMainFrame()) f->OnClose();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        theApp.ExitInstance();
-        theApp.m_bStartupComplete = FALSE;
-        g_DialogSeam().SetScripted(false);
-        qunsetenv("NRV_INSTANCE_NAME");
-        AfxSetSettingsFileOverride(CString());
-        AfxSetProgramFolderOverride(CString());
-        theApp.SetSettingDefaults();
-        g_SelectStringTable(NRV_LANG_BUILTIN);
+        ASSERT_TRUE(Start());
     }
     bool English() const { return GetParam() == NRV_LANG_ENGLISH; }
-    CMainFrame* F() const { return theApp.GetMainFrame(); }
-    CCommandRegistry* R() const { return theApp.GetCommands(); }
 
     // A text of the interface: never empty, never a bare number, Chinese exactly in Chinese
     // (product names in English aside), and drawable by the font of its widget.
@@ -106,12 +78,7 @@ protected:
             if (a->menu()) WalkMenu(a->menu(), where, items);
         }
     }
-
-    QTemporaryDir m_dir;
-    static int s_count;
 };
-
-int FrameTexts::s_count = 0;
 
 TEST_P(FrameTexts, EveryMenuItemReadsInTheLanguageWithGlyphsOfItsFont)
 {

@@ -29,6 +29,7 @@
 #include "app/doc_template.h"
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
+#include "app/tests/started_frame.h"
 #include "app/nrvembdoc.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
@@ -42,64 +43,13 @@
 
 namespace {
 
-CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "editor_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
-
-void ProcessEventsFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
+using frametest::C;
+using frametest::ProcessEventsFor;
 
 // A started editor with its own program folder, settings file and instance name.
-class Frame : public ::testing::Test {
+class Frame : public frametest::StartedFrame {
 protected:
-    void SetUp() override
-    {
-        EnsureApp();
-        ASSERT_TRUE(m_dir.isValid());
-        m_folder = m_dir.path() + QStringLiteral("/program/");
-        QDir().mkpath(m_folder);
-        AfxSetProgramFolderOverride(C(m_folder));
-        AfxSetSettingsFileOverride(C(m_dir.filePath(QStringLiteral("settings.ini"))));
-        qputenv("NRV_INSTANCE_NAME", QStringLiteral("nrv_frame_test_%1_%2").arg(getpid()).arg(++s_count).toUtf8());
-        g_DialogSeam().SetScripted(true);
-    }
-    void TearDown() override
-    {
-        if (m_started) Stop();
-        g_DialogSeam().SetScripted(false);
-        qunsetenv("NRV_INSTANCE_NAME");
-        AfxSetSettingsFileOverride(CString());
-        AfxSetProgramFolderOverride(CString());
-        theApp.SetSettingDefaults();
-        QApplication::setLayoutDirection(Qt::LeftToRight);
-        // A start in English leaves the English texts chosen.
-        g_SelectStringTable(NRV_LANG_BUILTIN);
-    }
-    void Start()
-    {
-        m_started = true;
-        ASSERT_TRUE(theApp.InitInstance({}));
-    }
-    void Stop()
-    {
-        if (CMainFrame* f = theApp.GetMainFrame()) f->OnClose();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        theApp.ExitInstance();
-        theApp.m_bStartupComplete = FALSE;
-        m_started = false;
-    }
-    CMainFrame* F() const { return theApp.GetMainFrame(); }
-    CCommandRegistry* R() const { return theApp.GetCommands(); }
+    void Start() { ASSERT_TRUE(frametest::StartedFrame::Start()); }
 
     static void RightClick(QToolBar* bar, int position)
     {
@@ -110,14 +60,7 @@ protected:
                           Qt::NoModifier);
         QCoreApplication::sendEvent(w, &press);
     }
-
-    QTemporaryDir m_dir;
-    QString m_folder;
-    bool m_started = false;
-    static int s_count;
 };
-
-int Frame::s_count = 0;
 
 TEST_F(Frame, FreshStartLaysOutToolbarsPanesAndStatusBar)
 {

@@ -14,6 +14,7 @@
 #include "afxsettings.h"
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
+#include "app/tests/started_frame.h"
 #include "app/nrvembdoc.h"
 #include "globals/command_registry.h"
 #include "globals/dialog_seam.h"
@@ -22,58 +23,24 @@
 
 namespace {
 
-CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+using frametest::C;
 
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "editor_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
-
-class ScriptedSeam : public ::testing::Test {
+class ScriptedSeam : public frametest::StartedFrame {
 protected:
     void SetUp() override
     {
-        EnsureApp();
-        ASSERT_TRUE(m_dir.isValid());
-        m_folder = m_dir.path() + QStringLiteral("/program/");
-        QDir().mkpath(m_folder);
-        AfxSetProgramFolderOverride(C(m_folder));
-        AfxSetSettingsFileOverride(C(m_dir.filePath(QStringLiteral("settings.ini"))));
-        qputenv("NRV_INSTANCE_NAME", QStringLiteral("nrv_preview_test_%1").arg(getpid()).toUtf8());
+        frametest::StartedFrame::SetUp();
         CDialogSeam& seam = g_DialogSeam();
-        seam.SetScripted(true);
         seam.m_answers.clear();
         seam.m_valueAnswers.clear();
         seam.m_fileRequests.clear();
         seam.m_dialogRequests.clear();
     }
-    void TearDown() override
-    {
-        if (m_started) {
-            if (CMainFrame* f = theApp.GetMainFrame()) f->OnClose();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            theApp.ExitInstance();
-            theApp.m_bStartupComplete = FALSE;
-        }
-        g_DialogSeam().SetScripted(false);
-        qunsetenv("NRV_INSTANCE_NAME");
-        AfxSetSettingsFileOverride(CString());
-        AfxSetProgramFolderOverride(CString());
-        theApp.SetSettingDefaults();
-        g_SelectStringTable(NRV_LANG_BUILTIN);
-    }
-    QTemporaryDir m_dir;
-    QString m_folder;
-    bool m_started = false;
 };
 
 TEST_F(ScriptedSeam, OpenCommandsAskForTheDesignPreview)
 {
-    m_started = true;
-    ASSERT_TRUE(theApp.InitInstance({}));
+    ASSERT_TRUE(Start());
     CCommandRegistry* reg = theApp.GetCommands();
     CDialogSeam& seam = g_DialogSeam();
     seam.m_fileAnswers.push_back({FALSE, CString(), 1});

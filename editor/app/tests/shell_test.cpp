@@ -19,6 +19,7 @@
 #include "app/doc_template.h"
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
+#include "app/tests/started_frame.h"
 #include "app/nrvembdoc.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
@@ -32,15 +33,8 @@
 namespace {
 
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
-CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "editor_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
+using frametest::C;
+using frametest::ProcessEventsFor;
 
 QByteArray ReadAll(const QString& path)
 {
@@ -48,65 +42,12 @@ QByteArray ReadAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void ProcessEventsFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 // A fresh program folder, settings file and instance name for each test; the dialog seam
 // scripted.
-class Shell : public ::testing::Test {
+class Shell : public frametest::StartedFrame {
 protected:
-    void SetUp() override
-    {
-        EnsureApp();
-        ASSERT_TRUE(m_dir.isValid());
-        m_folder = m_dir.path() + QStringLiteral("/program/");
-        QDir().mkpath(m_folder);
-        AfxSetProgramFolderOverride(C(m_folder));
-        AfxSetSettingsFileOverride(C(m_dir.filePath(QStringLiteral("settings.ini"))));
-        m_instance = QStringLiteral("nrv_shell_test_%1_%2").arg(getpid()).arg(++s_count);
-        qputenv("NRV_INSTANCE_NAME", m_instance.toUtf8());
-        g_DialogSeam().SetScripted(true);
-    }
-    void TearDown() override
-    {
-        if (m_started) Stop();
-        g_DialogSeam().SetScripted(false);
-        qunsetenv("NRV_INSTANCE_NAME");
-        AfxSetSettingsFileOverride(CString());
-        AfxSetProgramFolderOverride(CString());
-        theApp.SetSettingDefaults();
-        CMainFrame::SetClock(nullptr);
-        // A start in English leaves the English texts chosen.
-        g_SelectStringTable(NRV_LANG_BUILTIN);
-    }
-
-    BOOL Start(const QStringList& args = {})
-    {
-        m_started = true;
-        return theApp.InitInstance(args);
-    }
-    void Stop()
-    {
-        if (CMainFrame* f = theApp.GetMainFrame()) f->OnClose();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        theApp.ExitInstance();
-        theApp.m_bStartupComplete = FALSE;
-        m_started = false;
-    }
     size_t DocCount() const { return theApp.m_pDocTemplate->GetDocuments().size(); }
-
-    QTemporaryDir m_dir;
-    QString m_folder;
-    QString m_instance;
-    bool m_started = false;
-    static int s_count;
 };
-
-int Shell::s_count = 0;
 
 }  // namespace
 

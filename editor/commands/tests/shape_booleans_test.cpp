@@ -142,7 +142,9 @@ TEST(ShapeBooleans, OpenCurvesWeldOnlyWhenEndsAreClose)
         s.ShapeWeldCommand();
         EXPECT_EQ(s.m_listObject.GetCount(), c.objectsAfter) << c.gap;
         EXPECT_EQ(s.m_listUndo.GetCount(), c.objectsAfter == 1 ? 1 : 0) << c.gap;
-        if (c.objectsAfter == 1) EXPECT_NE(dynamic_cast<CNrvPOpenCurve*>(Last(s)), nullptr);
+        if (c.objectsAfter == 1) {
+            EXPECT_NE(dynamic_cast<CNrvPOpenCurve*>(Last(s)), nullptr);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "controls/general_edit.h"
+#include "dialogs/ok_cancel_buttons.h"
 #include "panels/panel_mechanics.h"
 
 CCodeDialog::CCodeDialog(QWidget* parent) : QDialog(parent) { m_pGrid = new QGridLayout(this); }
@@ -76,18 +77,11 @@ CGeneralEdit* CCodeDialog::AddEdit(int row, int col, int id, double min, double 
 void CCodeDialog::AddOkCancel(int row, int col)
 {
     auto* box = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
+    const auto [ok, cancel] = g_MakeOkCancelButtons(this);
     box->addStretch(1);
     box->addWidget(ok);
     box->addWidget(cancel);
     m_pGrid->addLayout(box, row, col, 1, -1);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void g_FillCombo(QComboBox* combo, const QStringList& items)

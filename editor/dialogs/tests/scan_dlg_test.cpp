@@ -7,7 +7,7 @@
 #include "afxpath.h"
 #include "dialogs/scan_dlg.h"
 #include "dialogs/sequins/tests/dialog_driver.h"
-#include "dialogs/tests/fake_scan_backend.h"
+#include "image/tests/fake_scan_backend.h"
 
 using namespace scantest;
 
@@ -38,6 +38,8 @@ protected:
 TEST_F(ScanDialog, TheChosenSourceIsTheOneScanned)
 {
     FakeScannerScope scan;
+    scan.scanner.feeder = true;
+    scan.scanner.resolution = 150;
     scan.scanner.devices = {L"fake:one", L"fake:two"};
     scan.scanner.pages = {QSize(7, 5)};
     CScanDlg dlg;

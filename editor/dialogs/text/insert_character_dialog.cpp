@@ -1,4 +1,5 @@
 #include "dialogs/text/insert_character_dialog.h"
+#include "dialogs/ok_cancel_buttons.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -42,16 +43,9 @@ CInsertCharacterDlg::CInsertCharacterDlg(QWidget* parent) : QDialog(parent)
     grid->addWidget(pickLabel, 2, 0);
     grid->addWidget(m_editPicked, 2, 1, 1, 2);
     grid->addWidget(remove, 2, 3);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("1"));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("2"));
-    cancel->setAutoDefault(false);
+    const auto [ok, cancel] = g_MakeOkCancelButtons(this);
     grid->addWidget(ok, 3, 2);
     grid->addWidget(cancel, 3, 3);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(remove, &QPushButton::clicked, this, [this] { OnDeleteAll(); });
     connect(m_pChart, &CInsertChartView::CharClicked, this, [this](const QString& text) { AppendChar(text); });
     connect(m_comboFont, &QComboBox::activated, this, [this] { OnFontChanged(); });

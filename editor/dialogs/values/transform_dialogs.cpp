@@ -13,6 +13,7 @@
 
 #include "afxmsgbox.h"
 #include "controls/general_edit.h"
+#include "dialogs/ok_cancel_buttons.h"
 #include "globals/dialog_seam.h"
 #include "dialogs/values/offset_outline_dialogs.h"
 #include "dialogs/values/select_order_dialogs.h"
@@ -64,17 +65,10 @@ CGeneralEdit* CValueDialog::AddEdit(int row, int col, int id, double min, double
 void CValueDialog::AddOkCancel(int row)
 {
     auto* box = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QString::number(IDOK));
-    ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QString::number(IDCANCEL));
-    cancel->setAutoDefault(false);
+    const auto [ok, cancel] = g_MakeOkCancelButtons(this);
     box->addStretch(1);
     box->addWidget(ok);
     box->addWidget(cancel);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_pGrid->addLayout(box, row, 0, 1, std::max(1, m_pGrid->columnCount()));
 }
 

@@ -12,6 +12,7 @@
 #include "commands/image_conversions.h"
 #include "dialogs/reduce_color_dlg.h"
 #include "image/picture_file.h"
+#include "image/tests/bmp_bytes.h"
 #include "image/quantizer.h"
 #include "image/trace_regions.h"
 #include "model/undo_records.h"
@@ -30,21 +31,9 @@ constexpr int kOrigin = TRACE_ORIGIN;
 // resolution in pixels per metre, rows bottom-up padded to four bytes.
 QByteArray BmpBytes(const QImage& img, int ppm)
 {
-    const int w = img.width(), h = img.height(), stride = (w * 3 + 3) / 4 * 4;
-    QByteArray b(54 + stride * h, '\0');
-    auto put16 = [&](int at, uint16_t v) { memcpy(b.data() + at, &v, 2); };
-    auto put32 = [&](int at, uint32_t v) { memcpy(b.data() + at, &v, 4); };
-    b[0] = 'B', b[1] = 'M';
-    put32(2, (uint32_t)b.size());
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, (uint32_t)w);
-    put32(22, (uint32_t)h);
-    put16(26, 1);
-    put16(28, 24);
-    put32(34, (uint32_t)(stride * h));
-    put32(38, (uint32_t)ppm);
-    put32(42, (uint32_t)ppm);
+    const int w = img.width(), h = img.height(), stride = bmptest::BmpRowBytes(w);
+    QByteArray b = bmptest::BmpHeader(w, h, stride * h, ppm);
+    b.append(QByteArray(stride * h, '\0'));
     for (int y = 0; y < h; ++y) {
         char* row = b.data() + 54 + (h - 1 - y) * stride;
         for (int x = 0; x < w; ++x) {
@@ -105,12 +94,6 @@ protected:
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
         return f.readAll();
-    }
-    void SaveResult(const char* name)
-    {
-        const QByteArray out = qgetenv("NRV_TEST_OUTPUT");
-        if (out.isEmpty()) return;
-        view->SaveDesignAreaPicture(C(QString::fromUtf8(out) + QStringLiteral("/") + QString::fromLatin1(name)), 0);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "afxfile.h"
 #include "afxmsgbox.h"
 #include "image/dib.h"
+#include "image/tests/fake_scan_backend.h"
 #include "image/twain.h"
 
 namespace {
@@ -189,64 +190,9 @@ TEST(Dib, SharedHandleIsFreedWithItsLastHolder)
 
 namespace {
 
-struct FakePage {
-    ScanParameters params;
-    Bytes data;
-};
-
-// What the fake scanner holds; the test keeps it, the source manager owns the back end.
-struct FakeScanner {
-    std::vector<CString> devices;
-    std::vector<FakePage> pages;
-    bool feeder = false;
-    size_t next = 0;  // page to start next
-    size_t current = 0;
-    size_t readAt = 0;
-    CString opened;
-    int starts = 0;
-};
-
-class FakeBackend : public CScanBackend {
-public:
-    explicit FakeBackend(FakeScanner* s) : m(s) {}
-    bool Init() override { return true; }
-    void Exit() override {}
-    std::vector<CString> ListDevices() override { return m->devices; }
-    bool Open(const CString& name) override
-    {
-        m->opened = name;
-        return true;
-    }
-    void Close() override { m->opened.Empty(); }
-    ScanStatus Start() override
-    {
-        ++m->starts;
-        if (m->next >= m->pages.size()) return SCAN_NO_DOCS;
-        m->current = m->next++;
-        m->readAt = 0;
-        return SCAN_GOOD;
-    }
-    bool GetParameters(ScanParameters& p) override
-    {
-        if (m->current >= m->pages.size()) return false;
-        p = m->pages[m->current].params;
-        return true;
-    }
-    ScanStatus Read(BYTE* buf, int max, int& len) override
-    {
-        const Bytes& d = m->pages[m->current].data;
-        len = (int)std::min<size_t>((size_t)max, d.size() - m->readAt);
-        std::memcpy(buf, d.data() + m->readAt, (size_t)len);
-        m->readAt += (size_t)len;
-        return len ? SCAN_GOOD : SCAN_EOF;
-    }
-    void Cancel() override {}
-    bool HasFeeder() override { return m->feeder; }
-    int GetResolution() override { return 300; }
-
-private:
-    FakeScanner* m;
-};
+using scantest::FakeBackend;
+using scantest::FakePage;
+using scantest::FakeScanner;
 
 class TestTwain : public CTwain {
 public:
@@ -379,7 +325,7 @@ TEST(Scanner, FeederPagesArriveThenTheSourceAsksToClose)
     EXPECT_EQ(twain.FilterMessage(&close), 1);
     EXPECT_EQ(twain.m_bSourceEnabled, 0);
     EXPECT_EQ(twain.m_bSourceOpen, 0);
-    EXPECT_TRUE(setup.scanner.opened.IsEmpty());
+    EXPECT_FALSE(setup.scanner.open);
 
     // The receiver's CDib kept its image past the transfer; it goes with the CDib.
     HGLOBAL h = twain.images[0]->GetHandle();

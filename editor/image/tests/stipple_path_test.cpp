@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "image/stipple_path.h"
+#include "image/tests/bmp_bytes.h"
 
 namespace {
 
@@ -231,27 +232,6 @@ TEST(StipplePath, DensityPlacementKeepsEachPointItsSpacingAwayAndRepeats)
     }
 }
 
-namespace {
-
-// A 24-bit .BMP header (no pixels) stating the given size.
-QByteArray BmpHeader(int w, int h)
-{
-    QByteArray b(54, '\0');
-    auto put16 = [&](int at, uint16_t v) { memcpy(b.data() + at, &v, 2); };
-    auto put32 = [&](int at, uint32_t v) { memcpy(b.data() + at, &v, 4); };
-    b[0] = 'B', b[1] = 'M';
-    put32(2, 54);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, (uint32_t)w);
-    put32(22, (uint32_t)h);
-    put16(26, 1);
-    put16(28, 24);
-    return b;
-}
-
-}  // namespace
-
 TEST(StipplePath, PicturesBeyondTheSizeCapsAreRefusedBeforeDecoding)
 {
     QTemporaryDir dir;
@@ -265,7 +245,7 @@ TEST(StipplePath, PicturesBeyondTheSizeCapsAreRefusedBeforeDecoding)
         const QString path = dir.filePath(QStringLiteral("head_%1x%2.bmp").arg(c.w).arg(c.h));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(BmpHeader(c.w, c.h));
+        f.write(bmptest::BmpHeader(c.w, c.h));
         f.close();
         int w = 0, h = 0;
         EXPECT_EQ(ReadStipplePictureSize(CString::FromUtf8(path.toStdString()), w, h), c.read) << c.w << "x" << c.h;

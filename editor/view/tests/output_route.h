@@ -73,6 +73,13 @@ protected:
     bool Enabled(UINT id) { return docFrame.reg.UpdateCommand(id); }
     QString Path(const QString& rel) const { return m_dir.path() + QStringLiteral("/") + rel; }
     void AnswerFile(const QString& path) { Seam().m_fileAnswers.push_back({TRUE, C(path), 1}); }
+    // The design area as a picture into the test output folder, when one is named.
+    void SaveResult(const char* name)
+    {
+        const QByteArray out = qgetenv("NRV_TEST_OUTPUT");
+        if (out.isEmpty()) return;
+        view->SaveDesignAreaPicture(C(QString::fromUtf8(out) + QStringLiteral("/") + QString::fromLatin1(name)), 0);
+    }
     // A stitched run of n stitches.
     CNrvPrimitive* Stitched(int n = 12, int x = O, int y = O) { return modeltest::Append(S(), modeltest::Row(n, x, y), 14); }
 

@@ -12,6 +12,7 @@
 #include "afxmsgbox.h"
 
 #include "image/stipple_path.h"
+#include "image/tests/bmp_bytes.h"
 #include "model/undo_records.h"
 #include "primitives/manual_run.h"
 #include "view/tests/output_route.h"
@@ -59,21 +60,8 @@ QImage DiscPicture(int w, int h, int radius, int dpm)
 // A white 24-bit .BMP that states no resolution (0 pixels a metre).
 QByteArray WhiteBmpWithoutResolution(int w, int h)
 {
-    const int stride = (w * 3 + 3) / 4 * 4;
-    QByteArray b(54, '\0');
-    auto put16 = [&](int at, uint16_t v) { memcpy(b.data() + at, &v, 2); };
-    auto put32 = [&](int at, uint32_t v) { memcpy(b.data() + at, &v, 4); };
-    b[0] = 'B', b[1] = 'M';
-    put32(2, (uint32_t)(54 + stride * h));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, (uint32_t)w);
-    put32(22, (uint32_t)h);
-    put16(26, 1);
-    put16(28, 24);
-    put32(34, (uint32_t)(stride * h));
-    b.append(QByteArray(stride * h, '\xFF'));
-    return b;
+    const int pixels = bmptest::BmpRowBytes(w) * h;
+    return bmptest::BmpHeader(w, h, pixels) + QByteArray(pixels, '\xFF');
 }
 
 // 128-byte header and run-length rows of a 2 x 2 white 24-bit PCX picture.
@@ -135,12 +123,6 @@ protected:
         std::vector<CTPoint> v;
         for (POSITION p = run->GetPoints().GetHeadPosition(); p;) v.push_back(run->GetPoints().GetNext(p));
         return v;
-    }
-    void SaveResult(const char* name)
-    {
-        const QByteArray out = qgetenv("NRV_TEST_OUTPUT");
-        if (out.isEmpty()) return;
-        view->SaveDesignAreaPicture(C(QString::fromUtf8(out) + QStringLiteral("/") + QString::fromLatin1(name)), 0);
     }
 };
 

@@ -206,8 +206,11 @@ TEST(TatamiRowLines, EndRowIsSewnLast) {
     EXPECT_EQ(pts[2], (std::pair<double, double>{50, 4}));
     EXPECT_EQ(pts[3].second, 6);
     EXPECT_EQ(DataOf<plorwin::FILL_LINE>(lines.Tail)->Forward, 1);  // ends at its last point, nearest the end
-    for (LINKNODE* n = lines.Head; n; n = n->Next)
-        if (DataOf<plorwin::FILL_LINE>(n)->Kind == 0) EXPECT_EQ(DataOf<plorwin::FILL_LINE>(n)->LeadIn, 1);  // one group
+    for (LINKNODE* n = lines.Head; n; n = n->Next) {
+        if (DataOf<plorwin::FILL_LINE>(n)->Kind == 0) {
+            EXPECT_EQ(DataOf<plorwin::FILL_LINE>(n)->LeadIn, 1);  // one group
+        }
+    }
     lines.RemoveAllLines();
 }
 

@@ -1,0 +1,101 @@
+// The fixture of the tests that start the whole editor: a fresh program folder, settings file and
+// instance name for each test, the dialog seam scripted, and everything put back afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+#include "afxpath.h"
+#include "afxsettings.h"
+#include "app/mainframe.h"
+#include "app/nrvembapp.h"
+#include "globals/command_registry.h"
+#include "globals/dialog_seam.h"
+#include "globals/resources.h"
+
+namespace frametest {
+
+inline CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+inline void EnsureApp()
+{
+    static int argc = 1;
+    static char name[] = "editor_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
+
+inline void ProcessEventsFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+template <class Base = ::testing::Test>
+class StartedFrameT : public Base {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        ASSERT_TRUE(m_dir.isValid());
+        m_folder = m_dir.path() + QStringLiteral("/program/");
+        QDir().mkpath(m_folder);
+        AfxSetProgramFolderOverride(C(m_folder));
+        AfxSetSettingsFileOverride(C(m_dir.filePath(QStringLiteral("settings.ini"))));
+        // Unique per test, so that no other running editor answers for this one.
+        static int count = 0;
+        QString suite = QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name());
+        suite.replace(QLatin1Char('/'), QLatin1Char('_'));  // parameterised suites are named "Prefix/Suite"
+        m_instance = QStringLiteral("nrv_%1_%2_%3").arg(suite).arg(getpid()).arg(++count);
+        qputenv("NRV_INSTANCE_NAME", m_instance.toUtf8());
+        g_DialogSeam().SetScripted(true);
+        g_DialogSeam().m_shownTexts.clear();
+    }
+    void TearDown() override
+    {
+        if (m_started) Stop();
+        g_DialogSeam().SetScripted(false);
+        g_DialogSeam().m_shownTexts.clear();
+        qunsetenv("NRV_INSTANCE_NAME");
+        AfxSetSettingsFileOverride(CString());
+        AfxSetProgramFolderOverride(CString());
+        theApp.SetSettingDefaults();
+        CMainFrame::SetClock(nullptr);
+        QApplication::setLayoutDirection(Qt::LeftToRight);
+        // A start in English leaves the English texts chosen.
+        g_SelectStringTable(NRV_LANG_BUILTIN);
+    }
+
+    BOOL Start(const QStringList& args = {})
+    {
+        m_started = true;
+        return theApp.InitInstance(args);
+    }
+    void Stop()
+    {
+        if (CMainFrame* f = theApp.GetMainFrame()) f->OnClose();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        theApp.ExitInstance();
+        theApp.m_bStartupComplete = FALSE;
+        m_started = false;
+    }
+    CMainFrame* F() const { return theApp.GetMainFrame(); }
+    CCommandRegistry* R() const { return theApp.GetCommands(); }
+
+    QTemporaryDir m_dir;
+    QString m_folder;
+    QString m_instance;
+    bool m_started = false;
+};
+
+using StartedFrame = StartedFrameT<>;
+
+}  // namespace frametest
