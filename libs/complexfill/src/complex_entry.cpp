@@ -589,17 +589,25 @@ int g_DispatchFillEngine(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOI
     return 1;
 }
 
-void g_AppendStitchPositions(const CList<STITCH_PT>& stitches, CList<CStitchPos, CStitchPos>& out) {
-    const POSITION head = stitches.GetHeadPosition();
-    for (POSITION p = head; p;) {
-        const POSITION here = p;
+void g_AppendStitchPositions(const CList<STITCH_PT>& stitches, CList<CStitchPos, CStitchPos>& out,
+                             bool dropRepeats) {
+    POSITION first = nullptr, last = nullptr;
+    CStitchPos kept;  // the last one appended
+    BYTE keptMark = 0;
+    for (POSITION p = stitches.GetHeadPosition(); p;) {
         const STITCH_PT& s = stitches.GetNext(p);
         CStitchPos pos;
         g_StitchToStitchPos(s, pos);
-        pos.bFirst = here == head ? 1 : 0;
-        pos.bLast = (!p && here != head) ? 1 : 0;
-        out.AddTail(pos);
+        if (dropRepeats && last && keptMark != 2 && s.nMark != 2 && pos.x == kept.x && pos.y == kept.y &&
+            s.nAttrCode == 0 && s.nFuncCode == 0)
+            continue;
+        last = out.AddTail(pos);
+        if (!first) first = last;
+        kept = pos;
+        keptMark = s.nMark;
     }
+    if (first) out.GetAt(first).bFirst = 1;
+    if (last != first) out.GetAt(last).bLast = 1;
 }
 
 int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPoint dirStart, CTPoint dirEnd,
@@ -664,20 +672,7 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
     }
     // A penetration in the hole of the one before (in design units) adds nothing; the simple
     // towel's turn points are sewn twice on purpose.
-    if (type != 14) {
-        for (POSITION p = stitches.GetHeadPosition(); p;) {
-            const POSITION here = p;
-            const STITCH_PT& a = stitches.GetNext(p);
-            if (!p) break;
-            const STITCH_PT& b = stitches.GetAt(p);
-            if (a.nMark != 2 && b.nMark != 2 && dPOINT::DesignUnit(a.x) == dPOINT::DesignUnit(b.x) &&
-                dPOINT::DesignUnit(a.y) == dPOINT::DesignUnit(b.y) && b.nAttrCode == 0 && b.nFuncCode == 0) {
-                stitches.RemoveAt(p);
-                p = here;
-            }
-        }
-    }
-    g_AppendStitchPositions(stitches, out);
+    g_AppendStitchPositions(stitches, out, type != 14);
     return result;
 }
 
@@ -693,9 +688,21 @@ int g_CreateComplexStitch(CTypedPtrList<CObList, CComplexline*>& lines, CTPoint 
         ~SwitchOff() { plorwin::g_RandomSwitch = 0; }
     } switchOff;
     return g_KernelCall(0, [&] {
+        const auto body = [&](CList<CStitchPos, CStitchPos>& to) {
+            return plorwin::g_CreateComplexStitchBody(lines, dirStart, dirEnd, splits, start, end, fill, effect,
+                                                      connect, to);
+        };
+        if (out.IsEmpty()) {
+            // Built in place; a failure empties it again.
+            try {
+                return body(out);
+            } catch (...) {
+                out.RemoveAll();
+                throw;
+            }
+        }
         CList<CStitchPos, CStitchPos> made;
-        const int result = plorwin::g_CreateComplexStitchBody(lines, dirStart, dirEnd, splits, start, end, fill,
-                                                              effect, connect, made);
+        const int result = body(made);
         out.AddTail(&made);
         return result;
     });
