@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <type_traits>
 
 #include "common/stitchrec.h"
 
@@ -141,25 +142,6 @@ tagSunkenPoint tagSunkenPoint::FromDPoint(const dPOINT& d) {
     return p;
 }
 
-BYTE g_PassStitchAttr(BYTE v) {
-    switch (v) {
-    case 0: case 4: case 7: case 8: case 9: case 10: case 11: case 14: case 15:
-    case 17: case 18: case 19: case 28: case 29:
-        return v;
-    default:
-        return 0;
-    }
-}
-
-BYTE g_PassFunction(BYTE v, bool fromStitch) {
-    if (fromStitch && v == 2) return 12;
-    if (v == 0 || v == 3 || v == 5 || v == 6 || v == 12 || v == 13 || (v >= 30 && v <= 55) || v == 70 || v == 80)
-        return v;
-    return 0;
-}
-
-BYTE g_PassStitchMark(BYTE v) { return (v == 1 || v == 2 || v == 16 || v == 20) ? v : 1; }
-
 tagSunkenPoint tagSunkenPoint::FromStitch(const STITCH_PT& s) {
     tagSunkenPoint p = At(s.x, s.y);
     p.StitchType = s.nStitchType;
@@ -169,19 +151,6 @@ tagSunkenPoint tagSunkenPoint::FromStitch(const STITCH_PT& s) {
     p.Level = (BYTE)(s.nLevel - 1);
     p.Extra = s.nCopy;
     return p;
-}
-
-STITCH_PT tagSunkenPoint::ToStitch() const {
-    STITCH_PT s;
-    s.x = x;
-    s.y = y;
-    s.nStitchType = StitchType < 7 ? StitchType : 0;
-    s.nFuncCode = g_PassStitchAttr(StitchAttr);
-    s.nAttrCode = g_PassFunction(Function, false);
-    s.nMark = g_PassStitchMark(StitchMark);
-    s.nLevel = Level < 100 ? (BYTE)(Level + 1) : 0;
-    s.nCopy = Extra;
-    return s;
 }
 
 // ---- LINKLIST ----------------------------------------------------------------------------
@@ -290,6 +259,21 @@ void LINKLIST::RemovePoint(tagSunkenPoint* point) {
 
 template <class T>
 void LINKLIST::RemoveAllAndDelete() {
+    if constexpr (kPooled && std::is_same_v<T, tagSunkenPoint>) {
+        // Long point lists: both pools looked up once.
+        auto& points = PoolOf<tagSunkenPoint>();
+        auto& nodes = PoolOf<LINKNODE>();
+        for (LINKNODE* n = Head; n;) {
+            LINKNODE* next = n->Next;
+            if (n->Data) points.Give(n->Data);
+            nodes.Give(n);
+            n = next;
+        }
+        Head = Tail = nullptr;
+        Count = 0;
+        IndexValid = 0;
+        return;
+    }
     for (LINKNODE* n = Head; n;) {
         LINKNODE* next = n->Next;
         delete static_cast<T*>(n->Data);

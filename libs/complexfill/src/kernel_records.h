@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "afx.h"
+#include "common/stitchrec.h"
 #include "common/tpoint.h"
-
-struct STITCH_PT;
 
 namespace plorwin {
 
@@ -64,9 +63,36 @@ struct tagSunkenPoint {
 };
 
 // Byte rules between the point and the stitch record.
-BYTE g_PassStitchAttr(BYTE v);
-BYTE g_PassFunction(BYTE v, bool fromStitch);
-BYTE g_PassStitchMark(BYTE v);
+inline BYTE g_PassStitchAttr(BYTE v) {
+    switch (v) {
+    case 0: case 4: case 7: case 8: case 9: case 10: case 11: case 14: case 15:
+    case 17: case 18: case 19: case 28: case 29:
+        return v;
+    default:
+        return 0;
+    }
+}
+inline BYTE g_PassFunction(BYTE v, bool fromStitch) {
+    if (fromStitch && v == 2) return 12;
+    if (v == 0 || v == 3 || v == 5 || v == 6 || v == 12 || v == 13 || (v >= 30 && v <= 55) || v == 70 || v == 80)
+        return v;
+    return 0;
+}
+inline BYTE g_PassStitchMark(BYTE v) { return (v == 1 || v == 2 || v == 16 || v == 20) ? v : 1; }
+
+// Every output walk makes one of these per point: inline.
+inline STITCH_PT tagSunkenPoint::ToStitch() const {
+    STITCH_PT s;
+    s.x = x;
+    s.y = y;
+    s.nStitchType = StitchType < 7 ? StitchType : 0;
+    s.nFuncCode = g_PassStitchAttr(StitchAttr);
+    s.nAttrCode = g_PassFunction(Function, false);
+    s.nMark = g_PassStitchMark(StitchMark);
+    s.nLevel = Level < 100 ? (BYTE)(Level + 1) : 0;
+    s.nCopy = Extra;
+    return s;
+}
 
 struct LINKNODE {
     LINKNODE* Prev;

@@ -480,6 +480,27 @@ bool g_RunStaysInside(const CTPoint& a, const CTPoint& b, const FLAT_OUTLINES& o
     return RunStaysInside(a, b, small ? EdgesFor(outlines) : nullptr, outlines, stray);
 }
 
+void g_RunsStayInside(const std::vector<CTPoint>& at, const std::vector<char>& test, const FLAT_OUTLINES& outlines,
+                      double stray, std::vector<signed char>& inside) {
+    inside.assign(at.size(), -1);
+    if (at.size() < 2) return;
+    // What g_RunStaysInside looks up for every run, looked up once.
+    const OUTLINE_EDGES* e = EdgesFor(outlines);
+    const CLEAR_CELLS* c = outlines.Clear.get();
+    if (c && !(c->edges == outlines.Edges && c->edges->Serves(outlines))) c = nullptr;
+    constexpr int kSmall = 1 << 25;
+    for (size_t i = 0; i + 1 < at.size(); ++i) {
+        if (!test[i]) continue;
+        const CTPoint &a = at[i], &b = at[i + 1];
+        const bool small = std::abs(a.x) <= kSmall && std::abs(a.y) <= kSmall && std::abs(b.x) <= kSmall &&
+                           std::abs(b.y) <= kSmall;
+        const bool in = (small && c &&
+                         c->Holds(std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y))) ||
+                        RunStaysInside(a, b, small ? e : nullptr, outlines, stray);
+        inside[i] = in ? 1 : 0;
+    }
+}
+
 void g_FlattenOutlines(CTypedPtrList<CObList, CComplexline*>& lines, FLAT_OUTLINES& out) {
     out.clear();
     out.Edges.reset();
