@@ -120,21 +120,6 @@ void LINKNODE::operator delete(void* p, std::size_t size) { GiveBlock<LINKNODE>(
 
 // ---- tagSunkenPoint ----------------------------------------------------------------------
 
-void tagSunkenPoint::Reset() {
-    *this = tagSunkenPoint();
-    Contour = Edge = CutLine = Segment = Number = -1;
-    Side = 255;
-    StitchMark = 1;
-}
-
-tagSunkenPoint tagSunkenPoint::At(double px, double py) {
-    tagSunkenPoint p;
-    p.Reset();
-    p.x = px;
-    p.y = py;
-    return p;
-}
-
 tagSunkenPoint tagSunkenPoint::FromDPoint(const dPOINT& d) {
     tagSunkenPoint p = At(d.x, d.y);
     p.Type = d.bSelect;

@@ -80,6 +80,30 @@ inline BYTE g_PassFunction(BYTE v, bool fromStitch) {
 }
 inline BYTE g_PassStitchMark(BYTE v) { return (v == 1 || v == 2 || v == 16 || v == 20) ? v : 1; }
 
+// Made for every point placed: inline, field by field (a new field must be set here too).
+static_assert(sizeof(tagSunkenPoint) == 88, "tagSunkenPoint::Reset sets every field");
+inline void tagSunkenPoint::Reset() {
+    x = y = 0.0;
+    Type = Kind = 0;
+    Tag = Row = 0;
+    Contour = Edge = CutLine = Segment = Number = -1;
+    Link = nullptr;
+    Mark = Mark2 = 0;
+    Copy = 0;
+    Side = 255;
+    StitchType = StitchAttr = Function = 0;
+    StitchMark = 1;
+    Level = Extra = 0;
+    Deleted = 0;
+}
+inline tagSunkenPoint tagSunkenPoint::At(double px, double py) {
+    tagSunkenPoint p;
+    p.Reset();
+    p.x = px;
+    p.y = py;
+    return p;
+}
+
 // Every output walk makes one of these per point: inline.
 inline STITCH_PT tagSunkenPoint::ToStitch() const {
     STITCH_PT s;
