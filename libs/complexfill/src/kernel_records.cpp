@@ -39,7 +39,7 @@ public:
             m_free = b->Next;
             return b;
         }
-        if (m_next == m_end) Grow();
+        if (m_next == m_end) [[unlikely]] Grow();
         void* p = m_next;
         m_next += kBlock;
         return p;
@@ -48,12 +48,7 @@ public:
         auto* b = static_cast<FREE_BLOCK*>(p);
         b->Next = m_free;
         m_free = b;
-        if (--m_live == 0) {
-            Release(1);
-            m_free = nullptr;
-            m_next = m_chunks.empty() ? nullptr : m_chunks.front();
-            m_end = m_chunks.empty() ? nullptr : m_chunks.front() + kFirst * kBlock;
-        }
+        if (--m_live == 0) [[unlikely]] Drain();
     }
 
 private:
@@ -65,7 +60,14 @@ private:
     static constexpr std::size_t kFirst = 256;
     static constexpr std::size_t kLargest = 16384;
 
-    void Grow() {
+    // The rare ways, kept out of Take and Give so that theirs stay short.
+    [[gnu::noinline]] void Drain() {
+        Release(1);
+        m_free = nullptr;
+        m_next = m_chunks.empty() ? nullptr : m_chunks.front();
+        m_end = m_chunks.empty() ? nullptr : m_chunks.front() + kFirst * kBlock;
+    }
+    [[gnu::noinline]] void Grow() {
         const std::size_t blocks = m_chunks.empty() ? kFirst : std::min(kLargest, m_lastBlocks * 2);
         m_chunks.reserve(m_chunks.size() + 1);
         auto* chunk = static_cast<char*>(::operator new(blocks * kBlock, std::align_val_t(kAlign)));
