@@ -46,6 +46,7 @@ TEST(StitchToStitchPos, RoundsHalfToEvenAndMapsBytes) {
         g_StitchToStitchPos(STITCH_PT(x, y), p);
         ASSERT_EQ(p.x, dPOINT::DesignUnit(x)) << x;
         ASSERT_EQ(p.y, dPOINT::DesignUnit(y)) << y;
+        ASSERT_EQ(g_RoundDesignUnit(x), p.x) << x;
     }
 }
 

@@ -70,7 +70,7 @@ void FillSplitSet(OWNED_SPLITS& splits, SPLIT_SET& set, bool texture) {
 // split after it adds jumps alone, so the trim pass meets the same runs between the same stitches.
 typedef std::vector<signed char> RUN_ANSWERS;
 
-CTPoint DesignPoint(const STITCH_PT& s) { return CTPoint(dPOINT::DesignUnit(s.x), dPOINT::DesignUnit(s.y)); }
+CTPoint DesignPoint(const STITCH_PT& s) { return CTPoint(g_RoundDesignUnit(s.x), g_RoundDesignUnit(s.y)); }
 
 // A move (a stitch, or jumps and the stitch they land on) that would cross a hole or leave the
 // outline by more than stray becomes a jump with a trim at its start, in pieces no longer than

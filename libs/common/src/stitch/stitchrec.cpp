@@ -9,19 +9,19 @@ bool IsKeptCode(BYTE c) {
            c == 80;
 }
 
-// dPOINT::DesignUnit without the library call while the result fits: adding and taking away
-// 1.5 x 2^52 rounds to a whole number in the current rounding mode, as nearbyint does.
-int DesignUnit(double v) {
+}  // namespace
+
+// Without the library call while the result fits: adding and taking away 1.5 x 2^52 rounds to a
+// whole number in the current rounding mode, as nearbyint does.
+int g_RoundDesignUnit(double v) {
     const double d = v * 100.0;
     if (std::fabs(d) < 2147483647.0) return (int)((d + 6755399441055744.0) - 6755399441055744.0);
     return dPOINT::DesignUnit(v);
 }
 
-}  // namespace
-
 void g_StitchToStitchPos(const STITCH_PT& in, CStitchPos& out) {
-    out.x = DesignUnit(in.x);
-    out.y = DesignUnit(in.y);
+    out.x = g_RoundDesignUnit(in.x);
+    out.y = g_RoundDesignUnit(in.y);
     out.nEmbedObject = 0;
     out.nStitchType = (in.nStitchType >= 1 && in.nStitchType <= 6) ? in.nStitchType : 0;
     out.bSelected = 0;
