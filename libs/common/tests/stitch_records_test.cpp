@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <new>
 #include <stdexcept>
 #include <thread>
@@ -14,13 +15,38 @@ TEST(StitchToStitchPos, RoundsHalfToEvenAndMapsBytes) {
     struct Case {
         double x;
         int want;
-    } cases[] = {{0.125, 12}, {0.375, 38}, {-0.125, -12}, {1.0, 100}, {-0.375, -38}, {1e12, INT_MAX}};
+    } cases[] = {{0.125, 12},
+                 {0.375, 38},
+                 {-0.125, -12},
+                 {1.0, 100},
+                 {-0.375, -38},
+                 {-0.004, 0},
+                 {0.005, 0},
+                 {0.015, 2},
+                 {21474836.46, 2147483646},
+                 {21474836.47, INT_MAX},
+                 {21474836.4651, INT_MAX},
+                 {-21474836.48, INT_MIN},
+                 {-21474836.4749, -2147483647},
+                 {1e12, INT_MAX},
+                 {-1e12, INT_MIN},
+                 {std::nan(""), 0}};
     for (const Case& c : cases) {
         STITCH_PT s(c.x, c.x);
         CStitchPos p;
         g_StitchToStitchPos(s, p);
         EXPECT_EQ(p.x, c.want) << c.x;
         EXPECT_EQ(p.y, c.want) << c.x;
+    }
+    // The conversion rounds as every other conversion to design units.
+    for (int i = -200000; i <= 200000; ++i) {
+        // x: exact halves of a unit on odd i; y: past the int range from about i = 20000.
+        const double x = i % 2 ? (2.0 * i + 1) / 8.0 : i * 0.00125 + (i % 7) * 1e-9, y = i * 1073.7418245;
+        CStitchPos p;
+        g_StitchToStitchPos(STITCH_PT(x, y), p);
+        ASSERT_EQ(p.x, dPOINT::DesignUnit(x)) << x;
+        ASSERT_EQ(p.y, dPOINT::DesignUnit(y)) << y;
+        ASSERT_EQ(g_RoundDesignUnit(x), p.x) << x;
     }
 }
 

@@ -70,7 +70,7 @@ void FillSplitSet(OWNED_SPLITS& splits, SPLIT_SET& set, bool texture) {
 // split after it adds jumps alone, so the trim pass meets the same runs between the same stitches.
 typedef std::vector<signed char> RUN_ANSWERS;
 
-CTPoint DesignPoint(const STITCH_PT& s) { return CTPoint(dPOINT::DesignUnit(s.x), dPOINT::DesignUnit(s.y)); }
+CTPoint DesignPoint(const STITCH_PT& s) { return CTPoint(g_RoundDesignUnit(s.x), g_RoundDesignUnit(s.y)); }
 
 // A move (a stitch, or jumps and the stitch they land on) that would cross a hole or leave the
 // outline by more than stray becomes a jump with a trim at its start, in pieces no longer than
@@ -127,30 +127,42 @@ void TrimMovesLeavingRegion(const FLAT_OUTLINES& outlines, const RUN_ANSWERS& kn
 void RouteRunsInside(const FLAT_OUTLINES& outlines, CList<STITCH_PT>& stitches, double stray, RUN_ANSWERS& known) {
     known.clear();
     constexpr double kInset = 300.0;  // how far inside the outline the way runs
-    std::vector<STITCH_PT> st(stitches.GetCount());
+    const size_t n = (size_t)stitches.GetCount();
+    if (n < 2 || outlines.empty()) return;
+    // The list stays as it is until the end: its stitches are read in place.
+    std::vector<POSITION> where(n);
+    std::vector<CTPoint> at(n);
+    std::vector<char> sewnAt(n);
     {
         size_t i = 0;
-        for (POSITION p = stitches.GetHeadPosition(); p;) st[i++] = stitches.GetNext(p);
+        for (POSITION p = stitches.GetHeadPosition(); p; ++i) {
+            where[i] = p;
+            const STITCH_PT& s = stitches.GetNext(p);
+            at[i] = DesignPoint(s);
+            sewnAt[i] = s.nMark != 2 ? 1 : 0;
+        }
     }
-    if (st.size() < 2 || outlines.empty()) return;
-    const auto sewn = [&](size_t i) { return st[i].nMark != 2; };
-    std::vector<CTPoint> at(st.size());
-    for (size_t i = 0; i < st.size(); ++i) at[i] = DesignPoint(st[i]);
+    const auto st = [&](size_t i) -> const STITCH_PT& { return stitches.GetAt(where[i]); };
+    const auto sewn = [&](size_t i) { return sewnAt[i] != 0; };
     const auto out = [&](size_t i) { return !g_PointNearOutlines(at[i].x, at[i].y, outlines, stray); };
-    std::vector<unsigned> rank(st.size());  // stitches before i that are not jumps
-    for (size_t i = 1; i < st.size(); ++i) rank[i] = rank[i - 1] + (sewn(i - 1) ? 1 : 0);
-    known.assign(rank.back() + (sewn(st.size() - 1) ? 1 : 0), -1);
+    std::vector<unsigned> rank(n);  // stitches before i that are not jumps
+    for (size_t i = 1; i < n; ++i) rank[i] = rank[i - 1] + (sewn(i - 1) ? 1 : 0);
+    known.assign(rank.back() + (sewn(n - 1) ? 1 : 0), -1);
+    std::vector<char> test(n, 0);
+    for (size_t i = 0; i + 1 < n; ++i) test[i] = sewnAt[i] & sewnAt[i + 1];
+    std::vector<signed char> inside;
+    g_RunsStayInside(at, test, outlines, stray, inside);
     std::vector<STITCH_PT> result;
     bool changed = false;
-    size_t copied = 0;  // st[0 .. copied) are in result
-    for (size_t i = 0; i + 1 < st.size(); ++i) {
-        if (!sewn(i) || !sewn(i + 1)) continue;
-        const bool leaves = !g_RunStaysInside(at[i], at[i + 1], outlines, stray);
+    size_t copied = 0;  // stitches [0, copied) are in result
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (!test[i]) continue;
+        const bool leaves = inside[i] == 0;
         known[rank[i]] = leaves ? 0 : 1;
         if (!leaves) continue;
         size_t s = i, e = i + 1;
         while (s > copied && s > 0 && sewn(s - 1) && out(s)) --s;
-        while (e + 1 < st.size() && sewn(e + 1) && out(e)) ++e;
+        while (e + 1 < n && sewn(e + 1) && out(e)) ++e;
         if (out(s) || out(e)) {
             i = e - 1;
             continue;
@@ -161,19 +173,19 @@ void RouteRunsInside(const FLAT_OUTLINES& outlines, CList<STITCH_PT>& stitches, 
             continue;
         }
         double longest = 0;
-        for (size_t k = s; k < e; ++k) longest = std::max(longest, std::hypot(st[k + 1].x - st[k].x, st[k + 1].y - st[k].y));
+        for (size_t k = s; k < e; ++k) longest = std::max(longest, std::hypot(st(k + 1).x - st(k).x, st(k + 1).y - st(k).y));
         const double step = std::clamp(longest, 10.0, 70.0) * 100.0;  // design units
-        result.insert(result.end(), st.begin() + copied, st.begin() + s + 1);
-        STITCH_PT like = st[s + 1 < e ? s + 1 : e];
+        for (size_t k = copied; k <= s; ++k) result.push_back(st(k));
+        STITCH_PT like = st(s + 1 < e ? s + 1 : e);
         like.nAttrCode = 0;
         like.nFuncCode = 0;
-        like.nMark = st[e].nMark;
+        like.nMark = st(e).nMark;
         for (size_t k = 1; k + 1 < way.size() + 1; ++k) {
             const CTPoint p0 = way[k - 1], p1 = way[k];
             const double d = std::hypot((double)p1.x - p0.x, (double)p1.y - p0.y);
             const int pieces = std::max(1, (int)std::ceil(d / step));
             for (int j = 1; j <= pieces; ++j) {
-                if (k + 1 == way.size() && j == pieces) break;  // the landing is st[e] itself
+                if (k + 1 == way.size() && j == pieces) break;  // the landing is stitch e itself
                 STITCH_PT q = like;
                 q.x = (p0.x + ((double)p1.x - p0.x) * j / pieces) / 100.0;
                 q.y = (p0.y + ((double)p1.y - p0.y) * j / pieces) / 100.0;
@@ -186,7 +198,7 @@ void RouteRunsInside(const FLAT_OUTLINES& outlines, CList<STITCH_PT>& stitches, 
     }
     if (!changed) return;
     known.clear();
-    result.insert(result.end(), st.begin() + copied, st.end());
+    for (size_t k = copied; k < n; ++k) result.push_back(st(k));
     stitches.RemoveAll();
     for (const STITCH_PT& q : result) stitches.AddTail(q);
 }
@@ -589,17 +601,25 @@ int g_DispatchFillEngine(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOI
     return 1;
 }
 
-void g_AppendStitchPositions(const CList<STITCH_PT>& stitches, CList<CStitchPos, CStitchPos>& out) {
-    const POSITION head = stitches.GetHeadPosition();
-    for (POSITION p = head; p;) {
-        const POSITION here = p;
+void g_AppendStitchPositions(const CList<STITCH_PT>& stitches, CList<CStitchPos, CStitchPos>& out,
+                             bool dropRepeats) {
+    POSITION first = nullptr, last = nullptr;
+    CStitchPos kept;  // the last one appended
+    BYTE keptMark = 0;
+    for (POSITION p = stitches.GetHeadPosition(); p;) {
         const STITCH_PT& s = stitches.GetNext(p);
         CStitchPos pos;
         g_StitchToStitchPos(s, pos);
-        pos.bFirst = here == head ? 1 : 0;
-        pos.bLast = (!p && here != head) ? 1 : 0;
-        out.AddTail(pos);
+        if (dropRepeats && last && keptMark != 2 && s.nMark != 2 && pos.x == kept.x && pos.y == kept.y &&
+            s.nAttrCode == 0 && s.nFuncCode == 0)
+            continue;
+        last = out.AddTail(pos);
+        if (!first) first = last;
+        kept = pos;
+        keptMark = s.nMark;
     }
+    if (first) out.GetAt(first).bFirst = 1;
+    if (last != first) out.GetAt(last).bLast = 1;
 }
 
 int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPoint dirStart, CTPoint dirEnd,
@@ -664,20 +684,7 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
     }
     // A penetration in the hole of the one before (in design units) adds nothing; the simple
     // towel's turn points are sewn twice on purpose.
-    if (type != 14) {
-        for (POSITION p = stitches.GetHeadPosition(); p;) {
-            const POSITION here = p;
-            const STITCH_PT& a = stitches.GetNext(p);
-            if (!p) break;
-            const STITCH_PT& b = stitches.GetAt(p);
-            if (a.nMark != 2 && b.nMark != 2 && dPOINT::DesignUnit(a.x) == dPOINT::DesignUnit(b.x) &&
-                dPOINT::DesignUnit(a.y) == dPOINT::DesignUnit(b.y) && b.nAttrCode == 0 && b.nFuncCode == 0) {
-                stitches.RemoveAt(p);
-                p = here;
-            }
-        }
-    }
-    g_AppendStitchPositions(stitches, out);
+    g_AppendStitchPositions(stitches, out, type != 14);
     return result;
 }
 
@@ -693,9 +700,21 @@ int g_CreateComplexStitch(CTypedPtrList<CObList, CComplexline*>& lines, CTPoint 
         ~SwitchOff() { plorwin::g_RandomSwitch = 0; }
     } switchOff;
     return g_KernelCall(0, [&] {
+        const auto body = [&](CList<CStitchPos, CStitchPos>& to) {
+            return plorwin::g_CreateComplexStitchBody(lines, dirStart, dirEnd, splits, start, end, fill, effect,
+                                                      connect, to);
+        };
+        if (out.IsEmpty()) {
+            // Built in place; a failure empties it again.
+            try {
+                return body(out);
+            } catch (...) {
+                out.RemoveAll();
+                throw;
+            }
+        }
         CList<CStitchPos, CStitchPos> made;
-        const int result = plorwin::g_CreateComplexStitchBody(lines, dirStart, dirEnd, splits, start, end, fill,
-                                                              effect, connect, made);
+        const int result = body(made);
         out.AddTail(&made);
         return result;
     });

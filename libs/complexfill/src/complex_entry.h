@@ -27,8 +27,10 @@ void g_LoadSplitSet(const CString& name, SPLIT_SET& set, bool texture);
 BYTE g_TenthsByte(int hundredths);
 
 // Appends the stitches as finished needle points: first flag on the first, last flag on the
-// last unless it is also the first.
-void g_AppendStitchPositions(const CList<STITCH_PT>& stitches, CList<CStitchPos, CStitchPos>& out);
+// last unless it is also the first. With dropRepeats a stitch that lands in the design unit of
+// the one appended before it is left out unless either is a jump or it carries a code.
+void g_AppendStitchPositions(const CList<STITCH_PT>& stitches, CList<CStitchPos, CStitchPos>& out,
+                             bool dropRepeats = false);
 
 // The whole road for one call; out is appended to only when everything succeeded.
 int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPoint dirStart, CTPoint dirEnd,

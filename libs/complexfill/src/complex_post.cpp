@@ -224,9 +224,10 @@ void g_SplitLongMoves(CList<STITCH_PT>& stitches, double limit) {
     POSITION pos = stitches.GetHeadPosition();
     while (pos) {
         POSITION here = pos;
-        const STITCH_PT s = stitches.GetNext(pos);
+        // Nodes stay where they are while others go in after them.
+        const STITCH_PT& s = stitches.GetNext(pos);
         if (!pos) break;
-        const STITCH_PT n = stitches.GetAt(pos);
+        const STITCH_PT& n = stitches.GetAt(pos);
         if (!g_HypotAbove(n.x - s.x, n.y - s.y, limit)) continue;
         const double h = Dist(s, n);
         const int count = (int)std::ceil(h / limit / 1.5);

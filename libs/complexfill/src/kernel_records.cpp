@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <type_traits>
 
 #include "common/stitchrec.h"
 
@@ -38,7 +39,7 @@ public:
             m_free = b->Next;
             return b;
         }
-        if (m_next == m_end) Grow();
+        if (m_next == m_end) [[unlikely]] Grow();
         void* p = m_next;
         m_next += kBlock;
         return p;
@@ -47,12 +48,7 @@ public:
         auto* b = static_cast<FREE_BLOCK*>(p);
         b->Next = m_free;
         m_free = b;
-        if (--m_live == 0) {
-            Release(1);
-            m_free = nullptr;
-            m_next = m_chunks.empty() ? nullptr : m_chunks.front();
-            m_end = m_chunks.empty() ? nullptr : m_chunks.front() + kFirst * kBlock;
-        }
+        if (--m_live == 0) [[unlikely]] Drain();
     }
 
 private:
@@ -64,7 +60,14 @@ private:
     static constexpr std::size_t kFirst = 256;
     static constexpr std::size_t kLargest = 16384;
 
-    void Grow() {
+    // The rare ways, kept out of Take and Give so that theirs stay short.
+    [[gnu::noinline]] void Drain() {
+        Release(1);
+        m_free = nullptr;
+        m_next = m_chunks.empty() ? nullptr : m_chunks.front();
+        m_end = m_chunks.empty() ? nullptr : m_chunks.front() + kFirst * kBlock;
+    }
+    [[gnu::noinline]] void Grow() {
         const std::size_t blocks = m_chunks.empty() ? kFirst : std::min(kLargest, m_lastBlocks * 2);
         m_chunks.reserve(m_chunks.size() + 1);
         auto* chunk = static_cast<char*>(::operator new(blocks * kBlock, std::align_val_t(kAlign)));
@@ -119,46 +122,12 @@ void LINKNODE::operator delete(void* p, std::size_t size) { GiveBlock<LINKNODE>(
 
 // ---- tagSunkenPoint ----------------------------------------------------------------------
 
-void tagSunkenPoint::Reset() {
-    *this = tagSunkenPoint();
-    Contour = Edge = CutLine = Segment = Number = -1;
-    Side = 255;
-    StitchMark = 1;
-}
-
-tagSunkenPoint tagSunkenPoint::At(double px, double py) {
-    tagSunkenPoint p;
-    p.Reset();
-    p.x = px;
-    p.y = py;
-    return p;
-}
-
 tagSunkenPoint tagSunkenPoint::FromDPoint(const dPOINT& d) {
     tagSunkenPoint p = At(d.x, d.y);
     p.Type = d.bSelect;
     p.Kind = d.nType;
     return p;
 }
-
-BYTE g_PassStitchAttr(BYTE v) {
-    switch (v) {
-    case 0: case 4: case 7: case 8: case 9: case 10: case 11: case 14: case 15:
-    case 17: case 18: case 19: case 28: case 29:
-        return v;
-    default:
-        return 0;
-    }
-}
-
-BYTE g_PassFunction(BYTE v, bool fromStitch) {
-    if (fromStitch && v == 2) return 12;
-    if (v == 0 || v == 3 || v == 5 || v == 6 || v == 12 || v == 13 || (v >= 30 && v <= 55) || v == 70 || v == 80)
-        return v;
-    return 0;
-}
-
-BYTE g_PassStitchMark(BYTE v) { return (v == 1 || v == 2 || v == 16 || v == 20) ? v : 1; }
 
 tagSunkenPoint tagSunkenPoint::FromStitch(const STITCH_PT& s) {
     tagSunkenPoint p = At(s.x, s.y);
@@ -169,19 +138,6 @@ tagSunkenPoint tagSunkenPoint::FromStitch(const STITCH_PT& s) {
     p.Level = (BYTE)(s.nLevel - 1);
     p.Extra = s.nCopy;
     return p;
-}
-
-STITCH_PT tagSunkenPoint::ToStitch() const {
-    STITCH_PT s;
-    s.x = x;
-    s.y = y;
-    s.nStitchType = StitchType < 7 ? StitchType : 0;
-    s.nFuncCode = g_PassStitchAttr(StitchAttr);
-    s.nAttrCode = g_PassFunction(Function, false);
-    s.nMark = g_PassStitchMark(StitchMark);
-    s.nLevel = Level < 100 ? (BYTE)(Level + 1) : 0;
-    s.nCopy = Extra;
-    return s;
 }
 
 // ---- LINKLIST ----------------------------------------------------------------------------
@@ -290,6 +246,21 @@ void LINKLIST::RemovePoint(tagSunkenPoint* point) {
 
 template <class T>
 void LINKLIST::RemoveAllAndDelete() {
+    if constexpr (kPooled && std::is_same_v<T, tagSunkenPoint>) {
+        // Long point lists: both pools looked up once.
+        auto& points = PoolOf<tagSunkenPoint>();
+        auto& nodes = PoolOf<LINKNODE>();
+        for (LINKNODE* n = Head; n;) {
+            LINKNODE* next = n->Next;
+            if (n->Data) points.Give(n->Data);
+            nodes.Give(n);
+            n = next;
+        }
+        Head = Tail = nullptr;
+        Count = 0;
+        IndexValid = 0;
+        return;
+    }
     for (LINKNODE* n = Head; n;) {
         LINKNODE* next = n->Next;
         delete static_cast<T*>(n->Data);

@@ -2,14 +2,14 @@
 // the segment, line and group records built on those lists. Everything lives for one fill call.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
 
 #include "afx.h"
+#include "common/stitchrec.h"
 #include "common/tpoint.h"
-
-struct STITCH_PT;
 
 namespace plorwin {
 
@@ -64,9 +64,71 @@ struct tagSunkenPoint {
 };
 
 // Byte rules between the point and the stitch record.
-BYTE g_PassStitchAttr(BYTE v);
-BYTE g_PassFunction(BYTE v, bool fromStitch);
-BYTE g_PassStitchMark(BYTE v);
+constexpr BYTE g_PassStitchAttr(BYTE v) {
+    switch (v) {
+    case 0: case 4: case 7: case 8: case 9: case 10: case 11: case 14: case 15:
+    case 17: case 18: case 19: case 28: case 29:
+        return v;
+    default:
+        return 0;
+    }
+}
+constexpr BYTE g_PassFunction(BYTE v, bool fromStitch) {
+    if (fromStitch && v == 2) return 12;
+    if (v == 0 || v == 3 || v == 5 || v == 6 || v == 12 || v == 13 || (v >= 30 && v <= 55) || v == 70 || v == 80)
+        return v;
+    return 0;
+}
+constexpr BYTE g_PassStitchMark(BYTE v) { return (v == 1 || v == 2 || v == 16 || v == 20) ? v : 1; }
+
+// The same rules as tables, for the walks that convert every point.
+template <class F>
+constexpr std::array<BYTE, 256> g_ByteTable(F f) {
+    std::array<BYTE, 256> t{};
+    for (int v = 0; v < 256; ++v) t[(size_t)v] = f((BYTE)v);
+    return t;
+}
+inline constexpr std::array<BYTE, 256> kPassStitchAttr = g_ByteTable([](BYTE v) { return g_PassStitchAttr(v); });
+inline constexpr std::array<BYTE, 256> kPassFunctionOut = g_ByteTable([](BYTE v) { return g_PassFunction(v, false); });
+inline constexpr std::array<BYTE, 256> kPassStitchMark = g_ByteTable([](BYTE v) { return g_PassStitchMark(v); });
+
+// Made for every point placed: inline, field by field (a new field must be set here too).
+static_assert(sizeof(tagSunkenPoint) == 88, "tagSunkenPoint::Reset sets every field");
+inline void tagSunkenPoint::Reset() {
+    x = y = 0.0;
+    Type = Kind = 0;
+    Tag = Row = 0;
+    Contour = Edge = CutLine = Segment = Number = -1;
+    Link = nullptr;
+    Mark = Mark2 = 0;
+    Copy = 0;
+    Side = 255;
+    StitchType = StitchAttr = Function = 0;
+    StitchMark = 1;
+    Level = Extra = 0;
+    Deleted = 0;
+}
+inline tagSunkenPoint tagSunkenPoint::At(double px, double py) {
+    tagSunkenPoint p;
+    p.Reset();
+    p.x = px;
+    p.y = py;
+    return p;
+}
+
+// Every output walk makes one of these per point: inline.
+inline STITCH_PT tagSunkenPoint::ToStitch() const {
+    STITCH_PT s;
+    s.x = x;
+    s.y = y;
+    s.nStitchType = StitchType < 7 ? StitchType : 0;
+    s.nFuncCode = kPassStitchAttr[StitchAttr];
+    s.nAttrCode = kPassFunctionOut[Function];
+    s.nMark = kPassStitchMark[StitchMark];
+    s.nLevel = Level < 100 ? (BYTE)(Level + 1) : 0;
+    s.nCopy = Extra;
+    return s;
+}
 
 struct LINKNODE {
     LINKNODE* Prev;

@@ -480,6 +480,44 @@ bool g_RunStaysInside(const CTPoint& a, const CTPoint& b, const FLAT_OUTLINES& o
     return RunStaysInside(a, b, small ? EdgesFor(outlines) : nullptr, outlines, stray);
 }
 
+void g_RunsStayInside(const std::vector<CTPoint>& at, const std::vector<char>& test, const FLAT_OUTLINES& outlines,
+                      double stray, std::vector<signed char>& inside) {
+    inside.assign(at.size(), -1);
+    if (at.size() < 2) return;
+    // What g_RunStaysInside looks up for every run, looked up once.
+    const OUTLINE_EDGES* e = EdgesFor(outlines);
+    const CLEAR_CELLS* c = outlines.Clear.get();
+    if (c && !(c->edges == outlines.Edges && c->edges->Serves(outlines))) c = nullptr;
+    constexpr int kSmall = 1 << 25;
+    const auto small = [](const CTPoint& p) { return std::abs(p.x) <= kSmall && std::abs(p.y) <= kSmall; };
+    // Each point's cell, -1 where the grid cannot answer (CLEAR_CELLS::Holds per point: shifts keep
+    // the order, so a run's box meets the cells between its ends' cells).
+    std::vector<int> ci(at.size(), -1), cj(at.size(), -1);
+    if (c) {
+        for (size_t i = 0; i < at.size(); ++i) {
+            const CTPoint& p = at[i];
+            if (!small(p) || p.x < c->x0 || p.y < c->y0) continue;
+            ci[i] = (int)std::min<long long>(((long long)p.x - c->x0) >> c->shift, c->nx);
+            cj[i] = (int)std::min<long long>(((long long)p.y - c->y0) >> c->shift, c->ny);
+        }
+    }
+    for (size_t i = 0; i + 1 < at.size(); ++i) {
+        if (!test[i]) continue;
+        const CTPoint &a = at[i], &b = at[i + 1];
+        if (ci[i] >= 0 && ci[i + 1] >= 0) {
+            const long long i0 = std::min(ci[i], ci[i + 1]), i1 = std::max(ci[i], ci[i + 1]) + 1;
+            const long long j0 = std::min(cj[i], cj[i + 1]), j1 = std::max(cj[i], cj[i + 1]) + 1;
+            if (i1 <= c->nx && j1 <= c->ny &&
+                c->Summed(i1, j1) - c->Summed(i0, j1) - c->Summed(i1, j0) + c->Summed(i0, j0) == 0) {
+                inside[i] = 1;
+                continue;
+            }
+        }
+        const bool both = small(a) && small(b);
+        inside[i] = RunStaysInside(a, b, both ? e : nullptr, outlines, stray) ? 1 : 0;
+    }
+}
+
 void g_FlattenOutlines(CTypedPtrList<CObList, CComplexline*>& lines, FLAT_OUTLINES& out) {
     out.clear();
     out.Edges.reset();

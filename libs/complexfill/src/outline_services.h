@@ -45,6 +45,10 @@ double g_NearestPointOnSegment(const CTPoint& a, const CTPoint& b, double px, do
 // Whether the straight run from a to b stays inside the outlines (even-odd over all of them) or
 // within stray of one of them.
 bool g_RunStaysInside(const CTPoint& a, const CTPoint& b, const FLAT_OUTLINES& outlines, double stray);
+// g_RunStaysInside for the run from at[i] to at[i + 1] wherever test[i] is set: inside[i] is 1
+// or 0 there and -1 elsewhere.
+void g_RunsStayInside(const std::vector<CTPoint>& at, const std::vector<char>& test, const FLAT_OUTLINES& outlines,
+                      double stray, std::vector<signed char>& inside);
 // Whether p lies inside the outlines (even-odd) or within stray of one of them.
 bool g_PointNearOutlines(double px, double py, const FLAT_OUTLINES& outlines, double stray);
 // The shortest way from a to b that keeps at least margin inside the outlines (even-odd over all

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -842,16 +841,23 @@ void g_NumberSpecialVertices(const LINKLIST& outer, const LINKLIST* holes, int h
 
     // The points of each (cut line, contour) in list order: the first match is the one a search
     // from the head would find.
-    std::map<std::pair<int, int>, std::vector<tagSunkenPoint*>> byKey;
-    for (LINKNODE* n = points.Head; n; n = n->Next) byKey[{PointOf(n)->CutLine, PointOf(n)->Contour}].push_back(PointOf(n));
+    struct KEYED {
+        int CutLine, Contour;
+        tagSunkenPoint* Point;
+        bool operator<(const KEYED& o) const { return CutLine != o.CutLine ? CutLine < o.CutLine : Contour < o.Contour; }
+    };
+    std::vector<KEYED> byKey;
+    byKey.reserve((size_t)points.Count);
+    for (LINKNODE* n = points.Head; n; n = n->Next) byKey.push_back({PointOf(n)->CutLine, PointOf(n)->Contour, PointOf(n)});
+    std::stable_sort(byKey.begin(), byKey.end());
 
     int number = 0;
     for (POSITION pos = info.GetHeadPosition(); pos;) {
         const _tagPtsInfo& e = info.GetNext(pos);
-        auto it = byKey.find({e.CutLine, e.Contour});
-        if (it == byKey.end()) continue;
+        const auto [from, to] = std::equal_range(byKey.begin(), byKey.end(), KEYED{e.CutLine, e.Contour, nullptr});
         bool doubled = false;
-        for (tagSunkenPoint* p : it->second) {
+        for (auto it = from; it != to; ++it) {
+            tagSunkenPoint* p = it->Point;
             if (std::fabs(p->x - e.x) > kEps || std::fabs(p->y - e.y) > kEps) continue;
             p->Number = number++;
             if (doubled || p->Type != 7) break;

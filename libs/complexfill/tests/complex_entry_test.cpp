@@ -123,6 +123,40 @@ TEST(ComplexEntry, ConversionRoundsAndFlagsEnds) {
     EXPECT_EQ(out.GetTail().nStitchKind, 0);
 }
 
+// A stitch in the design unit of the one kept before it goes, unless either is a jump or it
+// carries a code; the end flags follow what is kept, and what out held before stays.
+TEST(ComplexEntry, ConversionDropsRepeatsOnlyWhenAsked) {
+    CList<STITCH_PT> in;
+    in.AddTail(STITCH_PT(1, 1, 3, 1));
+    in.AddTail(STITCH_PT(1.004, 1, 3, 1));  // same unit: dropped
+    in.AddTail(STITCH_PT(1.001, 0.999, 3, 1));  // same unit as the kept first: dropped
+    in.AddTail(STITCH_PT(1, 1, 3, 2));  // a jump: kept
+    in.AddTail(STITCH_PT(1, 1, 3, 1));  // after a jump: kept
+    STITCH_PT coded(1, 1, 3, 1);
+    coded.nAttrCode = 5;
+    in.AddTail(coded);  // a code: kept
+    in.AddTail(STITCH_PT(2, 2, 3, 1));
+    in.AddTail(STITCH_PT(2.001, 2, 3, 1));  // the last: dropped, the flag moves back
+    PosList out;
+    out.AddTail(CStitchPos(7, 7));
+    g_AppendStitchPositions(in, out, true);
+    ASSERT_EQ(out.GetCount(), 6);
+    std::vector<CStitchPos> got;
+    for (POSITION p = out.GetHeadPosition(); p;) got.push_back(out.GetNext(p));
+    EXPECT_EQ(got[0].x, 7);
+    EXPECT_EQ(got[0].bFirst + got[0].bLast, 0);
+    EXPECT_EQ(got[1].bFirst, 1);
+    EXPECT_EQ(got[2].nStitchKind, 2);
+    EXPECT_EQ(got[4].nAttrCode, 5);
+    EXPECT_EQ(got[5].x, 200);
+    EXPECT_EQ(got[5].bLast, 1);
+    for (size_t i = 1; i + 1 < got.size(); ++i) EXPECT_EQ(got[i].bLast, 0) << i;
+
+    out.RemoveAll();
+    g_AppendStitchPositions(in, out);
+    EXPECT_EQ(out.GetCount(), in.GetCount());
+}
+
 TEST(ComplexEntry, EffectCopyAdjustsUnderlayMargins) {
     CStitchEffect effect;
     effect.m_Compensate.m_bUse = 1;

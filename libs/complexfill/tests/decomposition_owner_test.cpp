@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "common/stitchparam.h"
 #include "library_frame.h"
+#include "plorwin/complexfill.h"
 #include "region_fixture.h"
 #include "scanlines.h"
 #include "sewingorder.h"
@@ -186,4 +188,64 @@ TEST(DecompositionOwner, FailedUnderlayPassRestoresTheRegion) {
         EXPECT_EQ(snapshot(), before) << k;
     }
     g_RandomSwitch = 0;
+}
+
+// A fill that fails part way returns 0 and leaves the caller's list as it was: an empty one is
+// built in place and emptied again, one that holds stitches is appended to only at the end.
+TEST(DecompositionOwner, FailedFillLeavesTheOutputAsItWas) {
+    CTypedPtrList<CObList, CComplexline*> lines;
+    auto* l = new CComplexline;
+    for (const CTPoint& p : {CTPoint(0, 0), CTPoint(20000, 0), CTPoint(20000, 10000), CTPoint(0, 10000), CTPoint(0, 0)})
+        l->m_listPoint.AddTail(p);
+    l->m_bClosed = 1;
+    l->RecalcBoundRect();
+    lines.AddTail(l);
+    CTypedPtrList<CObList, CDefinedSplit*> splits;
+    CStitchFillType fill;
+    fill.m_nStitchType = 3;
+    CStitchEffect effect;
+    CStitchConnectType connect;
+    auto run = [&](CList<CStitchPos, CStitchPos>& out) {
+        return g_CreateComplexStitch(lines, CTPoint(0, 0), CTPoint(10000, 0), splits, CTPoint(0, 0),
+                                     CTPoint(20000, 10000), fill, effect, connect, out);
+    };
+    CList<CStitchPos, CStitchPos> whole;
+    ASSERT_EQ(run(whole), 1);  // the pools take their chunks
+    ASSERT_GT(whole.GetCount(), 100);
+    long count = 0;
+    {
+        CList<CStitchPos, CStitchPos> out;
+        g_failIn = 1L << 40;
+        ASSERT_EQ(run(out), 1);
+        count = (1L << 40) - g_failIn.load();
+        g_failIn = 0;
+    }
+    ASSERT_GT(count, 100);
+    int failures = 0;
+    // A spread over the whole call, and every one of the last allocations (the output's).
+    std::vector<long> ks;
+    for (long k = 1; k < count; k += count / 41 + 1) ks.push_back(k);
+    for (long k = std::max(1L, count - 40); k <= count; ++k) ks.push_back(k);
+    for (const long k : ks) {
+        for (const bool held : {false, true}) {
+            CList<CStitchPos, CStitchPos> out;
+            if (held) out.AddTail(CStitchPos(5, 5));
+            g_failIn = k;
+            const int result = run(out);
+            const bool failed = g_failIn.load() == 0;
+            g_failIn = 0;
+            if (!failed) {  // this run needed fewer allocations
+                EXPECT_EQ(result, 1) << k;
+                continue;
+            }
+            ++failures;
+            EXPECT_EQ(result, 0) << k;
+            ASSERT_EQ(out.GetCount(), held ? 1 : 0) << k;
+            if (held) {
+                EXPECT_TRUE(out.GetHead() == CStitchPos(5, 5)) << k;
+            }
+        }
+    }
+    EXPECT_GT(failures, 60);
+    delete lines.RemoveHead();
 }

@@ -20,7 +20,7 @@ CComplexline* Ring(const std::vector<CTPoint>& pts, BYTE hole) {
 
 // The outlines as g_FlattenOutlines files them, alone and with clear cells of several sizes,
 // answer every run and point test as the same rings walked edge by edge: runs along and across
-// edges, through vertices, grazing notches, inside and far outside.
+// edges, through vertices, grazing notches, inside and far outside; one by one and as a path.
 TEST(OutlineEdges, FiledEdgesAnswerAsTheWalk) {
     constexpr double kPi = 3.14159265358979323846;
     std::vector<CTPoint> outer, hole, comb;
@@ -70,10 +70,28 @@ TEST(OutlineEdges, FiledEdgesAnswerAsTheWalk) {
                              : i % 4 == 2 ? CTPoint(a.x - 700, a.y + 400)
                                           : probes[pick(rng)]);
     }
+    // The same runs end to end as one path, some far past the filed range, for the batch test.
+    std::vector<CTPoint> path;
+    for (const auto& [a, b] : runs) {
+        path.push_back(a);
+        path.push_back(b);
+    }
+    path.insert(path.begin() + 100, {CTPoint(1 << 26, 0), CTPoint(0, 0), CTPoint(-(1 << 26), 5), CTPoint(-70000, -70000)});
+    std::vector<char> test(path.size());
+    for (size_t i = 0; i < test.size(); ++i) test[i] = i % 5 != 3;
     for (size_t cells : {0, 16, 900, 60000}) {
         if (cells) {
             g_FileClearCells(filed, cells);
             ASSERT_TRUE(filed.Clear);
+        }
+        for (double stray : {0.0, 400.0}) {
+            std::vector<signed char> inside;
+            g_RunsStayInside(path, test, filed, stray, inside);
+            ASSERT_EQ(inside.size(), path.size());
+            EXPECT_EQ(inside.back(), -1);
+            for (size_t i = 0; i + 1 < path.size(); ++i)
+                ASSERT_EQ(inside[i], test[i] ? (g_RunStaysInside(path[i], path[i + 1], walked, stray) ? 1 : 0) : -1)
+                    << i << " stray " << stray << " cells " << cells;
         }
         for (const auto& [a, b] : runs) {
             for (double stray : {0.0, 50.0, 400.0})

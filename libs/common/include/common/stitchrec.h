@@ -37,6 +37,8 @@ typedef CList<STITCH_PT> CStitchPtList;
 
 // A stitch in editor units: x and y x 100 rounded half to even, the bytes mapped for the editor.
 void g_StitchToStitchPos(const STITCH_PT& in, CStitchPos& out);
+// dPOINT::DesignUnit(v), cheaper: the walks that convert every stitch use it.
+int g_RoundDesignUnit(double v);
 
 // The code byte (nAttrCode). Codes 0, 3, 5, 6, 12, 13, 30-55, 70 and 80 are kept; reading turns the
 // old code 2 into 12; every other code reads and writes as 0.

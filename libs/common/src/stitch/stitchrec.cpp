@@ -1,5 +1,7 @@
 #include "common/stitchrec.h"
 
+#include <cmath>
+
 namespace {
 
 bool IsKeptCode(BYTE c) {
@@ -9,9 +11,17 @@ bool IsKeptCode(BYTE c) {
 
 }  // namespace
 
+// Without the library call while the result fits: adding and taking away 1.5 x 2^52 rounds to a
+// whole number in the current rounding mode, as nearbyint does.
+int g_RoundDesignUnit(double v) {
+    const double d = v * 100.0;
+    if (std::fabs(d) < 2147483647.0) return (int)((d + 6755399441055744.0) - 6755399441055744.0);
+    return dPOINT::DesignUnit(v);
+}
+
 void g_StitchToStitchPos(const STITCH_PT& in, CStitchPos& out) {
-    out.x = dPOINT::DesignUnit(in.x);
-    out.y = dPOINT::DesignUnit(in.y);
+    out.x = g_RoundDesignUnit(in.x);
+    out.y = g_RoundDesignUnit(in.y);
     out.nEmbedObject = 0;
     out.nStitchType = (in.nStitchType >= 1 && in.nStitchType <= 6) ? in.nStitchType : 0;
     out.bSelected = 0;
