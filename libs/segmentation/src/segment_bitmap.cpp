@@ -44,6 +44,17 @@ CSegmentBitmap::~CSegmentBitmap() = default;
 
 int CSegmentBitmap::Threads() const { return m_nThreads > 0 ? m_nThreads : WorkerThreads(); }
 
+cv::Mat CSegmentBitmap::TakeScratch(int rows, int cols) {
+    cv::Mat image;
+    if (rows > 0 && cols > 0 && !m_Scratch.empty() && m_Scratch.type() == CV_8UC1 && m_Scratch.isContinuous() &&
+        m_Scratch.total() == (size_t)rows * (size_t)cols)
+        image = m_Scratch.reshape(1, rows);
+    else
+        image.create(rows, cols, CV_8UC1);
+    m_Scratch.release();
+    return image;
+}
+
 int CSegmentBitmap::DistAt(const cv::Point& p) const {
     if (p.x < 0 || p.y < 0 || p.x >= m_Distance.cols || p.y >= m_Distance.rows) return 0;
     return (int)m_Distance.at<float>(p);

@@ -169,6 +169,13 @@ public:
     int m_nThreads = 0;
 
 private:
+    // A whole-image byte buffer handed from step to step: the steps' own scratch images, the
+    // thinning's transposed copy and the junction map take its memory in turn.
+    cv::Mat m_Scratch;
+    // An 8-bit image of that size on the scratch buffer's memory when it fits, else a new one;
+    // its contents are undefined and the scratch buffer is left empty.
+    cv::Mat TakeScratch(int rows, int cols);
+
     int Threads() const;
     int DistAt(const cv::Point& p) const;
     bool IsJunction(const cv::Point& p) const;

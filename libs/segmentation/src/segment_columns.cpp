@@ -93,6 +93,7 @@ void CSegmentBitmap::BuildColumns() {
         child->m_nThreads = 1;
         child->BuildSkeleton(piece.m_Image, 1);
         child->m_Mask.release();
+        child->m_Scratch.release();
         piece.m_Image.release();
 
         SColumnPiece& col = columns[(size_t)i];

@@ -338,23 +338,27 @@ void CSegmentBitmap::SplitRegions() {
     m_Pieces.clear();
     if (m_Mask.empty()) {
         m_JunctionMap.release();
+        m_Scratch.release();
         return;
     }
     const cv::Mat& mask = m_Mask;
     std::vector<SBranchCut> sites;
     std::vector<std::vector<cv::Point>> arcs;
+    // Whole-image buffers are handed on (the skeleton's to the discs and then the cut mask, the
+    // junction map's to the boundary): first touches of fresh pages cost more than the work.
+    cv::Mat cut;
     {
-        cv::Mat disc = cv::Mat::zeros(mask.size(), CV_8UC1);
+        cv::Mat disc = TakeScratch(mask.rows, mask.cols);
+        disc.setTo(cv::Scalar::all(0));
         sites = CollectSites(true, true, &disc);
+        cv::Mat boundary = std::move(m_JunctionMap);
         m_JunctionMap.release();
-
-        cv::Mat boundary;
         cv::morphologyEx(mask, boundary, cv::MORPH_ERODE, cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3)),
                          cv::Point(-1, -1), 1, cv::BORDER_CONSTANT, cv::morphologyDefaultBorderValue());
         cv::bitwise_not(boundary, boundary);
         cv::bitwise_and(boundary, mask, boundary);
         cv::bitwise_and(boundary, disc, boundary);
-        disc.release();
+        cut = std::move(disc);
 
         // Boundary arcs: open ones from their ends first, then the closed ones.
         const int rows = boundary.rows, cols = boundary.cols;
@@ -396,7 +400,7 @@ void CSegmentBitmap::SplitRegions() {
     });
     arcs = {};
 
-    cv::Mat cut = mask.clone();
+    mask.copyTo(cut);
     for (SBranchCut& site : sites)
         for (SBranchTrace& t : site.m_Traces) {
             if (t.m_bThrough || Unset(t.m_ptCut1) || Unset(t.m_ptCut2)) continue;
@@ -409,7 +413,7 @@ void CSegmentBitmap::SplitRegions() {
     {
         std::vector<std::vector<cv::Point>> contours;
         std::vector<cv::Vec4i> hierarchy;
-        cv::findContours(cut.clone(), contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_NONE);
+        cv::findContours(cut, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_NONE);  // reads cut only
         for (size_t i = 0; i < contours.size(); ++i) {
             const int parent = hierarchy[i][3];
             if (parent < 0 || contours[i].empty() || contours[(size_t)parent].empty()) continue;
