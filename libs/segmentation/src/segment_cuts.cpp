@@ -389,6 +389,7 @@ void CSegmentBitmap::SplitRegions() {
             for (int y = 1; y <= rows - 2; ++y)
                 for (int x = 1; x <= cols - 2; ++x)
                     if (boundary.at<uchar>(y, x) && (pass == 1 || neighbours(x, y) == 1)) walk(cv::Point(x, y));
+        m_Scratch = std::move(boundary);
     }
 
     ParallelForSafe((int)sites.size(), Threads(), [&](int i) {
@@ -438,7 +439,6 @@ void CSegmentBitmap::SplitRegions() {
     {
         std::vector<std::vector<cv::Point>> contours;
         cv::findContours(cut, contours, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);
-        cut.release();
         for (auto& c : contours) {
             if ((int)c.size() < m_nMaxDistance) continue;
             SPieceOutline piece;
@@ -456,13 +456,17 @@ void CSegmentBitmap::SplitRegions() {
 
     ParallelForSafe((int)pieces.size(), Threads(), [&](int i) {
         std::vector<cv::Point>& o = pieces[(size_t)i].m_Outline;
-        for (size_t k = o.size(); k-- > 1;)
-            if (o[k] == o[k - 1]) o.erase(o.begin() + (std::ptrdiff_t)k);
+        o.erase(std::unique(o.begin(), o.end()), o.end());  // the first of each run of repeats stays
         if (o.size() > 1 && o.front() == o.back()) o.pop_back();
     });
     m_Pieces = std::move(pieces);
-    // The columns work on images of their own.
+    // The columns work on images of their own, in the memory of these when it suffices.
+    m_Spare.clear();
+    for (cv::Mat* done : {&m_Distance, &cut, &m_Scratch})
+        if (!done->empty() && done->isContinuous()) m_Spare.push_back(*done);
     m_Distance.release();
+    cut.release();
+    m_Scratch.release();
 }
 
 void CSegmentBitmap::RefineCut(SBranchTrace& trace, std::vector<SPieceOutline>& pieces) const {

@@ -55,6 +55,7 @@ void CSegmentBitmap::BuildSkeleton(const cv::Mat& mask, BYTE nMode) {
     m_Mask = mask;
     m_Junctions.clear();
     m_Branches.clear();
+    m_Distance = TakeMemory(m_DistanceMemory, mask.rows, mask.cols, CV_32FC1);
     DistanceMap(mask, m_Distance);
     double maxValue = 0.0;
     if (!m_Distance.empty()) cv::minMaxIdx(m_Distance, nullptr, &maxValue);
@@ -79,7 +80,8 @@ void CSegmentBitmap::BuildSkeleton(const cv::Mat& mask, BYTE nMode) {
 
 void CSegmentBitmap::BuildRidge() {
     const int rows = m_Distance.rows, cols = m_Distance.cols, m = m_nMinRidge;
-    m_Skeleton = cv::Mat::zeros(rows, cols, CV_8UC1);
+    m_Skeleton = TakeMemory(m_SkeletonMemory, rows, cols, CV_8UC1);
+    m_Skeleton.setTo(cv::Scalar::all(0));
     if (rows == 0 || cols == 0) return;
     // The marks of the steps share one image: fresh whole-image buffers cost more in first
     // touches of their pages than the scans on them.
