@@ -4,11 +4,13 @@
 #include "segment_bitmap.h"
 
 #include "parallel.h"
+#include "point_grid.h"
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace ostrel {
 
@@ -415,21 +417,16 @@ void CSegmentBitmap::SplitRegions() {
         std::vector<std::vector<cv::Point>> contours;
         std::vector<cv::Vec4i> hierarchy;
         cv::findContours(cut, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_NONE);  // reads cut only
+        // Each hole is joined to the nearest point of its outer contour, found through the
+        // contour's points filed in cells (one filing per outer contour).
+        std::map<int, CPointGrid> grids;
         for (size_t i = 0; i < contours.size(); ++i) {
             const int parent = hierarchy[i][3];
             if (parent < 0 || contours[i].empty() || contours[(size_t)parent].empty()) continue;
             const cv::Point& h = contours[i].front();
             const std::vector<cv::Point>& outer = contours[(size_t)parent];
-            size_t best = 0;
-            long long bestD = -1;
-            for (size_t k = 0; k < outer.size(); ++k) {
-                const long long d = SqDist(outer[k], h);
-                if (bestD < 0 || d <= bestD) {
-                    best = k;
-                    bestD = d;
-                    if (d == 0) break;
-                }
-            }
+            const CPointGrid& grid = grids.try_emplace(parent, outer).first->second;
+            const size_t best = (size_t)grid.Nearest(h);
             for (const cv::Point& p : DigitalLine4(outer[best], h))
                 if (InImage(cut, p)) cut.at<uchar>(p) = 0;
         }
