@@ -15,9 +15,10 @@ CPointGrid::CPointGrid(const std::vector<cv::Point>& points) : m_Points(points) 
         x1 = std::max(x1, q.x);
         y1 = std::max(y1, q.y);
     }
-    // About one cell per point.
+    // About one cell per eight points: a contour fills only the cells along it, and a query from
+    // deep inside a shape walks the empty ones.
     const double w = (double)x1 - x0 + 1, h = (double)y1 - y0 + 1;
-    m_nCell = (int)std::clamp(std::ceil(std::sqrt(w * h / (double)points.size())), 1.0, 1.0e9);
+    m_nCell = (int)std::clamp(std::ceil(std::sqrt(8.0 * w * h / (double)points.size())), 1.0, 1.0e9);
     m_Origin = cv::Point(x0, y0);
     m_nCols = (int)((w - 1) / m_nCell) + 1;
     m_nRows = (int)((h - 1) / m_nCell) + 1;
