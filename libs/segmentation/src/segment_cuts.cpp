@@ -64,6 +64,21 @@ bool BluntCutEnds(SBranchTrace& t, float straight) {
     return true;
 }
 
+// The contours of an image, found in the box round its shape pixels: OpenCV copies what it is
+// given into a padded image of its own, and outside the box there is only background, which
+// the padding stands for, so the contours, their order and their hierarchy are the same.
+void FindContours(const cv::Mat& image, std::vector<std::vector<cv::Point>>& contours, std::vector<cv::Vec4i>* hierarchy,
+                  int mode) {
+    contours.clear();
+    if (hierarchy) hierarchy->clear();
+    const cv::Rect box = image.empty() ? cv::Rect() : cv::boundingRect(image);
+    if (box.empty()) return;
+    if (hierarchy)
+        cv::findContours(image(box), contours, *hierarchy, mode, cv::CHAIN_APPROX_NONE, box.tl());
+    else
+        cv::findContours(image(box), contours, mode, cv::CHAIN_APPROX_NONE, box.tl());
+}
+
 }  // namespace
 
 std::vector<cv::Point> DigitalLine4(cv::Point a, cv::Point b) {
@@ -416,7 +431,7 @@ void CSegmentBitmap::SplitRegions() {
     {
         std::vector<std::vector<cv::Point>> contours;
         std::vector<cv::Vec4i> hierarchy;
-        cv::findContours(cut, contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_NONE);  // reads cut only
+        FindContours(cut, contours, &hierarchy, cv::RETR_CCOMP);
         // Each hole is joined to the nearest point of its outer contour, found through the
         // contour's points filed in cells (one filing per outer contour).
         std::map<int, CPointGrid> grids;
@@ -435,7 +450,7 @@ void CSegmentBitmap::SplitRegions() {
     std::vector<SPieceOutline> pieces;
     {
         std::vector<std::vector<cv::Point>> contours;
-        cv::findContours(cut, contours, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);
+        FindContours(cut, contours, nullptr, cv::RETR_LIST);
         for (auto& c : contours) {
             if ((int)c.size() < m_nMaxDistance) continue;
             SPieceOutline piece;
