@@ -406,7 +406,7 @@ void CSegmentBitmap::SplitRegions() {
             for (int y = 1; y <= rows - 2; ++y)
                 for (int x = 1; x <= cols - 2; ++x)
                     if (boundary.at<uchar>(y, x) && (pass == 1 || neighbours(x, y) == 1)) walk(cv::Point(x, y));
-        m_Scratch = std::move(boundary);
+        // Freed here, where the contour search's own copies can take its memory.
     }
 
     ParallelForSafe((int)sites.size(), Threads(), [&](int i) {
