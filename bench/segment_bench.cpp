@@ -1,7 +1,7 @@
 // The segmentation engine's three stages on a letter mask of 2000, 4000 and 10000 pixels a side, at
 // 1 and 4 threads, beside OpenCV's distance transform alone on the same mask. Each reports the
-// time of its stage per call and the peak resident memory while it ran (the earlier stages a
-// stage needs run untimed, but count towards the peak).
+// time of its stage per call, the pages it faulted in and the peak resident memory while it ran
+// (the earlier stages a stage needs run untimed, but count towards the peak).
 #include <benchmark/benchmark.h>
 
 #include "parallel.h"
