@@ -44,6 +44,19 @@ CSegmentBitmap::~CSegmentBitmap() = default;
 
 int CSegmentBitmap::Threads() const { return m_nThreads > 0 ? m_nThreads : WorkerThreads(); }
 
+cv::Mat TakeMemory(cv::Mat& from, int rows, int cols, int type) {
+    cv::Mat image;
+    if (rows > 0 && cols > 0 && !from.empty() && from.type() == type && from.isContinuous() &&
+        from.total() == (size_t)rows * (size_t)cols)
+        image = from.reshape(1, rows);
+    else
+        image.create(rows, cols, type);
+    from.release();
+    return image;
+}
+
+cv::Mat CSegmentBitmap::TakeScratch(int rows, int cols) { return TakeMemory(m_Scratch, rows, cols, CV_8UC1); }
+
 int CSegmentBitmap::DistAt(const cv::Point& p) const {
     if (p.x < 0 || p.y < 0 || p.x >= m_Distance.cols || p.y >= m_Distance.rows) return 0;
     return (int)m_Distance.at<float>(p);

@@ -103,6 +103,10 @@ struct SideCorner {
 };
 bool FindSideCorner(const std::vector<cv::Point>& side, SideCorner& corner);
 
+// An image of that size and type on from's memory when from is continuous with as many pixels of
+// that type, else a new one; its contents are undefined and from is left empty.
+cv::Mat TakeMemory(cv::Mat& from, int rows, int cols, int type);
+
 // ParallelFor whose tasks may throw: the first exception is thrown again once all have ended.
 void ParallelForSafe(int count, int threads, const std::function<void(int)>& task);
 
@@ -169,6 +173,20 @@ public:
     int m_nThreads = 0;
 
 private:
+    // A whole-image byte buffer handed from step to step: the steps' own scratch images, the
+    // thinning's transposed copy and the junction map take its memory in turn.
+    cv::Mat m_Scratch;
+    // An 8-bit image of that size on the scratch buffer's memory when it fits, else a new one;
+    // its contents are undefined and the scratch buffer is left empty.
+    cv::Mat TakeScratch(int rows, int cols);
+    // Memory lent to the skeleton's distance map and ridge image (as the scratch buffer lends
+    // its own), and the buffers that own lent memory, held until the engine's images are done.
+    cv::Mat m_DistanceMemory;
+    cv::Mat m_SkeletonMemory;
+    std::vector<cv::Mat> m_Lenders;
+    // The whole-image buffers the region split has finished with, for the pieces' engines.
+    std::vector<cv::Mat> m_Spare;
+
     int Threads() const;
     int DistAt(const cv::Point& p) const;
     bool IsJunction(const cv::Point& p) const;

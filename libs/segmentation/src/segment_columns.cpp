@@ -65,11 +65,52 @@ void CSegmentBitmap::BuildColumns() {
     const int count = (int)std::min(m_RawPieces.size(), m_Pieces.size());
     const int p = m_nPieceMargin;
     std::vector<SColumnPiece> columns((size_t)count);
+    std::vector<cv::Rect> rects((size_t)count);
+    for (int i = 0; i < count; ++i) rects[(size_t)i] = cv::boundingRect(m_Pieces[(size_t)i].m_Outline);
+
+    // The pieces' images (the piece, its distance map, ridge and scratch) are laid, piece by
+    // piece while they fit, in the memory of the region split's finished buffers: pages already
+    // touched, where fresh ones would cost more than the work on them.
+    struct Lent {
+        cv::Mat image, distance, skeleton, scratch;
+        std::vector<cv::Mat> lenders;
+    };
+    std::vector<Lent> lent((size_t)count);
+    {
+        std::vector<cv::Mat> spare = std::move(m_Spare);
+        m_Spare.clear();
+        std::vector<size_t> used(spare.size(), 0);
+        auto lend = [&](Lent& to, int rows, int cols, int type) {
+            cv::Mat slice;
+            const size_t bytes = (size_t)rows * (size_t)cols * CV_ELEM_SIZE(type);
+            for (size_t k = 0; k < spare.size() && slice.empty(); ++k) {
+                const size_t capacity = spare[k].total() * spare[k].elemSize();
+                if (bytes > capacity - used[k]) continue;
+                slice = cv::Mat(rows, cols, type, spare[k].data + used[k]);
+                used[k] += (bytes + 63) / 64 * 64;
+                used[k] = std::min(used[k], capacity);
+                to.lenders.push_back(spare[k]);
+            }
+            return slice;
+        };
+        for (int i = 0; i < count; ++i) {
+            const int rows = rects[(size_t)i].height + 2 * p, cols = rects[(size_t)i].width + 2 * p;
+            if (rows <= 0 || cols <= 0) continue;
+            Lent& l = lent[(size_t)i];
+            l.distance = lend(l, rows, cols, CV_32FC1);
+            l.image = lend(l, rows, cols, CV_8UC1);
+            l.skeleton = lend(l, rows, cols, CV_8UC1);
+            l.scratch = lend(l, rows, cols, CV_8UC1);
+        }
+    }
+
     // Pieces are independent: each slot is filled by its own task, so the order is the pieces'.
     ParallelForSafe(count, Threads(), [&](int i) {
         SPieceImage piece;
-        const cv::Rect rect = cv::boundingRect(m_Pieces[(size_t)i].m_Outline);
-        piece.m_Image = cv::Mat::zeros(rect.height + 2 * p, rect.width + 2 * p, CV_8UC1);
+        const cv::Rect rect = rects[(size_t)i];
+        Lent& l = lent[(size_t)i];
+        piece.m_Image = TakeMemory(l.image, rect.height + 2 * p, rect.width + 2 * p, CV_8UC1);
+        piece.m_Image.setTo(cv::Scalar::all(0));
         const cv::Point shift(p - rect.x, p - rect.y);
         for (cv::Point q : m_RawPieces[(size_t)i].m_Outline) piece.m_RawOutline.push_back(q + shift);
         for (cv::Point q : m_Pieces[(size_t)i].m_Outline) piece.m_Outline.push_back(q + shift);
@@ -91,8 +132,13 @@ void CSegmentBitmap::BuildColumns() {
         child->m_bRefineCuts = m_bRefineCuts;
         child->m_nLimitInit = m_nLimitInit;
         child->m_nThreads = 1;
+        child->m_DistanceMemory = std::move(l.distance);
+        child->m_SkeletonMemory = std::move(l.skeleton);
+        child->m_Scratch = std::move(l.scratch);
+        child->m_Lenders = std::move(l.lenders);
         child->BuildSkeleton(piece.m_Image, 1);
         child->m_Mask.release();
+        child->m_Scratch.release();
         piece.m_Image.release();
 
         SColumnPiece& col = columns[(size_t)i];
@@ -113,6 +159,7 @@ void CSegmentBitmap::BuildColumns() {
         // The child's images are done with; the rails and cross lines hold what is kept.
         col.m_pEngine->m_Distance.release();
         col.m_pEngine->m_JunctionMap.release();
+        col.m_pEngine->m_Lenders.clear();
     });
 }
 

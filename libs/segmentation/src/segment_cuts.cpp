@@ -4,11 +4,13 @@
 #include "segment_bitmap.h"
 
 #include "parallel.h"
+#include "point_grid.h"
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace ostrel {
 
@@ -60,6 +62,21 @@ bool BluntCutEnds(SBranchTrace& t, float straight) {
     t.m_ptCut2 = sharpR ? cr.point : Middle(t.m_Right);
     t.m_ptEnd = t.m_Path.back();
     return true;
+}
+
+// The contours of an image, found in the box round its shape pixels: OpenCV copies what it is
+// given into a padded image of its own, and outside the box there is only background, which
+// the padding stands for, so the contours, their order and their hierarchy are the same.
+void FindContours(const cv::Mat& image, std::vector<std::vector<cv::Point>>& contours, std::vector<cv::Vec4i>* hierarchy,
+                  int mode) {
+    contours.clear();
+    if (hierarchy) hierarchy->clear();
+    const cv::Rect box = image.empty() ? cv::Rect() : cv::boundingRect(image);
+    if (box.empty()) return;
+    if (hierarchy)
+        cv::findContours(image(box), contours, *hierarchy, mode, cv::CHAIN_APPROX_NONE, box.tl());
+    else
+        cv::findContours(image(box), contours, mode, cv::CHAIN_APPROX_NONE, box.tl());
 }
 
 }  // namespace
@@ -338,23 +355,27 @@ void CSegmentBitmap::SplitRegions() {
     m_Pieces.clear();
     if (m_Mask.empty()) {
         m_JunctionMap.release();
+        m_Scratch.release();
         return;
     }
     const cv::Mat& mask = m_Mask;
     std::vector<SBranchCut> sites;
     std::vector<std::vector<cv::Point>> arcs;
+    // Whole-image buffers are handed on (the skeleton's to the discs and then the cut mask, the
+    // junction map's to the boundary): first touches of fresh pages cost more than the work.
+    cv::Mat cut;
     {
-        cv::Mat disc = cv::Mat::zeros(mask.size(), CV_8UC1);
+        cv::Mat disc = TakeScratch(mask.rows, mask.cols);
+        disc.setTo(cv::Scalar::all(0));
         sites = CollectSites(true, true, &disc);
+        cv::Mat boundary = std::move(m_JunctionMap);
         m_JunctionMap.release();
-
-        cv::Mat boundary;
         cv::morphologyEx(mask, boundary, cv::MORPH_ERODE, cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3)),
                          cv::Point(-1, -1), 1, cv::BORDER_CONSTANT, cv::morphologyDefaultBorderValue());
         cv::bitwise_not(boundary, boundary);
         cv::bitwise_and(boundary, mask, boundary);
         cv::bitwise_and(boundary, disc, boundary);
-        disc.release();
+        cut = std::move(disc);
 
         // Boundary arcs: open ones from their ends first, then the closed ones.
         const int rows = boundary.rows, cols = boundary.cols;
@@ -385,6 +406,7 @@ void CSegmentBitmap::SplitRegions() {
             for (int y = 1; y <= rows - 2; ++y)
                 for (int x = 1; x <= cols - 2; ++x)
                     if (boundary.at<uchar>(y, x) && (pass == 1 || neighbours(x, y) == 1)) walk(cv::Point(x, y));
+        // Freed here, where the contour search's own copies can take its memory.
     }
 
     ParallelForSafe((int)sites.size(), Threads(), [&](int i) {
@@ -396,7 +418,7 @@ void CSegmentBitmap::SplitRegions() {
     });
     arcs = {};
 
-    cv::Mat cut = mask.clone();
+    mask.copyTo(cut);
     for (SBranchCut& site : sites)
         for (SBranchTrace& t : site.m_Traces) {
             if (t.m_bThrough || Unset(t.m_ptCut1) || Unset(t.m_ptCut2)) continue;
@@ -409,22 +431,17 @@ void CSegmentBitmap::SplitRegions() {
     {
         std::vector<std::vector<cv::Point>> contours;
         std::vector<cv::Vec4i> hierarchy;
-        cv::findContours(cut.clone(), contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_NONE);
+        FindContours(cut, contours, &hierarchy, cv::RETR_CCOMP);
+        // Each hole is joined to the nearest point of its outer contour, found through the
+        // contour's points filed in cells (one filing per outer contour).
+        std::map<int, CPointGrid> grids;
         for (size_t i = 0; i < contours.size(); ++i) {
             const int parent = hierarchy[i][3];
             if (parent < 0 || contours[i].empty() || contours[(size_t)parent].empty()) continue;
             const cv::Point& h = contours[i].front();
             const std::vector<cv::Point>& outer = contours[(size_t)parent];
-            size_t best = 0;
-            long long bestD = -1;
-            for (size_t k = 0; k < outer.size(); ++k) {
-                const long long d = SqDist(outer[k], h);
-                if (bestD < 0 || d <= bestD) {
-                    best = k;
-                    bestD = d;
-                    if (d == 0) break;
-                }
-            }
+            const CPointGrid& grid = grids.try_emplace(parent, outer).first->second;
+            const size_t best = (size_t)grid.Nearest(h);
             for (const cv::Point& p : DigitalLine4(outer[best], h))
                 if (InImage(cut, p)) cut.at<uchar>(p) = 0;
         }
@@ -433,8 +450,7 @@ void CSegmentBitmap::SplitRegions() {
     std::vector<SPieceOutline> pieces;
     {
         std::vector<std::vector<cv::Point>> contours;
-        cv::findContours(cut, contours, cv::RETR_LIST, cv::CHAIN_APPROX_NONE);
-        cut.release();
+        FindContours(cut, contours, nullptr, cv::RETR_LIST);
         for (auto& c : contours) {
             if ((int)c.size() < m_nMaxDistance) continue;
             SPieceOutline piece;
@@ -452,13 +468,17 @@ void CSegmentBitmap::SplitRegions() {
 
     ParallelForSafe((int)pieces.size(), Threads(), [&](int i) {
         std::vector<cv::Point>& o = pieces[(size_t)i].m_Outline;
-        for (size_t k = o.size(); k-- > 1;)
-            if (o[k] == o[k - 1]) o.erase(o.begin() + (std::ptrdiff_t)k);
+        o.erase(std::unique(o.begin(), o.end()), o.end());  // the first of each run of repeats stays
         if (o.size() > 1 && o.front() == o.back()) o.pop_back();
     });
     m_Pieces = std::move(pieces);
-    // The columns work on images of their own.
+    // The columns work on images of their own, in the memory of these when it suffices.
+    m_Spare.clear();
+    for (cv::Mat* done : {&m_Distance, &cut, &m_Scratch})
+        if (!done->empty() && done->isContinuous()) m_Spare.push_back(*done);
     m_Distance.release();
+    cut.release();
+    m_Scratch.release();
 }
 
 void CSegmentBitmap::RefineCut(SBranchTrace& trace, std::vector<SPieceOutline>& pieces) const {

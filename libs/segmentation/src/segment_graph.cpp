@@ -53,7 +53,8 @@ int BranchLength(const std::list<cv::Point>& branch) {
 
 void CSegmentBitmap::BuildBranchGraph(int pruneMode) {
     cv::Mat& skel = m_Skeleton;
-    m_JunctionMap = cv::Mat::zeros(skel.size(), CV_8UC1);
+    m_JunctionMap = TakeScratch(skel.rows, skel.cols);
+    m_JunctionMap.setTo(cv::Scalar::all(0));
     m_Junctions.clear();
     m_Branches.clear();
     if (skel.rows < 3 || skel.cols < 3) return;

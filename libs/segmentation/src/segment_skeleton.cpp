@@ -2,6 +2,7 @@
 // facing ends bridged.
 #include "segment_bitmap.h"
 
+#include "distance_map.h"
 #include "parallel.h"
 #include "thin_bitmap.h"
 
@@ -32,6 +33,11 @@ bool Trimmed(int code) {
     }
 }
 
+// Bits of the ridge's marks image: part of a long plateau, a tie, cut by a plateau walk; the
+// neighbour count sits above them.
+constexpr uchar kLong = 1, kTie = 2, kCut = 4;
+constexpr int kCountShift = 3;
+
 bool Inside(const cv::Mat& m, int x, int y) { return x >= 0 && y >= 0 && x < m.cols && y < m.rows; }
 
 }  // namespace
@@ -49,7 +55,8 @@ void CSegmentBitmap::BuildSkeleton(const cv::Mat& mask, BYTE nMode) {
     m_Mask = mask;
     m_Junctions.clear();
     m_Branches.clear();
-    cv::distanceTransform(mask, m_Distance, cv::DIST_L2, 3, CV_32F);
+    m_Distance = TakeMemory(m_DistanceMemory, mask.rows, mask.cols, CV_32FC1);
+    DistanceMap(mask, m_Distance);
     double maxValue = 0.0;
     if (!m_Distance.empty()) cv::minMaxIdx(m_Distance, nullptr, &maxValue);
     m_nMaxDistance = (int)maxValue;
@@ -59,22 +66,28 @@ void CSegmentBitmap::BuildSkeleton(const cv::Mat& mask, BYTE nMode) {
     // Thin until the second sub-iteration of a round changes nothing (each removal turns a shape
     // pixel into background, so removing nothing is changing nothing).
     {
-        CThinSweeps sweeps(m_Skeleton, kThinTable);
+        CThinSweeps sweeps(m_Skeleton, kThinTable, nullptr, &m_Scratch);
         for (;;) {
             sweeps.ColumnPass();
             if (sweeps.RowPass() == 0) break;
         }
     }
     BuildBranchGraph(nMode + 1);
+    // The skeleton's memory serves the region split's scratch.
+    m_Scratch = m_Skeleton;
     m_Skeleton.release();
 }
 
 void CSegmentBitmap::BuildRidge() {
     const int rows = m_Distance.rows, cols = m_Distance.cols, m = m_nMinRidge;
-    m_Skeleton = cv::Mat::zeros(rows, cols, CV_8UC1);
+    m_Skeleton = TakeMemory(m_SkeletonMemory, rows, cols, CV_8UC1);
+    m_Skeleton.setTo(cv::Scalar::all(0));
     if (rows == 0 || cols == 0) return;
-    cv::Mat longPlateau = cv::Mat::zeros(rows, cols, CV_8UC1);
-    cv::Mat tie = cv::Mat::zeros(rows, cols, CV_8UC1);
+    // The marks of the steps share one image: fresh whole-image buffers cost more in first
+    // touches of their pages than the scans on them.
+    m_Scratch = TakeScratch(rows, cols);
+    cv::Mat& marks = m_Scratch;
+    marks.setTo(cv::Scalar::all(0));
     cv::Mat& ridge = m_Skeleton;
 
     // Runs marked downwards or upwards reach rows of other threads: they are kept per row and
@@ -85,8 +98,7 @@ void CSegmentBitmap::BuildRidge() {
         const float* d = m_Distance.ptr<float>(y);
         const uchar* mk = m_Mask.ptr<uchar>(y);
         uchar* r = ridge.ptr<uchar>(y);
-        uchar* lp = longPlateau.ptr<uchar>(y);
-        uchar* t = tie.ptr<uchar>(y);
+        uchar* mks = marks.ptr<uchar>(y);
         auto at = [&](int yy, int xx) { return m_Distance.at<float>(yy, xx); };
         auto search = [&](int x, int dx, int dy, float I) {
             for (int n = 2; n <= m; ++n)
@@ -95,7 +107,7 @@ void CSegmentBitmap::BuildRidge() {
         };
         auto markTie = [&](int x) {
             r[x] = 255;
-            t[x] = 255;
+            mks[x] |= kTie;
         };
         for (int x = m; x < cols - m; ++x) {
             const float I = d[x];
@@ -104,7 +116,10 @@ void CSegmentBitmap::BuildRidge() {
             auto horizontal = [&](int dx) {
                 const int n = search(x, dx, 0, I);
                 if (n > 3) {
-                    for (int k = 0; k < n; ++k) r[x + k * dx] = lp[x + k * dx] = 255;
+                    for (int k = 0; k < n; ++k) {
+                        r[x + k * dx] = 255;
+                        mks[x + k * dx] |= kLong;
+                    }
                 } else {
                     markTie(x);
                 }
@@ -133,28 +148,34 @@ void CSegmentBitmap::BuildRidge() {
     for (const auto& runs : verticalRuns)
         for (const auto& [p, signedN] : runs) {
             const int n = std::abs(signedN), dy = signedN > 0 ? 1 : -1;
-            for (int k = 0; k < n; ++k) ridge.at<uchar>(p.y + k * dy, p.x) = longPlateau.at<uchar>(p.y + k * dy, p.x) = 255;
+            for (int k = 0; k < n; ++k) {
+                ridge.at<uchar>(p.y + k * dy, p.x) = 255;
+                marks.at<uchar>(p.y + k * dy, p.x) |= kLong;
+            }
         }
     verticalRuns = {};
 
     // Long plateaus that reach low distance values go. The walks run after the scan, in scan
     // order, each skipping a start an earlier walk has cleared.
-    cv::Mat keep(rows, cols, CV_8UC1, cv::Scalar::all(255));
     std::vector<std::vector<int>> starts(rows);
     ParallelForSafe(std::max(0, rows - m - 1), Threads(), [&](int i) {
         const int y = 1 + i;
-        const uchar* lp = longPlateau.ptr<uchar>(y);
+        const uchar* mks = marks.ptr<uchar>(y);
         const float* d = m_Distance.ptr<float>(y);
         for (int x = 1; x < cols - m; ++x)
-            if (lp[x] && d[x] < (float)(m + 1)) starts[y].push_back(x);
+            if ((mks[x] & kLong) && d[x] < (float)(m + 1)) starts[y].push_back(x);
     });
+    // A walked pixel leaves the plateau and is marked to leave the ridge.
+    auto walked = [&](int xx, int yy) {
+        uchar& v = marks.at<uchar>(yy, xx);
+        v = (uchar)((v & ~kLong) | kCut);
+    };
     for (int y = 0; y < rows; ++y)
         for (int x : starts[y]) {
-            if (!longPlateau.at<uchar>(y, x)) continue;
+            if (!(marks.at<uchar>(y, x) & kLong)) continue;
             int cx = x, cy = y;
-            longPlateau.at<uchar>(cy, cx) = 0;
-            keep.at<uchar>(cy, cx) = 0;
-            auto set = [&](int xx, int yy) { return Inside(longPlateau, xx, yy) && longPlateau.at<uchar>(yy, xx) != 0; };
+            walked(cx, cy);
+            auto set = [&](int xx, int yy) { return Inside(marks, xx, yy) && (marks.at<uchar>(yy, xx) & kLong) != 0; };
             for (;;) {
                 if (set(cx + 1, cy)) {
                     ++cx;
@@ -167,14 +188,16 @@ void CSegmentBitmap::BuildRidge() {
                 } else {
                     break;  // the step up reaches no plateau pixel
                 }
-                longPlateau.at<uchar>(cy, cx) = 0;
-                keep.at<uchar>(cy, cx) = 0;
+                walked(cx, cy);
             }
         }
     starts = {};
-    longPlateau.release();
-    cv::bitwise_and(ridge, keep, ridge);
-    keep.release();
+    ParallelForSafe(rows, Threads(), [&](int y) {
+        uchar* r = ridge.ptr<uchar>(y);
+        const uchar* mks = marks.ptr<uchar>(y);
+        for (int x = 0; x < cols; ++x)
+            if (mks[x] & kCut) r[x] = 0;
+    });
 
     // One-pixel gaps: rows first, then columns; a pixel filled counts for the next test.
     ParallelForSafe(rows, Threads(), [&](int y) {
@@ -197,17 +220,19 @@ void CSegmentBitmap::BuildRidge() {
 
     // Isolated pixels and short tie spurs, on the neighbour counts from before the step.
     if (rows >= 3 && cols >= 3) {
-        cv::Mat count = cv::Mat::zeros(rows, cols, CV_8UC1);
+        // The counts (0 to 8) go above the mark bits.
+        auto count = [&](int x, int y) { return marks.at<uchar>(y, x) >> kCountShift; };
         ParallelForSafe(rows - 2, Threads(), [&](int i) {
             const int y = 1 + i;
             const uchar* up = ridge.ptr<uchar>(y - 1);
             const uchar* row = ridge.ptr<uchar>(y);
             const uchar* down = ridge.ptr<uchar>(y + 1);
-            uchar* c = count.ptr<uchar>(y);
+            uchar* mks = marks.ptr<uchar>(y);
             for (int x = 1; x <= cols - 2; ++x) {
                 if (!row[x]) continue;
-                c[x] = (uchar)((up[x - 1] != 0) + (up[x] != 0) + (up[x + 1] != 0) + (row[x - 1] != 0) + (row[x + 1] != 0) +
-                               (down[x - 1] != 0) + (down[x] != 0) + (down[x + 1] != 0));
+                const int n = (up[x - 1] != 0) + (up[x] != 0) + (up[x + 1] != 0) + (row[x - 1] != 0) + (row[x + 1] != 0) +
+                              (down[x - 1] != 0) + (down[x] != 0) + (down[x + 1] != 0);
+                mks[x] = (uchar)(mks[x] | (n << kCountShift));
             }
         });
         // A pixel with no neighbour touches no spur, so the clears can run before the walks.
@@ -215,14 +240,14 @@ void CSegmentBitmap::BuildRidge() {
         ParallelForSafe(rows - 2, Threads(), [&](int i) {
             const int y = 1 + i;
             uchar* r = ridge.ptr<uchar>(y);
-            const uchar* c = count.ptr<uchar>(y);
-            const uchar* t = tie.ptr<uchar>(y);
+            const uchar* mks = marks.ptr<uchar>(y);
             const float* d = m_Distance.ptr<float>(y);
             for (int x = 1; x <= cols - 2; ++x) {
                 if (!r[x]) continue;
-                if (c[x] == 0)
+                const int c = mks[x] >> kCountShift;
+                if (c == 0)
                     r[x] = 0;
-                else if (c[x] == 1 && d[x] < (float)(m + 1) && t[x])
+                else if (c == 1 && d[x] < (float)(m + 1) && (mks[x] & kTie))
                     spurStarts[y].push_back(x);
             }
         });
@@ -236,16 +261,15 @@ void CSegmentBitmap::BuildRidge() {
                     int k = 0;
                     for (; k < 8; ++k) {
                         const int nx = x + kWalkDx[k], ny = yy + kWalkDy[k];
-                        if (Inside(ridge, nx, ny) && ridge.at<uchar>(ny, nx) && tie.at<uchar>(ny, nx)) break;
+                        if (Inside(ridge, nx, ny) && ridge.at<uchar>(ny, nx) && (marks.at<uchar>(ny, nx) & kTie)) break;
                     }
                     if (k == 8) break;
                     x += kWalkDx[k];
                     yy += kWalkDy[k];
-                    if (count.at<uchar>(yy, x) >= 3) break;  // a junction stays
+                    if (count(x, yy) >= 3) break;  // a junction stays
                 }
             }
     }
-    tie.release();
 
     // End trimming, in place, row by row: a trimmed pixel's successor in the row is skipped.
     for (int y = 1; y + 1 < rows; ++y) {
@@ -275,7 +299,7 @@ void CSegmentBitmap::BuildRidge() {
 
 void CSegmentBitmap::ThinRidge() {
     cv::bitwise_not(m_Skeleton, m_Skeleton);
-    CThinSweeps sweeps(m_Skeleton, kThinTable);
+    CThinSweeps sweeps(m_Skeleton, kThinTable, nullptr, &m_Scratch);
     for (int round = 0; round < 2; ++round) {
         sweeps.ColumnPass();
         sweeps.RowPass();

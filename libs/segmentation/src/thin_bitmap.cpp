@@ -191,7 +191,7 @@ int ThinRowPass(cv::Mat& image, const int table[256]) {
     return SweepRows(image, table, &team, removed);
 }
 
-CThinSweeps::CThinSweeps(cv::Mat& image, const int table[256], WorkerTeam* team)
+CThinSweeps::CThinSweeps(cv::Mat& image, const int table[256], WorkerTeam* team, const cv::Mat* spare)
     : m_Image(image), m_Table(table), m_Team(team) {
     CV_Assert(image.type() == CV_8UC1);
     const TransposedTable columns(table);
@@ -200,6 +200,9 @@ CThinSweeps::CThinSweeps(cv::Mat& image, const int table[256], WorkerTeam* team)
         m_OwnTeam = std::make_unique<WorkerTeam>(SweepThreads(image));
         m_Team = m_OwnTeam.get();
     }
+    if (spare && !spare->empty() && !image.empty() && spare->type() == CV_8UC1 && spare->isContinuous() &&
+        spare->total() == image.total() && spare->data != image.data)
+        m_Transposed = spare->reshape(1, image.cols);
     cv::transpose(m_Image, m_Transposed);
 }
 

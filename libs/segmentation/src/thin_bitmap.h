@@ -29,10 +29,12 @@ int ThinRowPass(cv::Mat& image, const int table[256]);
 // The two sub-iterations run again and again over one image: the image is kept together with a
 // transposed copy, each sweep's removals made in the other, so the column sweep runs over
 // contiguous rows without a transposition per pass. The image must change only through these
-// passes while the object lives; each pass returns the number of pixels it removed.
+// passes while the object lives; each pass returns the number of pixels it removed. spare, when
+// it is a continuous 8-bit image of as many pixels, lends its memory to the transposed copy (its
+// contents are overwritten), so no fresh whole-image buffer is touched.
 class CThinSweeps {
 public:
-    CThinSweeps(cv::Mat& image, const int table[256], WorkerTeam* team = nullptr);
+    CThinSweeps(cv::Mat& image, const int table[256], WorkerTeam* team = nullptr, const cv::Mat* spare = nullptr);
     ~CThinSweeps();
     CThinSweeps(const CThinSweeps&) = delete;
     CThinSweeps& operator=(const CThinSweeps&) = delete;
