@@ -71,12 +71,38 @@ public:
                         (size_t)d.width() * 4);
         return true;
     }
+    // An opaque pen over a glyph's coverage (0-255, `width` a row) with its top left at `at`,
+    // cut also to `cut` when that is not null: blended per pixel as Qt's raster painter blends
+    // a grey glyph without gamma correction.
+    void BlendCoverage(QPoint at, const uchar* coverage, int width, int height, QRgb pen, const QRect& cut) const
+    {
+        const QRect placed(at - QPoint(0, m_offset), QSize(width, height));
+        QRect d = placed & m_clip;
+        if (!cut.isNull()) d &= cut.translated(0, -m_offset);
+        for (int y = d.top(); y <= d.bottom(); ++y) {
+            const uchar* from = coverage + (qsizetype)(y - placed.top()) * width - placed.left();
+            QRgb* line = Line(y);
+            for (int x = d.left(); x <= d.right(); ++x) {
+                const int c = from[x];
+                if (c == 0) continue;
+                line[x] = c == 255 ? pen : ByteMul(pen, c) + ByteMul(line[x], 255 - c);
+            }
+        }
+    }
     auto Filler() const
     {
         return [this](const QRect& r, const QColor& c) { Fill(r, c); };
     }
 
 private:
+    // Each channel times a / 255, rounded as Qt rounds it.
+    static QRgb ByteMul(QRgb x, uint a)
+    {
+        quint64 t = (((quint64)x | ((quint64)x << 24)) & 0x00ff00ff00ff00ffull) * a;
+        t = (t + ((t >> 8) & 0x00ff00ff00ff00ffull) + 0x0080008000800080ull) >> 8;
+        t &= 0x00ff00ff00ff00ffull;
+        return (QRgb)t | (QRgb)(t >> 24);
+    }
     QRgb* Line(int y) const { return reinterpret_cast<QRgb*>(m_bits + (qsizetype)y * m_stride); }
     uchar* m_bits;
     qsizetype m_stride;

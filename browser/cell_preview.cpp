@@ -3,14 +3,18 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QPainter>
 #include <QTextLayout>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include "buffer_writer.h"
 #include "formats/preview/design_head.h"
 #include "formats/preview/stitch_preview.h"
 
@@ -227,6 +231,7 @@ void CCellGlyphs::SetFont(const QFont& font)
     m_charState.assign(kTableChars, CHAR_UNKNOWN);
     m_glyphs.assign(kTableChars, GLYPH());
     m_steps.clear();
+    m_masks.clear();
 }
 
 const CCellGlyphs::GLYPH* CCellGlyphs::Glyph(QChar c)
@@ -300,24 +305,119 @@ bool CCellGlyphs::Layout(const QString& line)
     return false;
 }
 
+bool CCellGlyphs::Clipped(const QString& line, const QRect& rect) const
+{
+    // Wider or higher than its rectangle, the line is cut there: the width without trailing
+    // blanks (the step to the first of them included), the height as Qt lays the line out.
+    qsizetype last = line.size() - 1;
+    while (last >= 0 && line[last].isSpace()) --last;
+    if (m_dHeight > rect.height()) return true;
+    if (last < 0) return false;
+    const int width = last + 1 < line.size() ? m_x[(size_t)last + 1] : m_x[(size_t)last] + m_glyphs[line[last].unicode()].advance;
+    return width > rect.width() * 64;
+}
+
 bool CCellGlyphs::AddLine(const QString& line, const QFont& font, const QRect& rect, QList<quint32>& glyphs,
                           QList<QPointF>& positions, bool& clip)
 {
     SetFont(font);
     if (!Layout(line)) return false;
-    // Wider or higher than its rectangle, the line is cut there: the width without trailing
-    // blanks (the step to the first of them included), the height as Qt lays the line out.
-    qsizetype last = line.size() - 1;
-    while (last >= 0 && line[last].isSpace()) --last;
-    clip = m_dHeight > rect.height();
-    if (last >= 0) {
-        const int width = last + 1 < line.size() ? m_x[(size_t)last + 1] : m_x[(size_t)last] + m_glyphs[line[last].unicode()].advance;
-        clip = clip || width > rect.width() * 64;
-    }
+    clip = Clipped(line, rect);
     const qreal baseline = rect.top() + m_dAscent;
     for (qsizetype k = 0; k < line.size(); ++k) {
         glyphs << m_glyphs[line[k].unicode()].index;
         positions << QPointF(rect.left() + m_x[(size_t)k] / 64.0, baseline);
+    }
+    return true;
+}
+
+CCellGlyphs::MASK CCellGlyphs::LearnMask(quint32 glyph, int fraction) const
+{
+    MASK mask;
+    if (!m_raw.isValid()) return mask;
+    // Room for the glyph's ink on every side of its pen position.
+    const int side = 4 * (int)std::ceil(m_dHeight) + 32, origin = side / 4;
+    const auto draw = [&](QImage& image, QRgb back, QRgb pen) {
+        image.fill(back);
+        QPainter p(&image);
+        p.setPen(QColor::fromRgb(pen));
+        QGlyphRun run;
+        run.setRawFont(m_raw);
+        run.setGlyphIndexes({glyph});
+        run.setPositions({QPointF(origin + fraction / 64.0, origin + m_dAscent)});
+        p.drawGlyphRun(QPointF(0, 0), run);
+    };
+    // Black on white leaves 255 less the coverage in every channel.
+    QImage ink(side, side, QImage::Format_RGB32);
+    draw(ink, qRgb(255, 255, 255), qRgb(0, 0, 0));
+    int left = side, top = side, right = -1, bottom = -1;
+    for (int y = 0; y < side; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
+        for (int x = 0; x < side; ++x) {
+            if ((row[x] & 0xffffff) == 0xffffff) continue;
+            if (qRed(row[x]) != qGreen(row[x]) || qGreen(row[x]) != qBlue(row[x])) return mask;  // not grey
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right >= 0) {
+        if (left == 0 || top == 0 || right == side - 1 || bottom == side - 1) return mask;
+        mask.left = left - origin;
+        mask.top = top - origin;
+        mask.width = right - left + 1;
+        mask.height = bottom - top + 1;
+        mask.coverage.resize((size_t)mask.width * (size_t)mask.height);
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                mask.coverage[(size_t)(y - top) * (size_t)mask.width + (size_t)(x - left)] = (uchar)(255 - qRed(ink.pixel(x, y)));
+    }
+    // Kept only when Qt blends the glyph over the cells' backgrounds, in their pens, as the
+    // buffer writer does.
+    const QRgb pairs[][2] = {{qRgb(227, 227, 255), qRgb(0, 0, 0)}, {qRgb(10, 36, 106), qRgb(255, 255, 255)},
+                             {qRgb(90, 160, 30), qRgb(200, 40, 120)}};
+    for (const auto& pair : pairs) {
+        QImage qt(side, side, QImage::Format_RGB32), own(side, side, QImage::Format_RGB32);
+        draw(qt, pair[0], pair[1]);
+        own.fill(pair[0]);
+        if (mask.width > 0)
+            CBufferWriter(own, own.rect(), 0)
+                .BlendCoverage(QPoint(origin + mask.left, origin + mask.top), mask.coverage.data(), mask.width, mask.height,
+                               pair[1], QRect());
+        if (own != qt) return mask;
+    }
+    mask.usable = true;
+    return mask;
+}
+
+const CCellGlyphs::MASK& CCellGlyphs::Mask(quint32 glyph, int fraction)
+{
+    const quint64 key = (quint64)glyph << 6 | (quint64)fraction;
+    auto found = m_masks.constFind(key);
+    if (found != m_masks.constEnd()) return found.value();
+    if (m_masks.size() >= 16384) m_masks.clear();
+    return m_masks.insert(key, LearnMask(glyph, fraction)).value();
+}
+
+bool CCellGlyphs::DrawLine(const QString& line, const QFont& font, const QRect& rect, const CBufferWriter& buffer, QRgb pen)
+{
+    SetFont(font);
+    if (!Layout(line)) return false;
+    for (qsizetype k = 0; k < line.size(); ++k)
+        if (!Mask(m_glyphs[line[k].unicode()].index, m_x[(size_t)k] & 63).usable) return false;
+    m_drawn.clear();
+    for (qsizetype k = 0; k < line.size(); ++k) {
+        const auto found = m_masks.constFind((quint64)m_glyphs[line[k].unicode()].index << 6 | (quint64)(m_x[(size_t)k] & 63));
+        if (found == m_masks.constEnd()) return false;  // the table was emptied while the line was learnt
+        m_drawn.push_back(&found.value());
+    }
+    const QRect cut = Clipped(line, rect) ? rect : QRect();
+    for (qsizetype k = 0; k < line.size(); ++k) {
+        const MASK& mask = *m_drawn[(size_t)k];
+        if (mask.width > 0)
+            buffer.BlendCoverage(QPoint(rect.left() + (m_x[(size_t)k] >> 6) + mask.left, rect.top() + mask.top),
+                                 mask.coverage.data(), mask.width, mask.height, pen, cut);
     }
     return true;
 }

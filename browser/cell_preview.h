@@ -19,6 +19,8 @@
 #include <list>
 #include <vector>
 
+class CBufferWriter;
+
 // The numbers under a cell: zero when the file gives none.
 struct PREVIEW_INFO {
     int nStitches = 0;
@@ -79,6 +81,11 @@ public:
     // rectangle (drawText cuts it there); false, adding nothing, when the line is left to Qt.
     bool AddLine(const QString& line, const QFont& font, const QRect& rect, QList<quint32>& glyphs,
                  QList<QPointF>& positions, bool& clip);
+    // The line drawn straight into the buffer in `pen`, as a painter with the buffer's cut and
+    // scroll offset draws the glyphs AddLine gives (cut at `rect` when it is too big for it);
+    // false, drawing nothing, when the line is left to Qt or a glyph's pixels could not be
+    // learnt from Qt's own drawing.
+    bool DrawLine(const QString& line, const QFont& font, const QRect& rect, const CBufferWriter& buffer, QRgb pen);
     // The line's width as QFontMetrics::horizontalAdvance gives it; -1 when left to Qt.
     int Advance(const QString& line, const QFont& font);
     const QRawFont& RawFont() const { return m_raw; }
@@ -89,8 +96,20 @@ private:
         int advance = 0;  // 1/64 px, alone
     };
     enum { CHAR_UNKNOWN = 0, CHAR_TABLE, CHAR_QT };
+    // A glyph's coverage at one fraction of a pixel of its pen position, in pixels from the
+    // whole pixel of the pen position; learnt by drawing the glyph black on white through Qt,
+    // and kept only when Qt's blend over the cell backgrounds gives what BlendCoverage gives.
+    struct MASK {
+        bool usable = false;
+        int left = 0, top = 0, width = 0, height = 0;
+        std::vector<uchar> coverage;
+    };
     void SetFont(const QFont& font);
     bool Layout(const QString& line);  // fills m_x (1/64 px) from the table
+    // Whether the line is cut at its rectangle; m_x laid out.
+    bool Clipped(const QString& line, const QRect& rect) const;
+    const MASK& Mask(quint32 glyph, int fraction);
+    MASK LearnMask(quint32 glyph, int fraction) const;
     const GLYPH* Glyph(QChar c);
     bool Learn(const QString& line);
 
@@ -103,6 +122,8 @@ private:
     std::vector<GLYPH> m_glyphs;
     QHash<quint32, int> m_steps;  // first << 16 | second: 1/64 px, or kNoStep
     std::vector<int> m_x;
+    QHash<quint64, MASK> m_masks;  // glyph << 6 | fraction (1/64 px)
+    std::vector<const MASK*> m_drawn;
 };
 
 // A bounded least-recently-used store of cell pictures, keyed by path, file size, modification
