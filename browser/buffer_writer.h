@@ -71,21 +71,44 @@ public:
                         (size_t)d.width() * 4);
         return true;
     }
-    // An opaque pen over a glyph's coverage (0-255, `width` a row) with its top left at `at`,
-    // cut also to `cut` when that is not null: blended per pixel as Qt's raster painter blends
-    // a grey glyph without gamma correction.
-    void BlendCoverage(QPoint at, const uchar* coverage, int width, int height, QRgb pen, const QRect& cut) const
+    // One inked pixel of a glyph: its place from the glyph's top left and its coverage (1-255).
+    struct INK {
+        qint16 x, y;
+        uchar coverage;
+    };
+    // The last blend per coverage for one pen: text over a plain background blends the same
+    // pixels again and again.
+    struct BLEND_MEMO {
+        QRgb pen = 0;
+        QRgb over[256] = {};  // 0: none (the buffer is opaque)
+        QRgb result[256] = {};
+    };
+    // An opaque pen over a glyph's inked pixels, inside the box `size` with its top left at
+    // `at`, cut also to `cut` when that is not null: blended per pixel as Qt's raster painter
+    // blends a grey glyph without gamma correction.
+    void BlendInk(QPoint at, QSize size, const INK* ink, size_t count, QRgb pen, const QRect& cut, BLEND_MEMO& memo) const
     {
-        const QRect placed(at - QPoint(0, m_offset), QSize(width, height));
+        const QRect placed(at - QPoint(0, m_offset), size);
         QRect d = placed & m_clip;
         if (!cut.isNull()) d &= cut.translated(0, -m_offset);
-        for (int y = d.top(); y <= d.bottom(); ++y) {
-            const uchar* from = coverage + (qsizetype)(y - placed.top()) * width - placed.left();
-            QRgb* line = Line(y);
-            for (int x = d.left(); x <= d.right(); ++x) {
-                const int c = from[x];
-                if (c == 0) continue;
-                line[x] = c == 255 ? pen : ByteMul(pen, c) + ByteMul(line[x], 255 - c);
+        if (d.isEmpty()) return;
+        if (memo.pen != pen) {
+            memo.pen = pen;
+            std::fill_n(memo.over, 256, 0u);
+        }
+        const bool whole = d == placed;
+        for (size_t k = 0; k < count; ++k) {
+            const int x = placed.left() + ink[k].x, y = placed.top() + ink[k].y;
+            if (!whole && !d.contains(x, y)) continue;
+            QRgb& pixel = Line(y)[x];
+            const uint c = ink[k].coverage;
+            if (c == 255) {
+                pixel = pen;
+            } else if (memo.over[c] == pixel) {
+                pixel = memo.result[c];
+            } else {
+                memo.over[c] = pixel;
+                pixel = memo.result[c] = ByteMul(pen, c) + ByteMul(pixel, 255 - c);
             }
         }
     }

@@ -368,10 +368,10 @@ CCellGlyphs::MASK CCellGlyphs::LearnMask(quint32 glyph, int fraction) const
         mask.top = top - origin;
         mask.width = right - left + 1;
         mask.height = bottom - top + 1;
-        mask.coverage.resize((size_t)mask.width * (size_t)mask.height);
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x)
-                mask.coverage[(size_t)(y - top) * (size_t)mask.width + (size_t)(x - left)] = (uchar)(255 - qRed(ink.pixel(x, y)));
+                if (const int c = 255 - qRed(ink.pixel(x, y)))
+                    mask.ink.push_back({(qint16)(x - left), (qint16)(y - top), (uchar)c});
     }
     // Kept only when Qt blends the glyph over the cells' backgrounds, in their pens, as the
     // buffer writer does.
@@ -381,10 +381,10 @@ CCellGlyphs::MASK CCellGlyphs::LearnMask(quint32 glyph, int fraction) const
         QImage qt(side, side, QImage::Format_RGB32), own(side, side, QImage::Format_RGB32);
         draw(qt, pair[0], pair[1]);
         own.fill(pair[0]);
-        if (mask.width > 0)
-            CBufferWriter(own, own.rect(), 0)
-                .BlendCoverage(QPoint(origin + mask.left, origin + mask.top), mask.coverage.data(), mask.width, mask.height,
-                               pair[1], QRect());
+        CBufferWriter::BLEND_MEMO memo;
+        CBufferWriter(own, own.rect(), 0)
+            .BlendInk(QPoint(origin + mask.left, origin + mask.top), QSize(mask.width, mask.height), mask.ink.data(),
+                      mask.ink.size(), pair[1], QRect(), memo);
         if (own != qt) return mask;
     }
     mask.usable = true;
@@ -415,9 +415,9 @@ bool CCellGlyphs::DrawLine(const QString& line, const QFont& font, const QRect& 
     const QRect cut = Clipped(line, rect) ? rect : QRect();
     for (qsizetype k = 0; k < line.size(); ++k) {
         const MASK& mask = *m_drawn[(size_t)k];
-        if (mask.width > 0)
-            buffer.BlendCoverage(QPoint(rect.left() + (m_x[(size_t)k] >> 6) + mask.left, rect.top() + mask.top),
-                                 mask.coverage.data(), mask.width, mask.height, pen, cut);
+        if (!mask.ink.empty())
+            buffer.BlendInk(QPoint(rect.left() + (m_x[(size_t)k] >> 6) + mask.left, rect.top() + mask.top),
+                            QSize(mask.width, mask.height), mask.ink.data(), mask.ink.size(), pen, cut, m_memo);
     }
     return true;
 }

@@ -16,10 +16,11 @@
 #include <QPointF>
 #include <QRawFont>
 
+#include "buffer_writer.h"
+
 #include <list>
 #include <vector>
 
-class CBufferWriter;
 
 // The numbers under a cell: zero when the file gives none.
 struct PREVIEW_INFO {
@@ -102,7 +103,7 @@ private:
     struct MASK {
         bool usable = false;
         int left = 0, top = 0, width = 0, height = 0;
-        std::vector<uchar> coverage;
+        std::vector<CBufferWriter::INK> ink;
     };
     void SetFont(const QFont& font);
     bool Layout(const QString& line);  // fills m_x (1/64 px) from the table
@@ -124,6 +125,7 @@ private:
     std::vector<int> m_x;
     QHash<quint64, MASK> m_masks;  // glyph << 6 | fraction (1/64 px)
     std::vector<const MASK*> m_drawn;
+    CBufferWriter::BLEND_MEMO m_memo;
 };
 
 // A bounded least-recently-used store of cell pictures, keyed by path, file size, modification
