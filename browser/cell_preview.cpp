@@ -368,10 +368,15 @@ CCellGlyphs::MASK CCellGlyphs::LearnMask(quint32 glyph, int fraction) const
         mask.top = top - origin;
         mask.width = right - left + 1;
         mask.height = bottom - top + 1;
-        for (int y = top; y <= bottom; ++y)
-            for (int x = left; x <= right; ++x)
-                if (const int c = 255 - qRed(ink.pixel(x, y)))
-                    mask.ink.push_back({(qint16)(x - left), (qint16)(y - top), (uchar)c});
+        for (int y = top; y <= bottom; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
+            int first = left, last = right;
+            while (first <= right && (row[first] & 0xffffff) == 0xffffff) ++first;
+            while (last >= first && (row[last] & 0xffffff) == 0xffffff) --last;
+            if (first > last) continue;
+            mask.runs.push_back({(qint16)(first - left), (qint16)(y - top), (qint16)(last - first + 1)});
+            for (int x = first; x <= last; ++x) mask.coverage.push_back((uchar)(255 - qRed(row[x])));
+        }
     }
     // Kept only when Qt blends the glyph over the cells' backgrounds, in their pens, as the
     // buffer writer does.
@@ -383,8 +388,8 @@ CCellGlyphs::MASK CCellGlyphs::LearnMask(quint32 glyph, int fraction) const
         own.fill(pair[0]);
         CBufferWriter::BLEND_MEMO memo;
         CBufferWriter(own, own.rect(), 0)
-            .BlendInk(QPoint(origin + mask.left, origin + mask.top), QSize(mask.width, mask.height), mask.ink.data(),
-                      mask.ink.size(), pair[1], QRect(), memo);
+            .BlendInk(QPoint(origin + mask.left, origin + mask.top), QSize(mask.width, mask.height), mask.runs.data(),
+                      mask.runs.size(), mask.coverage.data(), pair[1], QRect(), memo);
         if (own != qt) return mask;
     }
     mask.usable = true;
@@ -415,9 +420,10 @@ bool CCellGlyphs::DrawLine(const QString& line, const QFont& font, const QRect& 
     const QRect cut = Clipped(line, rect) ? rect : QRect();
     for (qsizetype k = 0; k < line.size(); ++k) {
         const MASK& mask = *m_drawn[(size_t)k];
-        if (!mask.ink.empty())
+        if (!mask.runs.empty())
             buffer.BlendInk(QPoint(rect.left() + (m_x[(size_t)k] >> 6) + mask.left, rect.top() + mask.top),
-                            QSize(mask.width, mask.height), mask.ink.data(), mask.ink.size(), pen, cut, m_memo);
+                            QSize(mask.width, mask.height), mask.runs.data(), mask.runs.size(), mask.coverage.data(), pen,
+                            cut, m_memo);
     }
     return true;
 }

@@ -103,7 +103,8 @@ private:
     struct MASK {
         bool usable = false;
         int left = 0, top = 0, width = 0, height = 0;
-        std::vector<CBufferWriter::INK> ink;
+        std::vector<CBufferWriter::INK_RUN> runs;  // from the first to the last inked pixel of each row
+        std::vector<uchar> coverage;
     };
     void SetFont(const QFont& font);
     bool Layout(const QString& line);  // fills m_x (1/64 px) from the table

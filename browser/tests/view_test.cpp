@@ -346,17 +346,20 @@ TEST(BufferWriter, WritesWhatThePainterDraws)
                 ASSERT_TRUE(writer.Copy(rect.topLeft(), picture));
                 break;
             default: {
-                // Two holes side by side in one band, the rest of the area white.
-                const QRect left(rect.left(), rect.top(), 10, 20), right(rect.left() + 15, rect.top() + 5, 10, 20);
+                // Holes side by side in two bands of a grid (one of unequal height, one cut to
+                // nothing), the rest of the area white.
+                const QRect left(rect.left(), rect.top(), 10, 20), right(rect.left() + 15, rect.top() + 5, 10, 18);
+                const QRect lower(rect.left(), rect.top() + 24, 12, 9), lowerRight(rect.left() + 14, rect.top() + 26, 10, 3);
+                const std::vector<QRect> holes{left, right, lower, lowerRight, QRect()};
                 const QImage before = expected.copy();
                 p.resetTransform();
                 p.fillRect(rect, Qt::white);
                 p.end();
-                for (const QRect& hole : {left, right})
+                for (const QRect& hole : holes)
                     for (int y = hole.top(); y <= hole.bottom(); ++y)
                         for (int x = hole.left(); x <= hole.right(); ++x)
                             if (expected.rect().contains(x, y)) expected.setPixel(x, y, before.pixel(x, y));
-                writer.FillDeviceExcept(rect, {left, right}, qRgb(255, 255, 255));
+                writer.FillDeviceExcept(rect, holes, qRgb(255, 255, 255));
             }
             }
         }
