@@ -232,6 +232,7 @@ void CCellGlyphs::SetFont(const QFont& font)
     m_glyphs.assign(kTableChars, GLYPH());
     m_steps.clear();
     m_masks.clear();
+    m_lines.clear();
 }
 
 const CCellGlyphs::GLYPH* CCellGlyphs::Glyph(QChar c)
@@ -399,32 +400,51 @@ CCellGlyphs::MASK CCellGlyphs::LearnMask(quint32 glyph, int fraction) const
 const CCellGlyphs::MASK& CCellGlyphs::Mask(quint32 glyph, int fraction)
 {
     const quint64 key = (quint64)glyph << 6 | (quint64)fraction;
-    auto found = m_masks.constFind(key);
-    if (found != m_masks.constEnd()) return found.value();
-    if (m_masks.size() >= 16384) m_masks.clear();
-    return m_masks.insert(key, LearnMask(glyph, fraction)).value();
+    const auto found = m_masks.find(key);
+    if (found != m_masks.end()) return found->second;
+    return m_masks.emplace(key, LearnMask(glyph, fraction)).first->second;
+}
+
+CCellGlyphs::LINE CCellGlyphs::MakeLine(const QString& line)
+{
+    LINE out;
+    if (!Layout(line)) return out;
+    for (qsizetype k = 0; k < line.size(); ++k) {
+        const MASK& mask = Mask(m_glyphs[line[k].unicode()].index, m_x[(size_t)k] & 63);
+        if (!mask.usable) {
+            out.glyphs.clear();
+            return out;
+        }
+        if (!mask.runs.empty()) out.glyphs.emplace_back(m_x[(size_t)k] >> 6, &mask);
+    }
+    qsizetype last = line.size() - 1;
+    while (last >= 0 && line[last].isSpace()) --last;
+    if (last >= 0)
+        out.inkWidth = last + 1 < line.size() ? m_x[(size_t)last + 1] : m_x[(size_t)last] + m_glyphs[line[last].unicode()].advance;
+    out.drawable = true;
+    return out;
 }
 
 bool CCellGlyphs::DrawLine(const QString& line, const QFont& font, const QRect& rect, const CBufferWriter& buffer, QRgb pen)
 {
     SetFont(font);
-    if (!Layout(line)) return false;
-    for (qsizetype k = 0; k < line.size(); ++k)
-        if (!Mask(m_glyphs[line[k].unicode()].index, m_x[(size_t)k] & 63).usable) return false;
-    m_drawn.clear();
-    for (qsizetype k = 0; k < line.size(); ++k) {
-        const auto found = m_masks.constFind((quint64)m_glyphs[line[k].unicode()].index << 6 | (quint64)(m_x[(size_t)k] & 63));
-        if (found == m_masks.constEnd()) return false;  // the table was emptied while the line was learnt
-        m_drawn.push_back(&found.value());
+    auto found = m_lines.constFind(line);
+    if (found == m_lines.constEnd()) {
+        // Bounded: the masks and lines go together, so no line outlives the masks it points to.
+        if (m_masks.size() >= 16384 || m_lines.size() >= 16384) {
+            m_lines.clear();
+            m_masks.clear();
+        }
+        found = m_lines.insert(line, MakeLine(line));
     }
-    const QRect cut = Clipped(line, rect) ? rect : QRect();
-    for (qsizetype k = 0; k < line.size(); ++k) {
-        const MASK& mask = *m_drawn[(size_t)k];
-        if (!mask.runs.empty())
-            buffer.BlendInk(QPoint(rect.left() + (m_x[(size_t)k] >> 6) + mask.left, rect.top() + mask.top),
-                            QSize(mask.width, mask.height), mask.runs.data(), mask.runs.size(), mask.coverage.data(), pen,
-                            cut, m_memo);
-    }
+    const LINE& drawn = found.value();
+    if (!drawn.drawable) return false;
+    // Cut at its rectangle as AddLine says.
+    const bool clip = m_dHeight > rect.height() || (drawn.inkWidth >= 0 && drawn.inkWidth > rect.width() * 64);
+    const QRect cut = clip ? rect : QRect();
+    for (const auto& [step, mask] : drawn.glyphs)
+        buffer.BlendInk(QPoint(rect.left() + step + mask->left, rect.top() + mask->top), QSize(mask->width, mask->height),
+                        mask->runs.data(), mask->runs.size(), mask->coverage.data(), pen, cut, m_memo);
     return true;
 }
 

@@ -19,6 +19,8 @@
 #include "buffer_writer.h"
 
 #include <list>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 
@@ -110,8 +112,16 @@ private:
     bool Layout(const QString& line);  // fills m_x (1/64 px) from the table
     // Whether the line is cut at its rectangle; m_x laid out.
     bool Clipped(const QString& line, const QRect& rect) const;
+    // A line as DrawLine draws it, worked out once: each glyph's whole-pixel step from the
+    // line's left and its mask, and the width without trailing blanks (1/64 px; -1: blanks only).
+    struct LINE {
+        bool drawable = false;
+        int inkWidth = -1;
+        std::vector<std::pair<int, const MASK*>> glyphs;
+    };
     const MASK& Mask(quint32 glyph, int fraction);
     MASK LearnMask(quint32 glyph, int fraction) const;
+    LINE MakeLine(const QString& line);
     const GLYPH* Glyph(QChar c);
     bool Learn(const QString& line);
 
@@ -124,8 +134,8 @@ private:
     std::vector<GLYPH> m_glyphs;
     QHash<quint32, int> m_steps;  // first << 16 | second: 1/64 px, or kNoStep
     std::vector<int> m_x;
-    QHash<quint64, MASK> m_masks;  // glyph << 6 | fraction (1/64 px)
-    std::vector<const MASK*> m_drawn;
+    std::unordered_map<quint64, MASK> m_masks;  // glyph << 6 | fraction (1/64 px); kept in place
+    QHash<QString, LINE> m_lines;                 // emptied with the masks they point to
     CBufferWriter::BLEND_MEMO m_memo;
 };
 
