@@ -23,7 +23,6 @@
 #include <utility>
 #include <vector>
 
-
 // The numbers under a cell: zero when the file gives none.
 struct PREVIEW_INFO {
     int nStitches = 0;
@@ -101,7 +100,7 @@ private:
     enum { CHAR_UNKNOWN = 0, CHAR_TABLE, CHAR_QT };
     // A glyph's coverage at one fraction of a pixel of its pen position, in pixels from the
     // whole pixel of the pen position; learnt by drawing the glyph black on white through Qt,
-    // and kept only when Qt's blend over the cell backgrounds gives what BlendCoverage gives.
+    // and kept only when Qt's blend over the cell backgrounds gives what BlendInk gives.
     struct MASK {
         bool usable = false;
         int left = 0, top = 0, width = 0, height = 0;
