@@ -337,7 +337,7 @@ CCellGlyphs::MASK CCellGlyphs::LearnMask(quint32 glyph, int fraction) const
     MASK mask;
     if (!m_raw.isValid()) return mask;
     // Room for the glyph's ink on every side of its pen position.
-    const int side = 4 * (int)std::ceil(m_dHeight) + 32, origin = side / 4;
+    const int side = 2 * (int)std::ceil(m_dHeight) + 16, origin = side / 4;
     const auto draw = [&](QImage& image, QRgb back, QRgb pen) {
         image.fill(back);
         QPainter p(&image);
