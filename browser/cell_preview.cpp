@@ -3,14 +3,18 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QPainter>
 #include <QTextLayout>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 
+#include "buffer_writer.h"
 #include "formats/preview/design_head.h"
 #include "formats/preview/stitch_preview.h"
 
@@ -227,6 +231,8 @@ void CCellGlyphs::SetFont(const QFont& font)
     m_charState.assign(kTableChars, CHAR_UNKNOWN);
     m_glyphs.assign(kTableChars, GLYPH());
     m_steps.clear();
+    m_masks.clear();
+    m_lines.clear();
 }
 
 const CCellGlyphs::GLYPH* CCellGlyphs::Glyph(QChar c)
@@ -300,25 +306,145 @@ bool CCellGlyphs::Layout(const QString& line)
     return false;
 }
 
+bool CCellGlyphs::Clipped(const QString& line, const QRect& rect) const
+{
+    // Wider or higher than its rectangle, the line is cut there: the width without trailing
+    // blanks (the step to the first of them included), the height as Qt lays the line out.
+    qsizetype last = line.size() - 1;
+    while (last >= 0 && line[last].isSpace()) --last;
+    if (m_dHeight > rect.height()) return true;
+    if (last < 0) return false;
+    const int width = last + 1 < line.size() ? m_x[(size_t)last + 1] : m_x[(size_t)last] + m_glyphs[line[last].unicode()].advance;
+    return width > rect.width() * 64;
+}
+
 bool CCellGlyphs::AddLine(const QString& line, const QFont& font, const QRect& rect, QList<quint32>& glyphs,
                           QList<QPointF>& positions, bool& clip)
 {
     SetFont(font);
     if (!Layout(line)) return false;
-    // Wider or higher than its rectangle, the line is cut there: the width without trailing
-    // blanks (the step to the first of them included), the height as Qt lays the line out.
-    qsizetype last = line.size() - 1;
-    while (last >= 0 && line[last].isSpace()) --last;
-    clip = m_dHeight > rect.height();
-    if (last >= 0) {
-        const int width = last + 1 < line.size() ? m_x[(size_t)last + 1] : m_x[(size_t)last] + m_glyphs[line[last].unicode()].advance;
-        clip = clip || width > rect.width() * 64;
-    }
+    clip = Clipped(line, rect);
     const qreal baseline = rect.top() + m_dAscent;
     for (qsizetype k = 0; k < line.size(); ++k) {
         glyphs << m_glyphs[line[k].unicode()].index;
         positions << QPointF(rect.left() + m_x[(size_t)k] / 64.0, baseline);
     }
+    return true;
+}
+
+CCellGlyphs::MASK CCellGlyphs::LearnMask(quint32 glyph, int fraction) const
+{
+    MASK mask;
+    if (!m_raw.isValid()) return mask;
+    // Room for the glyph's ink on every side of its pen position.
+    const int side = 2 * (int)std::ceil(m_dHeight) + 16, origin = side / 4;
+    const auto draw = [&](QImage& image, QRgb back, QRgb pen) {
+        image.fill(back);
+        QPainter p(&image);
+        p.setPen(QColor::fromRgb(pen));
+        QGlyphRun run;
+        run.setRawFont(m_raw);
+        run.setGlyphIndexes({glyph});
+        run.setPositions({QPointF(origin + fraction / 64.0, origin + m_dAscent)});
+        p.drawGlyphRun(QPointF(0, 0), run);
+    };
+    // Black on white leaves 255 less the coverage in every channel.
+    QImage ink(side, side, QImage::Format_RGB32);
+    draw(ink, qRgb(255, 255, 255), qRgb(0, 0, 0));
+    int left = side, top = side, right = -1, bottom = -1;
+    for (int y = 0; y < side; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
+        for (int x = 0; x < side; ++x) {
+            if ((row[x] & 0xffffff) == 0xffffff) continue;
+            if (qRed(row[x]) != qGreen(row[x]) || qGreen(row[x]) != qBlue(row[x])) return mask;  // not grey
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    if (right >= 0) {
+        if (left == 0 || top == 0 || right == side - 1 || bottom == side - 1) return mask;
+        mask.left = left - origin;
+        mask.top = top - origin;
+        mask.width = right - left + 1;
+        mask.height = bottom - top + 1;
+        for (int y = top; y <= bottom; ++y) {
+            const QRgb* row = reinterpret_cast<const QRgb*>(ink.constScanLine(y));
+            int first = left, last = right;
+            while (first <= right && (row[first] & 0xffffff) == 0xffffff) ++first;
+            while (last >= first && (row[last] & 0xffffff) == 0xffffff) --last;
+            if (first > last) continue;
+            mask.runs.push_back({(qint16)(first - left), (qint16)(y - top), (qint16)(last - first + 1)});
+            for (int x = first; x <= last; ++x) mask.coverage.push_back((uchar)(255 - qRed(row[x])));
+        }
+    }
+    // Kept only when Qt blends the glyph over the cells' backgrounds, in their pens, as the
+    // buffer writer does.
+    const QRgb pairs[][2] = {{qRgb(227, 227, 255), qRgb(0, 0, 0)}, {qRgb(10, 36, 106), qRgb(255, 255, 255)},
+                             {qRgb(90, 160, 30), qRgb(200, 40, 120)}};
+    for (const auto& pair : pairs) {
+        QImage qt(side, side, QImage::Format_RGB32), own(side, side, QImage::Format_RGB32);
+        draw(qt, pair[0], pair[1]);
+        own.fill(pair[0]);
+        CBufferWriter::BLEND_MEMO memo;
+        CBufferWriter(own, own.rect(), 0)
+            .BlendInk(QPoint(origin + mask.left, origin + mask.top), QSize(mask.width, mask.height), mask.runs.data(),
+                      mask.runs.size(), mask.coverage.data(), pair[1], QRect(), memo);
+        if (own != qt) return mask;
+    }
+    mask.usable = true;
+    return mask;
+}
+
+const CCellGlyphs::MASK& CCellGlyphs::Mask(quint32 glyph, int fraction)
+{
+    const quint64 key = (quint64)glyph << 6 | (quint64)fraction;
+    const auto found = m_masks.find(key);
+    if (found != m_masks.end()) return found->second;
+    return m_masks.emplace(key, LearnMask(glyph, fraction)).first->second;
+}
+
+CCellGlyphs::LINE CCellGlyphs::MakeLine(const QString& line)
+{
+    LINE out;
+    if (!Layout(line)) return out;
+    for (qsizetype k = 0; k < line.size(); ++k) {
+        const MASK& mask = Mask(m_glyphs[line[k].unicode()].index, m_x[(size_t)k] & 63);
+        if (!mask.usable) {
+            out.glyphs.clear();
+            return out;
+        }
+        if (!mask.runs.empty()) out.glyphs.emplace_back(m_x[(size_t)k] >> 6, &mask);
+    }
+    qsizetype last = line.size() - 1;
+    while (last >= 0 && line[last].isSpace()) --last;
+    if (last >= 0)
+        out.inkWidth = last + 1 < line.size() ? m_x[(size_t)last + 1] : m_x[(size_t)last] + m_glyphs[line[last].unicode()].advance;
+    out.drawable = true;
+    return out;
+}
+
+bool CCellGlyphs::DrawLine(const QString& line, const QFont& font, const QRect& rect, const CBufferWriter& buffer, QRgb pen)
+{
+    SetFont(font);
+    auto found = m_lines.constFind(line);
+    if (found == m_lines.constEnd()) {
+        // Bounded: the masks and lines go together, so no line outlives the masks it points to.
+        if (m_masks.size() >= 16384 || m_lines.size() >= 16384) {
+            m_lines.clear();
+            m_masks.clear();
+        }
+        found = m_lines.insert(line, MakeLine(line));
+    }
+    const LINE& drawn = found.value();
+    if (!drawn.drawable) return false;
+    // Cut at its rectangle as AddLine says.
+    const bool clip = m_dHeight > rect.height() || (drawn.inkWidth >= 0 && drawn.inkWidth > rect.width() * 64);
+    const QRect cut = clip ? rect : QRect();
+    for (const auto& [step, mask] : drawn.glyphs)
+        buffer.BlendInk(QPoint(rect.left() + step + mask->left, rect.top() + mask->top), QSize(mask->width, mask->height),
+                        mask->runs.data(), mask->runs.size(), mask->coverage.data(), pen, cut, m_memo);
     return true;
 }
 

@@ -16,7 +16,11 @@
 #include <QPointF>
 #include <QRawFont>
 
+#include "buffer_writer.h"
+
 #include <list>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The numbers under a cell: zero when the file gives none.
@@ -79,6 +83,11 @@ public:
     // rectangle (drawText cuts it there); false, adding nothing, when the line is left to Qt.
     bool AddLine(const QString& line, const QFont& font, const QRect& rect, QList<quint32>& glyphs,
                  QList<QPointF>& positions, bool& clip);
+    // The line drawn straight into the buffer in `pen`, as a painter with the buffer's cut and
+    // scroll offset draws the glyphs AddLine gives (cut at `rect` when it is too big for it);
+    // false, drawing nothing, when the line is left to Qt or a glyph's pixels could not be
+    // learnt from Qt's own drawing.
+    bool DrawLine(const QString& line, const QFont& font, const QRect& rect, const CBufferWriter& buffer, QRgb pen);
     // The line's width as QFontMetrics::horizontalAdvance gives it; -1 when left to Qt.
     int Advance(const QString& line, const QFont& font);
     const QRawFont& RawFont() const { return m_raw; }
@@ -89,8 +98,29 @@ private:
         int advance = 0;  // 1/64 px, alone
     };
     enum { CHAR_UNKNOWN = 0, CHAR_TABLE, CHAR_QT };
+    // A glyph's coverage at one fraction of a pixel of its pen position, in pixels from the
+    // whole pixel of the pen position; learnt by drawing the glyph black on white through Qt,
+    // and kept only when Qt's blend over the cell backgrounds gives what BlendInk gives.
+    struct MASK {
+        bool usable = false;
+        int left = 0, top = 0, width = 0, height = 0;
+        std::vector<CBufferWriter::INK_RUN> runs;  // from the first to the last inked pixel of each row
+        std::vector<uchar> coverage;
+    };
     void SetFont(const QFont& font);
     bool Layout(const QString& line);  // fills m_x (1/64 px) from the table
+    // Whether the line is cut at its rectangle; m_x laid out.
+    bool Clipped(const QString& line, const QRect& rect) const;
+    // A line as DrawLine draws it, worked out once: each glyph's whole-pixel step from the
+    // line's left and its mask, and the width without trailing blanks (1/64 px; -1: blanks only).
+    struct LINE {
+        bool drawable = false;
+        int inkWidth = -1;
+        std::vector<std::pair<int, const MASK*>> glyphs;
+    };
+    const MASK& Mask(quint32 glyph, int fraction);
+    MASK LearnMask(quint32 glyph, int fraction) const;
+    LINE MakeLine(const QString& line);
     const GLYPH* Glyph(QChar c);
     bool Learn(const QString& line);
 
@@ -103,6 +133,9 @@ private:
     std::vector<GLYPH> m_glyphs;
     QHash<quint32, int> m_steps;  // first << 16 | second: 1/64 px, or kNoStep
     std::vector<int> m_x;
+    std::unordered_map<quint64, MASK> m_masks;  // glyph << 6 | fraction (1/64 px); kept in place
+    QHash<QString, LINE> m_lines;                 // emptied with the masks they point to
+    CBufferWriter::BLEND_MEMO m_memo;
 };
 
 // A bounded least-recently-used store of cell pictures, keyed by path, file size, modification

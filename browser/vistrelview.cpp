@@ -292,7 +292,8 @@ void CVistrelView::DrawCellLine(QPainter& p, const QRect& rect, const QString& l
     p.drawStaticText(rect.topLeft(), text);
 }
 
-void CVistrelView::DrawCellLines(QPainter& p, const QStringList& lines, const QRect& first, CPreviewCache& cache)
+void CVistrelView::DrawCellLines(QPainter& p, const QStringList& lines, const QRect& first, CPreviewCache& cache,
+                                 const CBufferWriter* buffer)
 {
     // The lines the glyph table stands for go to the painter as one run, in order, but for a
     // line cut at its rectangle, which is drawn alone inside it; any other line is drawn by
@@ -314,8 +315,14 @@ void CVistrelView::DrawCellLines(QPainter& p, const QStringList& lines, const QR
         glyphs.clear();
         positions.clear();
     };
+    const QColor pen = p.pen().color();
+    const bool direct = buffer && pen.alpha() == 255 && p.compositionMode() == QPainter::CompositionMode_SourceOver;
     for (int k = 0; k < lines.size(); ++k) {
         const QRect rect = first.translated(0, first.height() * k);
+        if (direct) {
+            flush(nullptr);
+            if (cache.Glyphs().DrawLine(lines[k], p.font(), rect, *buffer, pen.rgb())) continue;
+        }
         const qsizetype before = glyphs.size();
         bool clip = false;
         if (cache.Glyphs().AddLine(lines[k], p.font(), rect, glyphs, positions, clip)) {
@@ -355,7 +362,8 @@ void CVistrelView::DrawCellText(const CBufferWriter& buffer, QPainter& p, const 
     p.setPen(selected ? Qt::white : Qt::black);
     const QString shown = CellName(name, p.font(), rect.width(), m_cache);
     if (CVistrelApp::m_bShowInformation) {
-        DrawCellLines(p, InfoLines(shown, g_CellReadDate(file), info, QString()), QRect(l + 2, t, rect.width() - 2, 15), m_cache);
+        DrawCellLines(p, InfoLines(shown, g_CellReadDate(file), info, QString()), QRect(l + 2, t, rect.width() - 2, 15), m_cache,
+                      &buffer);
     } else {
         p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, shown);
     }

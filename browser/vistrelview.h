@@ -86,8 +86,10 @@ public:
     // it, laid out once in the cache.
     static void DrawCellLine(QPainter& p, const QRect& rect, const QString& line, CPreviewCache& cache);
     // The lines of a cell, each drawn as DrawCellLine draws it into `first` moved down by its
-    // height per line; those the cache's glyph table stands for go to the painter together.
-    static void DrawCellLines(QPainter& p, const QStringList& lines, const QRect& first, CPreviewCache& cache);
+    // height per line; those the cache's glyph table stands for go to the painter together, or,
+    // given the buffer the painter draws on (same cut and scroll offset), straight into it.
+    static void DrawCellLines(QPainter& p, const QStringList& lines, const QRect& first, CPreviewCache& cache,
+                              const CBufferWriter* buffer = nullptr);
     // The name as a cell shows it: cut to 8 characters and "..." when `width` is no wider.
     static QString CellName(const QString& name, const QFont& font, int width, CPreviewCache& cache);
     const QImage& BackBuffer() const { return m_backBuffer; }

@@ -264,21 +264,29 @@ TEST_F(ViewTest, CellLinesDrawnTogetherDrawAsEachAlone)
             const QRgb back = selected ? qRgb(10, 36, 106) : qRgb(227, 227, 255);
             const int offset = selected ? 37 : 0;
             const QRect first(5, 4 + offset, 106, 15);
-            QImage expected(120, 100, QImage::Format_RGB32), actual(120, 100, QImage::Format_RGB32);
-            for (QImage* image : {&expected, &actual}) {
+            const QRect area(0, 10, 120, 75);
+            QImage expected(120, 100, QImage::Format_RGB32), actual(120, 100, QImage::Format_RGB32),
+                direct(120, 100, QImage::Format_RGB32);
+            for (QImage* image : {&expected, &actual, &direct}) {
                 image->fill(back);
+                const CBufferWriter buffer(*image, area, offset);
                 QPainter p(image);
-                p.setClipRect(QRect(0, 10, 120, 75));
+                p.setClipRect(area);
                 p.translate(0, -offset);
                 p.setFont(font);
                 p.setPen(selected ? Qt::white : Qt::black);
                 if (image == &expected)
                     for (int k = 0; k < lines.size(); ++k) CVistrelView::DrawCellLine(p, first.translated(0, 15 * k), lines[k], alone);
                 else
-                    CVistrelView::DrawCellLines(p, lines, first, together);
+                    CVistrelView::DrawCellLines(p, lines, first, together, image == &direct ? &buffer : nullptr);
             }
             ASSERT_EQ(actual, expected);
+            ASSERT_EQ(direct, expected);
         }
+    // Offscreen glyphs are grey: the plain lines above were drawn straight into the buffer.
+    QImage image(200, 20, QImage::Format_RGB32);
+    EXPECT_TRUE(together.Glyphs().DrawLine(QStringLiteral("N: design0001.nvd"), font, QRect(0, 0, 200, 15),
+                                           CBufferWriter(image, image.rect(), 0), qRgb(0, 0, 0)));
 }
 
 // A name is cut to eight characters and "..." where its width, as QFontMetrics measures it,
@@ -338,17 +346,20 @@ TEST(BufferWriter, WritesWhatThePainterDraws)
                 ASSERT_TRUE(writer.Copy(rect.topLeft(), picture));
                 break;
             default: {
-                // Two holes side by side in one band, the rest of the area white.
-                const QRect left(rect.left(), rect.top(), 10, 20), right(rect.left() + 15, rect.top() + 5, 10, 20);
+                // Holes side by side in two bands of a grid (one of unequal height, one cut to
+                // nothing), the rest of the area white.
+                const QRect left(rect.left(), rect.top(), 10, 20), right(rect.left() + 15, rect.top() + 5, 10, 18);
+                const QRect lower(rect.left(), rect.top() + 24, 12, 9), lowerRight(rect.left() + 14, rect.top() + 26, 10, 3);
+                const std::vector<QRect> holes{left, right, lower, lowerRight, QRect()};
                 const QImage before = expected.copy();
                 p.resetTransform();
                 p.fillRect(rect, Qt::white);
                 p.end();
-                for (const QRect& hole : {left, right})
+                for (const QRect& hole : holes)
                     for (int y = hole.top(); y <= hole.bottom(); ++y)
                         for (int x = hole.left(); x <= hole.right(); ++x)
                             if (expected.rect().contains(x, y)) expected.setPixel(x, y, before.pixel(x, y));
-                writer.FillDeviceExcept(rect, {left, right}, qRgb(255, 255, 255));
+                writer.FillDeviceExcept(rect, holes, qRgb(255, 255, 255));
             }
             }
         }

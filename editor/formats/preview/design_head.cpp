@@ -67,10 +67,20 @@ void ShrinkNearest(const uchar* raw, int sw, int sh, QImage& out)
     quint32 srcx = basex;
     for (int x = 0; x < dw; ++x, srcx += ix) columns[x] = (quint16)std::min<quint32>(srcx >> 16, (quint32)sw - 1);
     const size_t stride = (size_t)sw * 4;
+    uchar* bits = out.bits();
+    const qsizetype outStride = out.bytesPerLine();
     for (int y = 0; y < dh; ++y, srcy += iy) {
         const quint32* row = reinterpret_cast<const quint32*>(raw + std::min<size_t>(srcy >> 16, (size_t)sh - 1) * stride);
-        QRgb* d = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < dw; ++x) d[x] = row[columns[x]] | 0xff000000u;
+        QRgb* d = reinterpret_cast<QRgb*>(bits + y * outStride);
+        int x = 0;
+        for (; x + 4 <= dw; x += 4) {
+            const quint32 a = row[columns[x]], b = row[columns[x + 1]], c = row[columns[x + 2]], e = row[columns[x + 3]];
+            d[x] = a | 0xff000000u;
+            d[x + 1] = b | 0xff000000u;
+            d[x + 2] = c | 0xff000000u;
+            d[x + 3] = e | 0xff000000u;
+        }
+        for (; x < dw; ++x) d[x] = row[columns[x]] | 0xff000000u;
     }
 }
 
