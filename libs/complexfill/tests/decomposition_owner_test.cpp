@@ -331,7 +331,10 @@ TEST(DecompositionOwner, FailedFillsLoseNothing) {
     // Only the records fail, not the chunks the record pools take (over-aligned): a pool gives
     // its chunks back once no record is left, so a point or node lost in a failed run shows as
     // the pool's chunks still taken. The sanitizer build has no pools and counts every record.
-    g_failChunks = false;
+    struct ChunksNeverFail {
+        ChunksNeverFail() { g_failChunks = false; }
+        ~ChunksNeverFail() { g_failChunks = true; }
+    } chunks;
     for (const FillCase& c : cases) {
         SCOPED_TRACE(c.name);
         EngineCall call(c);
@@ -359,5 +362,4 @@ TEST(DecompositionOwner, FailedFillsLoseNothing) {
             EXPECT_EQ(g_live.load(), base) << k << " of " << count;
         }
     }
-    g_failChunks = true;
 }
