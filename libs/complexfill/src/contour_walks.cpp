@@ -1,6 +1,7 @@
 #include "contour_walks.h"
 
 #include <cmath>
+#include <memory>
 
 #include "scanlines.h"
 
@@ -36,9 +37,9 @@ bool g_FindNearestNodeInRange(const LINKLIST& contour, tagSunkenPoint& point, LI
 
 void g_CopyContourFromNode(const LINKLIST& contour, LINKNODE* start, LINKLIST& out) {
     if (!start) return;
-    for (LINKNODE* n = start; n; n = n->Next) out.AddTail(new tagSunkenPoint(*PointOf(n)));
+    for (LINKNODE* n = start; n; n = n->Next) out.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(n)));
     for (LINKNODE* n = contour.Head; n; n = n->Next) {
-        out.AddTail(new tagSunkenPoint(*PointOf(n)));
+        out.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(n)));
         if (n == start) break;
     }
 }
@@ -49,17 +50,17 @@ void g_WalkContourShorterWay(LINKLIST& out, double x, double y, const LINKLIST& 
     double lf = 0, lb = 0;
     for (LINKNODE* n = copy.Head; n; n = n->Next) {
         if (n->Prev) lf += Dist(*PointOf(n->Prev), *PointOf(n));
-        forward.AddTail(new tagSunkenPoint(*PointOf(n)));
+        forward.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(n)));
         if (AtTarget(*PointOf(n), x, y)) break;
     }
     for (LINKNODE* n = copy.Tail; n; n = n->Prev) {
         if (n->Next) lb += Dist(*PointOf(n->Next), *PointOf(n));
-        backward.AddTail(new tagSunkenPoint(*PointOf(n)));
+        backward.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(n)));
         if (AtTarget(*PointOf(n), x, y)) break;
     }
     out.RemoveAllPoints();
     const LINKLIST& pick = lb > lf ? forward : backward;
-    for (LINKNODE* n = pick.Head; n; n = n->Next) out.AddTail(new tagSunkenPoint(*PointOf(n)));
+    for (LINKNODE* n = pick.Head; n; n = n->Next) out.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(n)));
 }
 
 void g_WalkContourBetweenPoints(const LINKLIST& outer, const LINKLIST* holes, int holeCount, int c,
@@ -91,7 +92,7 @@ void g_DensifyPointList(LINKLIST& list, double m) {
             const double h = d / m + 1;
             LINKNODE* after = n;
             for (double k = 1; k < h; k += 1) {
-                tagSunkenPoint* np = new tagSunkenPoint(P);
+                auto np = std::make_unique<tagSunkenPoint>(P);
                 np->Reset();
                 if (d < kEps) {
                     np->x = P.x;
@@ -100,7 +101,7 @@ void g_DensifyPointList(LINKLIST& list, double m) {
                     np->x = P.x + (Q.x - P.x) * (k * d / h) / d;
                     np->y = P.y + (Q.y - P.y) * (k * d / h) / d;
                 }
-                after = list.InsertAfter(after, np);
+                after = list.InsertAfter(after, std::move(np));
             }
         }
         n = qn;

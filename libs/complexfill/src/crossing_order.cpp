@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "common/fillgeom.h"
@@ -62,7 +63,7 @@ LINKNODE* FillSegment(LINKLIST& points, LINKNODE* a, LINKNODE* b, double d) {
         }
         n.StitchType = 0;
         n.StitchMark = 0;
-        at = points.InsertAfter(at, new tagSunkenPoint(n));
+        at = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(n));
     }
     return at == a ? nullptr : at;
 }
@@ -236,7 +237,7 @@ void g_ReverseLineRange(LINKLIST& points, LINKLIST& lines, LINKNODE* stopLine, L
         LINKNODE* before = ln->Prev;
         const bool last = (ln == stopLine);
         FILL_LINE* old = DataOf<FILL_LINE>(ln);
-        auto* moved = new FILL_LINE;
+        auto moved = std::make_unique<FILL_LINE>();
         moved->Kind = old->Kind;
         moved->Forward = old->Forward;
         moved->CutLine = old->CutLine;
@@ -253,11 +254,11 @@ void g_ReverseLineRange(LINKLIST& points, LINKLIST& lines, LINKNODE* stopLine, L
         lines.RemoveNode(ln);
         delete old;
         for (const tagSunkenPoint& p : work) {
-            LINKNODE* n = points.AddTail(new tagSunkenPoint(p));
+            LINKNODE* n = points.AddTail(std::make_unique<tagSunkenPoint>(p));
             if (!moved->First) moved->First = n;
             moved->Last = n;
         }
-        lines.AddTail(moved);
+        lines.AddTail(std::move(moved));
         if (last) break;
         ln = before;
     }
@@ -280,7 +281,7 @@ int g_ResampleContourRun(double& spacing, FILL_LINE& line, LINKLIST& points) {
         if (!pos) break;  // the last one is Last itself
         p.StitchAttr = 0;
         p.Function = 0;
-        at = points.InsertAfter(at, new tagSunkenPoint(p));
+        at = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(p));
     }
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "kernel_lists.h"
@@ -45,7 +46,8 @@ LINKNODE* Divide(LINKLIST& points, LINKNODE* at, const tagSunkenPoint& a, const 
     const double d = std::hypot(b.x - a.x, b.y - a.y);
     for (int i = 1; i < n; ++i) {
         const double t = d < kEps ? 0.0 : (double)i / n;
-        at = points.InsertAfter(at, new tagSunkenPoint(Marked(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 0, mark)));
+        const tagSunkenPoint p = Marked(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 0, mark);
+        at = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(p));
     }
     return at;
 }
@@ -75,17 +77,18 @@ void HoldRunsAcrossGaps(LINKLIST& points, LINKLIST& lines, const FILL_DECOMPOSIT
             if (!g_StepLeavesRegion(a, b, region)) continue;
             const double dx = e.x - a.x, dy = e.y - a.y, l2 = dx * dx + dy * dy;
             const double t = l2 > 0 ? std::clamp(((b.x - a.x) * dx + (b.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
-            auto* run = new FILL_LINE;
+            auto run = std::make_unique<FILL_LINE>();
             run->Kind = 3;
             run->CutLine = -1;
             LINKNODE* at = l.Last;
             for (const tagSunkenPoint& p : {a, tagSunkenPoint::At(a.x + dx * t, a.y + dy * t), b}) {
-                at = points.InsertAfter(at, new tagSunkenPoint(tagSunkenPoint::At(p.x, p.y)));
+                at = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(tagSunkenPoint::At(p.x, p.y)));
                 if (!run->First) run->First = at;
             }
             run->Last = at;
-            n = lines.InsertAfter(n, run);
-            held.push_back(run);
+            FILL_LINE* kept = run.get();
+            n = lines.InsertAfter(n, std::move(run));
+            held.push_back(kept);
             continue;
         }
         if (!n->Prev) continue;
@@ -95,8 +98,8 @@ void HoldRunsAcrossGaps(LINKLIST& points, LINKLIST& lines, const FILL_DECOMPOSIT
         if (!l.First || !l.Last || !before.First || !after.First) continue;
         const tagSunkenPoint a = *PointOf(before.First), b = *PointOf(after.First);
         if (!g_StepLeavesRegion(a, b, region)) continue;
-        l.First = points.InsertBefore(l.First, new tagSunkenPoint(a));
-        l.Last = points.InsertAfter(l.Last, new tagSunkenPoint(b));
+        l.First = points.InsertBefore(l.First, std::make_unique<tagSunkenPoint>(a));
+        l.Last = points.InsertAfter(l.Last, std::make_unique<tagSunkenPoint>(b));
         l.Kind = 3;
         held.push_back(&l);
     }
@@ -192,7 +195,7 @@ void g_SplitProngsEvenly(LINKLIST& lines, double runSpacing, const LINE_END& end
         Divide(points, l.First, f, last, n, 1);
         if (!Returns(lines, ln, end)) return;
         LINKNODE* at = Divide(points, l.Last, last, f, n, 1);
-        l.Last = points.InsertAfter(at, new tagSunkenPoint(Marked(f.x, f.y, 0, 1)));
+        l.Last = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(Marked(f.x, f.y, 0, 1)));
     });
 }
 
@@ -210,11 +213,11 @@ void g_SplitProngsAtThreshold(LINKLIST& points, LINKLIST& lines, double threshol
             at = back ? Divide(points, l.Last, last, f, n, 2) : l.Last;
         } else {
             // A short prong: one stitch out to a plain copy of its far end.
-            l.Last = points.InsertAfter(l.First, new tagSunkenPoint(Marked(last.x, last.y, 0, 1)));
+            l.Last = points.InsertAfter(l.First, std::make_unique<tagSunkenPoint>(Marked(last.x, last.y, 0, 1)));
             at = l.Last;
         }
         // Back at the start after the way back, whose points follow the far end.
-        if (back) l.Last = points.InsertAfter(at, new tagSunkenPoint(Marked(f.x, f.y, 0, 1)));
+        if (back) l.Last = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(Marked(f.x, f.y, 0, 1)));
     });
 }
 

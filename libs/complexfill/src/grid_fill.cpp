@@ -1,6 +1,8 @@
 #include "grid_fill.h"
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "common/stitchparam.h"
 #include "common/stitchrec.h"
@@ -18,8 +20,8 @@ namespace {
 constexpr double kEps = 1e-6;
 double Dist(const tagSunkenPoint& a, const tagSunkenPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
-tagSunkenPoint* NewAt(const tagSunkenPoint& p, const tagSunkenPoint& q, double d, double len) {
-    auto* n = new tagSunkenPoint;
+std::unique_ptr<tagSunkenPoint> NewAt(const tagSunkenPoint& p, const tagSunkenPoint& q, double d, double len) {
+    auto n = std::make_unique<tagSunkenPoint>();
     n->Reset();
     if (len < kEps) {
         n->x = p.x;
@@ -32,8 +34,8 @@ tagSunkenPoint* NewAt(const tagSunkenPoint& p, const tagSunkenPoint& q, double d
 }
 
 // The n - 1 points dividing p..q into n = ceil(|pq| / a) equal stitches, nearest to p first.
-std::vector<tagSunkenPoint*> Divide(const tagSunkenPoint& p, const tagSunkenPoint& q, double a) {
-    std::vector<tagSunkenPoint*> out;
+std::vector<std::unique_ptr<tagSunkenPoint>> Divide(const tagSunkenPoint& p, const tagSunkenPoint& q, double a) {
+    std::vector<std::unique_ptr<tagSunkenPoint>> out;
     if (!(a > kEps)) return out;
     const double len = Dist(p, q);
     const double n = std::ceil(len / a);
@@ -73,9 +75,9 @@ void EvenOutContourRun(LINKNODE* first, LINKNODE* last, double a, LINKLIST& poin
         }
         while (from->Next != to) points.RemoveNodeAndPoint(from->Next);
         LINKNODE* at = from;
-        for (tagSunkenPoint* p : Divide(*PointOf(from), *PointOf(to), a)) {
+        for (std::unique_ptr<tagSunkenPoint>& p : Divide(*PointOf(from), *PointOf(to), a)) {
             p->StitchMark = 0;
-            at = points.InsertAfter(at, p);
+            at = points.InsertAfter(at, std::move(p));
         }
         from = to;
     }
@@ -88,23 +90,25 @@ void SplitOne(LINKNODE* ln, double a, LINKLIST& points, bool row) {
     if (l.Kind == 0 && l.Forward == 1) {
         if (row) {
             LINKNODE* at = l.First;
-            for (tagSunkenPoint* p : Divide(*PointOf(l.First), *PointOf(l.Last), a)) at = points.InsertAfter(at, p);
+            for (std::unique_ptr<tagSunkenPoint>& p : Divide(*PointOf(l.First), *PointOf(l.Last), a))
+                at = points.InsertAfter(at, std::move(p));
         }
         if (next && EntryOf(*next)) {
             LINKNODE* at = l.Last;
-            for (tagSunkenPoint* p : Divide(*PointOf(l.Last), *PointOf(EntryOf(*next)), a))
-                at = points.InsertAfter(at, p);
+            for (std::unique_ptr<tagSunkenPoint>& p : Divide(*PointOf(l.Last), *PointOf(EntryOf(*next)), a))
+                at = points.InsertAfter(at, std::move(p));
             l.Last = at;
         }
     } else if (l.Kind == 0) {
         if (row) {
             LINKNODE* at = l.Last;
-            for (tagSunkenPoint* p : Divide(*PointOf(l.Last), *PointOf(l.First), a)) at = points.InsertBefore(at, p);
+            for (std::unique_ptr<tagSunkenPoint>& p : Divide(*PointOf(l.Last), *PointOf(l.First), a))
+                at = points.InsertBefore(at, std::move(p));
         }
         if (next && EntryOf(*next)) {
             LINKNODE* at = l.First;
-            for (tagSunkenPoint* p : Divide(*PointOf(l.First), *PointOf(EntryOf(*next)), a))
-                at = points.InsertBefore(at, p);
+            for (std::unique_ptr<tagSunkenPoint>& p : Divide(*PointOf(l.First), *PointOf(EntryOf(*next)), a))
+                at = points.InsertBefore(at, std::move(p));
             l.First = at;
         }
     } else if (l.Kind == 2 && row && l.First != l.Last) {
@@ -116,7 +120,7 @@ LINKNODE* CopyRow(const FILL_SEGMENT& row, LINKLIST& points, LINKNODE*& first) {
     first = nullptr;
     LINKNODE* last = nullptr;
     for (LINKNODE* n = row.First; n; n = n->Next) {
-        last = points.AddTail(new tagSunkenPoint(*PointOf(n)));
+        last = points.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(n)));
         if (!first) first = last;
         if (n == row.Last) break;
     }
@@ -124,13 +128,14 @@ LINKNODE* CopyRow(const FILL_SEGMENT& row, LINKLIST& points, LINKNODE*& first) {
 }
 
 FILL_LINE* AddLine(LINKLIST& lines, LINKNODE* first, LINKNODE* last, BYTE kind, BYTE forward, int cutLine) {
-    auto* l = new FILL_LINE;
+    auto owned = std::make_unique<FILL_LINE>();
+    FILL_LINE* l = owned.get();
     l->First = first;
     l->Last = last;
     l->Kind = kind;
     l->Forward = forward;
     l->CutLine = cutLine;
-    lines.AddTail(l);
+    lines.AddTail(std::move(owned));
     return l;
 }
 
@@ -164,8 +169,8 @@ void SecondPass(const FILL_REGION& region, const CList<dPOINT>& rp, const FILL_P
     g_CreateParallelLinePass(region, rp, fp, sp, over, 1, d2, points, lines);
 }
 
-tagSunkenPoint* CrossingPoint(const tagSunkenPoint& c, BYTE side) {
-    auto* p = new tagSunkenPoint;
+std::unique_ptr<tagSunkenPoint> CrossingPoint(const tagSunkenPoint& c, BYTE side) {
+    auto p = std::make_unique<tagSunkenPoint>();
     p->Reset();
     p->x = c.x;
     p->y = c.y;
@@ -223,7 +228,7 @@ void g_OrderStepsToRowLines(const LINKLIST& order, LINKLIST& points, LINKLIST& l
         if (s.Travel.Head) {
             LINKNODE *first = nullptr, *last = nullptr;
             for (LINKNODE* p = s.Travel.Head; p; p = p->Next) {
-                last = points.AddTail(new tagSunkenPoint(*PointOf(p)));
+                last = points.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(p)));
                 if (!first) first = last;
             }
             AddLine(lines, first, last, 2, 1, -1);
@@ -343,14 +348,14 @@ int g_CreateGridBetweenCrossings(const FILL_REGION& region, const CList<dPOINT>&
             LINKNODE* next = n->Next;
             const tagSunkenPoint& p = *PointOf(n);
             const tagSunkenPoint& q = *PointOf(next);
-            auto* m = new tagSunkenPoint;
+            auto m = std::make_unique<tagSunkenPoint>();
             m->Reset();
             m->x = (p.x + q.x) / 2;
             m->y = (p.y + q.y) / 2;
             m->StitchType = 0;
             m->StitchMark = 0;
             m->Side = 1;
-            points.InsertAfter(n, m);
+            points.InsertAfter(n, std::move(m));
             n = next;
         }
         for (LINKNODE* n = l.First; n && n != l.Last;) {

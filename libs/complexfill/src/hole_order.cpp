@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "common/fillgeom.h"
@@ -48,15 +49,34 @@ bool Qualifies(const FILL_GROUP& h, int hole) {
 }
 
 ORDER_STEP* AddStep(LINKLIST& order, LINKNODE* group, int inHole, int outHole, BYTE side) {
-    auto* s = new ORDER_STEP;
+    auto owned = std::make_unique<ORDER_STEP>();
+    ORDER_STEP* s = owned.get();
     s->Group = group;
     s->Number = group ? GroupOf(group).Number : 0;
     s->InHole = inHole;
     s->OutHole = outHole;
     s->StartAtRowStart = side;
-    order.AddTail(s);
+    order.AddTail(std::move(owned));
     return s;
 }
+
+// A step or a hole path not yet in its list frees the records its own list holds with itself.
+struct STEP_DELETE {
+    void operator()(ORDER_STEP* s) const {
+        s->Travel.RemoveAllPoints();
+        delete s;
+    }
+};
+using OWNED_STEP = std::unique_ptr<ORDER_STEP, STEP_DELETE>;
+struct PATH_DELETE {
+    void operator()(HOLE_PATH* p) const {
+        p->Groups.RemoveAllCells();
+        delete p;
+    }
+};
+using OWNED_PATH = std::unique_ptr<HOLE_PATH, PATH_DELETE>;
+
+std::unique_ptr<LINK_CELL> NewCell(LINKNODE* group) { return std::make_unique<LINK_CELL>(LINK_CELL{group}); }
 
 void FreeStep(LINKLIST& order, LINKNODE* n) {
     ORDER_STEP* s = DataOf<ORDER_STEP>(n);
@@ -132,19 +152,20 @@ void g_BuildHolePaths(LINKLIST& groups) {
         }
         g.TouchesHole = 1;
         auto recordFor = [&](int hole) {
-            auto* path = new HOLE_PATH;
+            OWNED_PATH path(new HOLE_PATH);
             path->Hole = hole;
             for (LINKNODE* on = groups.Head; on; on = on->Next)
-                if (on != gn && Touches(GroupOf(on), hole)) path->Groups.AddTail(new LINK_CELL{on});
-            g.HolePaths.AddTail(path);
-            return path;
+                if (on != gn && Touches(GroupOf(on), hole)) path->Groups.AddTail(NewCell(on));
+            HOLE_PATH* kept = path.get();
+            g.HolePaths.AddTail(std::move(path));
+            return kept;
         };
         if (a > 0 && a == b) {
             HOLE_PATH* first = recordFor(a);
-            auto* second = new HOLE_PATH;
+            OWNED_PATH second(new HOLE_PATH);
             second->Hole = a;
             g_CopyCells(first->Groups, second->Groups);
-            g.HolePaths.AddTail(second);
+            g.HolePaths.AddTail(std::move(second));
             continue;
         }
         if (a > 0) recordFor(a);
@@ -201,7 +222,7 @@ bool g_IsOppositeAcrossHole(LINKNODE* gn, LINKNODE* hn, int h, const LINKLIST& g
 void g_CopyGroupOrderList(LINKLIST& out, const LINKLIST& source, int forward) {
     for (LINKNODE* n = forward ? source.Head : source.Tail; n; n = forward ? n->Next : n->Prev) {
         const ORDER_STEP& s = StepOf(n);
-        auto* c = new ORDER_STEP;
+        OWNED_STEP c(new ORDER_STEP);
         c->Group = s.Group;
         c->Number = s.Number;
         c->Forward = s.Forward;
@@ -214,8 +235,9 @@ void g_CopyGroupOrderList(LINKLIST& out, const LINKLIST& source, int forward) {
             c->OutHole = s.InHole;
             c->StartAtRowStart = s.StartAtRowStart ? 0 : 1;
         }
-        for (LINKNODE* p = s.Travel.Head; p; p = p->Next) c->Travel.AddTail(new tagSunkenPoint(*PointOf(p)));
-        out.AddTail(c);
+        for (LINKNODE* p = s.Travel.Head; p; p = p->Next)
+            c->Travel.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(p)));
+        out.AddTail(std::move(c));
     }
 }
 
@@ -342,8 +364,8 @@ void g_SortCandidatesAlongOuter(const LINKLIST&, const LINKLIST& candidates, LIN
             open.push_back(gn);
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (auto& k : keyed) sorted.AddTail(new LINK_CELL{k.second});
-    for (LINKNODE* g : open) sorted.AddTail(new LINK_CELL{g});
+    for (auto& k : keyed) sorted.AddTail(NewCell(k.second));
+    for (LINKNODE* g : open) sorted.AddTail(NewCell(g));
 }
 
 void g_OrderGroupsAroundHoles(LINKLIST& groups, const LINE_END& end, LINKLIST& order) {
@@ -358,7 +380,7 @@ void g_OrderGroupsAroundHoles(LINKLIST& groups, const LINE_END& end, LINKLIST& o
         bool candidate = g.HolePaths.Count <= 1;
         for (LINKNODE* n = g.HolePaths.Head; n && !candidate; n = n->Next)
             candidate = DataOf<HOLE_PATH>(n)->Groups.Count == 0;
-        if (candidate) candidates.AddTail(new LINK_CELL{gn});
+        if (candidate) candidates.AddTail(NewCell(gn));
     }
     std::vector<LINKNODE*> list;
     if (candidates.Head) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "common/fillgeom.h"
@@ -86,7 +87,7 @@ LINKNODE* CopyRow(const FILL_SEGMENT& row, LINKLIST& points, LINKNODE*& first) {
     first = nullptr;
     LINKNODE* last = nullptr;
     for (LINKNODE* n = row.First; n; n = n->Next) {
-        last = points.AddTail(new tagSunkenPoint(*PointOf(n)));
+        last = points.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(n)));
         if (!first) first = last;
         if (n == row.Last) break;
     }
@@ -101,7 +102,8 @@ void PlaceCopies(const MOTIF_PLACEMENT& pl, const ClipContours& cc, const std::v
     bool havePrev = false;
     for (const tagSunkenPoint& a : anchors) {
         OWNED_POINTS copy;
-        for (LINKNODE* n = pl.Template->Head; n; n = n->Next) copy.AddTail(new tagSunkenPoint(*PointOf(n)));
+        for (LINKNODE* n = pl.Template->Head; n; n = n->Next)
+            copy.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(n)));
         if (copyNo % 2 == 1) {
             if (pl.FlipRows == 2) g_MirrorPoints(0, cy, 1, cy, copy, 0);
             if (pl.FlipColumns == 2) g_MirrorPoints(cx, 0, cx, 1, copy, 1);
@@ -224,7 +226,7 @@ void g_GroupRowsToLines(const ORDER_STEP& step, LINKNODE* firstRow, LINKNODE* st
         LINKNODE* first = nullptr;
         LINKNODE* last = CopyRow(row, points, first);
         if (first) {
-            auto* l = new FILL_LINE;
+            auto l = std::make_unique<FILL_LINE>();
             l->First = first;
             l->Last = last;
             l->Kind = 0;
@@ -234,7 +236,7 @@ void g_GroupRowsToLines(const ORDER_STEP& step, LINKNODE* firstRow, LINKNODE* st
             l->RowPiece = row.Piece;
             l->EntryHole = entry;
             l->ExitHole = exit;
-            lines.AddTail(l);
+            lines.AddTail(std::move(l));
             std::swap(entry, exit);
         }
         if (rn == stopRow) break;
@@ -265,7 +267,7 @@ void g_HoleOrderToLines(const LINKLIST& order, LINKLIST& points, LINKLIST& lines
             LINKNODE* first = nullptr;
             LINKNODE* last = CopyRow(row, points, first);
             if (!first) continue;
-            auto* l = new FILL_LINE;
+            auto l = std::make_unique<FILL_LINE>();
             l->First = first;
             l->Last = last;
             l->Forward = earlier->StartAtRowStart ? 0 : 1;
@@ -274,7 +276,7 @@ void g_HoleOrderToLines(const LINKLIST& order, LINKLIST& points, LINKLIST& lines
             l->RowPiece = row.Piece;
             l->EntryHole = earlier->OutHole;
             l->ExitHole = g_GetExitHole(s.InHole, s.Group, lines);
-            lines.AddTail(l);
+            lines.AddTail(std::move(l));
         } else if (fwd) {
             g_GroupRowsToLines(s, g.Rows.Head, g.Rows.Tail->Prev, 1, points, lines);
         } else {
@@ -293,11 +295,11 @@ void g_LayMotifAnchors(double step, LINKLIST& points, LINKLIST& segments) {
         const FILL_SEGMENT& seg = *DataOf<FILL_SEGMENT>(sn);
         OWNED_POINTS copy;
         for (LINKNODE* n = seg.First; n; n = n->Next) {
-            copy.AddTail(new tagSunkenPoint(*PointOf(n)));
+            copy.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(n)));
             if (n == seg.Last) break;
         }
         g_LayRowAnchors(step, 0, 1, copy, c % 2 == 0);
-        auto* ns = new FILL_SEGMENT;
+        auto ns = std::make_unique<FILL_SEGMENT>();
         ns->Kind = seg.Kind;
         ns->CutLine = seg.CutLine;
         ns->Piece = seg.Piece;
@@ -307,7 +309,7 @@ void g_LayMotifAnchors(double step, LINKLIST& points, LINKLIST& segments) {
             ns->Last = m;
             copy.RemoveNode(copy.Head);
         }
-        newSegments.AddTail(ns);
+        newSegments.AddTail(std::move(ns));
     }
     points.RemoveAllPoints();
     segments.RemoveAllSegments();
@@ -351,7 +353,7 @@ void ClipCopy(LINKLIST& copy, const ClipContours& cc, LINKLIST& out) {
                 }
             }
         }
-        out.AddTail(new tagSunkenPoint(p));
+        out.AddTail(std::make_unique<tagSunkenPoint>(p));
     }
 }
 }  // namespace
@@ -374,14 +376,15 @@ void g_PlaceMotifsOnOrderLines(const MOTIF_PLACEMENT& pl, const LINKLIST& uncutP
     // pair the two lists line by line.
     for (LINKNODE* ln = orderLines.Head; ln; ln = ln->Next) {
         const FILL_LINE& ol = *DataOf<FILL_LINE>(ln);
-        auto* l = new FILL_LINE;
+        auto owned = std::make_unique<FILL_LINE>();
+        FILL_LINE* l = owned.get();
         l->Kind = ol.Kind;
         l->Forward = ol.Forward;
         l->CutLine = ol.CutLine;
         l->Piece = ol.Piece;
         l->RowPiece = ol.RowPiece;
         l->LeadIn = ol.LeadIn;
-        lines.AddTail(l);
+        lines.AddTail(std::move(owned));
         if (ol.Kind != 0 || !ol.First) continue;
         const int cut = PointOf(ol.First)->CutLine;
         const FILL_SEGMENT* uncut = nullptr;
@@ -491,7 +494,7 @@ int g_CreateMotifStitch(const CList<dPOINT>& rp, const FILL_REGION& region, cons
     g_CleanMotifStitches(motif);
     g_ScaleMotif(motif, 10 * sp.dMotifWidth, 10 * sp.dMotifHeight);
     OwnedStitches link;
-    for (POSITION p = motif.GetHeadPosition(); p;) link.AddTail(new STITCH_PT(motif.GetNext(p)));
+    for (POSITION p = motif.GetHeadPosition(); p;) link.AddTail(std::make_unique<STITCH_PT>(motif.GetNext(p)));
     g_LayMotifFill(start, end, sp, link, out, rp, region);
     g_SplitLongStitches(out, false, fp.bJumpMaxStitch10, fp.bJumpLength10);
     return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "contour_index.h"
@@ -18,14 +19,14 @@ double Dist(const tagSunkenPoint& a, const tagSunkenPoint& b) { return std::hypo
 
 void CopyRun(LINKNODE* first, LINKNODE* last, LINKLIST& out) {
     for (LINKNODE* n = first; n; n = n->Next) {
-        out.AddTail(new tagSunkenPoint(*PointOf(n)));
+        out.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(n)));
         if (n == last) break;
     }
 }
 
 // Moves the work line into the new lists under a segment carrying seg's fields.
 void Emit(LINKLIST& work, const FILL_SEGMENT& seg, LINKLIST& points, LINKLIST& segments) {
-    auto* s = new FILL_SEGMENT;
+    auto s = std::make_unique<FILL_SEGMENT>();
     s->Kind = seg.Kind;
     s->CutLine = seg.CutLine;
     s->Piece = seg.Piece;
@@ -35,7 +36,7 @@ void Emit(LINKLIST& work, const FILL_SEGMENT& seg, LINKLIST& points, LINKLIST& s
         s->Last = n;
         work.RemoveNode(work.Head);
     }
-    segments.AddTail(s);
+    segments.AddTail(std::move(s));
 }
 
 double LineDistance(const tagSunkenPoint& a, const tagSunkenPoint& b, const tagSunkenPoint& p) {
@@ -121,11 +122,12 @@ void g_MarkLineCrossings(LINKLIST& outer, LINKLIST* holes, int holeCount, LINKLI
         std::vector<LINKNODE*> vertex;
         for (LINKNODE* v = w.Head; v; v = v->Next) vertex.push_back(v);
         std::vector<LINKNODE*> lastAt(vertex.begin(), vertex.end());
+        // Each crossing is linked into the line before x lets it go.
         while (x.Head) {
             tagSunkenPoint* c = PointOf(x.Head);
-            x.RemoveNode(x.Head);
             const size_t k = std::min<size_t>(c->Segment < 0 ? 0 : (size_t)c->Segment, vertex.size() - 1);
             lastAt[k] = w.InsertAfter(lastAt[k], c);
+            x.RemoveNode(x.Head);
         }
     });
 }
@@ -146,7 +148,7 @@ void g_AddGapMidpoints(LINKLIST& points, LINKLIST& segments) {
                 s = s->Next;
             }
             if (!s) break;
-            auto* m = new tagSunkenPoint;
+            auto m = std::make_unique<tagSunkenPoint>();
             m->Reset();
             m->x = (PointOf(e)->x + PointOf(s)->x) / 2;
             m->y = (PointOf(e)->y + PointOf(s)->y) / 2;
@@ -157,7 +159,7 @@ void g_AddGapMidpoints(LINKLIST& points, LINKLIST& segments) {
             } else if (e->Prev) {
                 after = e->Prev;
             }
-            w.InsertAfter(after, m);
+            w.InsertAfter(after, std::move(m));
             e = s->Prev;  // go on at the next piece start
         }
     });
@@ -170,7 +172,7 @@ void g_SetPointsAlongLine(const LINKLIST& source, const CList<double>& distances
     for (POSITION p = distances.GetHeadPosition(); p;) {
         const double d = distances.GetNext(p);
         const tagSunkenPoint t = Towards(a, b, d);
-        at = out.InsertAfter(at, new tagSunkenPoint(tagSunkenPoint::At(t.x, t.y)));
+        at = out.InsertAfter(at, std::make_unique<tagSunkenPoint>(tagSunkenPoint::At(t.x, t.y)));
     }
     LINKNODE* o = out.Head;
     for (LINKNODE* s = source.Head; s && o; s = s->Next, o = o->Next) {
@@ -196,8 +198,8 @@ void g_ShiftLine(const LINKLIST& points, const LINKLIST& segments, double x, con
     CList<double> distances;
     for (LINKNODE* p = q.Head->Next; p && p != q.Tail; p = p->Next) distances.AddTail(Dist(q0, *PointOf(p)));
     OWNED_POINTS ends;
-    ends.AddTail(new tagSunkenPoint(q0));
-    ends.AddTail(new tagSunkenPoint(*PointOf(q.Tail)));
+    ends.AddTail(std::make_unique<tagSunkenPoint>(q0));
+    ends.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(q.Tail)));
     g_GetCutLineThroughPoint(ends, n, out);
     g_SetPointsAlongLine(q, distances, out);
 }
@@ -255,10 +257,11 @@ void g_AddContourRunsBetweenLines(const LINKLIST& outer, const LINKLIST* holes, 
                                    *PointOf(start), walk);
         if (!walk.Head) continue;
         LINKNODE* at = finish;
+        // Each walk point is linked into points before the walk lets it go.
         while (walk.Head) {
             tagSunkenPoint* p = PointOf(walk.Head);
-            walk.RemoveNode(walk.Head);
             at = q.Forward == 1 ? points.InsertAfter(at, p) : points.InsertBefore(at, p);
+            walk.RemoveNode(walk.Head);
         }
         finish = at;
     }
@@ -268,7 +271,7 @@ void g_AddOuterLeadInOut(const LINKLIST& outer, const LINKLIST* holes, int holeC
                          const LINE_END& end, LINKLIST& points, LINKLIST& lines) {
     if (!outer.Head || !points.Head || !lines.Head) return;
     auto travel = [](LINKNODE* first, LINKNODE* last) {
-        auto* l = new FILL_LINE;
+        auto l = std::make_unique<FILL_LINE>();
         l->First = first;
         l->Last = last;
         l->Kind = 2;
@@ -294,9 +297,8 @@ void g_AddOuterLeadInOut(const LINKLIST& outer, const LINKLIST* holes, int holeC
             LINKNODE* last = nullptr;
             LINKNODE* first = nullptr;
             while (walk.Tail) {
-                tagSunkenPoint* p = PointOf(walk.Tail);
+                first = points.AddHead(walk.Tail->Data);
                 walk.RemoveNode(walk.Tail);
-                first = points.AddHead(p);
                 if (!last) last = first;
             }
             lines.AddHead(travel(first, last));
@@ -309,9 +311,8 @@ void g_AddOuterLeadInOut(const LINKLIST& outer, const LINKLIST* holes, int holeC
             LINKNODE* first = nullptr;
             LINKNODE* last = nullptr;
             while (walk.Head) {
-                tagSunkenPoint* p = PointOf(walk.Head);
+                last = points.AddTail(walk.Head->Data);
                 walk.RemoveNode(walk.Head);
-                last = points.AddTail(p);
                 if (!first) first = last;
             }
             lines.AddTail(travel(first, last));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "common/fillgeom.h"
 #include "kernel_lists.h"
@@ -100,7 +101,7 @@ void g_PlaceSplitFillStitches(const STITCH_PARAM& stitch, const POINT_TRIPLE& bo
         LINKNODE* at = l.First;
         double R = g_FirstGridPosition(f.M, S, L);
         for (int guard = 0; R < f.J && guard < 10000000; ++guard) {
-            at = points.InsertAfter(at, new tagSunkenPoint(f.At(R)));
+            at = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(f.At(R)));
             R += std::max(step(), 1e-3);
         }
     }
@@ -344,8 +345,9 @@ void g_CreatePatternSplitFill(CList<dPOINT>& outline, FILL_REGION& region, CList
                 const FILL_SEGMENT& row = *DataOf<FILL_SEGMENT>(firstGroup->Rows.Head);
                 // The travel runs from the start point along the first row to its far end:
                 // on its own that end would be the fill's first penetration.
-                if (row.Last && !first.Travel.Head) first.Travel.AddTail(new tagSunkenPoint(dec.NearStart.Point));
-                if (row.Last) first.Travel.AddTail(new tagSunkenPoint(*PointOf(row.Last)));
+                if (row.Last && !first.Travel.Head)
+                    first.Travel.AddTail(std::make_unique<tagSunkenPoint>(dec.NearStart.Point));
+                if (row.Last) first.Travel.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(row.Last)));
             }
         }
     }
@@ -369,8 +371,8 @@ void g_CreatePatternSplitFill(CList<dPOINT>& outline, FILL_REGION& region, CList
     const double left = region.ptMin.x - width * 0.5, top = region.ptMin.y;
     const double right = region.ptMax.x, bottom = region.ptMax.y;
     OWNED_POINTS baseLine;
-    baseLine.AddTail(new tagSunkenPoint(At(left, bottom)));
-    baseLine.AddTail(new tagSunkenPoint(At(right, bottom)));
+    baseLine.AddTail(std::make_unique<tagSunkenPoint>(At(left, bottom)));
+    baseLine.AddTail(std::make_unique<tagSunkenPoint>(At(right, bottom)));
     ROTATED_BOX gridBox;
     g_InitRectPointRecord(gridBox);
     gridBox.Point[kBoxUpperLeft] = At(left, top);

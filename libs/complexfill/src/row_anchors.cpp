@@ -1,6 +1,7 @@
 #include "row_anchors.h"
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "common/fillgeom.h"
@@ -30,7 +31,7 @@ void g_LayRowAnchors(double S, double o, double k, LINKLIST& row, int flag) {
     const double step = S * k;
     LINKNODE* at = row.Head;
     do {
-        auto* p = new tagSunkenPoint;
+        auto p = std::make_unique<tagSunkenPoint>();
         p->Reset();
         if (d < kEps) {
             p->x = H.x;
@@ -42,7 +43,7 @@ void g_LayRowAnchors(double S, double o, double k, LINKLIST& row, int flag) {
         p->Kind = kind;
         p->StitchType = 10;
         p->StitchMark = 1;
-        at = row.InsertAfter(at, p);
+        at = row.InsertAfter(at, std::move(p));
         // A step that small would never reach the end.
         if (!(std::fabs(step) > kEps)) break;
         h += step;
@@ -57,13 +58,13 @@ void g_LayAnchorsOnRows(double S, double shift, double drop, LINKLIST& points, L
         const FILL_SEGMENT& seg = *DataOf<FILL_SEGMENT>(sn);
         OWNED_POINTS copy;
         for (LINKNODE* n = seg.First; n; n = n->Next) {
-            copy.AddTail(new tagSunkenPoint(*PointOf(n)));
+            copy.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(n)));
             if (n == seg.Last) break;
         }
         g_LayRowAnchors(S, c * shift, 1, copy, c % 2 == 0);
         int i = 0;
         for (LINKNODE* n = copy.Head; n; n = n->Next, ++i) PointOf(n)->y -= i * drop;
-        auto* ns = new FILL_SEGMENT;
+        auto ns = std::make_unique<FILL_SEGMENT>();
         ns->Kind = seg.Kind;
         ns->CutLine = seg.CutLine;
         ns->Piece = seg.Piece;
@@ -73,7 +74,7 @@ void g_LayAnchorsOnRows(double S, double shift, double drop, LINKLIST& points, L
             ns->Last = m;
             copy.RemoveNode(copy.Head);
         }
-        newSegments.AddTail(ns);
+        newSegments.AddTail(std::move(ns));
     }
     points.RemoveAllPoints();
     segments.RemoveAllSegments();
@@ -91,11 +92,11 @@ void g_CopyPatternAtAnchors(const LINKLIST& figure, LINKLIST& points, LINKLIST& 
             if (a.StitchType == 10) {
                 LINKNODE* at = p;
                 for (LINKNODE* f = figure.Head; f; f = f->Next) {
-                    auto* c = new tagSunkenPoint(*PointOf(f));
+                    auto c = std::make_unique<tagSunkenPoint>(*PointOf(f));
                     c->x += a.x;
                     c->y += a.y;
                     c->Copy = n;
-                    at = points.InsertAfter(at, c);
+                    at = points.InsertAfter(at, std::move(c));
                 }
                 ++n;
                 if (last) {
@@ -189,14 +190,14 @@ bool g_CutLineAtFigures(LINKLIST& linePoints, LINKNODE*& first, LINKNODE*& end, 
             const tagSunkenPoint& t = *PointOf(q);
             double x = 0, y = 0;
             if (!g_GetCrossPtOfTwoSegD(s.x, s.y, t.x, t.y, a.x, a.y, b.x, b.y, x, y)) continue;
-            auto* c = new tagSunkenPoint;
+            auto c = std::make_unique<tagSunkenPoint>();
             c->Reset();
             c->x = x;
             c->y = y;
             c->StitchType = 4;
             c->Copy = a.Copy;
             c->StitchMark = 0;
-            cur = linePoints.InsertAfter(cur, c);
+            cur = linePoints.InsertAfter(cur, std::move(c));
         }
         p = q;
     }

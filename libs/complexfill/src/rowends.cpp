@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "common/fillgeom.h"
@@ -83,6 +84,13 @@ void OffsetSide(const Side& side, LINKLIST& lines) {
 double Spread(double v) { return v < 0 ? 0.1 : std::min(v, 0.3); }
 
 bool Chosen(const FILL_LINE& l) { return l.Kind == 0 || l.Kind == 7 || l.Kind == 8; }
+
+// Crossings not yet linked into a point list are freed with it.
+struct OwnedCrossings : CList<tagSunkenPoint*> {
+    ~OwnedCrossings() {
+        while (!IsEmpty()) delete RemoveHead();
+    }
+};
 }  // namespace
 
 int g_OffsetRowEnds(const FILL_PARAM& p, LINKLIST& lines) {
@@ -119,7 +127,11 @@ void g_GetUserSplitCrossings(const tagSunkenPoint& p, const tagSunkenPoint& q, c
         while (at) {
             const dPOINT cur = pts.GetNext(at);
             dPOINT x;
-            if (g_GetCrossPtOfTwoSegByLines(a, b, prev, cur, x)) out.AddTail(new tagSunkenPoint(tagSunkenPoint::At(x.x, x.y)));
+            if (g_GetCrossPtOfTwoSegByLines(a, b, prev, cur, x)) {
+                auto c = std::make_unique<tagSunkenPoint>(tagSunkenPoint::At(x.x, x.y));
+                out.AddTail(c.get());
+                c.release();  // out holds it now
+            }
             prev = cur;
         }
     }
@@ -146,10 +158,14 @@ void g_SplitLinesAtUserLines(const FILL_PARAM& param, LINKLIST& points, LINKLIST
         for (LINKNODE* p = l.First; p && p != l.Last;) {
             LINKNODE* q = p->Next;
             if (!q) break;
-            CList<tagSunkenPoint*> cross;
+            OwnedCrossings cross;
             g_GetUserSplitCrossings(*PointOf(p), *PointOf(q), param.lstUserSplits, cross);
             LINKNODE* at = p;
-            while (!cross.IsEmpty()) at = points.InsertAfter(at, cross.RemoveHead());
+            // Each crossing is linked into the points before the list lets it go.
+            while (!cross.IsEmpty()) {
+                at = points.InsertAfter(at, cross.GetHead());
+                cross.RemoveHead();
+            }
             p = q;
         }
     }

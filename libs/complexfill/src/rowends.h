@@ -15,7 +15,7 @@ namespace plorwin {
 int g_OffsetRowEnds(const FILL_PARAM& param, LINKLIST& lines);
 // Inserts the crossings with the user's split lines into the chosen lines.
 void g_SplitLinesAtUserLines(const FILL_PARAM& param, LINKLIST& points, LINKLIST& lines, int alternate);
-// New points where segment p-q crosses the split lines, nearest to p first.
+// New points where segment p-q crosses the split lines, nearest to p first; the caller frees them.
 void g_GetUserSplitCrossings(const tagSunkenPoint& p, const tagSunkenPoint& q, const CGroupLineList& splits,
                              CList<tagSunkenPoint*>& out);
 // Nearest to p first; equal distances keep their order.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "common/fillgeom.h"
@@ -68,14 +69,15 @@ std::vector<FILL_SEGMENT*> g_WalkedRows(const ORDER_STEP& step) {
 
 FILL_LINE* g_AppendLine(LINKLIST& points, LINKLIST& lines, const std::vector<tagSunkenPoint>& pts, BYTE kind,
                         int cutLine, int piece) {
-    auto* line = new FILL_LINE;
-    lines.AddTail(line);
+    auto owned = std::make_unique<FILL_LINE>();
+    FILL_LINE* line = owned.get();
+    lines.AddTail(std::move(owned));
     line->Kind = kind;
     line->Forward = 1;
     line->CutLine = cutLine;
     line->Piece = piece;
     for (const tagSunkenPoint& p : pts) {
-        LINKNODE* n = points.AddTail(new tagSunkenPoint(p));
+        LINKNODE* n = points.AddTail(std::make_unique<tagSunkenPoint>(p));
         if (!line->First) line->First = n;
         line->Last = n;
     }
@@ -144,14 +146,14 @@ void g_InsertJoinLines(LINKLIST& points, LINKLIST& lines) {
         if (p.Kind != 0 || q.Kind != 0 || !p.First || !p.Last || !q.First || !q.Last) continue;
         const tagSunkenPoint exit = *PointOf(p.Forward ? p.Last : p.First);
         const tagSunkenPoint entry = *PointOf(q.Forward ? q.First : q.Last);
-        LINKNODE* a = points.InsertAfter(p.Last, new tagSunkenPoint(exit));
-        LINKNODE* b = points.InsertAfter(a, new tagSunkenPoint(entry));
-        auto* join = new FILL_LINE(p);
+        LINKNODE* a = points.InsertAfter(p.Last, std::make_unique<tagSunkenPoint>(exit));
+        LINKNODE* b = points.InsertAfter(a, std::make_unique<tagSunkenPoint>(entry));
+        auto join = std::make_unique<FILL_LINE>(p);
         join->Kind = 8;
         join->Forward = 1;
         join->First = a;
         join->Last = b;
-        ln = lines.InsertAfter(ln, join);
+        ln = lines.InsertAfter(ln, std::move(join));
     }
 }
 
@@ -212,7 +214,7 @@ void g_SplitLongRows(LINKLIST& points, LINKLIST& lines, double C, double B) {
             p.y = d < kEps ? F.y : F.y + (L.y - F.y) * w / d;
             p.StitchType = 0;
             p.StitchMark = 0;
-            at = points.InsertAfter(at, new tagSunkenPoint(p));
+            at = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(p));
             A = w;
         }
         c = (c + 1) % 6;
@@ -231,8 +233,10 @@ void RepeatLine(LINKLIST& points, FILL_LINE& l, int k) {
     }
     if (pts.size() < 2) return;
     for (int r = 0; r < k; ++r) {
-        for (int i = (int)pts.size() - 2; i >= 0; --i) l.Last = points.InsertAfter(l.Last, new tagSunkenPoint(pts[i]));
-        for (size_t i = 1; i < pts.size(); ++i) l.Last = points.InsertAfter(l.Last, new tagSunkenPoint(pts[i]));
+        for (int i = (int)pts.size() - 2; i >= 0; --i)
+            l.Last = points.InsertAfter(l.Last, std::make_unique<tagSunkenPoint>(pts[i]));
+        for (size_t i = 1; i < pts.size(); ++i)
+            l.Last = points.InsertAfter(l.Last, std::make_unique<tagSunkenPoint>(pts[i]));
     }
 }
 

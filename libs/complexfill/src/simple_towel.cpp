@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "common/stitchparam.h"
@@ -75,7 +76,7 @@ void ReplacePoints(LINKLIST& points, FILL_LINE& l, const std::vector<tagSunkenPo
     LINKNODE* at = oldLast;
     LINKNODE* first = nullptr;
     for (const tagSunkenPoint& p : pts) {
-        at = points.InsertAfter(at, new tagSunkenPoint(p));
+        at = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(p));
         if (!first) first = at;
     }
     for (LINKNODE* n = oldFirst; n;) {
@@ -101,14 +102,15 @@ std::vector<tagSunkenPoint> ColumnPoints(const FILL_SEGMENT& row) {
 
 FILL_LINE* AddLine(LINKLIST& points, LINKLIST& lines, const std::vector<tagSunkenPoint>& pts, BYTE kind, int group,
                    int row) {
-    auto* line = new FILL_LINE;
-    lines.AddTail(line);
+    auto owned = std::make_unique<FILL_LINE>();
+    FILL_LINE* line = owned.get();
+    lines.AddTail(std::move(owned));
     line->Kind = kind;
     line->Forward = 1;
     line->CutLine = group;
     line->Piece = row;
     for (const tagSunkenPoint& p : pts) {
-        LINKNODE* n = points.AddTail(new tagSunkenPoint(p));
+        LINKNODE* n = points.AddTail(std::make_unique<tagSunkenPoint>(p));
         if (!line->First) line->First = n;
         line->Last = n;
     }

@@ -1,6 +1,7 @@
 #include "stitchpasses.h"
 
 #include <cmath>
+#include <memory>
 
 #include "common/stitchrec.h"
 #include "library_frame.h"
@@ -84,13 +85,13 @@ void g_JoinRunsToRows(LINKLIST& points, LINKLIST& lines) {
             if (Dist(*PointOf(r.Last), *PointOf(s.First)) <= kEps) {
                 *PointOf(s.First) = *PointOf(r.First);
             } else if (Dist(*PointOf(r.First), *PointOf(s.First)) > kEps) {
-                s.First = points.InsertBefore(s.First, new tagSunkenPoint(*PointOf(r.First)));
+                s.First = points.InsertBefore(s.First, std::make_unique<tagSunkenPoint>(*PointOf(r.First)));
             }
         } else if (r.Kind == 2 && s.Kind == 0) {
             if (Dist(*PointOf(r.Last), *PointOf(s.Last)) <= kEps) {
                 *PointOf(r.Last) = *PointOf(s.First);
             } else if (Dist(*PointOf(r.Last), *PointOf(s.First)) > kEps) {
-                r.Last = points.InsertAfter(r.Last, new tagSunkenPoint(*PointOf(s.First)));
+                r.Last = points.InsertAfter(r.Last, std::make_unique<tagSunkenPoint>(*PointOf(s.First)));
             }
         }
     }
@@ -122,8 +123,8 @@ void g_RotateSegmentCopy(const LINKLIST& line, LINKLIST& out, double angle) {
     tagSunkenPoint turned = a;
     turned.x = a.x + std::cos(phi) * dx - std::sin(phi) * dy;
     turned.y = a.y + std::sin(phi) * dx + std::cos(phi) * dy;
-    out.AddTail(new tagSunkenPoint(a));
-    out.AddTail(new tagSunkenPoint(turned));
+    out.AddTail(std::make_unique<tagSunkenPoint>(a));
+    out.AddTail(std::make_unique<tagSunkenPoint>(turned));
 }
 
 void g_RotateDirectionLine(const CList<dPOINT>& line, CList<dPOINT>& out, double degrees) {
@@ -154,7 +155,7 @@ void g_InsertPointsAtStep(double s, double o, LINKLIST& line) {
             p.x = a.x + (b.x - a.x) * d / len;
             p.y = a.y + (b.y - a.y) * d / len;
         }
-        at = line.InsertAfter(at, new tagSunkenPoint(p));
+        at = line.InsertAfter(at, std::make_unique<tagSunkenPoint>(p));
     }
 }
 

@@ -118,7 +118,7 @@ void g_PlaceOneWayStitches(TATAMI_PLACEMENT& pl, LINKLIST& points, LINKLIST& lin
         for (int guard = 0; R < f.J && guard < 10000000; ++guard) {
             tagSunkenPoint p = f.At(R);
             p.Kind = kOneWayNeedle;
-            at = points.InsertAfter(at, new tagSunkenPoint(p));
+            at = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(p));
             R += std::max(pl.Step(), 1e-3);
         }
     }
@@ -158,7 +158,7 @@ void g_PlaceReturnRowStitches(TATAMI_PLACEMENT& pl, double a, LINKLIST& points, 
         LINKNODE* at = Y.First;
         for (double d : along) {
             const tagSunkenPoint p = Plain(P.x + (Q.x - P.x) * d / lenY, P.y + (Q.y - P.y) * d / lenY);
-            if (g_IsPointOnRow(p, P, Q)) at = points.InsertAfter(at, new tagSunkenPoint(p));
+            if (g_IsPointOnRow(p, P, Q)) at = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(p));
         }
     }
 }
@@ -224,7 +224,8 @@ int g_PlaceNeedleLineStitches(TATAMI_PLACEMENT& pl, LINKLIST& direction, LINKLIS
             }
         }
         LINKNODE* at = l.First;
-        for (POSITION p = crossings.GetHeadPosition(); p;) at = points.InsertAfter(at, new tagSunkenPoint(crossings.GetNext(p)));
+        for (POSITION p = crossings.GetHeadPosition(); p;)
+            at = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(crossings.GetNext(p)));
     }
     g_MarkTravelEnds(lines, 0);
     return 1;
@@ -256,14 +257,14 @@ int g_PlacePatternLineStitches(TATAMI_PLACEMENT& pl, LINKLIST& direction, LINKLI
         if (!cut) continue;  // no cut line of this index: no points
         const tagSunkenPoint A = *PointOf(cut->First), B = *PointOf(cut->Last);
         OWNED_POINTS scratch;
-        scratch.AddTail(new tagSunkenPoint(A));
-        scratch.AddTail(new tagSunkenPoint(B));
+        scratch.AddTail(std::make_unique<tagSunkenPoint>(A));
+        scratch.AddTail(std::make_unique<tagSunkenPoint>(B));
         g_InsertPointsAtStep(pl.L, pattern[((f % pl.n) + pl.n) % pl.n], scratch);
         const tagSunkenPoint P = *PointOf(l.First), Q = *PointOf(l.Last);
         for (LINKNODE* wn = scratch.Head->Next; wn && wn != scratch.Tail; wn = wn->Next) {
             tagSunkenPoint x;
             if (!FootOnLine(P, Q, *PointOf(wn), A, B, x)) continue;
-            if (g_IsPointOnRow(x, P, Q)) points.InsertBefore(l.Last, new tagSunkenPoint(Plain(x.x, x.y)));
+            if (g_IsPointOnRow(x, P, Q)) points.InsertBefore(l.Last, std::make_unique<tagSunkenPoint>(Plain(x.x, x.y)));
         }
     }
     g_MarkTravelEnds(lines, pl.endMark);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "common/fillgeom.h"
 #include "common/stitchgeom.h"
@@ -225,7 +226,7 @@ void g_CutZigzagRows(LINKLIST& points, LINKLIST& lines, double length, double st
         for (int i = 1; i < n; ++i) {
             const tagSunkenPoint p = d < 1e-6 ? tagSunkenPoint::At(a.x, a.y)
                                               : tagSunkenPoint::At(a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n);
-            at = points.InsertAfter(at, new tagSunkenPoint(p));
+            at = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(p));
         }
         return at;
     };
@@ -249,8 +250,8 @@ void g_CutZigzagRows(LINKLIST& points, LINKLIST& lines, double length, double st
                     const double e = std::hypot(entry.x - a.x, entry.y - a.y), m = std::ceil(e / step);
                     LINKNODE* at = l.Last;
                     for (int i = 1; onRow && i < m; ++i)
-                        at = points.InsertAfter(
-                            at, new tagSunkenPoint(tagSunkenPoint::At(a.x + (entry.x - a.x) * i / m, a.y + (entry.y - a.y) * i / m)));
+                        at = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(tagSunkenPoint::At(
+                                                        a.x + (entry.x - a.x) * i / m, a.y + (entry.y - a.y) * i / m)));
                     l.Last = at;
                 }
             }

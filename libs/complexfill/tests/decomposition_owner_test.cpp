@@ -1,25 +1,36 @@
-// The decomposition's work lists belong to one owner: an allocation failure anywhere in the
-// decomposition still frees them. Allocations are counted (and made to fail on request) by
-// replacing the global operator new of this test program.
+// The decomposition's work lists belong to one owner, and every fill engine holds each record
+// until a list owns it: an allocation failure anywhere still frees them all. Allocations are
+// counted (and made to fail on request) by replacing the global operator new of this test program.
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <new>
+#include <string>
 #include <vector>
 
+#include "common/kernelguard.h"
 #include "common/stitchparam.h"
+#include "common/stitchpoly.h"
+#include "complex_entry.h"
+#include "complex_region.h"
+#include "fendral/libraryfiles.h"
 #include "library_frame.h"
 #include "plorwin/complexfill.h"
 #include "region_fixture.h"
 #include "scanlines.h"
 #include "sewingorder.h"
+#include "star_shapes.h"
 #include "underlay.h"
 
 namespace {
 std::atomic<long> g_live{0};
 std::atomic<long> g_failIn{0};  // 0: never; n: the n-th allocation from now fails
+std::atomic<bool> g_failChunks{true};  // false: the over-aligned forms never fail on request
 
 // Every form of the global new and delete is replaced, so that whatever the library or the
 // standard library allocates is counted and goes back to the allocator it came from.
@@ -35,7 +46,8 @@ void* Take(std::size_t n, std::size_t align) {
     return p;
 }
 void* Allocate(std::size_t n, std::size_t align = 0) {
-    if (g_failIn.load() > 0 && g_failIn.fetch_sub(1) == 1) throw std::bad_alloc();
+    const bool mayFail = align == 0 || g_failChunks.load();
+    if (mayFail && g_failIn.load() > 0 && g_failIn.fetch_sub(1) == 1) throw std::bad_alloc();
     void* p = Take(n, align);
     if (!p) throw std::bad_alloc();
     return p;
@@ -248,4 +260,166 @@ TEST(DecompositionOwner, FailedFillLeavesTheOutputAsItWas) {
     }
     EXPECT_GT(failures, 60);
     delete lines.RemoveHead();
+namespace {
+
+// A program folder with the pattern and motif files the fills read, for the length of a test.
+class LibraryFolder {
+public:
+    LibraryFolder() {
+        m_root = std::filesystem::temp_directory_path() / ("plorwin_owner_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_root / "pattern");
+        std::filesystem::create_directories(m_root / "theme" / "default");
+        AfxSetProgramFolderOverride(CString::FromUtf8(m_root.string()));
+        CTypedPtrList<CObList, CDefinedSplit*> pattern;
+        auto* diamond = new CDefinedSplit;
+        for (CTPoint p : {CTPoint(0, 500), CTPoint(500, 0), CTPoint(1000, 500), CTPoint(500, 1000)})
+            diamond->m_listPoint.AddTail(p);
+        diamond->m_bClosed = 1;
+        pattern.AddTail(diamond);
+        g_CreatePatternFile(pattern, L"Arrow");
+        while (!pattern.IsEmpty()) delete pattern.RemoveHead();
+        CList<CStitchPos, CStitchPos> motif;
+        for (CTPoint p : {CTPoint(0, 0), CTPoint(300, 500), CTPoint(600, 0), CTPoint(900, 400), CTPoint(1000, 0)})
+            motif.AddTail(CStitchPos(p.x, p.y));
+        g_CreateMotifFile(motif, L"default", L"motif001");
+    }
+    ~LibraryFolder() {
+        AfxSetProgramFolderOverride(CString());
+        std::filesystem::remove_all(m_root);
+    }
+
+private:
+    std::filesystem::path m_root;
+};
+
+struct FillCase {
+    const char* name;
+    int type;
+    int variant;   // the fill's own choice: tatami offset style, grid drop type or pattern mode
+    int underlay;  // underlay layer type, -1 none
+    bool extras;   // user split line, ragged row ends and pull compensation
+};
+
+// One fill engine's call with its work records made as the export makes them, the underlay's
+// inset region included, so that only the engine runs under the failure.
+struct EngineCall {
+    plorwin_test::Outlines lines, inset;
+    CList<dPOINT> outline, outline2;
+    FILL_REGION region, region2;
+    FILL_PARAM param;
+    STITCH_PARAM stitch;
+    FILL_ENGINE engine = nullptr;
+
+    explicit EngineCall(const FillCase& c) {
+        lines.AddTail(plorwin_test::Outline(plorwin_test::Rectangle(0, 0, 12000, 8000), 0));
+        lines.AddTail(plorwin_test::Outline(plorwin_test::Rectangle(4000, 3000, 7000, 5000), 1));
+        const CTPoint dirStart(0, 0), dirEnd(10000, 3000), start(0, 0), end(12000, 8000);
+        plorwin::g_PrepareComplexRegion(lines, outline, dirStart, dirEnd, start, end, region);
+        CStitchFillType fill;
+        fill.m_nStitchType = c.type;
+        fill.m_Satin.m_nRepeatCount = 3;
+        fill.m_Satin.m_bAutoSplit = 1;
+        fill.m_Satin.m_nSplitLength = 300;
+        fill.m_Tatami.m_nReturnKind = 2;
+        fill.m_Tatami.m_nOffsetMode = (BYTE)c.variant;
+        fill.m_Tatami.m_nRandomFactor = c.variant == 3 ? 30 : 0;
+        fill.m_Grid.m_nDropType = (BYTE)c.variant;
+        fill.m_Texture.m_nPatternMode = c.variant;
+        fill.m_Motif.m_nWidth = fill.m_Motif.m_nHSpacing = 300;
+        fill.m_Motif.m_nHeight = fill.m_Motif.m_nVSpacing = 200;
+        fill.m_Motif.m_nHArrange = 2;
+        CStitchEffect effect;
+        if (c.underlay >= 0) {
+            CEffectUnderlayLayer& layer = effect.m_Underlay.m_Layer[0];
+            layer.m_bUse = 1;
+            layer.m_nType = c.underlay;
+            plorwin::g_OffsetComplexLines(lines, inset, layer.m_nEdgeDist1 * 10.0);
+            plorwin::g_PrepareComplexRegion(inset, outline2, dirStart, dirEnd, start, end, region2);
+        }
+        if (c.extras) {
+            effect.m_DefSplit.m_bUse = 1;
+            effect.m_Sawtooth.m_bUse = 1;
+            effect.m_Compensate.m_bUse = 1;
+        }
+        param.SetDefaults();
+        stitch.SetDefaults();
+        plorwin::g_CopyEffectToFillParam(effect, param);
+        if (c.extras) {
+            CList<CTPoint, CTPoint> split;
+            for (CTPoint p : {CTPoint(-1000, 1000), CTPoint(6000, 6000), CTPoint(13000, 2000)}) split.AddTail(p);
+            auto* line = new GROUPLINE;
+            param.lstUserSplits.AddTail(line);
+            g_CTPointListToDPointList(split, line->lstPoints);
+        }
+        if (!plorwin::g_CopyFillToStitchParam(fill, stitch)) return;
+        if (c.type == 9) plorwin::g_LoadMotifStitches(fill.m_Motif, stitch);
+        if (c.type == 10) plorwin::g_LoadSplitSet(fill.m_Texture.m_strPattern, stitch.stPattern, false);
+        if (c.type == 11) stitch.GridTwoPasses = 0;  // the single pass of the straight line
+        engine = plorwin::g_FindFillEngine(stitch.bKind);
+    }
+    long Run() {
+        g_KernelSrand(1);  // the random fills draw the same numbers every run
+        CList<STITCH_PT> stitches;
+        engine(outline, region, outline2, region2, param, stitch, stitches);
+        return (long)stitches.GetCount();
+    }
+};
+
+}  // namespace
+
+// Every fill engine that lays its rows over the kernel's records, with the passes that add
+// points to finished rows: an allocation failure anywhere loses nothing, not even a record made
+// and not yet linked.
+TEST(DecompositionOwner, FailedFillsLoseNothing) {
+    const FillCase cases[] = {
+        {"satin", 1, 0, -1, true},
+        {"zigzag over a zigzag underlay", 2, 0, 1, false},
+        {"tatami one way", 3, 0, -1, true},
+        {"tatami on needle lines", 3, 1, 4, false},
+        {"tatami on pattern lines", 3, 2, -1, false},
+        {"tatami at random", 3, 3, 5, false},
+        {"E-stitch", 4, 0, 3, true},
+        {"grid at the stitch length", 6, 0, -1, false},
+        {"grid at the crossings", 6, 1, -1, false},
+        {"grid between the crossings", 6, 2, 2, false},
+        {"motif", 9, 0, -1, false},
+        {"pattern split", 10, 1, -1, true},
+        {"straight line", 11, 0, -1, false},
+        {"simple towel", 14, 0, -1, false},
+    };
+    LibraryFolder folder;
+    // Only the records fail, not the chunks the record pools take (over-aligned): a pool gives
+    // its chunks back once no record is left, so a point or node lost in a failed run shows as
+    // the pool's chunks still taken. The sanitizer build has no pools and counts every record.
+    struct ChunksNeverFail {
+        ChunksNeverFail() { g_failChunks = false; }
+        ~ChunksNeverFail() { g_failChunks = true; }
+    } chunks;
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineCall call(c);
+        ASSERT_TRUE(call.engine);
+        // A first run lets the record pools take the chunk each keeps for its thread.
+        const long stitches = call.Run();
+        ASSERT_GT(stitches, 50);
+        long count = 0;
+        {
+            const long before = g_live.load();
+            g_failIn = 1L << 40;
+            ASSERT_EQ(call.Run(), stitches);
+            count = (1L << 40) - g_failIn.load();
+            g_failIn = 0;
+            ASSERT_EQ(g_live.load(), before);
+        }
+        for (long k = 1; k < count; k += count / 34 + 1) {
+            const long base = g_live.load();
+            g_failIn = k;
+            try {
+                call.Run();
+            } catch (const std::bad_alloc&) {
+            }
+            g_failIn = 0;
+            EXPECT_EQ(g_live.load(), base) << k << " of " << count;
+        }
+    }
 }
