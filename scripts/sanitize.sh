@@ -19,9 +19,9 @@ cmake --build "$BUILD_DIR" -j "$JOBS"
 
 export QT_QPA_PLATFORM=offscreen
 # Any report fails the test it happens in; leaks are reported at the end of each program.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=$PWD/scripts/asan.supp}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-# Third-party libraries' own leaks (scripts/lsan.supp says which and why).
+# Third-party libraries' own leaks and reports (scripts/lsan.supp and asan.supp say which and why).
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/scripts/lsan.supp:print_suppressions=0}"
 cd "$BUILD_DIR"
 ctest --output-on-failure -j "$JOBS" --timeout 1800 "$@"

@@ -426,14 +426,16 @@ CNrvEmbDoc* CNrvEmbApp::OpenDocumentFile(const CString& path)
 void CNrvEmbApp::ApplyLanguage()
 {
     // 3 keeps the built-in texts and the value; an unknown value means the built-in texts.
-    if (g_nLanguange == 9) m_bRightToLeft = 1;
+    // Each start sets the direction either way: one left over from an earlier start would mirror
+    // every window made after it.
+    m_bRightToLeft = g_nLanguange == 9 ? 1 : 0;
     if (g_nLanguange < 0 || g_nLanguange > 14) g_nLanguange = 0;
     // A language without its tables keeps the built-in texts.
     if (g_nLanguange == 0 || g_nLanguange == 3 || !g_SelectStringTable(g_nLanguange))
         g_SelectStringTable(NRV_LANG_BUILTIN);
     g_bLayoutRTL = m_bRightToLeft;
-    if (m_bRightToLeft && qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::setLayoutDirection(Qt::RightToLeft);
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setLayoutDirection(m_bRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     ChooseInterfaceFont();
 }
 

@@ -253,20 +253,25 @@ RECT* CNrvStyle::InsertObject(RECT* rc, CNrvPrimitive* obj, int recordUndo)
         delete atom;
         return rc;
     }
-    CList<CNrvLink*, CNrvLink*> links;
-    int generated = 0;
     UNREDO_ATOM* changed = nullptr;
-    SpliceAtCursor(obj, r, links, changed, recordUndo, generated);
-    if (generated) {
-        obj->GenerateStitches();
-        for (POSITION p = links.GetHeadPosition(); p;) links.GetNext(p)->Regenerate();
-        obj->RecalcBounds();
+    // Only embroidery is sewn: removal unlinks nothing else, so links given to a vector or a group
+    // would never be freed.
+    const bool sewn = obj->GetKind() == PRIM_KIND_EMBROIDERY;
+    if (sewn) {
+        CList<CNrvLink*, CNrvLink*> links;
+        int generated = 0;
+        SpliceAtCursor(obj, r, links, changed, recordUndo, generated);
+        if (generated) {
+            obj->GenerateStitches();
+            for (POSITION p = links.GetHeadPosition(); p;) links.GetNext(p)->Regenerate();
+            obj->RecalcBounds();
+        }
     }
     obj->SetSelected(1);
     if (recordUndo) {
         CountAllStitches();
         if (changed) item->listAtom.AddHead(changed);
-        SetStitchCursorToObjectEnd(obj);
+        if (sewn) SetStitchCursorToObjectEnd(obj);
         atom->nKind = UNDO_ATOM_ADDED;
         atom->listObject.AddTail(obj);
         item->listAtom.AddHead(atom);

@@ -188,15 +188,19 @@ TEST_F(FrameKeys, BrowserHandsOverThroughTheSocketAndTheCaptionStaysTheProgramsN
     SaveRose(F()->GetActiveEmbView()->GetDocument(), m_folder);
     const int before = Documents();
     CSingleInstance browser(QStringLiteral("unused"));
-    auto hand = [&](const QString& name) {
+    // The request is read and the file opened as events come: a slow build may need more than a moment.
+    auto hand = [&](const QString& name, int expected) {
         ASSERT_TRUE(browser.SendToRunning({QStringLiteral("settext:") + m_folder + name}));
+        QElapsedTimer t;
+        t.start();
         ProcessEventsFor(150);
+        while (Documents() != expected && t.elapsed() < 20000) ProcessEventsFor(20);
     };
-    hand(QStringLiteral("rose.pes"));
+    hand(QStringLiteral("rose.pes"), before);
     EXPECT_EQ(Documents(), before);
-    hand(QStringLiteral("rose.dst"));
+    hand(QStringLiteral("rose.dst"), before + 1);
     EXPECT_EQ(Documents(), before + 1) << (g_DialogSeam().m_shownTexts.empty() ? "" : g_DialogSeam().m_shownTexts.back().ToUtf8());
-    hand(QStringLiteral("rose.Nvd"));
+    hand(QStringLiteral("rose.Nvd"), before + 2);
     EXPECT_EQ(Documents(), before + 2);
     EXPECT_EQ(F()->windowTitle(), QStringLiteral("NorvaneDraw"));
     // A title change of the window area is set back.

@@ -94,11 +94,13 @@ TEST_F(Shell, LanguageSettingChoosesTheTextsAndTheLayout)
     };
     const Case cases[] = {{3, 3, 0}, {15, 0, 0}, {-1, 0, 0}, {9, 9, 1}, {2, 2, 0}};
     for (const Case& c : cases) {
+        // Each start follows its own setting: the one after language 9 runs left to right again.
         AfxGetSettingsStore().WriteProfileInt(L"LANGUAGE", L"g_nLanguange", c.stored);
-        theApp.m_bRightToLeft = 0;
         ASSERT_TRUE(Start());
         EXPECT_EQ(g_nLanguange, c.after) << c.stored;
         EXPECT_EQ(theApp.m_bRightToLeft, c.rightToLeft) << c.stored;
+        EXPECT_EQ(g_bLayoutRTL, c.rightToLeft) << c.stored;
+        EXPECT_EQ(QApplication::layoutDirection(), c.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight) << c.stored;
         // English has its catalogue; the others keep the built-in texts.
         EXPECT_EQ(g_GetStringTableLanguage(), c.after == 2 ? NRV_LANG_ENGLISH : NRV_LANG_BUILTIN) << c.stored;
         Stop();

@@ -162,6 +162,69 @@ TEST(StyleChain, InsertWithUndoRecordsAnAddedStepAndMovesTheCursor)
     d.s.SetSink(nullptr);
 }
 
+namespace {
+
+// Every link an object holds, in the design or kept by an undo or redo step: links that nothing
+// in the design can reach are never freed.
+size_t HeldLinks(const CNrvStyle& s)
+{
+    std::set<CNrvLink*> held = Links(s);
+    for (const auto* steps : {&s.m_listUndo, &s.m_listRedo})
+        for (POSITION p = steps->GetHeadPosition(); p;) {
+            UNREDO_ITEM* step = steps->GetNext(p);
+            for (POSITION a = step->listAtom.GetHeadPosition(); a;) {
+                UNREDO_ATOM* atom = step->listAtom.GetNext(a);
+                for (POSITION o = atom->listObject.GetHeadPosition(); o;) {
+                    auto* obj = static_cast<CNrvPrimitive*>(atom->listObject.GetNext(o));
+                    if (obj->GetInLink()) held.insert(obj->GetInLink());
+                    if (obj->GetOutLink()) held.insert(obj->GetOutLink());
+                }
+            }
+        }
+    return held.size();
+}
+
+}  // namespace
+
+TEST(StyleChain, AVectorObjectNeverEntersTheChainSoItsUndoLeavesNoLink)
+{
+    // An empty design, whose first object would take two new links, and a chain of three.
+    for (const int chained : {0, 3}) {
+        Chain d;
+        if (!chained) {
+            for (KeptRun* o : {d.a, d.b, d.c}) {
+                d.s.RemoveObject(o);
+                delete o;
+            }
+        }
+        RecordingSink sink;
+        d.s.SetSink(&sink);
+        const size_t links = chained ? chained + 1 : 0;
+        ASSERT_EQ(HeldLinks(d.s), links);
+        const std::vector<int> order = StitchOrder(d.s);
+
+        auto* vec = new KeptRun(&d.s, Row(2, O + 5000), 25, PRIM_KIND_VECTOR);
+        RECT rc;
+        d.s.InsertObject(&rc, vec, 1);
+        ASSERT_EQ(d.s.m_listUndo.GetCount(), 1) << chained;
+        EXPECT_TRUE(vec->IsSelected()) << chained;
+        EXPECT_EQ(vec->GetInLink(), nullptr) << chained;
+        EXPECT_EQ(vec->GetOutLink(), nullptr) << chained;
+        EXPECT_EQ(vec->IsFirstInOrder(), 0) << chained;
+        EXPECT_EQ(StitchOrder(d.s), order) << chained;
+        EXPECT_EQ(HeldLinks(d.s), links) << chained;
+
+        d.s.Undo(rc);
+        EXPECT_FALSE(d.s.m_listObject.Find(vec)) << chained;
+        EXPECT_EQ(HeldLinks(d.s), links) << chained;
+        d.s.Redo(rc);
+        EXPECT_TRUE(d.s.m_listObject.Find(vec)) << chained;
+        EXPECT_EQ(HeldLinks(d.s), links) << chained;
+        EXPECT_EQ(StitchOrder(d.s), order) << chained;
+        d.s.SetSink(nullptr);
+    }
+}
+
 TEST(StyleChain, RemovingTheOnlySideChainObjectRestoresTheHost)
 {
     Chain d;
