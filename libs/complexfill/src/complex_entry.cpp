@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "common/stitchpoly.h"
 #include "complex_post.h"
@@ -565,8 +566,9 @@ int g_DispatchFillEngine(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOI
     for (POSITION p = splits.GetHeadPosition(); p;) {
         const CDefinedSplit* split = splits.GetNext(p);
         if (!split) continue;
-        auto* line = new GROUPLINE;
-        param.lstUserSplits.AddTail(line);
+        auto owned = std::make_unique<GROUPLINE>();
+        param.lstUserSplits.AddTail(owned.get());
+        GROUPLINE* line = owned.release();
         g_CTPointListToDPointList(split->m_listPoint, line->lstPoints);
         line->bKind = Low(split->m_bClosed);
     }
@@ -715,7 +717,14 @@ int g_CreateComplexStitch(CTypedPtrList<CObList, CComplexline*>& lines, CTPoint 
         }
         CList<CStitchPos, CStitchPos> made;
         const int result = body(made);
-        out.AddTail(&made);
+        // Appending copies node by node: a failure part way takes the copied ones off again.
+        const POSITION oldTail = out.GetTailPosition();
+        try {
+            out.AddTail(&made);
+        } catch (...) {
+            while (out.GetTailPosition() != oldTail) out.RemoveTail();
+            throw;
+        }
         return result;
     });
 }

@@ -2,6 +2,7 @@
 
 #include <clipper.hpp>
 #include <cmath>
+#include <memory>
 
 #include "common/stitchpoly.h"
 #include "quorith/angles.h"
@@ -149,8 +150,9 @@ void g_OffsetComplexLines(CTypedPtrList<CObList, CComplexline*>& lines, CTypedPt
                 for (const ClipperLib::IntPoint& q : s) pts.AddTail(CTPoint((int)q.X, (int)q.Y));
             if (!pts.IsEmpty()) g_CounterClockWiseOflist(pts);
         }
-        auto* copy = new CComplexline;
-        out.AddTail(copy);
+        auto owned = std::make_unique<CComplexline>();
+        out.AddTail(owned.get());
+        CComplexline* copy = owned.release();
         copy->m_bHole = line->m_bHole;
         copy->m_bClosed = line->m_bClosed;
         copy->m_listPoint.AddTail(&pts);

@@ -33,15 +33,16 @@ public:
         if (m_live == 0) Release(0);
     }
     void* Take() {
-        ++m_live;
         if (m_free) {
             FREE_BLOCK* b = m_free;
             m_free = b->Next;
+            ++m_live;
             return b;
         }
-        if (m_next == m_end) [[unlikely]] Grow();
+        if (m_next == m_end) [[unlikely]] Grow();  // may throw: nothing is counted yet
         void* p = m_next;
         m_next += kBlock;
+        ++m_live;
         return p;
     }
     void Give(void* p) {

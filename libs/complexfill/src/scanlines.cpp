@@ -706,11 +706,19 @@ public:
                           [&](const tagSunkenPoint& p, const tagSunkenPoint& q) { return polygons_.MidpointOutside(p, q); });
         return true;
     }
-    // The indexes as cutting line by line leaves them.
-    ~RegionSweep() {
+    // The indexes as cutting line by line leaves them. Rebuilding allocates, so it is done here,
+    // where a failure can throw, and not in the destructor.
+    void Finish() {
         outer_.BuildIndex();
         for (int j = 0; cut_ && holes_ && j < holeCount_; ++j)
             if (holes_[j].Head) holes_[j].BuildIndex();
+        finished_ = true;
+    }
+    // Left unfinished by a failure: the indexes are marked stale and rebuilt when next asked for.
+    ~RegionSweep() {
+        if (finished_) return;
+        outer_.IndexValid = 0;
+        for (int j = 0; holes_ && j < holeCount_; ++j) holes_[j].IndexValid = 0;
     }
 
 private:
@@ -721,6 +729,7 @@ private:
     ContourSweep outerSweep_;
     std::vector<std::unique_ptr<ContourSweep>> holeSweeps_;
     bool cut_ = false;
+    bool finished_ = false;
 };
 }  // namespace
 
@@ -760,6 +769,7 @@ void g_CutScanLinesByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, LIN
             newSegments.AddTail(std::move(s));
             ++m;
         }
+        sweep.Finish();
     }
     points.RemoveAllPoints();
     segments.RemoveAllSegments();
