@@ -425,7 +425,9 @@ TEST(PathExports, ZigzagOneLinePerRegion) {
             ASSERT_GE(path.size(), 4u);
             for (size_t k = 0; k + 1 < path.size(); k += 2) {
                 EXPECT_NEAR(path[k].y, path[k + 1].y, 2) << k;  // a row along the direction
-                if (k + 2 < path.size()) EXPECT_NEAR(std::abs(path[k + 2].y - path[k + 1].y), 1000, 2) << k;
+                if (k + 2 < path.size()) {
+                    EXPECT_NEAR(std::abs(path[k + 2].y - path[k + 1].y), 1000, 2) << k;
+                }
             }
         }
     }

@@ -121,7 +121,7 @@ TEST(SatinEngine, JoinsStayInsideAGroupAndTheEndRowComesLast) {
                dPOINT(100, 200), dPOINT(0, 200)},
               0);
     r.Direction(0, 0, 10, 0);
-    for (const tagSunkenPoint end : {tagSunkenPoint::At(0, 0), tagSunkenPoint::At(250, 200)}) {
+    for (const tagSunkenPoint& end : {tagSunkenPoint::At(0, 0), tagSunkenPoint::At(250, 200)}) {
         DECOMPOSE_INPUT in;
         in.Spacing = 10;
         in.Start = tagSunkenPoint::At(0, 200);
@@ -144,7 +144,9 @@ TEST(SatinEngine, JoinsStayInsideAGroupAndTheEndRowComesLast) {
                 ++rows;
                 // A row of a step not seen before is entered by a run (or starts the fill).
                 if (stepsSeen.empty() || stepsSeen.back() != l.CutLine) {
-                    if (n->Prev) EXPECT_EQ(DataOf<plorwin::FILL_LINE>(n->Prev)->Kind, 2);
+                    if (n->Prev) {
+                        EXPECT_EQ(DataOf<plorwin::FILL_LINE>(n->Prev)->Kind, 2);
+                    }
                     stepsSeen.push_back(l.CutLine);
                 }
             }

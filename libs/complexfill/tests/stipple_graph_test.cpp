@@ -198,8 +198,9 @@ TEST_F(StippleGraph, TreeTakesUpToFourChildrenAndGrowsTheLastFirst) {
         }
     EXPECT_EQ(children, 4);
     for (const auto& node : s.treeNodes) {
-        if (g_IsSamePosition(node->point, P(2, 0)))
+        if (g_IsSamePosition(node->point, P(2, 0))) {
             EXPECT_TRUE(g_IsSamePosition(node->parent->point, P(1, 0)));
+        }
     }
     for (int i = 0; i < g.Count(); ++i)
         EXPECT_EQ(g.Node(i).visited, 0);
