@@ -49,8 +49,8 @@ void* Take(std::size_t n, std::size_t align) {
     return p;
 }
 // The polygon clipping library catches every exception inside its own work and answers with
-// what it has, leaking its records: a failure injected there is swallowed, which no fill of ours
-// can see or mend. Such runs are told apart by where the failing allocation was asked for.
+// no paths, at times leaking its records: a failure injected there is swallowed, which no fill of
+// ours can see or mend. Such runs are told apart by where the failing allocation was asked for.
 std::atomic<bool> g_failedInClipper{false};
 bool CalledFromClipper() {
     void* frames[64];
@@ -194,6 +194,13 @@ TEST(DecompositionOwner, FailedUnderlayPassRestoresTheRegion) {
         return out.GetCount();
     };
     g_RandomSwitch = 77;
+    // The record pools' chunks don't fail and a first run lets each pool take the one it keeps, so
+    // every run asks for the same allocations and a lost record shows as a chunk still taken.
+    struct ChunksNeverFail {
+        ChunksNeverFail() { g_failChunks = false; }
+        ~ChunksNeverFail() { g_failChunks = true; }
+    } chunks;
+    ASSERT_GT(run(), 20);
     long count = 0;
     {
         g_failIn = 1L << 40;
