@@ -69,18 +69,25 @@ void ShrinkNearest(const uchar* raw, int sw, int sh, QImage& out)
     const size_t stride = (size_t)sw * 4;
     uchar* bits = out.bits();
     const qsizetype outStride = out.bytesPerLine();
+    // The words may sit at any byte offset of the file's bytes, so each is loaded bytewise.
+    const auto word = [](const uchar* row, int column) {
+        quint32 v;
+        std::memcpy(&v, row + (size_t)column * 4, 4);
+        return v | 0xff000000u;
+    };
     for (int y = 0; y < dh; ++y, srcy += iy) {
-        const quint32* row = reinterpret_cast<const quint32*>(raw + std::min<size_t>(srcy >> 16, (size_t)sh - 1) * stride);
+        const uchar* row = raw + std::min<size_t>(srcy >> 16, (size_t)sh - 1) * stride;
         QRgb* d = reinterpret_cast<QRgb*>(bits + y * outStride);
         int x = 0;
         for (; x + 4 <= dw; x += 4) {
-            const quint32 a = row[columns[x]], b = row[columns[x + 1]], c = row[columns[x + 2]], e = row[columns[x + 3]];
-            d[x] = a | 0xff000000u;
-            d[x + 1] = b | 0xff000000u;
-            d[x + 2] = c | 0xff000000u;
-            d[x + 3] = e | 0xff000000u;
+            const quint32 a = word(row, columns[x]), b = word(row, columns[x + 1]), c = word(row, columns[x + 2]),
+                          e = word(row, columns[x + 3]);
+            d[x] = a;
+            d[x + 1] = b;
+            d[x + 2] = c;
+            d[x + 3] = e;
         }
-        for (; x < dw; ++x) d[x] = row[columns[x]] | 0xff000000u;
+        for (; x < dw; ++x) d[x] = word(row, columns[x]);
     }
 }
 
@@ -99,8 +106,11 @@ QImage ScaleStored(const uchar* raw, int sw, int sh, QSize want)
         if (!out.isNull()) ShrinkNearest(raw, sw, sh, out);
         return out;
     }
-    const QImage stored(raw, sw, sh, QImage::Format_RGB32);
-    QImage out = want == stored.size() ? stored.copy() : stored.scaled(want, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // Qt reads a picture's words in place, which needs them aligned: they are copied into one first.
+    QImage stored(sw, sh, QImage::Format_RGB32);
+    if (stored.isNull()) return stored;
+    std::memcpy(stored.bits(), raw, (size_t)sw * sh * 4);
+    QImage out = want == stored.size() ? std::move(stored) : stored.scaled(want, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (!out.isNull()) MakeOpaque(out);
     return out;
 }
