@@ -69,74 +69,131 @@ LINKNODE* FillSegment(LINKLIST& points, LINKNODE* a, LINKNODE* b, double d) {
 }
 }  // namespace
 
-void g_SortCrossingsAlongLine(LINKLIST& cutLine, LINKLIST& crossings) {
-    std::vector<LINKNODE*> nodes;
-    for (LINKNODE* n = crossings.Head; n; n = n->Next) nodes.push_back(n);
-    std::vector<void*> d;
-    for (LINKNODE* n : nodes) d.push_back(n->Data);
-    const int c = (int)d.size();
-    auto seg = [&](int i) { return static_cast<tagSunkenPoint*>(d[(size_t)i])->Segment; };
+namespace {
+// One crossing while its list is sorted: the point, its segment and its distance from the start
+// of that segment (when the segment has one).
+struct SORT_ENTRY {
+    tagSunkenPoint* point;
+    int segment;
+    bool hasStart;
+    double along;
+};
 
-    // By segment: the smallest to the front, the largest to the back, closing in from both ends.
+// Orders the crossings in an array and writes them back into the list's nodes; the nodes of
+// dropped duplicates go with their points. startOf(s) is the start point of segment s or null.
+template <class StartOf>
+void SortCrossings(LINKLIST& crossings, const StartOf& startOf) {
+    constexpr int kLocal = 32;
+    SORT_ENTRY local[kLocal];
+    std::vector<SORT_ENTRY> heap;
+    int c = 0;
+    for (LINKNODE* n = crossings.Head; n; n = n->Next) ++c;
+    SORT_ENTRY* e = local;
+    if (c > kLocal) {
+        heap.resize((size_t)c);
+        e = heap.data();
+    }
+    {
+        int i = 0;
+        for (LINKNODE* n = crossings.Head; n; n = n->Next, ++i) e[i].point = PointOf(n);
+    }
+    for (int i = 0; i < c; ++i) e[i].segment = e[i].point->Segment;
+
+    // By segment: the smallest to the front, the largest to the back, closing in from both ends;
+    // the others keep their order.
     for (int r = 0; c - 2 * r > 0; ++r) {
-        int j = r, k = c - r;
+        const int j = r, k = c - r;
         int lo = j, hi = j;
         for (int i = j; i < k; ++i) {
-            if (seg(i) < seg(lo)) lo = i;
-            if (seg(i) > seg(hi)) hi = i;
+            if (e[i].segment < e[lo].segment) lo = i;
+            if (e[i].segment > e[hi].segment) hi = i;
         }
         if (lo == hi) continue;
-        void* minD = d[(size_t)lo];
-        void* maxD = d[(size_t)hi];
-        std::vector<void*> rest;
-        for (int i = j; i < k; ++i)
-            if (i != lo && i != hi) rest.push_back(d[(size_t)i]);
-        d[(size_t)j] = minD;
-        std::copy(rest.begin(), rest.end(), d.begin() + j + 1);
-        d[(size_t)k - 1] = maxD;
+        std::rotate(e + j, e + lo, e + lo + 1);
+        if (hi < lo) ++hi;
+        std::rotate(e + hi, e + hi + 1, e + k);
     }
-    for (size_t i = 0; i < nodes.size(); ++i) nodes[i]->Data = d[i];
+    for (int i = 0; i < c; ++i) {
+        const tagSunkenPoint* s = startOf(e[i].segment);
+        e[i].hasStart = s != nullptr;
+        e[i].along = s ? Dist(*e[i].point, *s) : 0.0;
+    }
 
     // Along each segment: a bubble by distance from the segment's start, duplicates dropped.
-    if (!cutLine.IndexValid) cutLine.BuildIndex();
-    auto startOf = [&](int s) { return PointOf(s >= 0 && s < (int)cutLine.Index.size() ? cutLine.Index[(size_t)s] : nullptr); };
+    int n = c;
+    int dropped = 0;
+    auto drop = [&](int i) {
+        // The dropped points wait behind the kept ones until the list is written back.
+        SORT_ENTRY gone = e[i];
+        std::copy(e + i + 1, e + c - dropped, e + i);
+        e[c - dropped - 1] = gone;
+        ++dropped;
+        --n;
+    };
     int passes = crossings.Count - 1;
     for (int pass = 0; pass < passes; ++pass) {
         bool changed = false;
-        for (LINKNODE* a = crossings.Head; a && a->Next;) {
-            LINKNODE* b = a->Next;
-            tagSunkenPoint& pa = *PointOf(a);
-            tagSunkenPoint& pb = *PointOf(b);
-            if (pa.Segment == pb.Segment) {
-                const tagSunkenPoint* s = startOf(pa.Segment);
-                if (!s) {
-                    a = b;
+        for (int i = 0; i + 1 < n;) {
+            SORT_ENTRY& a = e[i];
+            SORT_ENTRY& b = e[i + 1];
+            if (a.segment == b.segment) {
+                if (!a.hasStart) {
+                    ++i;
                     continue;
                 }
-                double da = Dist(pa, *s), db = Dist(pb, *s);
-                if (std::fabs(da - db) < kEps) {
-                    crossings.RemoveNodeAndPoint(b);
+                if (std::fabs(a.along - b.along) < kEps) {
+                    drop(i + 1);
                     ++passes;
                     changed = true;
                     continue;
                 }
-                if (da > db) {
-                    std::swap(a->Data, b->Data);
+                if (a.along > b.along) {
+                    std::swap(a, b);
                     changed = true;
                 }
-            } else if (pb.Segment == pa.Segment + 1) {
-                const tagSunkenPoint* s = startOf(pb.Segment);
-                if (s && std::fabs(Dist(pa, *s) - Dist(pb, *s)) < kEps) {
-                    crossings.RemoveNodeAndPoint(b);
+            } else if (b.segment == a.segment + 1) {
+                if (b.hasStart && std::fabs(Dist(*a.point, *startOf(b.segment)) - b.along) < kEps) {
+                    drop(i + 1);
                     ++passes;
                     changed = true;
                     continue;
                 }
             }
-            a = b;
+            ++i;
         }
         if (!changed) break;
     }
+
+    // The kept points in order, then the dropped ones, whose nodes go.
+    LINKNODE* node = crossings.Head;
+    for (int i = 0; i < c && node; ++i, node = node->Next) node->Data = e[i].point;
+    for (LINKNODE* m = crossings.Tail; dropped > 0 && m; --dropped) {
+        LINKNODE* before = m->Prev;
+        crossings.RemoveNodeAndPoint(m);
+        m = before;
+    }
+}
+}  // namespace
+
+void g_SortCrossingsAlongLine(LINKLIST& cutLine, LINKLIST& crossings) {
+    // Short lines are walked; long ones are looked up through their index.
+    if (!cutLine.IndexValid && cutLine.Count > 8) cutLine.BuildIndex();
+    SortCrossings(crossings, [&](int s) -> const tagSunkenPoint* {
+        if (s < 0 || s >= cutLine.Count) return nullptr;
+        if (cutLine.IndexValid) return s < (int)cutLine.Index.size() ? PointOf(cutLine.Index[(size_t)s]) : nullptr;
+        LINKNODE* n = cutLine.Head;
+        for (int i = 0; i < s && n; ++i) n = n->Next;
+        return PointOf(n);
+    });
+}
+
+void g_SortCrossingsAlongRun(LINKNODE* first, LINKNODE* last, LINKLIST& crossings) {
+    SortCrossings(crossings, [&](int s) -> const tagSunkenPoint* {
+        if (s < 0) return nullptr;
+        LINKNODE* n = first;
+        for (int i = 0; i < s && n; ++i) n = n == last ? nullptr : n->Next;
+        return PointOf(n);
+    });
 }
 
 int g_GetPointPositionInContour(double x, double y, const LINKLIST& contour) {

@@ -17,6 +17,8 @@ struct LINE_END {
 
 // Orders the crossings of one cut line by segment, then along each segment; drops duplicates.
 void g_SortCrossingsAlongLine(LINKLIST& cutLine, LINKLIST& crossings);
+// The same along the run first..last of a bigger list.
+void g_SortCrossingsAlongRun(LINKNODE* first, LINKNODE* last, LINKLIST& crossings);
 // 1 inside, 0 on the contour, -1 outside.
 int g_GetPointPositionInContour(double x, double y, const LINKLIST& contour);
 // 0 when the midpoint of a and b lies in the region (inside the outer contour and in no hole),

@@ -43,6 +43,23 @@ void MoveList(LINKLIST& from, LINKLIST& to) {
     from.IndexValid = 0;
 }
 
+// Moves the whole content of from to the tail of to.
+void AppendList(LINKLIST& from, LINKLIST& to) {
+    if (!from.Head) return;
+    if (to.Tail) {
+        to.Tail->Next = from.Head;
+        from.Head->Prev = to.Tail;
+    } else {
+        to.Head = from.Head;
+    }
+    to.Tail = from.Tail;
+    to.Count += from.Count;
+    to.IndexValid = 0;
+    from.Head = from.Tail = nullptr;
+    from.Count = 0;
+    from.IndexValid = 0;
+}
+
 // Copies First..Last of a run to the tail of out; returns the first and last new nodes.
 std::pair<LINKNODE*, LINKNODE*> CopyRun(LINKNODE* first, LINKNODE* last, LINKLIST& out) {
     LINKNODE* a = nullptr;
@@ -55,7 +72,6 @@ std::pair<LINKNODE*, LINKNODE*> CopyRun(LINKNODE* first, LINKNODE* last, LINKLIS
     return {a, b};
 }
 
-LINKNODE* CellGroup(LINKNODE* cell) { return cell ? DataOf<LINK_CELL>(cell)->Group : nullptr; }
 void AddCell(LINKLIST& cells, LINKNODE* group) {
     auto c = std::make_unique<LINK_CELL>();
     c->Group = group;
@@ -93,12 +109,6 @@ std::vector<std::pair<LINKNODE*, LINKNODE*>> PairsOf(const LINKLIST& list) {
     std::vector<std::pair<LINKNODE*, LINKNODE*>> v;
     for (LINKNODE* n = list.Head; n && n->Next; n = n->Next->Next) v.emplace_back(n, n->Next);
     return v;
-}
-
-void FreeRowGroups(LINKLIST& rowGroups) {
-    for (LINKNODE* n = rowGroups.Head; n; n = n->Next) DataOf<ROW_GROUPS>(n)->Groups.RemoveAllCells();
-    for (LINKNODE* n = rowGroups.Head; n; n = n->Next) delete DataOf<ROW_GROUPS>(n);
-    rowGroups.RemoveAll();
 }
 
 void AddRow(FILL_GROUP& g, const tagSunkenPoint& a, const tagSunkenPoint& b, int cutLine, int piece) {
@@ -273,17 +283,20 @@ void g_AddCutLineAt(LINKLIST& points, LINKLIST& segments, double v, int number, 
     const tagSunkenPoint& ul = box.Point[kBoxUpperLeft];
     tagSunkenPoint p = ll;
     g_GetPointAtDistance(ll, ul, v, p);
-    OWNED_POINTS line;
-    g_GetCutLineThroughPoint(direction, p, line);
+    // The direction line moved parallel through p.
+    const tagSunkenPoint& from = *PointOf(direction.Head);
+    const tagSunkenPoint& to = *PointOf(direction.Tail);
+    auto a = std::make_unique<tagSunkenPoint>(from);
+    auto b = std::make_unique<tagSunkenPoint>(to);
+    g_ProjectLineEndsToParallel(from, to, p, *a, *b);
     auto seg = std::make_unique<FILL_SEGMENT>();
-    seg->First = points.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(line.Head)));
-    seg->Last = points.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(line.Tail)));
+    seg->First = points.AddTail(std::move(a));
+    seg->Last = points.AddTail(std::move(b));
     seg->CutLine = number;
     seg->Piece = 0;
     seg->Kind = 0;
     seg->Valid = 1;
     segments.AddTail(std::move(seg));
-    line.RemoveAllPoints();
 }
 
 void g_CutParallelLines(LINKLIST& points, LINKLIST& segments, double spacing, double offset,
@@ -678,12 +691,11 @@ public:
           outerSweep_(outer, nx, ny) {
         for (int j = 0; holes && j < holeCount; ++j) holeSweeps_.push_back(std::make_unique<ContourSweep>(holes[j], nx, ny));
     }
-    // Work gets a copy of the line, crossings its paired crossings; the twins in the contours get
-    // contourNumber, the crossings cutLine. False when the outer contour gives no crossing.
-    bool Cut(const FILL_SEGMENT& line, int contourNumber, int cutLine, LINKLIST& work, LINKLIST& crossings) {
-        CopyRun(line.First, line.Last, work);
-        const tagSunkenPoint& a = *PointOf(work.Head);
-        const tagSunkenPoint& b = *PointOf(work.Tail);
+    // Crossings gets the line's paired crossings; the twins in the contours get contourNumber,
+    // the crossings cutLine. False when the outer contour gives no crossing.
+    bool Cut(const FILL_SEGMENT& line, int contourNumber, int cutLine, LINKLIST& crossings) {
+        const tagSunkenPoint& a = *PointOf(line.First);
+        const tagSunkenPoint& b = *PointOf(line.Last);
         const double v = outerSweep_.Along(a);
         if (!outerSweep_.Cut(a, b, v, contourNumber, crossings)) return false;
         cut_ = true;
@@ -701,7 +713,7 @@ public:
                 PointOf(n)->Contour = j + 1;
             }
         }
-        g_SortCrossingsAlongLine(work, crossings);
+        g_SortCrossingsAlongRun(line.First, line.Last, crossings);
         PairCrossingsWith(crossings, true,
                           [&](const tagSunkenPoint& p, const tagSunkenPoint& q) { return polygons_.MidpointOutside(p, q); });
         return true;
@@ -757,12 +769,12 @@ void g_CutScanLinesByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, LIN
         int m = 0;
         for (LINKNODE* sn = segments.Head; sn; sn = sn->Next) {
             const FILL_SEGMENT& seg = *DataOf<FILL_SEGMENT>(sn);
-            OWNED_POINTS work, x;
-            if (!sweep.Cut(seg, m, m, work, x) || !x.Head) continue;
-            auto [p, q] = CopyRun(x.Head, x.Tail, newPoints);
+            OWNED_POINTS x;
+            if (!sweep.Cut(seg, m, m, x) || !x.Head) continue;
             auto s = std::make_unique<FILL_SEGMENT>();
-            s->First = p;
-            s->Last = q;
+            s->First = x.Head;
+            s->Last = x.Tail;
+            AppendList(x, newPoints);
             s->CutLine = m;
             s->Kind = seg.Kind;
             s->Piece = seg.Piece;
@@ -831,7 +843,7 @@ void g_CutLinePairsByRegion(const LINKLIST& segmentsA, const LINKLIST& segmentsB
 
 void g_NumberSpecialVertices(const LINKLIST& outer, const LINKLIST* holes, int holeCount, LINKLIST& points) {
     if (!points.Head) return;
-    CList<_tagPtsInfo> info(10);
+    std::vector<_tagPtsInfo> info;
     auto collect = [&](const LINKLIST& contour, int number) {
         for (LINKNODE* n = contour.Head; n; n = n->Next) {
             const tagSunkenPoint& p = *PointOf(n);
@@ -843,7 +855,7 @@ void g_NumberSpecialVertices(const LINKLIST& outer, const LINKLIST* holes, int h
             e.y = p.y;
             e.Type = p.Type;
             e.Kind = 6;
-            info.AddTail(e);
+            info.push_back(e);
         }
     };
     collect(outer, 0);
@@ -859,11 +871,11 @@ void g_NumberSpecialVertices(const LINKLIST& outer, const LINKLIST* holes, int h
     std::vector<KEYED> byKey;
     byKey.reserve((size_t)points.Count);
     for (LINKNODE* n = points.Head; n; n = n->Next) byKey.push_back({PointOf(n)->CutLine, PointOf(n)->Contour, PointOf(n)});
-    std::stable_sort(byKey.begin(), byKey.end());
+    // Cut lines come in order, each with its contours in order, unless holes mix in.
+    if (!std::is_sorted(byKey.begin(), byKey.end())) std::stable_sort(byKey.begin(), byKey.end());
 
     int number = 0;
-    for (POSITION pos = info.GetHeadPosition(); pos;) {
-        const _tagPtsInfo& e = info.GetNext(pos);
+    for (const _tagPtsInfo& e : info) {
         const auto [from, to] = std::equal_range(byKey.begin(), byKey.end(), KEYED{e.CutLine, e.Contour, nullptr});
         bool doubled = false;
         for (auto it = from; it != to; ++it) {
@@ -874,40 +886,59 @@ void g_NumberSpecialVertices(const LINKLIST& outer, const LINKLIST* holes, int h
             doubled = true;
         }
     }
-    info.RemoveAll();
 }
 
-void g_OpenFirstRowGroups(const LINKLIST& pieces, LINKLIST& rowGroups, LINKLIST& groups, int& counter) {
-    ROW_GROUPS* row = nullptr;
+namespace {
+// A run of a point list: from first up to end (end itself left out; null: to the list's end).
+struct POINT_RUN {
+    LINKNODE* first = nullptr;
+    LINKNODE* end = nullptr;
+};
+POINT_RUN RunOf(const FILL_SEGMENT& s) {
+    if (!s.First) return {};
+    return {s.First, s.Last ? s.Last->Next : nullptr};
+}
+bool InRun(const LINKNODE* n, const POINT_RUN& r) { return n && n != r.end; }
+
+// The consecutive pairs of a run; a last point without partner is left out.
+template <class F>
+void ForEachPair(const POINT_RUN& r, F f) {
+    for (LINKNODE* n = r.first; InRun(n, r) && InRun(n->Next, r); n = n->Next->Next) f(n, n->Next);
+}
+
+// The group each piece of one cut line went to, in piece order.
+using ROW_GROUP_NODES = std::vector<LINKNODE*>;
+
+void OpenFirstRowGroups(const POINT_RUN& pieces, std::vector<ROW_GROUP_NODES>& rows, LINKLIST& groups,
+                        int& counter) {
+    ROW_GROUP_NODES* row = nullptr;
     int k = 0;
-    for (auto [a, b] : PairsOf(pieces)) {
+    ForEachPair(pieces, [&](LINKNODE* a, LINKNODE* b) {
         LINKNODE* gn = groups.AddTail(NewGroup(counter, *PointOf(a), *PointOf(b), 0, k++));
-        if (!row) {
-            auto made = std::make_unique<ROW_GROUPS>();
-            made->CutLine = 0;
-            row = DataOf<ROW_GROUPS>(rowGroups.AddTail(std::move(made)));
-        }
-        AddCell(row->Groups, gn);
-    }
+        if (!row) row = &rows.emplace_back();
+        row->push_back(gn);
+    });
 }
 
-void g_AddRowToGroups(const LINKLIST& pieces, const LINKLIST& previous, int line, LINKLIST& rowGroups,
-                      LINKLIST& groups, int& counter) {
-    // Rows are added one by one: the one before is nearly always the tail, and rebuilding the
-    // whole index for it on every row would cost the square of the rows.
-    ROW_GROUPS* prevRow =
-        DataOf<ROW_GROUPS>(line - 1 == rowGroups.Count - 1 ? rowGroups.Tail : rowGroups.NodeAt(line - 1));
-    if (!prevRow) return;
-    prevRow->Groups.BuildIndex();
-    const auto prevPieces = PairsOf(previous);
-    ROW_GROUPS* row = nullptr;
+// A line's pieces join the group of the previous line's piece whose ends are their number
+// neighbours, else open a group linked to every previous piece they touch. Rows stop at the
+// first line without a piece: the lines after it find no previous row.
+void AddRowToGroups(const POINT_RUN& pieces, const POINT_RUN& previous, int line,
+                    std::vector<ROW_GROUP_NODES>& rows, std::vector<std::pair<LINKNODE*, LINKNODE*>>& prevPieces,
+                    LINKLIST& groups, int& counter) {
+    if ((size_t)(line - 1) >= rows.size()) return;
+    const size_t prevRow = (size_t)(line - 1);
+    auto prevGroup = [&](size_t k) { return k < rows[prevRow].size() ? rows[prevRow][k] : nullptr; };
+    prevPieces.clear();
+    ForEachPair(previous, [&](LINKNODE* a, LINKNODE* b) { prevPieces.emplace_back(a, b); });
+    bool opened = false;
     int n = 0;
-    for (LINKNODE* c = pieces.Head; c;) {
-        while (c && PointOf(c)->StitchType != 6) c = c->Next;
-        if (!c) break;
+    for (LINKNODE* c = pieces.first; InRun(c, pieces);) {
+        while (InRun(c, pieces) && PointOf(c)->StitchType != 6) c = c->Next;
+        if (!InRun(c, pieces)) break;
         LINKNODE* d = c->Next;
-        while (d && PointOf(d)->StitchType != 6) d = d->Next;
-        if (!d) break;
+        while (InRun(d, pieces) && PointOf(d)->StitchType != 6) d = d->Next;
+        if (!InRun(d, pieces)) break;
         const tagSunkenPoint& pc = *PointOf(c);
         const tagSunkenPoint& pd = *PointOf(d);
         LINKNODE* target = nullptr;
@@ -916,7 +947,7 @@ void g_AddRowToGroups(const LINKLIST& pieces, const LINKLIST& previous, int line
                 const tagSunkenPoint& g = *PointOf(prevPieces[k].first);
                 const tagSunkenPoint& h = *PointOf(prevPieces[k].second);
                 if (NumberNeighbours(pc, g) && NumberNeighbours(pd, h)) {
-                    target = CellGroup(prevRow->Groups.NodeAt((int)k));
+                    target = prevGroup(k);
                     break;
                 }
             }
@@ -931,43 +962,37 @@ void g_AddRowToGroups(const LINKLIST& pieces, const LINKLIST& previous, int line
                 const tagSunkenPoint& g = *PointOf(prevPieces[k].first);
                 const tagSunkenPoint& h = *PointOf(prevPieces[k].second);
                 if (!g_DoPiecesOverlap(pc, pd, g, h) && !NumberNeighbours(pc, g) && !NumberNeighbours(pd, h)) continue;
-                LINKNODE* gn = CellGroup(prevRow->Groups.NodeAt((int)k));
+                LINKNODE* gn = prevGroup(k);
                 if (!gn) continue;
                 AddCell(DataOf<FILL_GROUP>(gn)->Next, target);
                 AddCell(fresh.Prev, gn);
             }
         }
-        if (!row) {
-            auto made = std::make_unique<ROW_GROUPS>();
-            made->CutLine = line;
-            row = DataOf<ROW_GROUPS>(rowGroups.AddTail(std::move(made)));
+        if (!opened) {
+            rows.emplace_back();
+            opened = true;
         }
-        AddCell(row->Groups, target);
+        rows.back().push_back(target);
         ++n;
         c = d->Next;
     }
 }
+}  // namespace
 
 void g_BuildGroupsFromSegments(const LINKLIST& segments, LINKLIST& groups) {
-    struct RowGroupList : LINKLIST {
-        ~RowGroupList() { FreeRowGroups(*this); }
-    } rowGroups;
-    OWNED_POINTS previous;
+    std::vector<ROW_GROUP_NODES> rows;
+    std::vector<std::pair<LINKNODE*, LINKNODE*>> prevPieces;
+    POINT_RUN previous;
     int counter = 0;
     int i = 0;
     for (LINKNODE* sn = segments.Head; sn; sn = sn->Next, ++i) {
-        const FILL_SEGMENT& seg = *DataOf<FILL_SEGMENT>(sn);
-        OWNED_POINTS work;
-        CopyRun(seg.First, seg.Last, work);
+        const POINT_RUN run = RunOf(*DataOf<FILL_SEGMENT>(sn));
         if (i == 0)
-            g_OpenFirstRowGroups(work, rowGroups, groups, counter);
+            OpenFirstRowGroups(run, rows, groups, counter);
         else
-            g_AddRowToGroups(work, previous, i, rowGroups, groups, counter);
-        previous.RemoveAllPoints();
-        MoveList(work, previous);
+            AddRowToGroups(run, previous, i, rows, prevPieces, groups, counter);
+        previous = run;
     }
-    previous.RemoveAllPoints();
-    FreeRowGroups(rowGroups);
 }
 
 void g_RemoveIsolatedGroups(LINKLIST& groups) {

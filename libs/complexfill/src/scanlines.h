@@ -21,12 +21,6 @@ struct ROTATED_BOX {
 };
 enum { kBoxUpperLeft = 0, kBoxLowerLeft = 1, kBoxUpperRight = 2, kBoxLowerRight = 3, kBoxCentre = 4 };
 
-// Work record of group building: the group each piece of one cut line went to.
-struct ROW_GROUPS {
-    int CutLine = 0;
-    LINKLIST Groups;  // LINK_CELL, one per piece in piece order
-};
-
 // One cut point of a contour, as the numbering collects them.
 struct _tagPtsInfo {
     int Contour = 0;
@@ -107,9 +101,6 @@ void g_CutLinePairsByRegion(const LINKLIST& segmentsA, const LINKLIST& segmentsB
 
 void g_NumberSpecialVertices(const LINKLIST& outer, const LINKLIST* holes, int holeCount, LINKLIST& points);
 void g_BuildGroupsFromSegments(const LINKLIST& segments, LINKLIST& groups);
-void g_OpenFirstRowGroups(const LINKLIST& pieces, LINKLIST& rowGroups, LINKLIST& groups, int& counter);
-void g_AddRowToGroups(const LINKLIST& pieces, const LINKLIST& previous, int line, LINKLIST& rowGroups,
-                      LINKLIST& groups, int& counter);
 // Drops groups without any link, from the tail, while at least two remain.
 void g_RemoveIsolatedGroups(LINKLIST& groups);
 // Outline (EdgeA), mid path (EdgeB, last row to first) and corner points of every group.

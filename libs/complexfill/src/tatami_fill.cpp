@@ -46,21 +46,20 @@ FILL_LINE* AddLine(LINKLIST& points, LINKLIST& lines, const std::vector<tagSunke
     return line;
 }
 
-std::vector<tagSunkenPoint> RowPoints(const FILL_SEGMENT& row) {
-    std::vector<tagSunkenPoint> pts;
+// A row line over copies of the row's points, its two ends cut points (stitch type 6).
+FILL_LINE* AddRow(LINKLIST& points, LINKLIST& lines, const FILL_SEGMENT& row, int group, BYTE forward, BYTE edge) {
+    auto* line = DataOf<FILL_LINE>(lines.AddTail(std::make_unique<FILL_LINE>()));
+    line->Kind = 0;
     for (LINKNODE* n = row.First; n; n = n->Next) {
-        pts.push_back(*PointOf(n));
+        LINKNODE* m = points.AddTail(std::make_unique<tagSunkenPoint>(*PointOf(n)));
+        if (!line->First) line->First = m;
+        line->Last = m;
         if (n == row.Last) break;
     }
-    if (!pts.empty()) {
-        pts.front().StitchType = 6;
-        pts.back().StitchType = 6;
+    if (line->First) {
+        PointOf(line->First)->StitchType = 6;
+        PointOf(line->Last)->StitchType = 6;
     }
-    return pts;
-}
-
-FILL_LINE* AddRow(LINKLIST& points, LINKLIST& lines, const FILL_SEGMENT& row, int group, BYTE forward, BYTE edge) {
-    FILL_LINE* line = AddLine(points, lines, RowPoints(row), 0);
     line->Forward = forward;
     line->CutLine = group;
     line->Piece = row.CutLine;
@@ -192,7 +191,7 @@ void PlaceFrom(double R, bool inclusive, const RowFrame& f, const FILL_LINE& lin
     LINKNODE* at = line.First;
     int guard = 0;
     while ((inclusive ? R <= f.J : R < f.J) && ++guard < 10000000) {
-        at = InsertAt(points, at, f.At(R));
+        at = points.InsertAfter(at, f.NewAt(R));
         R += std::max(pl.Step(), 1e-3);
     }
 }

@@ -116,9 +116,9 @@ void g_PlaceOneWayStitches(TATAMI_PLACEMENT& pl, LINKLIST& points, LINKLIST& lin
         LINKNODE* at = l.First;
         double R = g_FirstGridPosition(f.M, S, pl.L);
         for (int guard = 0; R < f.J && guard < 10000000; ++guard) {
-            tagSunkenPoint p = f.At(R);
-            p.Kind = kOneWayNeedle;
-            at = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(p));
+            std::unique_ptr<tagSunkenPoint> p = f.NewAt(R);
+            p->Kind = kOneWayNeedle;
+            at = points.InsertAfter(at, std::move(p));
             R += std::max(pl.Step(), 1e-3);
         }
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "common/kernelguard.h"
@@ -54,11 +55,22 @@ struct ROW_FRAME {
     double Along(const tagSunkenPoint& X) const { return (X.x - O.x) * c + (X.y - O.y) * s; }
     tagSunkenPoint At(double D) const {
         tagSunkenPoint p;
+        Place(p, D);
+        return p;
+    }
+    // The same point made where the list will hold it, without a copy.
+    std::unique_ptr<tagSunkenPoint> NewAt(double D) const {
+        std::unique_ptr<tagSunkenPoint> p(new tagSunkenPoint);
+        Place(*p, D);
+        return p;
+    }
+
+private:
+    void Place(tagSunkenPoint& p, double D) const {
         p.Reset();
         p.StitchMark = 0;
         p.x = O.x + D * c - t * s;
         p.y = O.y + D * s + t * c;
-        return p;
     }
 };
 
