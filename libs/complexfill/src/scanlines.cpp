@@ -874,9 +874,30 @@ void g_NumberSpecialVertices(const LINKLIST& outer, const LINKLIST* holes, int h
     // Cut lines come in order, each with its contours in order, unless holes mix in.
     if (!std::is_sorted(byKey.begin(), byKey.end())) std::stable_sort(byKey.begin(), byKey.end());
 
+    // Where each cut line's points start, when the cut lines are numbered densely enough for a
+    // table: the search then looks only at one line's points.
+    std::vector<int> lineStart;
+    long firstLine = 0, lines = 0;
+    if (!byKey.empty()) {
+        firstLine = byKey.front().CutLine;
+        lines = (long)byKey.back().CutLine - firstLine + 1;
+        if (lines <= 4 * (long)byKey.size() + 16) {
+            lineStart.assign((size_t)lines + 1, 0);
+            for (const KEYED& k : byKey) ++lineStart[(size_t)(k.CutLine - firstLine) + 1];
+            for (size_t i = 1; i < lineStart.size(); ++i) lineStart[i] += lineStart[i - 1];
+        }
+    }
+
     int number = 0;
     for (const _tagPtsInfo& e : info) {
-        const auto [from, to] = std::equal_range(byKey.begin(), byKey.end(), KEYED{e.CutLine, e.Contour, nullptr});
+        auto lo = byKey.begin(), hi = byKey.end();
+        if (!lineStart.empty()) {
+            const long l = (long)e.CutLine - firstLine;
+            if (l < 0 || l >= lines) continue;
+            hi = byKey.begin() + lineStart[(size_t)l + 1];
+            lo = byKey.begin() + lineStart[(size_t)l];
+        }
+        const auto [from, to] = std::equal_range(lo, hi, KEYED{e.CutLine, e.Contour, nullptr});
         bool doubled = false;
         for (auto it = from; it != to; ++it) {
             tagSunkenPoint* p = it->Point;
@@ -906,32 +927,35 @@ void ForEachPair(const POINT_RUN& r, F f) {
     for (LINKNODE* n = r.first; InRun(n, r) && InRun(n->Next, r); n = n->Next->Next) f(n, n->Next);
 }
 
-// The group each piece of one cut line went to, in piece order.
-using ROW_GROUP_NODES = std::vector<LINKNODE*>;
+// The groups the pieces of the lines so far went to: the previous line's in piece order, and
+// how many lines had pieces. Rows stop at the first line without a piece: the lines after it
+// find no previous row.
+struct ROW_GROUP_NODES {
+    int rows = 0;
+    std::vector<LINKNODE*> previous;
+    std::vector<LINKNODE*> current;
+    std::vector<std::pair<LINKNODE*, LINKNODE*>> previousPieces;
+};
 
-void OpenFirstRowGroups(const POINT_RUN& pieces, std::vector<ROW_GROUP_NODES>& rows, LINKLIST& groups,
-                        int& counter) {
-    ROW_GROUP_NODES* row = nullptr;
+void OpenFirstRowGroups(const POINT_RUN& pieces, ROW_GROUP_NODES& rows, LINKLIST& groups, int& counter) {
     int k = 0;
     ForEachPair(pieces, [&](LINKNODE* a, LINKNODE* b) {
         LINKNODE* gn = groups.AddTail(NewGroup(counter, *PointOf(a), *PointOf(b), 0, k++));
-        if (!row) row = &rows.emplace_back();
-        row->push_back(gn);
+        rows.current.push_back(gn);
     });
+    if (k > 0) ++rows.rows;
 }
 
 // A line's pieces join the group of the previous line's piece whose ends are their number
-// neighbours, else open a group linked to every previous piece they touch. Rows stop at the
-// first line without a piece: the lines after it find no previous row.
-void AddRowToGroups(const POINT_RUN& pieces, const POINT_RUN& previous, int line,
-                    std::vector<ROW_GROUP_NODES>& rows, std::vector<std::pair<LINKNODE*, LINKNODE*>>& prevPieces,
+// neighbours, else open a group linked to every previous piece they touch.
+void AddRowToGroups(const POINT_RUN& pieces, const POINT_RUN& previous, int line, ROW_GROUP_NODES& rows,
                     LINKLIST& groups, int& counter) {
-    if ((size_t)(line - 1) >= rows.size()) return;
-    const size_t prevRow = (size_t)(line - 1);
-    auto prevGroup = [&](size_t k) { return k < rows[prevRow].size() ? rows[prevRow][k] : nullptr; };
+    if (line - 1 >= rows.rows) return;
+    const std::vector<LINKNODE*>& prevRow = rows.previous;
+    auto prevGroup = [&](size_t k) { return k < prevRow.size() ? prevRow[k] : nullptr; };
+    auto& prevPieces = rows.previousPieces;
     prevPieces.clear();
     ForEachPair(previous, [&](LINKNODE* a, LINKNODE* b) { prevPieces.emplace_back(a, b); });
-    bool opened = false;
     int n = 0;
     for (LINKNODE* c = pieces.first; InRun(c, pieces);) {
         while (InRun(c, pieces) && PointOf(c)->StitchType != 6) c = c->Next;
@@ -968,29 +992,28 @@ void AddRowToGroups(const POINT_RUN& pieces, const POINT_RUN& previous, int line
                 AddCell(fresh.Prev, gn);
             }
         }
-        if (!opened) {
-            rows.emplace_back();
-            opened = true;
-        }
-        rows.back().push_back(target);
+        rows.current.push_back(target);
         ++n;
         c = d->Next;
     }
+    if (n > 0) ++rows.rows;
 }
 }  // namespace
 
 void g_BuildGroupsFromSegments(const LINKLIST& segments, LINKLIST& groups) {
-    std::vector<ROW_GROUP_NODES> rows;
-    std::vector<std::pair<LINKNODE*, LINKNODE*>> prevPieces;
+    ROW_GROUP_NODES rows;
     POINT_RUN previous;
     int counter = 0;
     int i = 0;
     for (LINKNODE* sn = segments.Head; sn; sn = sn->Next, ++i) {
         const POINT_RUN run = RunOf(*DataOf<FILL_SEGMENT>(sn));
+        rows.current.clear();
         if (i == 0)
             OpenFirstRowGroups(run, rows, groups, counter);
         else
-            AddRowToGroups(run, previous, i, rows, prevPieces, groups, counter);
+            AddRowToGroups(run, previous, i, rows, groups, counter);
+        // A line without pieces leaves the previous row as it was (no later line reaches it).
+        if (!rows.current.empty()) std::swap(rows.previous, rows.current);
         previous = run;
     }
 }

@@ -189,10 +189,14 @@ LINKNODE* InsertAt(LINKLIST& points, LINKNODE* after, const tagSunkenPoint& p) {
 void PlaceFrom(double R, bool inclusive, const RowFrame& f, const FILL_LINE& line, LINKLIST& points,
                const Placement& pl) {
     LINKNODE* at = line.First;
+    const double J = f.J;
+    // Fixed steps: the same advance every time.
+    const bool fixed = pl.table.empty();
+    const double fixedStep = std::max(pl.L, 1e-3);
     int guard = 0;
-    while ((inclusive ? R <= f.J : R < f.J) && ++guard < 10000000) {
+    while ((inclusive ? R <= J : R < J) && ++guard < 10000000) {
         at = points.InsertAfter(at, f.NewAt(R));
-        R += std::max(pl.Step(), 1e-3);
+        R += fixed ? fixedStep : std::max(pl.Step(), 1e-3);
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "crossing_order.h"
@@ -73,6 +74,47 @@ TEST(CrossingOrder, BySegmentThenAlongIt) {
     PointList none;
     g_SortCrossingsAlongLine(line, none);
     EXPECT_EQ(none.Count, 0);
+}
+
+TEST(CrossingOrder, ManyCrossingsAndRunsOfALongerList) {
+    // More crossings than fit the sort's own buffer, scrambled over three segments, with
+    // duplicates and a segment end found again as the next one's start.
+    PointList line{{0, 0}, {100, 0}, {200, 0}, {300, 0}};
+    PointList xs;
+    std::vector<double> want;
+    for (int k = 0; k < 45; ++k) {
+        const int i = (k * 17) % 45;  // every position once, out of order
+        const int segment = i / 15;
+        const double x = segment * 100 + 2.5 + (i % 15) * 6.5;
+        AddCrossing(xs, x, segment);
+        want.push_back(x);
+        if (i % 7 == 0) AddCrossing(xs, x + 1e-8, segment);
+    }
+    AddCrossing(xs, 100, 0);
+    AddCrossing(xs, 100, 1);
+    want.push_back(100);
+    std::sort(want.begin(), want.end());
+    g_SortCrossingsAlongLine(line, xs);
+    const std::vector<double> got = Xs(xs);
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-7) << i;
+
+    // The same line as the run of a longer list: a segment past the run's end has no start, so
+    // its crossings keep their order, as they do past the end of a line of its own.
+    PointList longer{{0, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 0}};
+    for (int segment : {1, 4}) {
+        SCOPED_TRACE(segment);
+        PointList a, b;
+        for (PointList* l : {&a, &b}) {
+            AddCrossing(*l, segment * 100 + 50, segment);
+            AddCrossing(*l, segment * 100 + 20, segment);
+        }
+        g_SortCrossingsAlongLine(line, a);
+        g_SortCrossingsAlongRun(longer.Head, longer.Node(3), b);
+        const double first = segment == 1 ? 120 : 450;
+        EXPECT_EQ(Xs(a).front(), first);
+        EXPECT_EQ(Xs(b), Xs(a));
+    }
 }
 
 TEST(RegionTests, PointAndStretchPositions) {

@@ -350,6 +350,38 @@ TEST(ScanLines, NumbersFollowTheContours) {
     EXPECT_EQ(d.Groups.Count, 1);
 }
 
+TEST(ScanLines, NumbersFindTheirCrossingsForAnyCutLineNumbers) {
+    // The contour's cut points in contour order number the crossings of the same cut line and
+    // contour at the same place; a cut point without a crossing takes no number. Line numbers
+    // close together and far apart are found alike.
+    for (int far : {1, 1000}) {
+        SCOPED_TRACE(far);
+        PointList outer{{0, 0}, {10, 0}, {10, 1}, {10, 5}, {10, 10}, {0, 10}, {0, 5}, {0, 3}, {0, 1}};
+        auto twin = [&](int i, int cutLine) {
+            PointOf(outer.Node(i))->Kind = 6;
+            PointOf(outer.Node(i))->CutLine = cutLine;
+        };
+        twin(2, 0);
+        twin(3, far);
+        twin(6, far);
+        twin(7, far + 2);  // no crossing of that line
+        twin(8, 0);
+        PointList points;
+        auto crossing = [&](double x, double y, int cutLine) {
+            tagSunkenPoint* p = PointOf(points.Add(x, y));
+            p->CutLine = cutLine;
+            p->Contour = 0;
+            return p;
+        };
+        tagSunkenPoint* a = crossing(0, 1, 0);
+        tagSunkenPoint* b = crossing(10, 1, 0);
+        tagSunkenPoint* c = crossing(0, 5, far);
+        tagSunkenPoint* d = crossing(10, 5, far);
+        g_NumberSpecialVertices(outer, nullptr, 0, points);
+        EXPECT_EQ(std::vector<int>({b->Number, d->Number, c->Number, a->Number}), (std::vector<int>{0, 1, 2, 3}));
+    }
+}
+
 TEST(ScanLines, TwoFamiliesPickTheLineWithMoreCrossings) {
     // A comb with two teeth from y = 10 up: lines through the teeth cross four times.
     PointList outer{{0, 0}, {100, 0}, {100, 30}, {70, 30}, {70, 10}, {30, 10}, {30, 30}, {0, 30}, {0, 0}};
