@@ -45,6 +45,20 @@ void EndContours(const FILL_GROUP& g, int& c1, int& c2) {
     c2 = std::max(0, PointOf(row->Last)->Contour);
 }
 
+// The group's point list is its rows' runs one after the other, and every row is as a copy would
+// make it (Kind 0, valid).
+bool RowsHoldAllPoints(const FILL_GROUP& g) {
+    LINKNODE* p = g.Points.Head;
+    for (LINKNODE* rn = g.Rows.Head; rn; rn = rn->Next) {
+        const FILL_SEGMENT& row = *DataOf<FILL_SEGMENT>(rn);
+        if (!row.First || !row.Last || row.First != p || row.Kind != 0 || row.Valid != 1) return false;
+        for (; p != row.Last; p = p->Next)
+            if (!p) return false;
+        p = p->Next;
+    }
+    return p == nullptr;
+}
+
 // Fills the segment from a to b with ceil(len / d) - 1 points at equal steps, inserted after a.
 // Returns the last new node, or null when the segment is not longer than d.
 LINKNODE* FillSegment(LINKLIST& points, LINKNODE* a, LINKNODE* b, double d) {
@@ -196,6 +210,22 @@ void g_SortCrossingsAlongRun(LINKNODE* first, LINKNODE* last, LINKLIST& crossing
     });
 }
 
+void g_AppendList(LINKLIST& from, LINKLIST& to) {
+    if (&from == &to || !from.Head) return;
+    if (to.Tail) {
+        to.Tail->Next = from.Head;
+        from.Head->Prev = to.Tail;
+    } else {
+        to.Head = from.Head;
+    }
+    to.Tail = from.Tail;
+    to.Count += from.Count;
+    to.IndexValid = 0;
+    from.Head = from.Tail = nullptr;
+    from.Count = 0;
+    from.IndexValid = 0;
+}
+
 int g_GetPointPositionInContour(double x, double y, const LINKLIST& contour) {
     std::vector<dPOINT> poly = PolygonOf(contour, false);
     if (poly.empty()) return -1;
@@ -269,7 +299,13 @@ void g_MergeSingleLinkedGroups(LINKLIST& groups) {
             gn = before;
             continue;
         }
-        g_CopyGroupRows(g, h->Points, h->Rows);
+        if (RowsHoldAllPoints(g)) {
+            // The rows and their points move over as they are.
+            g_AppendList(g.Points, h->Points);
+            g_AppendList(g.Rows, h->Rows);
+        } else {
+            g_CopyGroupRows(g, h->Points, h->Rows);
+        }
         g_CopyCells(g.Next, h->Next);
         for (LINKNODE* c = g.Next.Head; c; c = c->Next) {
             FILL_GROUP* s = DataOf<FILL_GROUP>(DataOf<LINK_CELL>(c)->Group);

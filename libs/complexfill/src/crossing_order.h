@@ -19,6 +19,8 @@ struct LINE_END {
 void g_SortCrossingsAlongLine(LINKLIST& cutLine, LINKLIST& crossings);
 // The same along the run first..last of a bigger list.
 void g_SortCrossingsAlongRun(LINKNODE* first, LINKNODE* last, LINKLIST& crossings);
+// Moves every node of from, as it is, to the tail of to.
+void g_AppendList(LINKLIST& from, LINKLIST& to);
 // 1 inside, 0 on the contour, -1 outside.
 int g_GetPointPositionInContour(double x, double y, const LINKLIST& contour);
 // 0 when the midpoint of a and b lies in the region (inside the outer contour and in no hole),

@@ -1,5 +1,6 @@
 #include "regions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -144,6 +145,58 @@ void g_FlattenCurveNodes(const LINKLIST& in, LINKLIST& out) {
         out.AddTail(std::make_unique<tagSunkenPoint>(q));
         n = n->Next;
     }
+}
+
+void g_GetTurnedFlatBox(const LINKLIST& contour, double angle, tagSunkenPoint& upperLeft, tagSunkenPoint& lowerRight,
+                        tagSunkenPoint& centre) {
+    struct Turned {
+        double x, y;
+        BYTE kind;
+    };
+    std::vector<Turned> t;
+    t.reserve((size_t)std::max(contour.Count, 0));
+    const double c = std::cos(angle), s = std::sin(angle);
+    for (LINKNODE* n = contour.Head; n; n = n->Next) {
+        const tagSunkenPoint& p = *PointOf(n);
+        t.push_back({p.x * c + p.y * s, p.y * c - p.x * s, p.Kind});
+    }
+    bool any = false;
+    double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    auto put = [&](double x, double y) {
+        if (!any) {
+            x0 = x1 = x;
+            y0 = y1 = y;
+            any = true;
+        }
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+    };
+    // The walk of g_FlattenCurveNodes: a curve start with two points after it is flattened up
+    // to its end point (the first point when the contour ends there).
+    const size_t n = t.size();
+    for (size_t i = 0; i < n;) {
+        if ((t[i].kind == 1 || t[i].kind == 2) && i + 2 < n) {
+            const size_t i3 = i + 3 < n ? i + 3 : 0;
+            const dPOINT cp[4] = {dPOINT(t[i].x, t[i].y), dPOINT(t[i + 1].x, t[i + 1].y),
+                                  dPOINT(t[i + 2].x, t[i + 2].y), dPOINT(t[i3].x, t[i3].y)};
+            put(cp[0].x, cp[0].y);
+            InnerPoints(cp, put);
+            if (i3 == 0) break;
+            i = i3;
+            continue;
+        }
+        put(t[i].x, t[i].y);
+        ++i;
+    }
+    if (!any) return;
+    upperLeft.x = x0;
+    upperLeft.y = y1;
+    lowerRight.x = x1;
+    lowerRight.y = y0;
+    centre.x = (x0 + x1) / 2;
+    centre.y = (y0 + y1) / 2;
 }
 
 void g_CopyDPointRange(const CList<dPOINT>& points, POSITION first, POSITION last, CList<dPOINT>& out) {

@@ -25,6 +25,11 @@ void g_GetRegionContours(const FILL_REGION& region, const CList<dPOINT>& points,
 // One contour run First..Last of the region point list, curves flattened.
 void g_DPointRangeToLinkList(const CList<dPOINT>& points, POSITION first, POSITION last, LINKLIST& out);
 void g_FlattenCurveNodes(const LINKLIST& in, LINKLIST& out);
+// The box of the contour turned by minus the angle and flattened, as g_RotatePointList,
+// g_FlattenCurveNodes and g_GetBoxOfPointList give it, without making the lists. Nothing set
+// for an empty contour.
+void g_GetTurnedFlatBox(const LINKLIST& contour, double angle, tagSunkenPoint& upperLeft, tagSunkenPoint& lowerRight,
+                        tagSunkenPoint& centre);
 // Appends copies of first..last (or to the end of the list).
 void g_CopyDPointRange(const CList<dPOINT>& points, POSITION first, POSITION last, CList<dPOINT>& out);
 

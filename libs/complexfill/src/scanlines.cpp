@@ -43,23 +43,6 @@ void MoveList(LINKLIST& from, LINKLIST& to) {
     from.IndexValid = 0;
 }
 
-// Moves the whole content of from to the tail of to.
-void AppendList(LINKLIST& from, LINKLIST& to) {
-    if (!from.Head) return;
-    if (to.Tail) {
-        to.Tail->Next = from.Head;
-        from.Head->Prev = to.Tail;
-    } else {
-        to.Head = from.Head;
-    }
-    to.Tail = from.Tail;
-    to.Count += from.Count;
-    to.IndexValid = 0;
-    from.Head = from.Tail = nullptr;
-    from.Count = 0;
-    from.IndexValid = 0;
-}
-
 // Copies First..Last of a run to the tail of out; returns the first and last new nodes.
 std::pair<LINKNODE*, LINKNODE*> CopyRun(LINKNODE* first, LINKNODE* last, LINKLIST& out) {
     LINKNODE* a = nullptr;
@@ -255,14 +238,9 @@ void g_FitDirectionLineToContour(const LINKLIST& outer, LINKLIST& direction, ROT
         a -= g_Pi;
         folded = true;
     }
-    OWNED_POINTS turned, flat;
-    g_RotatePointList(outer, turned, a);
-    g_FlattenCurveNodes(turned, flat);
     tagSunkenPoint ul, lr, c;
-    g_GetBoxOfPointList(flat, ul, lr, c);
+    g_GetTurnedFlatBox(outer, a, ul, lr, c);
     g_RotateBoxBack(ul, lr, c, box, a);
-    turned.RemoveAllPoints();
-    flat.RemoveAllPoints();
 
     direction.RemoveAllPoints();
     tagSunkenPoint s = folded ? box.Point[kBoxUpperLeft] : box.Point[kBoxLowerLeft];
@@ -401,32 +379,41 @@ public:
         y0_ = lo;
         step_ = (hi - lo) / buckets;
         if (!(step_ > 0) || !std::isfinite(step_)) return;
-        buckets_.assign((size_t)buckets, {});
+        // The edges of every height band one after the other, each band's in edge order.
+        std::vector<int> first((size_t)buckets + 1, 0);
+        std::vector<std::pair<int, int>> spans((size_t)n);
         size_t filed = 0;
         for (int i = 0; i < n; ++i) {
-            const int a = Bucket(std::min(poly_[(size_t)i].y, poly_[(size_t)i + 1].y) - kMargin);
-            const int b = Bucket(std::max(poly_[(size_t)i].y, poly_[(size_t)i + 1].y) + kMargin);
+            const auto [a, b] = spans[(size_t)i] = Span(i);
             filed += (size_t)(b - a + 1);
             // Long edges over many heights: the plain walk is as good.
-            if (filed > 16 * (size_t)n + 1024) {
-                buckets_.clear();
-                return;
-            }
-            for (int k = a; k <= b; ++k) buckets_[(size_t)k].push_back(i);
+            if (filed > 16 * (size_t)n + 1024) return;
+            for (int k = a; k <= b; ++k) ++first[(size_t)k + 1];
         }
+        for (size_t k = 1; k < first.size(); ++k) first[k] += first[k - 1];
+        edges_.resize(filed);
+        std::vector<int> at(first.begin(), first.end() - 1);
+        for (int i = 0; i < n; ++i) {
+            const auto [a, b] = spans[(size_t)i];
+            for (int k = a; k <= b; ++k) edges_[(size_t)at[(size_t)k]++] = i;
+        }
+        first_ = std::move(first);
     }
     bool Empty() const { return poly_.empty(); }
     bool Contains(double x, double y) const {
         const int n = (int)poly_.size() - 1;
-        if (buckets_.empty()) return g_IsPointInPolygonD(x, y, n, poly_.data()) != 0;
-        const std::vector<int>& edges = buckets_[(size_t)Bucket(y)];
-        for (int i : edges) {
-            const dPOINT& p = poly_[(size_t)i];
-            const dPOINT& q = poly_[(size_t)i + 1];
+        if (first_.empty()) return g_IsPointInPolygonD(x, y, n, poly_.data()) != 0;
+        const size_t band = (size_t)Bucket(y);
+        const int* from = edges_.data() + first_[band];
+        const int* to = edges_.data() + first_[band + 1];
+        for (const int* e = from; e != to; ++e) {
+            const dPOINT& p = poly_[(size_t)*e];
+            const dPOINT& q = poly_[(size_t)*e + 1];
             if (g_IsPointOnSegmentD(x, y, p.x, p.y, q.x, q.y)) return true;
         }
         bool inside = false;
-        for (int i : edges) {
+        for (const int* e = from; e != to; ++e) {
+            const int i = *e;
             const dPOINT& pj = poly_[(size_t)i + 1];
             const dPOINT& pk = poly_[(size_t)i];
             if ((y < pj.y) != (y < pk.y) && x < (pk.x - pj.x) * (y - pj.y) / (pk.y - pj.y) + pj.x) inside = !inside;
@@ -436,12 +423,21 @@ public:
 
 private:
     static constexpr double kMargin = 1e-5;
+    // The bands before the index is made: one per edge.
+    int Bands() const { return first_.empty() ? std::max(1, (int)poly_.size() - 1) : (int)first_.size() - 1; }
     int Bucket(double y) const {
         const double b = std::floor((y - y0_) / step_);
-        return b < 0 ? 0 : b >= (double)buckets_.size() ? (int)buckets_.size() - 1 : (int)b;
+        const int bands = Bands();
+        return b < 0 ? 0 : b >= (double)bands ? bands - 1 : (int)b;
+    }
+    // The bands edge i lies over, with a margin.
+    std::pair<int, int> Span(int i) const {
+        const double ya = poly_[(size_t)i].y, yb = poly_[(size_t)i + 1].y;
+        return {Bucket(std::min(ya, yb) - kMargin), Bucket(std::max(ya, yb) + kMargin)};
     }
     std::vector<dPOINT> poly_;
-    std::vector<std::vector<int>> buckets_;
+    std::vector<int> first_;  // band k's edges: edges_[first_[k]] up to edges_[first_[k + 1]]
+    std::vector<int> edges_;
     double y0_ = 0, step_ = 0;
 };
 
@@ -533,16 +529,19 @@ public:
         for (LINKNODE* n = contour.Head; n; n = n->Next) vertex_.push_back(n);
         const size_t n = vertex_.size();
         edges_.resize(n);
-        order_.reserve(n);
+        // The edges by their near end, sorted with the keys beside the numbers.
+        std::vector<std::pair<double, size_t>> byLo(n);
         for (size_t i = 0; i < n; ++i) {
             const double a = Along(*PointOf(vertex_[i]));
             const double b = Along(*PointOf(vertex_[(i + 1) % n]));
             edges_[i].lo = std::min(a, b);
             edges_[i].hi = std::max(a, b);
             edges_[i].forward = b >= a;
-            order_.push_back(i);
+            byLo[i] = {edges_[i].lo, i};
         }
-        std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return edges_[a].lo < edges_[b].lo; });
+        std::sort(byLo.begin(), byLo.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        order_.reserve(n);
+        for (const auto& e : byLo) order_.push_back(e.second);
         fenwick_.assign(n + 1, 0);
     }
 
@@ -774,7 +773,7 @@ void g_CutScanLinesByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, LIN
             auto s = std::make_unique<FILL_SEGMENT>();
             s->First = x.Head;
             s->Last = x.Tail;
-            AppendList(x, newPoints);
+            g_AppendList(x, newPoints);
             s->CutLine = m;
             s->Kind = seg.Kind;
             s->Piece = seg.Piece;

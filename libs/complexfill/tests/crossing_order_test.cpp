@@ -198,12 +198,26 @@ TEST(GroupOps, MergeChainsOnly) {
     Groups::Link(g4, g3);
     Groups::Link(g4, g5);
     Groups::Link(g5, g6);
+    // A row not as a copy would make it: that group's rows are copied, the others move over.
+    DataOf<FILL_SEGMENT>(DataOf<FILL_GROUP>(g2)->Rows.Head)->Kind = 3;
     g_MergeSingleLinkedGroups(groups);
     EXPECT_EQ(groups.Numbers(), (std::vector<int>{0, 3, 4, 5, 6}));
     FILL_GROUP& first = *DataOf<FILL_GROUP>(g0);
     EXPECT_EQ(first.Rows.Count, 3);
     EXPECT_EQ(first.Points.Count, 6);
     EXPECT_EQ(DataOf<FILL_SEGMENT>(first.Rows.Tail)->CutLine, 2);
+    // Every row runs over the next two points of the group's list, in row order.
+    LINKNODE* p = first.Points.Head;
+    double y = 0;
+    for (LINKNODE* rn = first.Rows.Head; rn; rn = rn->Next, y += 1) {
+        const FILL_SEGMENT& row = *DataOf<FILL_SEGMENT>(rn);
+        ASSERT_TRUE(p && p->Next);
+        EXPECT_EQ(row.First, p);
+        EXPECT_EQ(row.Last, p->Next);
+        EXPECT_EQ(row.Kind, 0);
+        EXPECT_EQ(PointOf(row.First)->y, y);
+        p = p->Next->Next;
+    }
     ASSERT_EQ(first.Next.Count, 1);
     EXPECT_EQ(DataOf<LINK_CELL>(first.Next.Head)->Group, g3);
     EXPECT_EQ(DataOf<LINK_CELL>(DataOf<FILL_GROUP>(g3)->Prev.Head)->Group, g0);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/stitchrec.h"
 #include "kernel_lists.h"
 #include "regions.h"
+#include "scanlines.h"
 #include "region_fixture.h"
 #include "test_points.h"
 
@@ -101,6 +104,39 @@ TEST(RegionContours, CurveRuns) {
     g_CopyDPointRange(c.points, c.points.FindIndex(1), c.points.FindIndex(2), copy);
     EXPECT_EQ(copy.GetCount(), 2);
     EXPECT_EQ(copy.GetHead().nType, 2);
+}
+
+TEST(RegionContours, TurnedFlatBoxIsTheBoxOfTheTurnedFlattenedList) {
+    // Bit for bit the box that turning, flattening and boxing the lists gives: plain points, a
+    // curve within the contour, one closing on the first point, one too near the end to be
+    // a curve, and a curve bulging past its ends.
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<double, double, BYTE>> points;
+    };
+    const std::vector<Case> cases = {
+        {"plain", {{0, 0, 0}, {37, -4, 0}, {41, 29, 0}, {-6, 33, 0}}},
+        {"curve inside", {{0, 0, 0}, {10, 0, 1}, {20, 45, 0}, {30, -40, 0}, {40, 0, 0}, {40, 10, 0}}},
+        {"curve closing", {{0, 0, 0}, {10, 0, 2}, {25, 30, 0}, {-9, 18, 0}}},
+        {"curve start near the end", {{0, 0, 0}, {30, 5, 0}, {20, 25, 1}, {3, 17, 0}}},
+    };
+    for (const Case& c : cases) {
+        for (double angle : {0.0, 0.7, 2.9}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(angle));
+            PointList contour;
+            for (const auto& [x, y, kind] : c.points) PointOf(contour.Add(x, y))->Kind = kind;
+            PointList turned, flat;
+            g_RotatePointList(contour, turned, angle);
+            g_FlattenCurveNodes(turned, flat);
+            tagSunkenPoint ul, lr, centre, ul2, lr2, centre2;
+            g_GetBoxOfPointList(flat, ul, lr, centre);
+            g_GetTurnedFlatBox(contour, angle, ul2, lr2, centre2);
+            for (auto [a, b] : {std::pair{&ul, &ul2}, {&lr, &lr2}, {&centre, &centre2}}) {
+                EXPECT_EQ(a->x, b->x);
+                EXPECT_EQ(a->y, b->y);
+            }
+        }
+    }
 }
 
 TEST(RegionContours, CutLineAgainstAContour) {
