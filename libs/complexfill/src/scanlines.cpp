@@ -767,16 +767,16 @@ void g_CutScanLinesByRegion(LINKLIST& outer, LINKLIST* holes, int holeCount, LIN
         RegionSweep sweep(outer, holes, holeCount, nx, ny);
         int m = 0;
         for (LINKNODE* sn = segments.Head; sn; sn = sn->Next) {
-            const FILL_SEGMENT& seg = *DataOf<FILL_SEGMENT>(sn);
             OWNED_POINTS x;
-            if (!sweep.Cut(seg, m, m, x) || !x.Head) continue;
-            auto s = std::make_unique<FILL_SEGMENT>();
+            if (!sweep.Cut(*DataOf<FILL_SEGMENT>(sn), m, m, x) || !x.Head) continue;
+            // The line's record, its kind and piece kept, goes over to its pieces.
+            std::unique_ptr<FILL_SEGMENT> s(DataOf<FILL_SEGMENT>(sn));
+            sn->Data = nullptr;
             s->First = x.Head;
             s->Last = x.Tail;
             g_AppendList(x, newPoints);
             s->CutLine = m;
-            s->Kind = seg.Kind;
-            s->Piece = seg.Piece;
+            s->Valid = 1;
             newSegments.AddTail(std::move(s));
             ++m;
         }

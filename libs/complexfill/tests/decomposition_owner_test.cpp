@@ -115,7 +115,7 @@ TEST(DecompositionOwner, AllocationFailureFreesTheWorkLists) {
     r.Rect(250, 50, 350, 250, 1);
     r.Direction(0, 0, 10, 3);
     DECOMPOSE_INPUT in;
-    in.Spacing = 2;  // rows enough for well over a thousand allocations
+    in.Spacing = 1;  // rows enough for well over a thousand allocations
     in.Start = tagSunkenPoint::At(0, 0);
     in.End = tagSunkenPoint::At(400, 300);
     auto run = [&] {
