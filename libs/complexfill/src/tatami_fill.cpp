@@ -180,22 +180,17 @@ double FirstGridPosition(double M, double S, double L) {
     return std::fabs(k - std::trunc(k)) < 0.001 ? M : std::trunc(k) * L - S;
 }
 
-// Inserts a point after node and returns its node.
-LINKNODE* InsertAt(LINKLIST& points, LINKNODE* after, const tagSunkenPoint& p) {
-    return points.InsertAfter(after, std::make_unique<tagSunkenPoint>(p));
-}
-
 // Grid placement from R while within J (inclusive or strictly below).
 void PlaceFrom(double R, bool inclusive, const RowFrame& f, const FILL_LINE& line, LINKLIST& points,
                const Placement& pl) {
-    LINKNODE* at = line.First;
+    POINTS_AFTER placed(points, line.First);
     const double J = f.J;
     // Fixed steps: the same advance every time.
     const bool fixed = pl.table.empty();
     const double fixedStep = std::max(pl.L, 1e-3);
     int guard = 0;
     while ((inclusive ? R <= J : R < J) && ++guard < 10000000) {
-        at = points.InsertAfter(at, f.NewAt(R));
+        placed.Add(f.NewAt(R));
         R += fixed ? fixedStep : std::max(pl.Step(), 1e-3);
     }
 }
@@ -291,11 +286,11 @@ void PlaceAngleStitches(Placement& pl, LINKLIST& points, LINKLIST& lines) {
         if (m > 1) R -= offsets[((U % m) + m) % m];
         // Fixed steps: go straight to the stretch just before the row.
         if (pl.table.empty() && R < f.M - pl.L) R += std::floor((f.M - pl.L - R) / pl.L) * pl.L;
-        LINKNODE* at = l.First;
+        POINTS_AFTER placed(points, l.First);
         int guard = 0;
         while (R < f.J && ++guard < 10000000) {
             const tagSunkenPoint X = f.At(R);
-            if (OnRow(X, P, Q)) at = InsertAt(points, at, X);
+            if (OnRow(X, P, Q)) placed.Add(std::make_unique<tagSunkenPoint>(X));
             R += std::max(pl.Step(), 1e-3);
         }
     }

@@ -113,12 +113,12 @@ void g_PlaceOneWayStitches(TATAMI_PLACEMENT& pl, LINKLIST& points, LINKLIST& lin
         if (!(f.J - f.M > kEps)) continue;
         double S = std::trunc(l.Piece / 2) * 1.5 * pl.L + 0.5 * pl.L;
         S -= std::trunc(S / pl.L) * pl.L;
-        LINKNODE* at = l.First;
+        POINTS_AFTER placed(points, l.First);
         double R = g_FirstGridPosition(f.M, S, pl.L);
         for (int guard = 0; R < f.J && guard < 10000000; ++guard) {
             std::unique_ptr<tagSunkenPoint> p = f.NewAt(R);
             p->Kind = kOneWayNeedle;
-            at = points.InsertAfter(at, std::move(p));
+            placed.Add(std::move(p));
             R += std::max(pl.Step(), 1e-3);
         }
     }
@@ -155,10 +155,10 @@ void g_PlaceReturnRowStitches(TATAMI_PLACEMENT& pl, double a, LINKLIST& points, 
         for (double sum = std::max(pl.Step(), 1e-3), k = 0; sum <= toLast && k < 1e7; sum += std::max(pl.Step(), 1e-3), ++k)
             along.push_back(x0 + dirLast * sum);
         std::sort(along.begin(), along.end());
-        LINKNODE* at = Y.First;
+        POINTS_AFTER placed(points, Y.First);
         for (double d : along) {
             const tagSunkenPoint p = Plain(P.x + (Q.x - P.x) * d / lenY, P.y + (Q.y - P.y) * d / lenY);
-            if (g_IsPointOnRow(p, P, Q)) at = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(p));
+            if (g_IsPointOnRow(p, P, Q)) placed.Add(std::make_unique<tagSunkenPoint>(p));
         }
     }
 }

@@ -74,6 +74,54 @@ private:
     }
 };
 
+// Points placed one after another behind one node of a point list: gathered in a chain of their
+// own and linked in at once when the placement ends, also when it fails part way.
+class POINTS_AFTER {
+public:
+    POINTS_AFTER(LINKLIST& list, LINKNODE* after) : list_(list), after_(after) {}
+    ~POINTS_AFTER() { LinkIn(); }
+    POINTS_AFTER(const POINTS_AFTER&) = delete;
+    POINTS_AFTER& operator=(const POINTS_AFTER&) = delete;
+
+    void Add(std::unique_ptr<tagSunkenPoint> p) {
+        LINKNODE* n = new LINKNODE{};
+        n->Data = p.release();
+        n->Prev = last_;
+        if (last_) last_->Next = n;
+        else first_ = n;
+        last_ = n;
+        ++count_;
+    }
+
+private:
+    void LinkIn() {
+        if (!first_) return;
+        if (!after_) {  // nowhere to go: freed, as an insertion after no node frees its record
+            for (LINKNODE* n = first_; n;) {
+                LINKNODE* next = n->Next;
+                delete PointOf(n);
+                delete n;
+                n = next;
+            }
+            return;
+        }
+        LINKNODE* next = after_->Next;
+        after_->Next = first_;
+        first_->Prev = after_;
+        last_->Next = next;
+        if (next) next->Prev = last_;
+        else list_.Tail = last_;
+        list_.Count += count_;
+        list_.IndexValid = 0;
+    }
+
+    LINKLIST& list_;
+    LINKNODE* after_;
+    LINKNODE* first_ = nullptr;
+    LINKNODE* last_ = nullptr;
+    int count_ = 0;
+};
+
 bool g_IsRowLine(const FILL_LINE& l);
 // The first needle position of a row starting at M with the grid shifted by S.
 double g_FirstGridPosition(double M, double S, double L);

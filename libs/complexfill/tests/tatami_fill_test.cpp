@@ -355,3 +355,26 @@ TEST(TatamiFill, StartsAtTheNearestRowEndAndNeverMovesBackAcross) {
         }
     }
 }
+
+TEST(TatamiPlacement, PointsPlacedBehindANodeKeepTheListWhole) {
+    // Behind a middle node and behind the tail: the new points in placing order, the links
+    // both ways, the count and the tail as the list's own insertions leave them.
+    for (int behind : {1, 2}) {
+        SCOPED_TRACE(behind);
+        plorwin_test::PointList list{{0, 0}, {1, 0}, {2, 0}};
+        {
+            POINTS_AFTER placed(list, list.Node(behind));
+            for (double x : {10.0, 11.0, 12.0})
+                placed.Add(std::make_unique<tagSunkenPoint>(tagSunkenPoint::At(x, 1)));
+        }
+        std::vector<double> want = {0, 1, 2};
+        want.insert(want.begin() + behind + 1, {10, 11, 12});
+        std::vector<double> forward, backward;
+        for (LINKNODE* n = list.Head; n; n = n->Next) forward.push_back(PointOf(n)->x);
+        for (LINKNODE* n = list.Tail; n; n = n->Prev) backward.insert(backward.begin(), PointOf(n)->x);
+        EXPECT_EQ(forward, want);
+        EXPECT_EQ(backward, want);
+        EXPECT_EQ(list.Count, 6);
+        EXPECT_EQ(PointOf(list.Tail)->x, want.back());
+    }
+}
