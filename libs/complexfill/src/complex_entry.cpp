@@ -71,106 +71,126 @@ void FillSplitSet(OWNED_SPLITS& splits, SPLIT_SET& set, bool texture) {
 // split after it adds jumps alone, so the trim pass meets the same runs between the same stitches.
 typedef std::vector<signed char> RUN_ANSWERS;
 
-CTPoint DesignPoint(const STITCH_PT& s) { return CTPoint(g_RoundDesignUnit(s.x), g_RoundDesignUnit(s.y)); }
+// g_RoundDesignUnit and g_StitchToStitchPos where the call costs more than the work: the walks
+// below convert every stitch.
+inline int DesignUnit(double v) {
+    const double d = v * 100.0;
+    if (std::fabs(d) < 2147483647.0) return (int)((d + 6755399441055744.0) - 6755399441055744.0);
+    return g_RoundDesignUnit(v);
+}
+
+inline void ToStitchPos(const STITCH_PT& in, CStitchPos& out) {
+    out.x = DesignUnit(in.x);
+    out.y = DesignUnit(in.y);
+    out.nEmbedObject = 0;
+    out.nStitchType = (in.nStitchType >= 1 && in.nStitchType <= 6) ? in.nStitchType : 0;
+    out.bSelected = 0;
+    out.nFuncCode = in.nFuncCode == 4 ? 8 : in.nFuncCode == 8 ? 9 : in.nFuncCode == 9 ? 10 : 0;
+    out.nAttrCode = in.nAttrCode;
+    out.nStitchKind = (in.nMark == 0 || in.nMark == 2) ? in.nMark : 1;
+    const signed char count = (signed char)in.nCount;
+    out.nNeedle = count > 0 ? (BYTE)(count - 1) : 0;
+    out.bFirst = 0;
+    out.bLast = 0;
+}
+
+CTPoint DesignPoint(const STITCH_PT& s) { return CTPoint(DesignUnit(s.x), DesignUnit(s.y)); }
 
 // A move (a stitch, or jumps and the stitch they land on) that would cross a hole or leave the
 // outline by more than stray becomes a jump with a trim at its start, in pieces no longer than
 // the long-move limit.
-void TrimMovesLeavingRegion(const FLAT_OUTLINES& outlines, const RUN_ANSWERS& known, CList<STITCH_PT>& stitches,
+void TrimMovesLeavingRegion(const FLAT_OUTLINES& outlines, const RUN_ANSWERS& known, std::vector<STITCH_PT>& stitches,
                             double limit, double stray) {
     if (outlines.empty()) return;
+    const size_t n = stitches.size();
+    std::vector<STITCH_PT> result;  // made only when jumps go in: [0, copied) of stitches is in it
+    size_t copied = 0;
     size_t k = 0;  // stitches before from that are not jumps
-    for (POSITION p = stitches.GetHeadPosition(); p;) {
-        const POSITION from = p;
-        stitches.GetNext(p);
-        if (!p || stitches.GetAt(from).nMark == 2) continue;
-        const size_t rank = k++;
-        POSITION landing = p;
-        int jumps = 0;
-        while (stitches.GetAt(landing).nMark == 2) {
-            POSITION next = landing;
-            stitches.GetNext(next);
-            if (!next) break;
-            landing = next;
-            ++jumps;
+    for (size_t from = 0; from + 1 < n;) {
+        if (stitches[from].nMark == 2) {
+            ++from;
+            continue;
         }
-        if (stitches.GetAt(landing).nMark == 2) break;  // the list ends in the air
-        STITCH_PT& a = stitches.GetAt(from);
-        const STITCH_PT b = stitches.GetAt(landing);
+        const size_t rank = k++;
+        size_t landing = from + 1;
+        while (stitches[landing].nMark == 2 && landing + 1 < n) ++landing;
+        if (stitches[landing].nMark == 2) break;  // the list ends in the air
+        STITCH_PT& a = stitches[from];
+        const STITCH_PT& b = stitches[landing];
         const bool inside = rank < known.size() && known[rank] >= 0
                                 ? known[rank] == 1
                                 : g_RunStaysInside(DesignPoint(a), DesignPoint(b), outlines, stray);
-        if (inside) {
-            p = landing;
-            continue;
-        }
-        a.nAttrCode = 27;
-        if (jumps == 0) {
-            const double d = std::hypot(b.x - a.x, b.y - a.y);
-            const int n = std::max(2, (int)std::ceil(d / limit));
-            for (int i = 1; i < n; ++i) {
-                STITCH_PT j = a;
-                j.x = a.x + (b.x - a.x) * i / n;
-                j.y = a.y + (b.y - a.y) * i / n;
-                j.nAttrCode = 0;
-                j.nMark = 2;
-                stitches.InsertBefore(landing, j);
+        if (!inside) {
+            a.nAttrCode = 27;
+            if (landing == from + 1) {
+                const double d = std::hypot(b.x - a.x, b.y - a.y);
+                const int pieces = std::max(2, (int)std::ceil(d / limit));
+                if (result.empty()) result.reserve(n + 64);
+                result.insert(result.end(), stitches.begin() + (long)copied, stitches.begin() + (long)landing);
+                copied = landing;
+                for (int i = 1; i < pieces; ++i) {
+                    STITCH_PT j = a;
+                    j.x = a.x + (b.x - a.x) * i / pieces;
+                    j.y = a.y + (b.y - a.y) * i / pieces;
+                    j.nAttrCode = 0;
+                    j.nMark = 2;
+                    result.push_back(j);
+                }
             }
         }
-        p = landing;
+        from = landing;
     }
+    if (copied == 0) return;
+    result.insert(result.end(), stitches.begin() + (long)copied, stitches.end());
+    stitches.swap(result);
 }
 
 // Sewn runs of the row fills that leave the region by more than stray (a travel leg across a
 // hole or a notch, a step between rows round a notch's tip) are sewn along the shortest way
 // that keeps inside instead, in stitches no longer than the ones they replace; where no way
 // keeps inside they are left to the trimmed jumps that follow.
-void RouteRunsInside(const FLAT_OUTLINES& outlines, CList<STITCH_PT>& stitches, double stray, RUN_ANSWERS& known) {
+void RouteRunsInside(const FLAT_OUTLINES& outlines, std::vector<STITCH_PT>& stitches, double stray,
+                     RUN_ANSWERS& known) {
     known.clear();
     constexpr double kInset = 300.0;  // how far inside the outline the way runs
-    const size_t n = (size_t)stitches.GetCount();
+    const size_t n = stitches.size();
     if (n < 2 || outlines.empty()) return;
     // The list stays as it is until the end: its stitches are read in place.
-    std::vector<POSITION> where(n);
     std::vector<CTPoint> at(n);
-    std::vector<char> sewnAt(n);
-    {
-        size_t i = 0;
-        for (POSITION p = stitches.GetHeadPosition(); p; ++i) {
-            where[i] = p;
-            const STITCH_PT& s = stitches.GetNext(p);
-            at[i] = DesignPoint(s);
-            sewnAt[i] = s.nMark != 2 ? 1 : 0;
-        }
-    }
-    const auto st = [&](size_t i) -> const STITCH_PT& { return stitches.GetAt(where[i]); };
-    const auto sewn = [&](size_t i) { return sewnAt[i] != 0; };
-    const auto out = [&](size_t i) { return !g_PointNearOutlines(at[i].x, at[i].y, outlines, stray); };
-    std::vector<unsigned> rank(n);  // stitches before i that are not jumps
-    for (size_t i = 1; i < n; ++i) rank[i] = rank[i - 1] + (sewn(i - 1) ? 1 : 0);
-    known.assign(rank.back() + (sewn(n - 1) ? 1 : 0), -1);
     std::vector<char> test(n, 0);
-    for (size_t i = 0; i + 1 < n; ++i) test[i] = sewnAt[i] & sewnAt[i + 1];
+    size_t sewnCount = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const STITCH_PT& s = stitches[i];
+        at[i] = DesignPoint(s);
+        sewnCount += s.nMark != 2 ? 1 : 0;
+        if (i + 1 < n) test[i] = s.nMark != 2 && stitches[i + 1].nMark != 2;
+    }
+    const auto st = [&](size_t i) -> const STITCH_PT& { return stitches[i]; };
+    const auto sewn = [&](size_t i) { return stitches[i].nMark != 2; };
+    const auto out = [&](size_t i) { return !g_PointNearOutlines(at[i].x, at[i].y, outlines, stray); };
+    known.assign(sewnCount, -1);
     std::vector<signed char> inside;
     g_RunsStayInside(at, test, outlines, stray, inside);
     std::vector<STITCH_PT> result;
     bool changed = false;
     size_t copied = 0;  // stitches [0, copied) are in result
-    for (size_t i = 0; i + 1 < n; ++i) {
+    size_t rank = 0;    // stitches before i that are not jumps
+    for (size_t i = 0; i + 1 < n; rank += sewn(i) ? 1 : 0, ++i) {
         if (!test[i]) continue;
         const bool leaves = inside[i] == 0;
-        known[rank[i]] = leaves ? 0 : 1;
+        known[rank] = leaves ? 0 : 1;
         if (!leaves) continue;
         size_t s = i, e = i + 1;
         while (s > copied && s > 0 && sewn(s - 1) && out(s)) --s;
         while (e + 1 < n && sewn(e + 1) && out(e)) ++e;
+        const size_t skipTo = e - 1;
         if (out(s) || out(e)) {
-            i = e - 1;
+            for (; i < skipTo; ++i) rank += sewn(i) ? 1 : 0;
             continue;
         }
         const std::vector<CTPoint> way = g_ShortestWayInside(at[s], at[e], outlines, kInset);
         if (way.size() < 2) {
-            i = e - 1;
+            for (; i < skipTo; ++i) rank += sewn(i) ? 1 : 0;
             continue;
         }
         double longest = 0;
@@ -195,13 +215,12 @@ void RouteRunsInside(const FLAT_OUTLINES& outlines, CList<STITCH_PT>& stitches, 
         }
         copied = e;
         changed = true;
-        i = e - 1;
+        for (; i < skipTo; ++i) rank += sewn(i) ? 1 : 0;
     }
     if (!changed) return;
     known.clear();
-    for (size_t k = copied; k < n; ++k) result.push_back(st(k));
-    stitches.RemoveAll();
-    for (const STITCH_PT& q : result) stitches.AddTail(q);
+    result.insert(result.end(), stitches.begin() + (long)copied, stitches.end());
+    stitches.swap(result);
 }
 
 // The cloud's path keeps inside its outline: a penetration that its grid put outside a thin
@@ -603,21 +622,21 @@ int g_DispatchFillEngine(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOI
     return 1;
 }
 
-void g_AppendStitchPositions(const CList<STITCH_PT>& stitches, CList<CStitchPos, CStitchPos>& out,
+void g_AppendStitchPositions(const std::vector<STITCH_PT>& stitches, CList<CStitchPos, CStitchPos>& out,
                              bool dropRepeats) {
     POSITION first = nullptr, last = nullptr;
-    CStitchPos kept;  // the last one appended
+    CStitchPos pos;
+    int keptX = 0, keptY = 0;  // the last one appended
     BYTE keptMark = 0;
-    for (POSITION p = stitches.GetHeadPosition(); p;) {
-        const STITCH_PT& s = stitches.GetNext(p);
-        CStitchPos pos;
-        g_StitchToStitchPos(s, pos);
-        if (dropRepeats && last && keptMark != 2 && s.nMark != 2 && pos.x == kept.x && pos.y == kept.y &&
+    for (const STITCH_PT& s : stitches) {
+        ToStitchPos(s, pos);
+        if (dropRepeats && last && keptMark != 2 && s.nMark != 2 && pos.x == keptX && pos.y == keptY &&
             s.nAttrCode == 0 && s.nFuncCode == 0)
             continue;
         last = out.AddTail(pos);
         if (!first) first = last;
-        kept = pos;
+        keptX = pos.x;
+        keptY = pos.y;
         keptMark = s.nMark;
     }
     if (first) out.GetAt(first).bFirst = 1;
@@ -660,18 +679,24 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
         g_PrepareComplexRegion(inset, outline2, dirStart, dirEnd, start, end, region2);
     }
 
-    CList<STITCH_PT> stitches;
-    const int result =
-        g_DispatchFillEngine(outline, region, outline2, region2, fill, effect, splits, stitches);
+    CList<STITCH_PT> made;
+    const int result = g_DispatchFillEngine(outline, region, outline2, region2, fill, effect, splits, made);
+    g_OrderComplexStitches(lines, type == 14, fill, effect, made);
+    // The passes after this one read neighbours and rebuild the list: they run over an array.
+    std::vector<STITCH_PT> stitches((size_t)made.GetCount());
+    {
+        size_t i = 0;
+        for (POSITION p = made.GetHeadPosition(); p; ++i) stitches[i] = made.GetNext(p);
+    }
+    made.RemoveAll();
 
-    g_OrderComplexStitches(lines, type == 14, fill, effect, stitches);
     g_RemoveRepeatedStitches(stitches);
     const bool routed = type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 10;
     // Both passes test every stitch against the same outlines.
     FLAT_OUTLINES outlines;
     if (routed || type == 14) {
         g_FlattenOutlines(lines, outlines);
-        g_FileClearCells(outlines, (size_t)stitches.GetCount());
+        g_FileClearCells(outlines, stitches.size());
     }
     RUN_ANSWERS known;
     if (routed) RouteRunsInside(outlines, stitches, 1000.0, known);

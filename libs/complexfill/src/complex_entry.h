@@ -1,6 +1,8 @@
 // The complex fill's road from the editor's records to finished stitches.
 #pragma once
 
+#include <vector>
+
 #include "engine_table.h"
 
 namespace plorwin {
@@ -29,7 +31,7 @@ BYTE g_TenthsByte(int hundredths);
 // Appends the stitches as finished needle points: first flag on the first, last flag on the
 // last unless it is also the first. With dropRepeats a stitch that lands in the design unit of
 // the one appended before it is left out unless either is a jump or it carries a code.
-void g_AppendStitchPositions(const CList<STITCH_PT>& stitches, CList<CStitchPos, CStitchPos>& out,
+void g_AppendStitchPositions(const std::vector<STITCH_PT>& stitches, CList<CStitchPos, CStitchPos>& out,
                              bool dropRepeats = false);
 
 // The whole road for one call; out is appended to only when everything succeeded.

@@ -206,73 +206,92 @@ void g_ResampleRun(CList<CTPoint, CTPoint>& run, double step, CList<CTPoint, CTP
     }
 }
 
-void g_RemoveRepeatedStitches(CList<STITCH_PT>& stitches) {
-    POSITION pos = stitches.GetHeadPosition();
-    while (pos) {
-        POSITION here = pos;
-        const STITCH_PT& s = stitches.GetNext(pos);
-        if (!pos) break;
-        const STITCH_PT& n = stitches.GetAt(pos);
-        if (s.nFuncCode == n.nFuncCode && s.nAttrCode == n.nAttrCode && s.nMark == n.nMark && s.nCount == n.nCount &&
-            s.nLevel == n.nLevel && std::fabs(s.x - n.x) < 1e-6 && std::fabs(s.y - n.y) < 1e-6)
-            stitches.RemoveAt(here);
+void g_RemoveRepeatedStitches(std::vector<STITCH_PT>& stitches) {
+    // A stitch goes when the one after it repeats it: the last of a run of repeats stays.
+    const size_t n = stitches.size();
+    size_t w = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const STITCH_PT& s = stitches[i];
+        if (i + 1 < n) {
+            const STITCH_PT& t = stitches[i + 1];
+            if (s.nFuncCode == t.nFuncCode && s.nAttrCode == t.nAttrCode && s.nMark == t.nMark &&
+                s.nCount == t.nCount && s.nLevel == t.nLevel && std::fabs(s.x - t.x) < 1e-6 &&
+                std::fabs(s.y - t.y) < 1e-6)
+                continue;
+        }
+        if (w != i) stitches[w] = s;
+        ++w;
     }
+    stitches.resize(w);
 }
 
-void g_SplitLongMoves(CList<STITCH_PT>& stitches, double limit) {
+void g_SplitLongMoves(std::vector<STITCH_PT>& stitches, double limit) {
     if (!(limit > 1e-9)) return;
-    POSITION pos = stitches.GetHeadPosition();
-    while (pos) {
-        POSITION here = pos;
-        // Nodes stay where they are while others go in after them.
-        const STITCH_PT& s = stitches.GetNext(pos);
-        if (!pos) break;
-        const STITCH_PT& n = stitches.GetAt(pos);
-        if (!g_HypotAbove(n.x - s.x, n.y - s.y, limit)) continue;
-        const double h = Dist(s, n);
+    const size_t n = stitches.size();
+    size_t i = 0;
+    while (i + 1 < n && !g_HypotAbove(stitches[i + 1].x - stitches[i].x, stitches[i + 1].y - stitches[i].y, limit)) ++i;
+    if (i + 1 >= n) return;  // nothing to split: the list stays as it is
+    std::vector<STITCH_PT> out;
+    out.reserve(n + n / 8 + 16);
+    out.insert(out.end(), stitches.begin(), stitches.begin() + (long)i);
+    for (; i < n; ++i) {
+        const STITCH_PT& s = stitches[i];
+        out.push_back(s);
+        if (i + 1 == n) break;
+        const STITCH_PT& t = stitches[i + 1];
+        if (!g_HypotAbove(t.x - s.x, t.y - s.y, limit)) continue;
+        const double h = Dist(s, t);
         const int count = (int)std::ceil(h / limit / 1.5);
-        POSITION at = here;
-        for (int i = 1; i < count; ++i) {
+        for (int k = 1; k < count; ++k) {
             STITCH_PT p = s;
-            p.x = s.x + (n.x - s.x) * i / count;
-            p.y = s.y + (n.y - s.y) * i / count;
+            p.x = s.x + (t.x - s.x) * k / count;
+            p.y = s.y + (t.y - s.y) * k / count;
             p.nMark = 2;
-            at = stitches.InsertAfter(at, p);
+            out.push_back(p);
         }
     }
+    stitches.swap(out);
 }
 
-void g_RemoveShortStitches(CList<STITCH_PT>& stitches, double minimum) {
-    POSITION c = stitches.GetHeadPosition();
-    while (c) {
-        POSITION n = c;
-        stitches.GetNext(n);
-        if (!n) break;
-        STITCH_PT& cs = stitches.GetAt(c);
-        STITCH_PT& ns = stitches.GetAt(n);
+void g_RemoveShortStitches(std::vector<STITCH_PT>& stitches, double minimum) {
+    // c is the stitch in hand, n the one after it that is still in the list. Everything before c
+    // is settled and moves down over what went.
+    const size_t size = stitches.size();
+    if (size == 0) return;
+    size_t w = 0, c = 0, n = 1;
+    const auto keep = [&](size_t i) {
+        if (w != i) stitches[w] = stitches[i];
+        ++w;
+    };
+    while (n < size) {
+        const STITCH_PT& cs = stitches[c];
+        const STITCH_PT& ns = stitches[n];
         if (!g_HypotBelow(ns.x - cs.x, ns.y - cs.y, minimum)) {
-            c = n;
+            keep(c);
+            c = n++;
             continue;
         }
         const bool c6 = cs.nStitchType == 6, n6 = ns.nStitchType == 6;
         if (c6 && n6) {
-            POSITION after = n;
-            stitches.GetNext(after);
-            if (after && stitches.GetAt(after).nStitchType != 6) {
-                stitches.RemoveAt(n);
-                c = after;
+            keep(c);
+            if (n + 1 < size && stitches[n + 1].nStitchType != 6) {
+                c = n + 1;  // n goes
+                n += 2;
             } else {
-                c = n;
+                c = n++;
             }
         } else if (!c6 && n6) {
-            if (!IsProtected(cs)) stitches.RemoveAt(c);
-            c = n;
+            if (IsProtected(cs)) keep(c);
+            c = n++;
         } else if (IsProtected(ns)) {
-            c = n;
+            keep(c);
+            c = n++;
         } else {
-            stitches.RemoveAt(n);
+            ++n;  // n goes
         }
     }
+    keep(c);
+    stitches.resize(w);
 }
 
 }  // namespace plorwin

@@ -25,12 +25,12 @@ struct CRunSegment {
 void g_OrderComplexStitches(CTypedPtrList<CObList, CComplexline*>& lines, int simpleTowel, CStitchFillType& fill,
                             CStitchEffect& effect, CList<STITCH_PT>& stitches);
 // Drops a stitch that the next one repeats (same place, same bytes but the type bytes).
-void g_RemoveRepeatedStitches(CList<STITCH_PT>& stitches);
+void g_RemoveRepeatedStitches(std::vector<STITCH_PT>& stitches);
 // Splits moves longer than 1.5 limit into equal parts of at most that length.
-void g_SplitLongMoves(CList<STITCH_PT>& stitches, double limit);
+void g_SplitLongMoves(std::vector<STITCH_PT>& stitches, double limit);
 // Removes stitches closer than minimum to their neighbour, sparing cut ends (type 6) where it
 // can and stitches that carry a device code.
-void g_RemoveShortStitches(CList<STITCH_PT>& stitches, double minimum);
+void g_RemoveShortStitches(std::vector<STITCH_PT>& stitches, double minimum);
 
 // Curve-aware resampling of a stitch path at step (design units). The two end points go: they
 // are the run's markers.

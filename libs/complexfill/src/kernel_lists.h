@@ -34,6 +34,8 @@ int g_CopyCells(const LINKLIST& in, LINKLIST& out);
 // Whether hypot(dx, dy) is below (above) m, as hypot answers. The squares decide when they lie
 // clearly apart; hypot, which is slow, is called only near m.
 inline bool g_HypotBelow(double dx, double dy, double m) {
+    // A side clearly as long as m is answer enough (hypot is never below its longer side).
+    if (std::fabs(dx) > m * (1 + 1e-12) || std::fabs(dy) > m * (1 + 1e-12)) return false;
     const double s = dx * dx + dy * dy, mm = m * m;
     if (m > 0 && s >= 1e-280 && s <= 1e280 && mm >= 1e-280 && mm <= 1e280) {
         if (s < mm * (1 - 1e-12)) return true;
@@ -42,6 +44,8 @@ inline bool g_HypotBelow(double dx, double dy, double m) {
     return std::hypot(dx, dy) < m;
 }
 inline bool g_HypotAbove(double dx, double dy, double m) {
+    // Nor above the sum of its sides.
+    if (std::fabs(dx) + std::fabs(dy) < m * (1 - 1e-12)) return false;
     const double s = dx * dx + dy * dy, mm = m * m;
     if (m > 0 && s >= 1e-280 && s <= 1e280 && mm >= 1e-280 && mm <= 1e280) {
         if (s < mm * (1 - 1e-12)) return false;

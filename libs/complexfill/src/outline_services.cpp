@@ -490,31 +490,40 @@ void g_RunsStayInside(const std::vector<CTPoint>& at, const std::vector<char>& t
     if (c && !(c->edges == outlines.Edges && c->edges->Serves(outlines))) c = nullptr;
     constexpr int kSmall = 1 << 25;
     const auto small = [](const CTPoint& p) { return std::abs(p.x) <= kSmall && std::abs(p.y) <= kSmall; };
-    // Each point's cell, -1 where the grid cannot answer (CLEAR_CELLS::Holds per point: shifts keep
-    // the order, so a run's box meets the cells between its ends' cells).
-    std::vector<int> ci(at.size(), -1), cj(at.size(), -1);
-    if (c) {
-        for (size_t i = 0; i < at.size(); ++i) {
-            const CTPoint& p = at[i];
-            if (!small(p) || p.x < c->x0 || p.y < c->y0) continue;
-            ci[i] = (int)std::min<long long>(((long long)p.x - c->x0) >> c->shift, c->nx);
-            cj[i] = (int)std::min<long long>(((long long)p.y - c->y0) >> c->shift, c->ny);
-        }
-    }
+    // Each point's cell, none where the grid cannot answer (CLEAR_CELLS::Holds per point: shifts
+    // keep the order, so a run's box meets the cells between its ends' cells).
+    const long long x0 = c ? c->x0 : 0, y0 = c ? c->y0 : 0, nx = c ? c->nx : 0, ny = c ? c->ny : 0;
+    const int shift = c ? c->shift : 0;
+    const int* summed = c ? c->summed.data() : nullptr;
+    const auto cellOf = [&](const CTPoint& p, long long& i, long long& j) {
+        if (!c || !small(p) || p.x < x0 || p.y < y0) return false;
+        i = std::min<long long>(((long long)p.x - x0) >> shift, nx);
+        j = std::min<long long>(((long long)p.y - y0) >> shift, ny);
+        return true;
+    };
+    const auto count = [&](long long i, long long j) { return summed[(size_t)(j * (nx + 1) + i)]; };
+    long long ai = 0, aj = 0;
+    bool aCell = cellOf(at[0], ai, aj);
     for (size_t i = 0; i + 1 < at.size(); ++i) {
-        if (!test[i]) continue;
-        const CTPoint &a = at[i], &b = at[i + 1];
-        if (ci[i] >= 0 && ci[i + 1] >= 0) {
-            const long long i0 = std::min(ci[i], ci[i + 1]), i1 = std::max(ci[i], ci[i + 1]) + 1;
-            const long long j0 = std::min(cj[i], cj[i + 1]), j1 = std::max(cj[i], cj[i + 1]) + 1;
-            if (i1 <= c->nx && j1 <= c->ny &&
-                c->Summed(i1, j1) - c->Summed(i0, j1) - c->Summed(i1, j0) + c->Summed(i0, j0) == 0) {
+        long long bi = 0, bj = 0;
+        const bool bCell = cellOf(at[i + 1], bi, bj);
+        if (test[i]) {
+            bool clear = false;
+            if (aCell && bCell) {
+                const long long i0 = std::min(ai, bi), i1 = std::max(ai, bi) + 1;
+                const long long j0 = std::min(aj, bj), j1 = std::max(aj, bj) + 1;
+                clear = i1 <= nx && j1 <= ny && count(i1, j1) - count(i0, j1) - count(i1, j0) + count(i0, j0) == 0;
+            }
+            if (clear) {
                 inside[i] = 1;
-                continue;
+            } else {
+                const CTPoint &a = at[i], &b = at[i + 1];
+                inside[i] = RunStaysInside(a, b, small(a) && small(b) ? e : nullptr, outlines, stray) ? 1 : 0;
             }
         }
-        const bool both = small(a) && small(b);
-        inside[i] = RunStaysInside(a, b, both ? e : nullptr, outlines, stray) ? 1 : 0;
+        ai = bi;
+        aj = bj;
+        aCell = bCell;
     }
 }
 

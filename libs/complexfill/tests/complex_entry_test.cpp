@@ -95,8 +95,7 @@ TEST(ComplexEntry, FrontEndTypesReportSuccess) {
 }
 
 TEST(ComplexEntry, ConversionRoundsAndFlagsEnds) {
-    CList<STITCH_PT> one;
-    one.AddTail(STITCH_PT(0.0199, -0.0199, 3, 5));
+    const std::vector<STITCH_PT> one{STITCH_PT(0.0199, -0.0199, 3, 5)};
     PosList out;
     g_AppendStitchPositions(one, out);
     ASSERT_EQ(out.GetCount(), 1);
@@ -107,10 +106,8 @@ TEST(ComplexEntry, ConversionRoundsAndFlagsEnds) {
     EXPECT_EQ(out.GetHead().bFirst, 1);
     EXPECT_EQ(out.GetHead().bLast, 0);
 
-    CList<STITCH_PT> three;
-    three.AddTail(STITCH_PT(0.125, 0, 7, 2));  // half to even: 12
-    three.AddTail(STITCH_PT(1, 1));
-    three.AddTail(STITCH_PT(2, 2, 6, 0));
+    const std::vector<STITCH_PT> three{STITCH_PT(0.125, 0, 7, 2),  // half to even: 12
+                                       STITCH_PT(1, 1), STITCH_PT(2, 2, 6, 0)};
     out.RemoveAll();
     g_AppendStitchPositions(three, out);
     ASSERT_EQ(out.GetCount(), 3);
@@ -126,17 +123,17 @@ TEST(ComplexEntry, ConversionRoundsAndFlagsEnds) {
 // A stitch in the design unit of the one kept before it goes, unless either is a jump or it
 // carries a code; the end flags follow what is kept, and what out held before stays.
 TEST(ComplexEntry, ConversionDropsRepeatsOnlyWhenAsked) {
-    CList<STITCH_PT> in;
-    in.AddTail(STITCH_PT(1, 1, 3, 1));
-    in.AddTail(STITCH_PT(1.004, 1, 3, 1));  // same unit: dropped
-    in.AddTail(STITCH_PT(1.001, 0.999, 3, 1));  // same unit as the kept first: dropped
-    in.AddTail(STITCH_PT(1, 1, 3, 2));  // a jump: kept
-    in.AddTail(STITCH_PT(1, 1, 3, 1));  // after a jump: kept
+    std::vector<STITCH_PT> in;
+    in.push_back(STITCH_PT(1, 1, 3, 1));
+    in.push_back(STITCH_PT(1.004, 1, 3, 1));  // same unit: dropped
+    in.push_back(STITCH_PT(1.001, 0.999, 3, 1));  // same unit as the kept first: dropped
+    in.push_back(STITCH_PT(1, 1, 3, 2));  // a jump: kept
+    in.push_back(STITCH_PT(1, 1, 3, 1));  // after a jump: kept
     STITCH_PT coded(1, 1, 3, 1);
     coded.nAttrCode = 5;
-    in.AddTail(coded);  // a code: kept
-    in.AddTail(STITCH_PT(2, 2, 3, 1));
-    in.AddTail(STITCH_PT(2.001, 2, 3, 1));  // the last: dropped, the flag moves back
+    in.push_back(coded);  // a code: kept
+    in.push_back(STITCH_PT(2, 2, 3, 1));
+    in.push_back(STITCH_PT(2.001, 2, 3, 1));  // the last: dropped, the flag moves back
     PosList out;
     out.AddTail(CStitchPos(7, 7));
     g_AppendStitchPositions(in, out, true);
@@ -154,7 +151,32 @@ TEST(ComplexEntry, ConversionDropsRepeatsOnlyWhenAsked) {
 
     out.RemoveAll();
     g_AppendStitchPositions(in, out);
-    EXPECT_EQ(out.GetCount(), in.GetCount());
+    EXPECT_EQ((size_t)out.GetCount(), in.size());
+}
+
+// The conversion follows the stitch record's own rule for every byte value, for coordinates
+// half way between two design units and for one beyond what an int holds.
+TEST(ComplexEntry, ConversionFollowsTheStitchRecordRule) {
+    std::vector<STITCH_PT> in;
+    for (int v = 0; v < 256; ++v) {
+        STITCH_PT s(v * 0.005 - 0.6, -v * 0.125, (BYTE)v, (BYTE)v);
+        s.nFuncCode = (BYTE)v;
+        s.nAttrCode = (BYTE)(255 - v);
+        s.nCount = (BYTE)v;
+        s.nLevel = (BYTE)v;
+        in.push_back(s);
+    }
+    in.push_back(STITCH_PT(3e7, -3e7, 1, 1));
+    PosList out;
+    g_AppendStitchPositions(in, out);
+    ASSERT_EQ((size_t)out.GetCount(), in.size());
+    size_t i = 0;
+    for (POSITION p = out.GetHeadPosition(); p; ++i) {
+        CStitchPos got = out.GetNext(p), want;
+        g_StitchToStitchPos(in[i], want);
+        got.bFirst = got.bLast = 0;
+        EXPECT_EQ(got, want) << i;
+    }
 }
 
 TEST(ComplexEntry, EffectCopyAdjustsUnderlayMargins) {

@@ -39,6 +39,8 @@ CList<STITCH_PT> Stitches(std::initializer_list<STITCH_PT> pts) {
     return out;
 }
 
+using StitchVec = std::vector<STITCH_PT>;
+
 }  // namespace
 
 TEST(ComplexRegion, PreparesContoursBoxAndDirection) {
@@ -166,43 +168,43 @@ TEST(ComplexRegion, SplitMoveIntoStitches) {
 }
 
 TEST(ComplexPost, SplitLongMoves) {
-    auto list = Stitches({STITCH_PT(0, 0, 1, 1), STITCH_PT(100, 0, 1, 1), STITCH_PT(206, 0, 3, 1)});
-    list.GetHead().nAttrCode = 5;
+    StitchVec list{STITCH_PT(0, 0, 1, 1), STITCH_PT(100, 0, 1, 1), STITCH_PT(206, 0, 3, 1)};
+    list.front().nAttrCode = 5;
     g_SplitLongMoves(list, 70.0);
-    ASSERT_EQ(list.GetCount(), 4);
-    const STITCH_PT mid = list.GetAt(list.FindIndex(2));
+    ASSERT_EQ(list.size(), 4u);
+    const STITCH_PT mid = list[2];
     EXPECT_DOUBLE_EQ(mid.x, 153.0);
     EXPECT_EQ(mid.nMark, 2);
     EXPECT_EQ(mid.nStitchType, 1);  // bytes of the stitch before the move
 }
 
 TEST(ComplexPost, RepeatedPoints) {
-    auto list = Stitches({STITCH_PT(1, 1, 6, 1), STITCH_PT(1, 1, 0, 1), STITCH_PT(1, 1, 0, 2), STITCH_PT(5, 5)});
-    list.GetHead().nSpare = 9;
+    StitchVec list{STITCH_PT(1, 1, 6, 1), STITCH_PT(1, 1, 0, 1), STITCH_PT(1, 1, 0, 2), STITCH_PT(5, 5)};
+    list.front().nSpare = 9;
     g_RemoveRepeatedStitches(list);
-    ASSERT_EQ(list.GetCount(), 3);
-    EXPECT_EQ(list.GetHead().nStitchType, 0);  // the first of the equal pair went
-    EXPECT_EQ(list.GetAt(list.FindIndex(1)).nMark, 2);
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.front().nStitchType, 0);  // the first of the equal pair went
+    EXPECT_EQ(list[1].nMark, 2);
 }
 
 TEST(ComplexPost, ShortStitchesSpareCutEndsAndCodes) {
     // Type 6 pair followed by another type: the second cut end goes.
-    auto a = Stitches({STITCH_PT(0, 0, 6), STITCH_PT(1, 0, 6), STITCH_PT(20, 0, 0)});
+    StitchVec a{STITCH_PT(0, 0, 6), STITCH_PT(1, 0, 6), STITCH_PT(20, 0, 0)};
     g_RemoveShortStitches(a, 4.0);
-    EXPECT_EQ(a.GetCount(), 2);
+    EXPECT_EQ(a.size(), 2u);
     // A plain stitch before a cut end goes instead of the cut end.
-    auto b = Stitches({STITCH_PT(0, 0, 0), STITCH_PT(1, 0, 6), STITCH_PT(20, 0, 0)});
+    StitchVec b{STITCH_PT(0, 0, 0), STITCH_PT(1, 0, 6), STITCH_PT(20, 0, 0)};
     g_RemoveShortStitches(b, 4.0);
-    ASSERT_EQ(b.GetCount(), 2);
-    EXPECT_EQ(b.GetHead().nStitchType, 6);
+    ASSERT_EQ(b.size(), 2u);
+    EXPECT_EQ(b.front().nStitchType, 6);
     // A stitch with a device code is kept; one with the attribute alone is not.
-    auto c = Stitches({STITCH_PT(0, 0), STITCH_PT(1, 0), STITCH_PT(2, 0), STITCH_PT(20, 0)});
-    c.GetAt(c.FindIndex(1)).nFuncCode = 4;
-    c.GetAt(c.FindIndex(1)).nAttrCode = 30;
-    c.GetAt(c.FindIndex(2)).nFuncCode = 4;
+    StitchVec c{STITCH_PT(0, 0), STITCH_PT(1, 0), STITCH_PT(2, 0), STITCH_PT(20, 0)};
+    c[1].nFuncCode = 4;
+    c[1].nAttrCode = 30;
+    c[2].nFuncCode = 4;
     g_RemoveShortStitches(c, 4.0);
-    ASSERT_EQ(c.GetCount(), 3);
-    EXPECT_DOUBLE_EQ(c.GetAt(c.FindIndex(1)).x, 1.0);
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_DOUBLE_EQ(c[1].x, 1.0);
 }
 
 TEST(ComplexPost, TravelRunsResampledBetweenPairedMarkers) {
