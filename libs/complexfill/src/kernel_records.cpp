@@ -11,115 +11,63 @@ namespace plorwin {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;  // the address checker sees each record on its own
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
-// Fixed-size blocks for one record type on one thread. Records are freed on the thread that
-// made them (each lives within one fill call); when none is left the pool gives back all but
-// its first chunk, so a large fill does not keep its memory.
-template <std::size_t Size>
-class BLOCK_POOL {
-public:
-    ~BLOCK_POOL() {
-        if (m_live == 0) Release(0);
-    }
-    void* Take() {
-        if (m_free) {
-            FREE_BLOCK* b = m_free;
-            m_free = b->Next;
-            ++m_live;
-            return b;
-        }
-        if (m_next == m_end) [[unlikely]] Grow();  // may throw: nothing is counted yet
-        void* p = m_next;
-        m_next += kBlock;
-        ++m_live;
-        return p;
-    }
-    void Give(void* p) {
-        auto* b = static_cast<FREE_BLOCK*>(p);
-        b->Next = m_free;
-        m_free = b;
-        if (--m_live == 0) [[unlikely]] Drain();
-    }
-
-private:
-    struct FREE_BLOCK {
-        FREE_BLOCK* Next;
-    };
+// The chunks of one pool on one thread. They go at the thread's end when no record is left.
+struct POOL_CHUNKS {
     static constexpr std::size_t kAlign = alignof(std::max_align_t);
-    static constexpr std::size_t kBlock = (std::max(Size, sizeof(FREE_BLOCK)) + 7) / 8 * 8;
     static constexpr std::size_t kFirst = 256;
     static constexpr std::size_t kLargest = 16384;
 
-    // The rare ways, kept out of Take and Give so that theirs stay short.
-    [[gnu::noinline]] void Drain() {
-        Release(1);
-        m_free = nullptr;
-        m_next = m_chunks.empty() ? nullptr : m_chunks.front();
-        m_end = m_chunks.empty() ? nullptr : m_chunks.front() + kFirst * kBlock;
-    }
-    [[gnu::noinline]] void Grow() {
-        const std::size_t blocks = m_chunks.empty() ? kFirst : std::min(kLargest, m_lastBlocks * 2);
-        m_chunks.reserve(m_chunks.size() + 1);
-        auto* chunk = static_cast<char*>(::operator new(blocks * kBlock, std::align_val_t(kAlign)));
-        m_chunks.push_back(chunk);
-        m_lastBlocks = blocks;
-        m_next = chunk;
-        m_end = chunk + blocks * kBlock;
-    }
-    void Release(std::size_t keep) {
-        while (m_chunks.size() > keep) {
-            ::operator delete(m_chunks.back(), std::align_val_t(kAlign));
-            m_chunks.pop_back();
-        }
-        m_lastBlocks = m_chunks.empty() ? 0 : kFirst;
-    }
+    POOL_HEAD& Head;
+    std::vector<char*> Chunks;
+    std::size_t LastBlocks = 0;
 
-    std::vector<char*> m_chunks;
-    FREE_BLOCK* m_free = nullptr;
-    char* m_next = nullptr;
-    char* m_end = nullptr;
-    std::size_t m_lastBlocks = 0;
-    long long m_live = 0;
+    explicit POOL_CHUNKS(POOL_HEAD& head) : Head(head) {}
+    ~POOL_CHUNKS() {
+        if (Head.Live == 0) {
+            Release(0);
+            Head = POOL_HEAD();
+        }
+    }
+    POOL_CHUNKS(const POOL_CHUNKS&) = delete;
+    POOL_CHUNKS& operator=(const POOL_CHUNKS&) = delete;
+
+    void Release(std::size_t keep) {
+        while (Chunks.size() > keep) {
+            ::operator delete(Chunks.back(), std::align_val_t(kAlign));
+            Chunks.pop_back();
+        }
+        LastBlocks = Chunks.empty() ? 0 : kFirst;
+    }
 };
 
-template <class T>
-BLOCK_POOL<sizeof(T)>& PoolOf() {
-    // The library is loaded with the program, never opened later: its few bytes of thread
-    // storage can be reached directly.
-    [[gnu::tls_model("initial-exec")]] thread_local BLOCK_POOL<sizeof(T)> pool;
-    return pool;
-}
-
-template <class T>
-void* TakeBlock(std::size_t size) {
-    if (!kPooled || size != sizeof(T)) return ::operator new(size);
-    return PoolOf<T>().Take();
-}
-
-template <class T>
-void GiveBlock(void* p, std::size_t size) {
-    if (!p) return;
-    if (!kPooled || size != sizeof(T)) return ::operator delete(p);
-    PoolOf<T>().Give(p);
+POOL_CHUNKS& ChunksOf(POOL_HEAD& pool) {
+    thread_local POOL_CHUNKS points(g_PointPool), nodes(g_NodePool);
+    return &pool == &g_PointPool ? points : nodes;
 }
 
 }  // namespace
 
-void* tagSunkenPoint::operator new(std::size_t size) { return TakeBlock<tagSunkenPoint>(size); }
-void tagSunkenPoint::operator delete(void* p, std::size_t size) { GiveBlock<tagSunkenPoint>(p, size); }
-void* LINKNODE::operator new(std::size_t size) { return TakeBlock<LINKNODE>(size); }
-void LINKNODE::operator delete(void* p, std::size_t size) { GiveBlock<LINKNODE>(p, size); }
+constinit thread_local POOL_HEAD g_PointPool;
+constinit thread_local POOL_HEAD g_NodePool;
+
+void g_GrowPool(POOL_HEAD& pool, std::size_t block) {
+    POOL_CHUNKS& c = ChunksOf(pool);
+    const std::size_t blocks = c.Chunks.empty() ? POOL_CHUNKS::kFirst : std::min(POOL_CHUNKS::kLargest, c.LastBlocks * 2);
+    c.Chunks.reserve(c.Chunks.size() + 1);
+    auto* chunk = static_cast<char*>(::operator new(blocks * block, std::align_val_t(POOL_CHUNKS::kAlign)));
+    c.Chunks.push_back(chunk);
+    c.LastBlocks = blocks;
+    pool.Next = chunk;
+    pool.End = chunk + blocks * block;
+}
+
+void g_DrainPool(POOL_HEAD& pool, std::size_t block) {
+    POOL_CHUNKS& c = ChunksOf(pool);
+    c.Release(1);
+    pool.Free = nullptr;
+    pool.Next = c.Chunks.empty() ? nullptr : c.Chunks.front();
+    pool.End = c.Chunks.empty() ? nullptr : c.Chunks.front() + POOL_CHUNKS::kFirst * block;
+}
 
 // ---- tagSunkenPoint ----------------------------------------------------------------------
 
@@ -145,41 +93,12 @@ tagSunkenPoint tagSunkenPoint::FromStitch(const STITCH_PT& s) {
 
 LINKLIST::~LINKLIST() { Free(); }
 
-LINKNODE* LINKLIST::NewNode(void* data) {
-    // One allocation per element: the cutting walks keep node pointers across insertions.
-    LINKNODE* n = new LINKNODE{};
-    n->Data = data;
-    return n;
-}
-
-LINKNODE* LINKLIST::AddTail(void* data) {
-    IndexValid = 0;
-    LINKNODE* n = NewNode(data);
-    n->Prev = Tail;
-    if (Tail) Tail->Next = n; else Head = n;
-    Tail = n;
-    ++Count;
-    return n;
-}
-
 LINKNODE* LINKLIST::AddHead(void* data) {
     IndexValid = 0;
     LINKNODE* n = NewNode(data);
     n->Next = Head;
     if (Head) Head->Prev = n; else Tail = n;
     Head = n;
-    ++Count;
-    return n;
-}
-
-LINKNODE* LINKLIST::InsertAfter(LINKNODE* node, void* data) {
-    IndexValid = 0;
-    if (!node) return nullptr;
-    LINKNODE* n = NewNode(data);
-    n->Prev = node;
-    n->Next = node->Next;
-    if (node->Next) node->Next->Prev = n; else Tail = n;
-    node->Next = n;
     ++Count;
     return n;
 }
@@ -247,14 +166,14 @@ void LINKLIST::RemovePoint(tagSunkenPoint* point) {
 
 template <class T>
 void LINKLIST::RemoveAllAndDelete() {
-    if constexpr (kPooled && std::is_same_v<T, tagSunkenPoint>) {
+    if constexpr (kRecordsPooled && std::is_same_v<T, tagSunkenPoint>) {
         // Long point lists: both pools looked up once.
-        auto& points = PoolOf<tagSunkenPoint>();
-        auto& nodes = PoolOf<LINKNODE>();
+        POOL_HEAD& points = g_PointPool;
+        POOL_HEAD& nodes = g_NodePool;
         for (LINKNODE* n = Head; n;) {
             LINKNODE* next = n->Next;
-            if (n->Data) points.Give(n->Data);
-            nodes.Give(n);
+            if (n->Data) g_GiveBlock(points, n->Data, kPointBlock);
+            g_GiveBlock(nodes, n, kNodeBlock);
             n = next;
         }
         Head = Tail = nullptr;

@@ -2,9 +2,11 @@
 // the segment, line and group records built on those lists. Everything lives for one fill call.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "afx.h"
@@ -14,6 +16,58 @@
 namespace plorwin {
 
 struct LINKNODE;
+
+// ---- record pools ------------------------------------------------------------------------
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kRecordsPooled = false;  // the address checker sees each record on its own
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kRecordsPooled = false;
+#else
+inline constexpr bool kRecordsPooled = true;
+#endif
+#else
+inline constexpr bool kRecordsPooled = true;
+#endif
+
+// Fixed-size blocks for one record type on one thread. Records are freed on the thread that
+// made them (each lives within one fill call); when none is left the pool gives back all but
+// its first chunk, so a large fill does not keep its memory. The head of a pool is plain thread
+// storage and taking and giving are inline: the kernel makes and frees its points and nodes by
+// the ten thousand. The chunks are kept by the library, which also grows and drains the pool.
+struct POOL_HEAD {
+    void* Free = nullptr;  // freed blocks, each holding the next in its first word
+    char* Next = nullptr;  // the untouched rest of the newest chunk
+    char* End = nullptr;
+    long long Live = 0;
+};
+inline constexpr std::size_t kPointBlock = 88;  // sizeof(tagSunkenPoint), checked below
+inline constexpr std::size_t kNodeBlock = 32;   // sizeof(LINKNODE)
+extern constinit thread_local POOL_HEAD g_PointPool [[gnu::tls_model("initial-exec")]];
+extern constinit thread_local POOL_HEAD g_NodePool [[gnu::tls_model("initial-exec")]];
+// A new chunk for the pool; may throw, with nothing counted.
+void g_GrowPool(POOL_HEAD& pool, std::size_t block);
+// The pool's last record went: all chunks but the first go back.
+void g_DrainPool(POOL_HEAD& pool, std::size_t block);
+
+inline void* g_TakeBlock(POOL_HEAD& pool, std::size_t block) {
+    if (void* b = pool.Free) {
+        pool.Free = *static_cast<void**>(b);
+        ++pool.Live;
+        return b;
+    }
+    if (pool.Next == pool.End) [[unlikely]] g_GrowPool(pool, block);
+    void* p = pool.Next;
+    pool.Next += block;
+    ++pool.Live;
+    return p;
+}
+inline void g_GiveBlock(POOL_HEAD& pool, void* p, std::size_t block) {
+    *static_cast<void**>(p) = pool.Free;
+    pool.Free = p;
+    if (--pool.Live == 0) [[unlikely]] g_DrainPool(pool, block);
+}
 
 // The kernel's working point. Three states: constructed (every field zero), reset (the indices
 // -1, Side 255, StitchMark 1) and assigned (a full copy).
@@ -223,6 +277,56 @@ inline T* DataOf(const LINKNODE* n) {
     return n ? static_cast<T*>(n->Data) : nullptr;
 }
 inline tagSunkenPoint* PointOf(const LINKNODE* n) { return DataOf<tagSunkenPoint>(n); }
+
+static_assert(sizeof(tagSunkenPoint) == kPointBlock && sizeof(LINKNODE) == kNodeBlock, "pool blocks fit the records");
+inline void* tagSunkenPoint::operator new(std::size_t size) {
+    if (!kRecordsPooled || size != kPointBlock) return ::operator new(size);
+    return g_TakeBlock(g_PointPool, kPointBlock);
+}
+inline void tagSunkenPoint::operator delete(void* p, std::size_t size) {
+    if (!p) return;
+    if (!kRecordsPooled || size != kPointBlock) return ::operator delete(p);
+    g_GiveBlock(g_PointPool, p, kPointBlock);
+}
+inline void* LINKNODE::operator new(std::size_t size) {
+    if (!kRecordsPooled || size != kNodeBlock) return ::operator new(size);
+    return g_TakeBlock(g_NodePool, kNodeBlock);
+}
+inline void LINKNODE::operator delete(void* p, std::size_t size) {
+    if (!p) return;
+    if (!kRecordsPooled || size != kNodeBlock) return ::operator delete(p);
+    g_GiveBlock(g_NodePool, p, kNodeBlock);
+}
+
+// Every point placed goes through these: inline.
+inline LINKNODE* LINKLIST::NewNode(void* data) {
+    // One allocation per element: the cutting walks keep node pointers across insertions.
+    LINKNODE* n = new LINKNODE{};
+    n->Data = data;
+    return n;
+}
+
+inline LINKNODE* LINKLIST::AddTail(void* data) {
+    IndexValid = 0;
+    LINKNODE* n = NewNode(data);
+    n->Prev = Tail;
+    if (Tail) Tail->Next = n; else Head = n;
+    Tail = n;
+    ++Count;
+    return n;
+}
+
+inline LINKNODE* LINKLIST::InsertAfter(LINKNODE* node, void* data) {
+    IndexValid = 0;
+    if (!node) return nullptr;
+    LINKNODE* n = NewNode(data);
+    n->Prev = node;
+    n->Next = node->Next;
+    if (node->Next) node->Next->Prev = n; else Tail = n;
+    node->Next = n;
+    ++Count;
+    return n;
+}
 
 // A run of a point list from First to Last inclusive; it does not own the points.
 struct FILL_SEGMENT {
