@@ -161,7 +161,8 @@ void RouteRunsInside(const FLAT_OUTLINES& outlines, std::vector<STITCH_PT>& stit
     size_t sewnCount = 0;
     for (size_t i = 0; i < n; ++i) {
         const STITCH_PT& s = stitches[i];
-        at[i] = DesignPoint(s);
+        at[i].x = DesignUnit(s.x);
+        at[i].y = DesignUnit(s.y);
         sewnCount += s.nMark != 2 ? 1 : 0;
         if (i + 1 < n) test[i] = s.nMark != 2 && stitches[i + 1].nMark != 2;
     }

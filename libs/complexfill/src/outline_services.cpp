@@ -414,7 +414,9 @@ bool SampledRunStaysInside(double ax, double ay, double bx, double by, const FLA
 bool RunStaysInside(CTPoint a, CTPoint b, const OUTLINE_EDGES* e, const FLAT_OUTLINES& outlines, double stray) {
     const double ax = a.x, ay = a.y, dx = (double)b.x - a.x, dy = (double)b.y - a.y;
     // Most runs cross nothing or a few edges: their cuts stay on the stack.
-    double inlineCuts[16] = {0.0, 1.0};
+    double inlineCuts[16];
+    inlineCuts[0] = 0.0;
+    inlineCuts[1] = 1.0;
     std::vector<double> moreCuts;
     size_t count = 2;
     const auto push = [&](double t) {
@@ -452,7 +454,7 @@ bool RunStaysInside(CTPoint a, CTPoint b, const OUTLINE_EDGES* e, const FLAT_OUT
             for (size_t k = 0, j = o.size() - 1; k < o.size(); j = k++) cut(o[j], o[k]);
     }
     double* cuts = moreCuts.empty() ? inlineCuts : moreCuts.data();
-    std::sort(cuts, cuts + count);
+    if (count > 2) std::sort(cuts, cuts + count);
     // Most runs cross nothing: their length is never needed.
     const double length = count > 2 ? std::hypot(dx, dy) : 0.0;
     for (size_t k = 1; k < count; ++k) {
@@ -496,7 +498,9 @@ void g_RunsStayInside(const std::vector<CTPoint>& at, const std::vector<char>& t
     const int shift = c ? c->shift : 0;
     const int* summed = c ? c->summed.data() : nullptr;
     const auto cellOf = [&](const CTPoint& p, long long& i, long long& j) {
-        if (!c || !small(p) || p.x < x0 || p.y < y0) return false;
+        // The grid lies on filed edges, all within 2^25 of 0: a point not before its corner is
+        // small when it is not beyond 2^25.
+        if (!c || p.x < x0 || p.y < y0 || p.x > kSmall || p.y > kSmall) return false;
         i = std::min<long long>(((long long)p.x - x0) >> shift, nx);
         j = std::min<long long>(((long long)p.y - y0) >> shift, ny);
         return true;
