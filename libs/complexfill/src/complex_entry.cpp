@@ -684,14 +684,9 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
     const int result = g_DispatchFillEngine(outline, region, outline2, region2, fill, effect, splits, made);
     g_OrderComplexStitches(lines, type == 14, fill, effect, made);
     // The passes after this one read neighbours and rebuild the list: they run over an array.
-    std::vector<STITCH_PT> stitches((size_t)made.GetCount());
-    {
-        size_t i = 0;
-        for (POSITION p = made.GetHeadPosition(); p; ++i) stitches[i] = made.GetNext(p);
-    }
+    std::vector<STITCH_PT> stitches;
+    g_TakeUnrepeatedStitches(made, stitches);
     made.RemoveAll();
-
-    g_RemoveRepeatedStitches(stitches);
     const bool routed = type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 10;
     // Both passes test every stitch against the same outlines.
     FLAT_OUTLINES outlines;

@@ -1,6 +1,8 @@
 #include "complex_post.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "kernel_lists.h"
 #include "quorith/angles.h"
@@ -206,51 +208,62 @@ void g_ResampleRun(CList<CTPoint, CTPoint>& run, double step, CList<CTPoint, CTP
     }
 }
 
-void g_RemoveRepeatedStitches(std::vector<STITCH_PT>& stitches) {
-    // A stitch goes when the one after it repeats it: the last of a run of repeats stays.
-    const size_t n = stitches.size();
+void g_TakeUnrepeatedStitches(const CList<STITCH_PT>& stitches, std::vector<STITCH_PT>& out) {
+    // A stitch is left out when the one after it repeats it: the last of a run of repeats stays.
+    out.resize((size_t)stitches.GetCount());
     size_t w = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const STITCH_PT& s = stitches[i];
-        if (i + 1 < n) {
-            const STITCH_PT& t = stitches[i + 1];
+    for (POSITION pos = stitches.GetHeadPosition(); pos;) {
+        const STITCH_PT& s = stitches.GetNext(pos);
+        if (pos) {
+            const STITCH_PT& t = stitches.GetAt(pos);
             if (s.nFuncCode == t.nFuncCode && s.nAttrCode == t.nAttrCode && s.nMark == t.nMark &&
                 s.nCount == t.nCount && s.nLevel == t.nLevel && std::fabs(s.x - t.x) < 1e-6 &&
                 std::fabs(s.y - t.y) < 1e-6)
                 continue;
         }
-        if (w != i) stitches[w] = s;
-        ++w;
+        out[w++] = s;
     }
-    stitches.resize(w);
+    out.resize(w);
 }
 
 void g_SplitLongMoves(std::vector<STITCH_PT>& stitches, double limit) {
     if (!(limit > 1e-9)) return;
+    // The long moves and their piece counts first: most lists have few of them, and the list
+    // then widens in place from its end.
     const size_t n = stitches.size();
-    size_t i = 0;
-    while (i + 1 < n && !g_HypotAbove(stitches[i + 1].x - stitches[i].x, stitches[i + 1].y - stitches[i].y, limit)) ++i;
-    if (i + 1 >= n) return;  // nothing to split: the list stays as it is
-    std::vector<STITCH_PT> out;
-    out.reserve(n + n / 8 + 16);
-    out.insert(out.end(), stitches.begin(), stitches.begin() + (long)i);
-    for (; i < n; ++i) {
+    std::vector<std::pair<size_t, int>> moves;
+    size_t extra = 0;
+    for (size_t i = 0; i + 1 < n; ++i) {
         const STITCH_PT& s = stitches[i];
-        out.push_back(s);
-        if (i + 1 == n) break;
         const STITCH_PT& t = stitches[i + 1];
         if (!g_HypotAbove(t.x - s.x, t.y - s.y, limit)) continue;
-        const double h = Dist(s, t);
-        const int count = (int)std::ceil(h / limit / 1.5);
-        for (int k = 1; k < count; ++k) {
+        const int count = (int)std::ceil(Dist(s, t) / limit / 1.5);
+        if (count < 2) continue;
+        moves.emplace_back(i, count);
+        extra += (size_t)(count - 1);
+    }
+    if (extra == 0) return;
+    stitches.resize(n + extra);
+    size_t to = n + extra;  // stitches [to, n + extra) are in place
+    size_t from = n;        // stitches [0, from) are still where they were
+    for (size_t m = moves.size(); m-- > 0;) {
+        const size_t i = moves[m].first;
+        const int count = moves[m].second;
+        // The stitches after the move's start keep their order behind it.
+        const size_t keep = from - (i + 1);
+        std::move_backward(stitches.begin() + (long)(i + 1), stitches.begin() + (long)from, stitches.begin() + (long)to);
+        to -= keep;
+        from = i + 1;
+        const STITCH_PT s = stitches[i];
+        const STITCH_PT t = stitches[to];
+        for (int k = count - 1; k >= 1; --k) {
             STITCH_PT p = s;
             p.x = s.x + (t.x - s.x) * k / count;
             p.y = s.y + (t.y - s.y) * k / count;
             p.nMark = 2;
-            out.push_back(p);
+            stitches[--to] = p;
         }
     }
-    stitches.swap(out);
 }
 
 void g_RemoveShortStitches(std::vector<STITCH_PT>& stitches, double minimum) {

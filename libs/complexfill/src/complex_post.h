@@ -24,8 +24,9 @@ struct CRunSegment {
 // become ordinary stitches (type 1). A marker without a partner leaves the list unchanged.
 void g_OrderComplexStitches(CTypedPtrList<CObList, CComplexline*>& lines, int simpleTowel, CStitchFillType& fill,
                             CStitchEffect& effect, CList<STITCH_PT>& stitches);
-// Drops a stitch that the next one repeats (same place, same bytes but the type bytes).
-void g_RemoveRepeatedStitches(std::vector<STITCH_PT>& stitches);
+// Copies the stitches to out, leaving out one that the next one repeats (same place, same bytes
+// but the type bytes).
+void g_TakeUnrepeatedStitches(const CList<STITCH_PT>& stitches, std::vector<STITCH_PT>& out);
 // Splits moves longer than 1.5 limit into equal parts of at most that length.
 void g_SplitLongMoves(std::vector<STITCH_PT>& stitches, double limit);
 // Removes stitches closer than minimum to their neighbour, sparing cut ends (type 6) where it

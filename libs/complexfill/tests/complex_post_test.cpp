@@ -176,15 +176,25 @@ TEST(ComplexPost, SplitLongMoves) {
     EXPECT_DOUBLE_EQ(mid.x, 153.0);
     EXPECT_EQ(mid.nMark, 2);
     EXPECT_EQ(mid.nStitchType, 1);  // bytes of the stitch before the move
+
+    // Several long moves, the last at the end: every stitch keeps its place in the order.
+    StitchVec more{STITCH_PT(0, 0, 1, 1), STITCH_PT(0, 300, 2, 1), STITCH_PT(5, 300, 3, 1), STITCH_PT(5, 0, 4, 1)};
+    g_SplitLongMoves(more, 70.0);
+    std::vector<std::pair<double, int>> got;
+    for (const STITCH_PT& s : more) got.emplace_back(s.y, s.nMark);
+    EXPECT_EQ(got, (std::vector<std::pair<double, int>>{{0, 1}, {100, 2}, {200, 2}, {300, 1}, {300, 1},
+                                                        {200, 2}, {100, 2}, {0, 1}}));
+    EXPECT_EQ(more[5].nStitchType, 3);
 }
 
 TEST(ComplexPost, RepeatedPoints) {
-    StitchVec list{STITCH_PT(1, 1, 6, 1), STITCH_PT(1, 1, 0, 1), STITCH_PT(1, 1, 0, 2), STITCH_PT(5, 5)};
-    list.front().nSpare = 9;
-    g_RemoveRepeatedStitches(list);
-    ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list.front().nStitchType, 0);  // the first of the equal pair went
-    EXPECT_EQ(list[1].nMark, 2);
+    auto list = Stitches({STITCH_PT(1, 1, 6, 1), STITCH_PT(1, 1, 0, 1), STITCH_PT(1, 1, 0, 2), STITCH_PT(5, 5)});
+    list.GetHead().nSpare = 9;
+    StitchVec kept;
+    g_TakeUnrepeatedStitches(list, kept);
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept.front().nStitchType, 0);  // the first of the equal pair went
+    EXPECT_EQ(kept[1].nMark, 2);
 }
 
 TEST(ComplexPost, ShortStitchesSpareCutEndsAndCodes) {
