@@ -159,27 +159,39 @@ void RouteRunsInside(const FLAT_OUTLINES& outlines, std::vector<STITCH_PT>& stit
     std::vector<CTPoint> at(n);
     std::vector<char> test(n, 0);
     size_t sewnCount = 0;
-    for (size_t i = 0; i < n; ++i) {
-        const STITCH_PT& s = stitches[i];
-        at[i].x = DesignUnit(s.x);
-        at[i].y = DesignUnit(s.y);
-        sewnCount += s.nMark != 2 ? 1 : 0;
-        if (i + 1 < n) test[i] = s.nMark != 2 && stitches[i + 1].nMark != 2;
+    {
+        // Through plain pointers: the tests are bytes, which may alias anything.
+        const STITCH_PT* st = stitches.data();
+        CTPoint* points = at.data();
+        char* tests = test.data();
+        for (size_t i = 0; i < n; ++i) {
+            const STITCH_PT& s = st[i];
+            points[i].x = DesignUnit(s.x);
+            points[i].y = DesignUnit(s.y);
+            sewnCount += s.nMark != 2 ? 1 : 0;
+            if (i + 1 < n) tests[i] = s.nMark != 2 && st[i + 1].nMark != 2;
+        }
     }
-    const auto st = [&](size_t i) -> const STITCH_PT& { return stitches[i]; };
-    const auto sewn = [&](size_t i) { return stitches[i].nMark != 2; };
-    const auto out = [&](size_t i) { return !g_PointNearOutlines(at[i].x, at[i].y, outlines, stray); };
     known.assign(sewnCount, -1);
     std::vector<signed char> inside;
     g_RunsStayInside(at, test, outlines, stray, inside);
+    // None of these vectors changes size below.
+    const STITCH_PT* stitch = stitches.data();
+    const CTPoint* points = at.data();
+    const char* tests = test.data();
+    const signed char* answers = inside.data();
+    signed char* answered = known.data();
+    const auto st = [&](size_t i) -> const STITCH_PT& { return stitch[i]; };
+    const auto sewn = [&](size_t i) { return stitch[i].nMark != 2; };
+    const auto out = [&](size_t i) { return !g_PointNearOutlines(points[i].x, points[i].y, outlines, stray); };
     std::vector<STITCH_PT> result;
     bool changed = false;
     size_t copied = 0;  // stitches [0, copied) are in result
     size_t rank = 0;    // stitches before i that are not jumps
     for (size_t i = 0; i + 1 < n; rank += sewn(i) ? 1 : 0, ++i) {
-        if (!test[i]) continue;
-        const bool leaves = inside[i] == 0;
-        known[rank] = leaves ? 0 : 1;
+        if (!tests[i]) continue;
+        const bool leaves = answers[i] == 0;
+        answered[rank] = leaves ? 0 : 1;
         if (!leaves) continue;
         size_t s = i, e = i + 1;
         while (s > copied && s > 0 && sewn(s - 1) && out(s)) --s;

@@ -506,12 +506,18 @@ void g_RunsStayInside(const std::vector<CTPoint>& at, const std::vector<char>& t
         return true;
     };
     const auto count = [&](long long i, long long j) { return summed[(size_t)(j * (nx + 1) + i)]; };
+    // Through plain pointers: the answers are bytes, which the compiler must assume may alias
+    // the vectors' own pointers.
+    const size_t n = at.size();
+    const CTPoint* pts = at.data();
+    const char* tests = test.data();
+    signed char* answers = inside.data();
     long long ai = 0, aj = 0;
-    bool aCell = cellOf(at[0], ai, aj);
-    for (size_t i = 0; i + 1 < at.size(); ++i) {
+    bool aCell = cellOf(pts[0], ai, aj);
+    for (size_t i = 0; i + 1 < n; ++i) {
         long long bi = 0, bj = 0;
-        const bool bCell = cellOf(at[i + 1], bi, bj);
-        if (test[i]) {
+        const bool bCell = cellOf(pts[i + 1], bi, bj);
+        if (tests[i]) {
             bool clear = false;
             if (aCell && bCell) {
                 const long long i0 = std::min(ai, bi), i1 = std::max(ai, bi) + 1;
@@ -519,10 +525,10 @@ void g_RunsStayInside(const std::vector<CTPoint>& at, const std::vector<char>& t
                 clear = i1 <= nx && j1 <= ny && count(i1, j1) - count(i0, j1) - count(i1, j0) + count(i0, j0) == 0;
             }
             if (clear) {
-                inside[i] = 1;
+                answers[i] = 1;
             } else {
-                const CTPoint &a = at[i], &b = at[i + 1];
-                inside[i] = RunStaysInside(a, b, small(a) && small(b) ? e : nullptr, outlines, stray) ? 1 : 0;
+                const CTPoint &a = pts[i], &b = pts[i + 1];
+                answers[i] = RunStaysInside(a, b, small(a) && small(b) ? e : nullptr, outlines, stray) ? 1 : 0;
             }
         }
         ai = bi;
