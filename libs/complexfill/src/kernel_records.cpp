@@ -41,14 +41,21 @@ struct POOL_CHUNKS {
 };
 
 POOL_CHUNKS& ChunksOf(POOL_HEAD& pool) {
-    thread_local POOL_CHUNKS points(g_PointPool), nodes(g_NodePool);
-    return &pool == &g_PointPool ? points : nodes;
+    thread_local POOL_CHUNKS points(g_PointPool), nodes(g_NodePool), segments(g_SegmentPool), lines(g_LinePool),
+        cells(g_CellPool);
+    if (&pool == &g_PointPool) return points;
+    if (&pool == &g_NodePool) return nodes;
+    if (&pool == &g_SegmentPool) return segments;
+    return &pool == &g_LinePool ? lines : cells;
 }
 
 }  // namespace
 
 constinit thread_local POOL_HEAD g_PointPool;
 constinit thread_local POOL_HEAD g_NodePool;
+constinit thread_local POOL_HEAD g_SegmentPool;
+constinit thread_local POOL_HEAD g_LinePool;
+constinit thread_local POOL_HEAD g_CellPool;
 
 void g_GrowPool(POOL_HEAD& pool, std::size_t block) {
     POOL_CHUNKS& c = ChunksOf(pool);

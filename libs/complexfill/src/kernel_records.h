@@ -46,6 +46,9 @@ inline constexpr std::size_t kPointBlock = 88;  // sizeof(tagSunkenPoint), check
 inline constexpr std::size_t kNodeBlock = 32;   // sizeof(LINKNODE)
 extern constinit thread_local POOL_HEAD g_PointPool [[gnu::tls_model("initial-exec")]];
 extern constinit thread_local POOL_HEAD g_NodePool [[gnu::tls_model("initial-exec")]];
+extern constinit thread_local POOL_HEAD g_SegmentPool [[gnu::tls_model("initial-exec")]];
+extern constinit thread_local POOL_HEAD g_LinePool [[gnu::tls_model("initial-exec")]];
+extern constinit thread_local POOL_HEAD g_CellPool [[gnu::tls_model("initial-exec")]];
 // A new chunk for the pool; may throw, with nothing counted.
 void g_GrowPool(POOL_HEAD& pool, std::size_t block);
 // The pool's last record went: all chunks but the first go back.
@@ -67,6 +70,20 @@ inline void g_GiveBlock(POOL_HEAD& pool, void* p, std::size_t block) {
     *static_cast<void**>(p) = pool.Free;
     pool.Free = p;
     if (--pool.Live == 0) [[unlikely]] g_DrainPool(pool, block);
+}
+// A class's own new and delete through a pool of blocks of its size.
+template <class T>
+inline constexpr std::size_t kBlockOf = (sizeof(T) + 7) / 8 * 8;
+template <class T>
+inline void* g_PoolNew(POOL_HEAD& pool, std::size_t size) {
+    if (!kRecordsPooled || size != sizeof(T)) return ::operator new(size);
+    return g_TakeBlock(pool, kBlockOf<T>);
+}
+template <class T>
+inline void g_PoolDelete(POOL_HEAD& pool, void* p, std::size_t size) {
+    if (!p) return;
+    if (!kRecordsPooled || size != sizeof(T)) return ::operator delete(p);
+    g_GiveBlock(pool, p, kBlockOf<T>);
 }
 
 // The kernel's working point. Three states: constructed (every field zero), reset (the indices
@@ -336,6 +353,11 @@ struct FILL_SEGMENT {
     int CutLine = 0;
     int Piece = 0;
     BYTE Valid = 1;
+    // Made and freed by the thousand within one fill call, as the points.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 };
 
 // One fill row or travel line over a point list.
@@ -350,12 +372,29 @@ struct FILL_LINE {
     BYTE LeadIn = 0;
     int EntryHole = 0;
     int ExitHole = 0;
+    // Made and freed by the thousand within one fill call, as the points.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 };
 
 // A cell of a group's link lists: the group-list node of another group.
 struct LINK_CELL {
     LINKNODE* Group = nullptr;
+    // Made and freed by the thousand within one fill call, as the points.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size);
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void*, void*) noexcept {}
 };
+
+inline void* FILL_SEGMENT::operator new(std::size_t size) { return g_PoolNew<FILL_SEGMENT>(g_SegmentPool, size); }
+inline void FILL_SEGMENT::operator delete(void* p, std::size_t size) { g_PoolDelete<FILL_SEGMENT>(g_SegmentPool, p, size); }
+inline void* FILL_LINE::operator new(std::size_t size) { return g_PoolNew<FILL_LINE>(g_LinePool, size); }
+inline void FILL_LINE::operator delete(void* p, std::size_t size) { g_PoolDelete<FILL_LINE>(g_LinePool, p, size); }
+inline void* LINK_CELL::operator new(std::size_t size) { return g_PoolNew<LINK_CELL>(g_CellPool, size); }
+inline void LINK_CELL::operator delete(void* p, std::size_t size) { g_PoolDelete<LINK_CELL>(g_CellPool, p, size); }
 
 // The other groups that touch one hole with their first row.
 struct HOLE_PATH {
