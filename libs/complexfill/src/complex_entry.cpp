@@ -71,30 +71,7 @@ void FillSplitSet(OWNED_SPLITS& splits, SPLIT_SET& set, bool texture) {
 // split after it adds jumps alone, so the trim pass meets the same runs between the same stitches.
 typedef std::vector<signed char> RUN_ANSWERS;
 
-// g_RoundDesignUnit and g_StitchToStitchPos where the call costs more than the work: the walks
-// below convert every stitch.
-inline int DesignUnit(double v) {
-    const double d = v * 100.0;
-    if (std::fabs(d) < 2147483647.0) return (int)((d + 6755399441055744.0) - 6755399441055744.0);
-    return g_RoundDesignUnit(v);
-}
-
-inline void ToStitchPos(const STITCH_PT& in, CStitchPos& out) {
-    out.x = DesignUnit(in.x);
-    out.y = DesignUnit(in.y);
-    out.nEmbedObject = 0;
-    out.nStitchType = (in.nStitchType >= 1 && in.nStitchType <= 6) ? in.nStitchType : 0;
-    out.bSelected = 0;
-    out.nFuncCode = in.nFuncCode == 4 ? 8 : in.nFuncCode == 8 ? 9 : in.nFuncCode == 9 ? 10 : 0;
-    out.nAttrCode = in.nAttrCode;
-    out.nStitchKind = (in.nMark == 0 || in.nMark == 2) ? in.nMark : 1;
-    const signed char count = (signed char)in.nCount;
-    out.nNeedle = count > 0 ? (BYTE)(count - 1) : 0;
-    out.bFirst = 0;
-    out.bLast = 0;
-}
-
-CTPoint DesignPoint(const STITCH_PT& s) { return CTPoint(DesignUnit(s.x), DesignUnit(s.y)); }
+CTPoint DesignPoint(const STITCH_PT& s) { return CTPoint(g_RoundDesignUnit(s.x), g_RoundDesignUnit(s.y)); }
 
 // A move (a stitch, or jumps and the stitch they land on) that would cross a hole or leave the
 // outline by more than stray becomes a jump with a trim at its start, in pieces no longer than
@@ -166,8 +143,8 @@ void RouteRunsInside(const FLAT_OUTLINES& outlines, std::vector<STITCH_PT>& stit
         char* tests = test.data();
         for (size_t i = 0; i < n; ++i) {
             const STITCH_PT& s = st[i];
-            points[i].x = DesignUnit(s.x);
-            points[i].y = DesignUnit(s.y);
+            points[i].x = g_RoundDesignUnit(s.x);
+            points[i].y = g_RoundDesignUnit(s.y);
             sewnCount += s.nMark != 2 ? 1 : 0;
             if (i + 1 < n) tests[i] = s.nMark != 2 && st[i + 1].nMark != 2;
         }
@@ -642,7 +619,7 @@ void g_AppendStitchPositions(const std::vector<STITCH_PT>& stitches, CList<CStit
     int keptX = 0, keptY = 0;  // the last one appended
     BYTE keptMark = 0;
     for (const STITCH_PT& s : stitches) {
-        ToStitchPos(s, pos);
+        g_StitchToStitchPos(s, pos);
         if (dropRepeats && last && keptMark != 2 && s.nMark != 2 && pos.x == keptX && pos.y == keptY &&
             s.nAttrCode == 0 && s.nFuncCode == 0)
             continue;

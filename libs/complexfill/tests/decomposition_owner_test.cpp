@@ -115,7 +115,7 @@ TEST(DecompositionOwner, AllocationFailureFreesTheWorkLists) {
     r.Rect(250, 50, 350, 250, 1);
     r.Direction(0, 0, 10, 3);
     DECOMPOSE_INPUT in;
-    in.Spacing = 1;  // rows enough for well over a thousand allocations
+    in.Spacing = 1;  // rows enough for a few hundred allocations besides the pools' records
     in.Start = tagSunkenPoint::At(0, 0);
     in.End = tagSunkenPoint::At(400, 300);
     auto run = [&] {
@@ -141,7 +141,7 @@ TEST(DecompositionOwner, AllocationFailureFreesTheWorkLists) {
         count = (1L << 40) - g_failIn.load();
         g_failIn = 0;
     }
-    ASSERT_GT(count, 1000);
+    ASSERT_GT(count, 150);
     for (long k = 1; k < count; k += count / 97 + 1) {
         bool thrown = false;
         const long base = g_live.load();

@@ -3,6 +3,8 @@
 // library through nrv_use_stitch_kernel and never exported.
 #pragma once
 
+#include <cmath>
+
 #include "afx.h"
 #include "common/stitchpos.h"
 #include "common/tpoint.h"
@@ -35,10 +37,32 @@ struct STITCH_PT {
 typedef CList<dPOINT> CDPointList;
 typedef CList<STITCH_PT> CStitchPtList;
 
+// dPOINT::DesignUnit(v), cheaper: the walks that convert every stitch use it. While the result
+// fits, adding and taking away 1.5 x 2^52 rounds to a whole number in the current rounding mode,
+// as nearbyint does.
+inline int g_RoundDesignUnit(double v) {
+    const double d = v * 100.0;
+    if (std::fabs(d) < 2147483647.0) return (int)((d + 6755399441055744.0) - 6755399441055744.0);
+    return dPOINT::DesignUnit(v);
+}
+
 // A stitch in editor units: x and y x 100 rounded half to even, the bytes mapped for the editor.
-void g_StitchToStitchPos(const STITCH_PT& in, CStitchPos& out);
-// dPOINT::DesignUnit(v), cheaper: the walks that convert every stitch use it.
-int g_RoundDesignUnit(double v);
+// Inline: the walks that convert every stitch call it.
+inline void g_StitchToStitchPos(const STITCH_PT& in, CStitchPos& out) {
+    out.x = g_RoundDesignUnit(in.x);
+    out.y = g_RoundDesignUnit(in.y);
+    out.nEmbedObject = 0;
+    out.nStitchType = (in.nStitchType >= 1 && in.nStitchType <= 6) ? in.nStitchType : 0;
+    out.bSelected = 0;
+    out.nFuncCode = in.nFuncCode == 4 ? 8 : in.nFuncCode == 8 ? 9 : in.nFuncCode == 9 ? 10 : 0;
+    out.nAttrCode = in.nAttrCode;
+    out.nStitchKind = (in.nMark == 0 || in.nMark == 2) ? in.nMark : 1;
+    // The count is a signed byte: above 127 it is negative and gives 0.
+    const signed char count = (signed char)in.nCount;
+    out.nNeedle = count > 0 ? (BYTE)(count - 1) : 0;
+    out.bFirst = 0;
+    out.bLast = 0;
+}
 
 // The code byte (nAttrCode). Codes 0, 3, 5, 6, 12, 13, 30-55, 70 and 80 are kept; reading turns the
 // old code 2 into 12; every other code reads and writes as 0.
