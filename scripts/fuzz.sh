@@ -42,16 +42,19 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$findings"
   log="$BUILD_DIR/findings/$t.log"
   echo "== $t: ${SECONDS_EACH} s"
-  # The working corpus grows in the build folder; the seeds in the tree stay as they are.
+  # The working corpus grows in the build folder; the seeds in the tree stay as they are. A target
+  # with no kept inputs starts from its corpus alone.
+  inputs=("$corpus")
+  if [ -d "fuzz/seeds/$t" ]; then inputs+=("fuzz/seeds/$t"); fi
   if "$BUILD_DIR/bin/fuzz_$t" -max_total_time="$SECONDS_EACH" -max_len="$(max_len "$t")" -timeout=30 \
       -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$findings/" \
-      "$corpus" "fuzz/seeds/$t" >"$log" 2>&1; then
+      "${inputs[@]}" >"$log" 2>&1; then
     result="no finding"
   else
     result="FINDING (see $log and $findings/)"
     status=1
   fi
-  execs=$(grep -m1 '^stat::number_of_executed_units' "$log" | awk '{print $2}')
+  execs=$(grep -m1 '^stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
   echo "   executions: ${execs:-?}; $result"
 done
 exit $status

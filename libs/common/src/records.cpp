@@ -27,8 +27,15 @@ CRect BoundsOf(const List& list) {
         t = std::min(t, pt.y);
         b = std::max(b, pt.y);
     }
-    if (l == r) r = l + 1;
-    if (t == b) b = t + 1;
+    // A line or point at the end of the int range widens the other way.
+    if (l == r) {
+        if (r < INT_MAX) ++r;
+        else --l;
+    }
+    if (t == b) {
+        if (b < INT_MAX) ++b;
+        else --t;
+    }
     return CRect(l, t, r, b);
 }
 

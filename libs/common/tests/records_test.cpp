@@ -2,6 +2,7 @@
 
 #include "common/records.h"
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -197,6 +198,12 @@ TEST(Records, BoundRects) {
     c.m_listPoint.AddTail(CTPoint(10, 0, 3));
     c.RecalcBoundRect();
     EXPECT_EQ(c.m_rcBound, CRect(0, 0, 10, 1));
+    // At the end of the int range the unit of width and height is taken on the other side.
+    CComplexline edge;
+    edge.m_listPoint.AddTail(CTPoint(INT_MAX, INT_MIN));
+    edge.m_listPoint.AddTail(CTPoint(INT_MAX, INT_MAX));
+    edge.RecalcBoundRect();
+    EXPECT_EQ(edge.m_rcBound, CRect(INT_MAX - 1, INT_MIN, INT_MAX, INT_MAX));
     PROPERTY_PAGE_FLAGS f;
     f.m_nValue[47] = 3;
     f.Reset();

@@ -116,8 +116,9 @@ void g_PrepareComplexRegion(CTypedPtrList<CObList, CComplexline*>& lines, CList<
     dir.bGroupKind = 2;
     region.lstContours.AddTail(dir);
 
-    region.ptCentre.x = ((box.left + box.right) / 2) / 100.0;
-    region.ptCentre.y = ((box.top + box.bottom) / 2) / 100.0;
+    // The sums in 64 bits: outlines may reach the ends of the int range.
+    region.ptCentre.x = (int)(((long long)box.left + box.right) / 2) / 100.0;
+    region.ptCentre.y = (int)(((long long)box.top + box.bottom) / 2) / 100.0;
     region.ptMin.x = box.left / 100.0;
     region.ptMin.y = box.top / 100.0;
     region.ptMax.x = box.right / 100.0;

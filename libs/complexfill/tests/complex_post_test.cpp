@@ -1,6 +1,7 @@
 // Region preparation, the shared path helpers and the passes over an engine's stitch list.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "complex_post.h"
@@ -74,6 +75,27 @@ TEST(ComplexRegion, PreparesContoursBoxAndDirection) {
     EXPECT_EQ(region.bRegionType, 6);
     EXPECT_EQ(region.bClosed, 1);
     lines.RemoveAll();
+}
+
+// Outlines at the ends of the int range: the box's centre is still the middle of its sides.
+TEST(ComplexRegion, CentreOfABoxAtTheEndsOfTheIntRange) {
+    const int lo = -2147472641, hi = 2147472640;
+    for (const auto& side : {std::pair<int, int>(lo, lo + 1), std::pair<int, int>(hi - 1, hi)}) {
+        CTypedPtrList<CObList, CComplexline*> lines;
+        CComplexline outer;
+        for (CTPoint p : {CTPoint(side.first, side.first), CTPoint(side.second, side.first),
+                          CTPoint(side.second, side.second), CTPoint(side.first, side.second)})
+            outer.m_listPoint.AddTail(p);
+        outer.RecalcBoundRect();
+        lines.AddTail(&outer);
+        CList<dPOINT> points;
+        FILL_REGION region;
+        g_PrepareComplexRegion(lines, points, CTPoint(0, 0), CTPoint(500, 0), CTPoint(0, 0), CTPoint(0, 0), region);
+        const double middle = (int)(((long long)side.first + side.second) / 2) / 100.0;
+        EXPECT_DOUBLE_EQ(region.ptCentre.x, middle) << side.first;
+        EXPECT_DOUBLE_EQ(region.ptCentre.y, middle) << side.first;
+        lines.RemoveAll();
+    }
 }
 
 TEST(ComplexRegion, OffsetsOuterInHolesOutOthersEmpty) {
