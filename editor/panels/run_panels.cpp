@@ -643,8 +643,8 @@ void CStitchBeadRunDlg::InitControls()
         {m_checkKeepVertex, &m_Para.m_bKeepVertex, &m_ChangeFlags.m_bKeepVertex},
         {m_checkCentreNeedle, &m_Para.m_bCentreNeedle, &m_ChangeFlags.m_bCentreNeedle},
         {m_checkOffset, &m_Para.m_bOffset, &m_ChangeFlags.m_bOffset}};
-    for (auto [check, value, flag] : checks)
-        connect(check, &QCheckBox::clicked, this, [this, value, flag](bool checked) {
+    for (const auto& [check, valueOf, flagOf] : checks)
+        connect(check, &QCheckBox::clicked, this, [this, value = valueOf, flag = flagOf](bool checked) {
             *value = checked ? 1 : 0;
             ChoiceChanged(*flag);
         });

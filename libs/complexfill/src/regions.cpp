@@ -245,6 +245,9 @@ BYTE g_CutContourByLine(LINKLIST& contour, const LINKLIST& cutLine, LINKLIST& cr
     for (LINKNODE* s = cutLine.Head; s && s->Next; s = s->Next, ++k) {
         const tagSunkenPoint& a = *PointOf(s);
         const tagSunkenPoint& b = *PointOf(s->Next);
+        // A piece without length crosses nothing: it would only meet the edges through its point,
+        // twins of earlier cuts among them, and double them on every cut at that point.
+        if (std::hypot(b.x - a.x, b.y - a.y) < kFillEps) continue;
         int count = 0;
         if (g_GetSegPolygonCrossingsOrInside(n, poly.data(), cross.data(), edges.data(), count, dPOINT(a.x, a.y),
                                              dPOINT(b.x, b.y)) != -1)

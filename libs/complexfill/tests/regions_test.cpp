@@ -171,6 +171,29 @@ TEST(RegionContours, CutLineAgainstAContour) {
     EXPECT_EQ(xs.Count, 3);
 }
 
+TEST(RegionContours, CutLineWithoutLengthCutsNothing) {
+    // A flat contour (a line there and back) and cut "lines" that are only its first point, as a
+    // box without width gives them: each finds nothing, and the contour gains no twins, however
+    // often it is cut there.
+    PointList flat{{-56.33, 327.67}, {327.67, 327.67}, {-56.33, 327.67}};
+    flat.BuildIndex();
+    PointList xs;
+    for (int line = 0; line < 40; ++line) {
+        PointList dot{{-56.33, 327.67}, {-56.33, 327.67}};
+        EXPECT_EQ(g_CutContourByLine(flat, dot, xs, line), 0);
+    }
+    EXPECT_EQ(xs.Count, 0);
+    EXPECT_EQ(flat.Count, 3);
+
+    // A cut line with a repeated point still cuts with its other pieces, numbered as before.
+    PointList u{{0, 0}, {30, 0}, {30, 30}, {0, 30}, {0, 0}};
+    u.BuildIndex();
+    PointList cut{{-5, 20}, {-5, 20}, {35, 20}};
+    EXPECT_EQ(g_CutContourByLine(u, cut, xs, 1), 1);
+    EXPECT_EQ(xs.XY(), (XY{{30, 20}, {0, 20}}));
+    for (LINKNODE* n = xs.Head; n; n = n->Next) EXPECT_EQ(PointOf(n)->Segment, 1);
+}
+
 TEST(RegionContours, PolylineCrossingsByDistance) {
     PointList poly{{0, 0}, {4, 0}, {4, 10}, {0, 10}};
     PointList line{{-3, 5}, {20, 5}, {20, 30}};
