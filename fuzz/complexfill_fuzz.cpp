@@ -1,6 +1,8 @@
 // The complex fill's export on fuzzed outlines (an outer contour and up to two holes), direction
 // line, start and end points, the settings of the row, satin, zigzag and E-stitch fills and both
 // underlay slots.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "fuzz_support.h"
@@ -14,6 +16,36 @@ CComplexline* Line(FuzzedDataProvider& in, bool narrow, BYTE hole) {
     l->m_bHole = hole;
     l->RecalcBoundRect();
     return l;
+}
+
+// Shapes wider or taller than a few centimetres are shrunk towards their box's lower corner, which
+// stays where it was (at the ends of the int range too): the fills' work grows with the area over
+// their row spacing and stitch length, and the settings here are a design's own, so a shape of
+// kilometres would only time out on work it was asked for.
+void ShrinkToFuzzSize(CTypedPtrList<CObList, CComplexline*>& lines) {
+    constexpr int64_t kMost = 65536;  // 6.5 cm
+    int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = INT64_MIN, y1 = INT64_MIN;
+    for (POSITION p = lines.GetHeadPosition(); p;) {
+        const CComplexline* l = lines.GetNext(p);
+        for (POSITION q = l->m_listPoint.GetHeadPosition(); q;) {
+            const CTPoint& t = l->m_listPoint.GetNext(q);
+            x0 = std::min<int64_t>(x0, t.x), x1 = std::max<int64_t>(x1, t.x);
+            y0 = std::min<int64_t>(y0, t.y), y1 = std::max<int64_t>(y1, t.y);
+        }
+    }
+    if (x0 > x1) return;  // no points
+    const int64_t extent = std::max(x1 - x0, y1 - y0);
+    if (extent <= kMost) return;
+    const double s = (double)kMost / (double)extent;
+    for (POSITION p = lines.GetHeadPosition(); p;) {
+        CComplexline* l = lines.GetNext(p);
+        for (POSITION q = l->m_listPoint.GetHeadPosition(); q;) {
+            CTPoint& t = l->m_listPoint.GetNext(q);
+            t.x = (int)(x0 + (int64_t)std::llround((double)(t.x - x0) * s));
+            t.y = (int)(y0 + (int64_t)std::llround((double)(t.y - y0) * s));
+        }
+        l->RecalcBoundRect();
+    }
 }
 
 CTPoint Point(FuzzedDataProvider& in) {
@@ -83,6 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     lines.AddTail(Line(in, narrow, 0));
     if (in.ConsumeBool()) lines.AddTail(Line(in, narrow, 1));
     if (in.ConsumeBool()) lines.AddTail(Line(in, narrow, 1));  // holes that may cross
+    ShrinkToFuzzSize(lines);
     CTypedPtrList<CObList, CDefinedSplit*> splits;
     CList<CStitchPos, CStitchPos> out;
     g_CreateComplexStitch(lines, d0, d1, splits, start, end, fill, effect, connect, out);

@@ -37,6 +37,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         g.bGroupFlag = direction ? 0 : 1;
         region.lstContours.AddTail(g);
     }
+    // A region of more than a few centimetres is shrunk towards its lowest corner, which stays
+    // where it was: the stitch lengths below are a design's own, and a region of kilometres would
+    // only run out of time or memory on the stitches it asks for.
+    constexpr double kMost = 655.36;  // 6.5 cm in the fills' 0.1 mm units
+    if (hi - lo > kMost) {
+        double x0 = 1e300, y0 = 1e300;
+        for (POSITION p = points.GetHeadPosition(); p;) {
+            const dPOINT& q = points.GetNext(p);
+            x0 = std::min(x0, q.x);
+            y0 = std::min(y0, q.y);
+        }
+        const double f = kMost / (hi - lo);
+        lo = 1e300, hi = -1e300;
+        for (POSITION p = points.GetHeadPosition(); p;) {
+            dPOINT& q = points.GetNext(p);
+            q.x = x0 + (q.x - x0) * f;
+            q.y = y0 + (q.y - y0) * f;
+            lo = std::min({lo, q.x, q.y});
+            hi = std::max({hi, q.x, q.y});
+        }
+    }
     region.ptStart = dPOINT(fuzzsupport::Coord(in, true), fuzzsupport::Coord(in, true));
     region.ptEnd = dPOINT(fuzzsupport::Coord(in, true), fuzzsupport::Coord(in, true));
 

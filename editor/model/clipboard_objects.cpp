@@ -79,6 +79,9 @@ bool ReadClipboardObjects(const std::vector<BYTE>& bytes, CNrvStyle* style, CObL
     try {
         CMemFile f(bytes.data(), (UINT)bytes.size());
         CArchive ar(&f, CArchive::load, &g_GetDesignClassRegistry(), 0);
+        // As in a design file, every object has one owner: a second reference to one, nested or
+        // not (an object inside itself among them), would be freed twice.
+        ar.SetObjectsReadOnce(true);
         const ULONGLONG count = ar.ReadCount();
         if (count > ar.BytesLeft() / 2) Refuse();  // an object takes at least its tag
         std::unordered_set<CObject*> seen;

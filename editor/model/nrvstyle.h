@@ -38,6 +38,9 @@ struct COMMON_PARA_DATA;
 constexpr int PALETTE_SIZE = 256;
 // The centre of the design area.
 constexpr int DESIGN_ORIGIN = 6000000;
+// The hoop sizes the hoop dialog allows, in mm.
+constexpr int HOOP_MIN_MM = 10;
+constexpr int HOOP_MAX_MM = 5000;
 // Message box "invalid operation".
 constexpr UINT IDS_INVALID_OPERATION = 50835;
 // Message box: an offset gave up, its shape needing more work than one offset may take.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_set>
@@ -254,6 +255,9 @@ void CNrvStyle::SerializeSettings(CArchive& ar)
             DWORD clr = 0;
             ar >> m_bShowHoop >> m_nHoopWidth >> m_nHoopHeight >> m_nHoopKind >> clr;
             m_clrHoop = clr;
+            // Sizes no hoop dialog gives (a damaged value) come in at the nearest it allows.
+            m_nHoopWidth = std::clamp(m_nHoopWidth, HOOP_MIN_MM, HOOP_MAX_MM);
+            m_nHoopHeight = std::clamp(m_nHoopHeight, HOOP_MIN_MM, HOOP_MAX_MM);
             UpdateHoopRect();
         }
     }

@@ -62,7 +62,7 @@ CEmbColorParaDlg::CEmbColorParaDlg(QWidget* parent) : CCodeDialog(parent)
         if (id == 4134)
             edit->setReadOnly(true);
         else
-            connect(edit, &QLineEdit::textEdited, this, [this, id](const QString& text) { StoreText(id, text); });
+            connect(edit, &QLineEdit::textEdited, this, [this, key = id](const QString& text) { StoreText(key, text); });
         ++row;
     }
     AddLabel(row, 0, QStringLiteral("密度"));

@@ -17,6 +17,7 @@
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
+#include "model/nrvstyle.h"
 #include "quorith/numbers.h"
 
 namespace {
@@ -263,10 +264,10 @@ CHoopSetDlg::CHoopSetDlg(QWidget* parent) : CValueDialog(parent)
     setWindowTitle(QStringLiteral("绣框设置"));
     AddLabel(0, 0, QStringLiteral("绣框尺寸"));
     AddLabel(1, 0, QStringLiteral("宽度:"));
-    AddEdit(1, 1, 4805, 10, 5000, 0, false);
+    AddEdit(1, 1, 4805, HOOP_MIN_MM, HOOP_MAX_MM, 0, false);
     AddLabel(1, 2, QStringLiteral("mm"));
     AddLabel(2, 0, QStringLiteral("高度:"));
-    AddEdit(2, 1, 4806, 10, 5000, 0, false);
+    AddEdit(2, 1, 4806, HOOP_MIN_MM, HOOP_MAX_MM, 0, false);
     AddLabel(2, 2, QStringLiteral("mm"));
     auto* kind = new QGroupBox(QStringLiteral("绣框类型"), this);
     auto* kindRow = new QHBoxLayout(kind);

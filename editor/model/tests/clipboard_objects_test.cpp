@@ -7,6 +7,7 @@
 #include "model/clipboard_objects.h"
 #include "model/nrvstyle.h"
 #include "primitives/group.h"
+#include "primitives/letter.h"
 #include "primitives/run_object.h"
 
 namespace {
@@ -132,4 +133,26 @@ TEST(ClipboardObjects, DamagedArchivesAreRefusedWhole)
     // A group over other objects is fine.
     EXPECT_TRUE(Read(Write({MakeRun(s, 5), group(9, {5})}, {5}), objects, ids));
     Free(objects);
+}
+
+TEST(ClipboardObjects, AnObjectNamedAgainInsideItselfIsRefused)
+{
+    // A text object without characters: its character list (a count of 0) comes last before the
+    // ID list (a count of 0). Made to hold one object, a reference to the text object itself (the
+    // archive's entry 2, after its class), it must be refused rather than freed twice.
+    CNrvStyle s;
+    CList<CTPoint, CTPoint> base;
+    base.AddTail(CTPoint(O, O));
+    base.AddTail(CTPoint(O + 1000, O));
+    auto* text = new CNrvPLetter(&s, CString(L""), base, nullptr);
+    text->SetNumber(5);
+    Bytes b = Write({text}, {});
+    ASSERT_GE(b.size(), 4u);
+    ASSERT_EQ(Bytes(b.end() - 4, b.end()), (Bytes{0, 0, 0, 0}));
+    b.resize(b.size() - 4);
+    for (BYTE v : {1, 0, 2, 0, 0, 0}) b.push_back(v);
+    CObList objects;
+    CList<int, int> ids;
+    EXPECT_FALSE(Read(b, objects, ids));
+    EXPECT_TRUE(objects.IsEmpty() && ids.IsEmpty());
 }

@@ -20,6 +20,7 @@
 #include "primitives/guide_line.h"
 #include "primitives/image.h"
 #include "primitives/manual_run.h"
+#include "records/unit_conversions.h"
 #include "primitives/open_curve.h"
 
 // An object that cannot be written.
@@ -359,6 +360,30 @@ TEST_F(DesignFile, OlderSettingsVersionsFillWhatTheyLack)
     EXPECT_EQ(s4.m_nHoopKind, 1);
     EXPECT_EQ(s4.m_listPhotoSplit.GetCount(), 1);
     EXPECT_EQ(s4.m_DefFillType.m_nStitchType, fresh.m_DefFillType.m_nStitchType);
+}
+
+TEST_F(DesignFile, AHoopSizeNoDialogCouldGiveLoadsWithinTheHoopRange)
+{
+    // A version 3 settings block whose hoop is 2,000,000,000 mm wide and -5 mm high: the hoop
+    // comes in at the sizes the hoop dialog allows, and its rectangle is centred on the origin.
+    const Bytes header(NewDesignFile());
+    Writer w;
+    w.b = Bytes(header.begin(), header.begin() + (long)kSettings);
+    COLORWAY_PARA entry;
+    g_FillDefaultPaletteEntry(entry, 0);
+    w.I32(3).I32(0).I32(1).I32(1).I32(2);
+    w.I32(1).Raw(&entry, sizeof entry);
+    w.I32(0).F64(1.0).I32(0).I32(0);
+    w.I32(1).I32(2000000000).I32(-5).I32(0).I32(0xFF);
+    w.W16(0).I32(0);
+    w.I32(0).I32(0).I32(1).I32(1).I32(100).I32(100).I32(0).W16(0);
+    CNrvStyle s;
+    ASSERT_EQ(Load(s, w.b), DesignFileLoad::Read);
+    EXPECT_EQ(s.m_nHoopWidth, HOOP_MAX_MM);
+    EXPECT_EQ(s.m_nHoopHeight, HOOP_MIN_MM);
+    EXPECT_EQ(s.m_rcHoop.CenterPoint(), CPoint(DESIGN_ORIGIN, DESIGN_ORIGIN));
+    EXPECT_EQ(s.m_rcHoop.Width(), (int)g_LengthToCoord(HOOP_MAX_MM));
+    EXPECT_EQ(s.m_rcHoop.Height(), (int)g_LengthToCoord(HOOP_MIN_MM));
 }
 
 Bytes ReadFile(const QString& path)

@@ -5,15 +5,16 @@
 
 #include "common/stitchparam.h"
 #include "kernel_lists.h"
+#include "scanlines.h"
 
 namespace plorwin {
 
 namespace {
-// A count from a length ratio: rounded, 0.5 going down. One that is not finite or does not
-// fit an int counts as 0, below every threshold of the appearances.
+// A count from a length ratio: rounded, 0.5 going down. One that is not finite or is more
+// than a layer's lines counts as 0, below every threshold of the appearances.
 int Count(double v) {
     double r = g_RoundCount(v);
-    if (!std::isfinite(r) || r > INT_MAX || r < INT_MIN) return 0;
+    if (!std::isfinite(r) || r > kMaxCutLines || r < INT_MIN) return 0;
     return (int)r;
 }
 

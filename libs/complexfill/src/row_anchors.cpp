@@ -44,8 +44,8 @@ void g_LayRowAnchors(double S, double o, double k, LINKLIST& row, int flag) {
         p->StitchType = 10;
         p->StitchMark = 1;
         at = row.InsertAfter(at, std::move(p));
-        // A step that small would never reach the end.
-        if (!(std::fabs(step) > kEps)) break;
+        // A step that small would never reach the end, nor would one going backwards.
+        if (!(step > kEps)) break;
         h += step;
     } while (h < d + S);
 }

@@ -284,6 +284,7 @@ void g_CutParallelLines(LINKLIST& points, LINKLIST& segments, double spacing, do
     const double len = h + offset - 4;
     double n = g_RoundCount(len / spacing);
     if (!(n >= 1)) n = 1;
+    if (n > kMaxCutLines) return;
     const double d = len / n;
     for (double k = 0; k <= n; k += 1) g_AddCutLineAt(points, segments, 2 + offset + k * d, (int)k, direction, box);
 }
@@ -294,6 +295,7 @@ void g_CutParallelLinesByStep(LINKLIST& points, LINKLIST& segments, double spaci
     if (!flag && std::fabs(second) > kEps) step = std::fabs(second);
     if (!Usable(step) || !std::isfinite(spacing) || !std::isfinite(second)) return;
     const double h = Dist(box.Point[kBoxUpperLeft], box.Point[kBoxLowerLeft]);
+    if (!((h + 2 * spacing + second) / step <= kMaxCutLines)) return;
     for (int k = 0;; ++k) {
         const double v = -spacing + k * step;
         if (!(v < h + spacing + second)) break;
@@ -305,6 +307,7 @@ void g_CutParallelLinesFromOffset(LINKLIST& points, LINKLIST& segments, double s
                                   const LINKLIST& direction, const ROTATED_BOX& box) {
     if (!Usable(step) || !std::isfinite(start)) return;
     const double h = Dist(box.Point[kBoxUpperLeft], box.Point[kBoxLowerLeft]);
+    if (!(h / step <= kMaxCutLines)) return;
     for (int k = 0;; ++k) {
         const double v = start + k * step;
         if (!(v < h + start)) break;
@@ -316,7 +319,7 @@ void g_CutParallelLinesFromFifth(LINKLIST& points, LINKLIST& segments, double sp
                                  const ROTATED_BOX& box) {
     if (!Usable(spacing)) return;
     const double h = Dist(box.Point[kBoxUpperLeft], box.Point[kBoxLowerLeft]);
-    if (h <= 0.2 * spacing) return;
+    if (h <= 0.2 * spacing || !(h / spacing <= kMaxCutLines)) return;
     for (int k = 0;; ++k) {
         const double v = 0.2 * spacing + k * spacing;
         if (k > 0 && !(v < h)) break;

@@ -62,6 +62,11 @@ void g_FitDirectionLineToContour(const LINKLIST& outer, LINKLIST& direction, ROT
 
 // ---- cut-line layers (positions measured from the box's lower-left corner upwards) ---------
 
+// The most lines one layer is given: 0.01 mm apart over the largest hoop (5,000 mm, in the fills'
+// 0.1 mm units) takes half as many. A layer that would need more is not laid, and the fill comes
+// out empty rather than filling memory with rows no machine could sew.
+constexpr double kMaxCutLines = 1000000;
+
 // n + 1 lines evenly over the box height less 2 at each side; n from the spacing.
 void g_CutParallelLines(LINKLIST& points, LINKLIST& segments, double spacing, double offset, const LINKLIST& direction,
                         const ROTATED_BOX& box);

@@ -26,6 +26,8 @@ TEST(RowAnchors, AnchorsAtTheStepFromTheOffset) {
         {4, -3, 1, {0, -3, 1, 5, 9, 13}},
         {0, 0, 1, {0, 0}},    // a zero step lays the first anchor only
         {4, 0, 0, {0, 0}},    // so does a zero factor
+        {-4, 0, 1, {0, 0}},   // and a step going backwards
+        {4, 3, -1, {0, -3}},
         {4, 20, 1, {0, -20, -16, -12, -8, -4, 0, 4, 8, 12}},  // an offset longer than the row
     };
     for (const Case& c : cases) {

@@ -168,6 +168,11 @@ TEST(CutLineLayers, PositionsOverTheBoxHeight) {
         {"from an offset", 10, 2, 3, 4, 0, {3, 7, 11}},
         {"from a fifth", 10, 3, 4, 0, 0, {0.8, 4.8, 8.8}},
         {"from a fifth, too low", 0.8, 3, 4, 0, 0, {}},
+        // More lines than one layer is given: none at all, however the layer steps.
+        {"parallel, beyond the most lines", 1e6, 0, 0.5, 0, 0, {}},
+        {"by step, beyond the most lines", 1e6, 1, 0.5, 0, 1, {}},
+        {"from an offset, beyond the most lines", 1e6, 2, 0, 0.5, 0, {}},
+        {"from a fifth, beyond the most lines", 1e6, 3, 0.5, 0, 0, {}},
     };
     for (const Case& c : cases) {
         Sweep sw(c.h);
