@@ -137,22 +137,39 @@ TEST(ClipboardObjects, DamagedArchivesAreRefusedWhole)
 
 TEST(ClipboardObjects, AnObjectNamedAgainInsideItselfIsRefused)
 {
-    // A text object without characters: its character list (a count of 0) comes last before the
-    // ID list (a count of 0). Made to hold one object, a reference to the text object itself (the
-    // archive's entry 2, after its class), it must be refused rather than freed twice.
+    // A text object without characters. After its character list (a count of 0 in two bytes) come
+    // its build mode, text and two switches, then the ID list. Made to hold one object, a
+    // reference to the text object itself (the archive's entry 2, after its class), it must be
+    // refused rather than freed twice.
     CNrvStyle s;
     CList<CTPoint, CTPoint> base;
     base.AddTail(CTPoint(O, O));
     base.AddTail(CTPoint(O + 1000, O));
     auto* text = new CNrvPLetter(&s, CString(L""), base, nullptr);
     text->SetNumber(5);
-    Bytes b = Write({text}, {});
-    ASSERT_GE(b.size(), 4u);
-    ASSERT_EQ(Bytes(b.end() - 4, b.end()), (Bytes{0, 0, 0, 0}));
-    b.resize(b.size() - 4);
-    for (BYTE v : {1, 0, 2, 0, 0, 0}) b.push_back(v);
+    const int mode = text->GetBuildMode(), reset = text->GetResetStartEnd(), linked = text->ArePartsLinked();
+    Bytes b = Write({text}, {5});
+    Bytes tail;
+    {
+        CMemFile f;
+        CArchive ar(&f, CArchive::store);
+        CList<int, int> ids;
+        ids.AddTail(5);
+        ar << mode << CString() << reset << linked;
+        ids.Serialize(ar);
+        ar.Close();
+        tail = f.Detach();
+    }
+    ASSERT_GE(b.size(), tail.size() + 2);
+    ASSERT_EQ(Bytes(b.end() - (long)tail.size(), b.end()), tail);
+    ASSERT_EQ(Bytes(b.end() - (long)tail.size() - 2, b.end() - (long)tail.size()), (Bytes{0, 0}));
     CObList objects;
     CList<int, int> ids;
+    ASSERT_TRUE(Read(b, objects, ids));  // as written, it loads
+    Free(objects);
+    b.resize(b.size() - tail.size() - 2);
+    for (BYTE v : {1, 0, 2, 0}) b.push_back(v);
+    b.insert(b.end(), tail.begin(), tail.end());
     EXPECT_FALSE(Read(b, objects, ids));
     EXPECT_TRUE(objects.IsEmpty() && ids.IsEmpty());
 }
