@@ -815,23 +815,28 @@ int Rl::FindOverlapRuns(int which, double runs[][2]) {
         int jA, jB;
         const int cA = walkMarked(X, start, jA);
         const int cB = walkMarked(Y, yIdx(k), jB);
+        // Every link may walk the whole outline: the steps come from the work budget.
+        if (!Charge((int64_t)jA + jB + 2)) return 0;
         if (cA >= 0 && cB >= 0) {
             const int lb = RlPassHelper::LastLinkAt(*this, Y[cB].x, Y[cB].y);
             const int b = lb >= 0 ? xIdx(lb) : -1;
-            // Steps from the start to b; a b that cannot be reached counts as beyond the run.
+            // Steps from the start to b; a b that cannot be reached within the run counts as
+            // beyond it (only whether b comes before the run's end matters).
             int steps = INT_MAX;
             if (b >= 0) {
                 int v = start;
-                for (int s = 0; s <= m_nLen && v >= 0; ++s, v = X[v].next)
+                for (int s = 0; s <= m_nLen && s < jA && v >= 0; ++s, v = X[v].next)
                     if (v == b) { steps = s; break; }
             }
             int d = steps < jA ? b : cA;
             if (d == start) d = cA;  // a run never ends where it starts
-            for (int v = X[start].next, s = 0; v >= 0 && s < m_nLen; ++s, v = X[v].next) {
+            int s = 0;
+            for (int v = X[start].next; v >= 0 && s < m_nLen; ++s, v = X[v].next) {
                 if (const std::vector<int>* at = RlPassHelper::LinksAt(*this, X[v].x, X[v].y))
                     for (int l : *at) m_pLinks[l].state = -1;
                 if (v == d) break;
             }
+            if (!Charge(s + 1)) return 0;
             if (count < m_nLinks) {
                 runs[count][0] = start;
                 runs[count][1] = d;
