@@ -191,12 +191,7 @@ void g_GetTurnedFlatBox(const LINKLIST& contour, double angle, tagSunkenPoint& u
         ++i;
     }
     if (!any) return;
-    upperLeft.x = x0;
-    upperLeft.y = y1;
-    lowerRight.x = x1;
-    lowerRight.y = y0;
-    centre.x = (x0 + x1) / 2;
-    centre.y = (y0 + y1) / 2;
+    g_SetBoxFromExtents(x0, y0, x1, y1, upperLeft, lowerRight, centre);
 }
 
 void g_CopyDPointRange(const CList<dPOINT>& points, POSITION first, POSITION last, CList<dPOINT>& out) {

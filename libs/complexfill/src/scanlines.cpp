@@ -201,6 +201,16 @@ void g_RotatePointList(const LINKLIST& in, LINKLIST& out, double angle) {
     }
 }
 
+void g_SetBoxFromExtents(double x0, double y0, double x1, double y1, tagSunkenPoint& upperLeft,
+                         tagSunkenPoint& lowerRight, tagSunkenPoint& centre) {
+    upperLeft.x = x0;
+    upperLeft.y = y1;
+    lowerRight.x = x1;
+    lowerRight.y = y0;
+    centre.x = (x0 + x1) / 2;
+    centre.y = (y0 + y1) / 2;
+}
+
 void g_GetBoxOfPointList(const LINKLIST& list, tagSunkenPoint& upperLeft, tagSunkenPoint& lowerRight,
                          tagSunkenPoint& centre) {
     if (!list.Head) return;
@@ -212,12 +222,7 @@ void g_GetBoxOfPointList(const LINKLIST& list, tagSunkenPoint& upperLeft, tagSun
         y0 = std::min(y0, p.y);
         y1 = std::max(y1, p.y);
     }
-    upperLeft.x = x0;
-    upperLeft.y = y1;
-    lowerRight.x = x1;
-    lowerRight.y = y0;
-    centre.x = (x0 + x1) / 2;
-    centre.y = (y0 + y1) / 2;
+    g_SetBoxFromExtents(x0, y0, x1, y1, upperLeft, lowerRight, centre);
 }
 
 void g_RotateBoxBack(const tagSunkenPoint& ul, const tagSunkenPoint& lr, const tagSunkenPoint& centre,

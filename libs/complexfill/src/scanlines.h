@@ -51,6 +51,9 @@ void g_GetKind2Contours(const FILL_REGION& region, const CList<dPOINT>& points, 
 void g_InitRectPointRecord(ROTATED_BOX& box);
 // Copies of the points turned by minus the angle (radians); out loses its nodes, not its points.
 void g_RotatePointList(const LINKLIST& in, LINKLIST& out, double angle);
+// The corners and centre of the box from x0 to x1 and y0 to y1 (upper left at y1).
+void g_SetBoxFromExtents(double x0, double y0, double x1, double y1, tagSunkenPoint& upperLeft,
+                         tagSunkenPoint& lowerRight, tagSunkenPoint& centre);
 // Upper-left (min x, max y), lower-right (max x, min y) and their midpoint.
 void g_GetBoxOfPointList(const LINKLIST& list, tagSunkenPoint& upperLeft, tagSunkenPoint& lowerRight,
                          tagSunkenPoint& centre);
