@@ -2,13 +2,13 @@
 if(TARGET plorwin_objects)
   nrv_add_bench(complexfill_kernel SOURCES ${CMAKE_CURRENT_LIST_DIR}/complexfill_kernel_bench.cpp
                 LIBS plorwin_objects)
-  target_include_directories(bench_complexfill_kernel PRIVATE ${CMAKE_SOURCE_DIR}/libs/complexfill/src)
+  target_include_directories(bench_complexfill_kernel PRIVATE ${PROJECT_SOURCE_DIR}/libs/complexfill/src)
 endif()
 # Complex fill decomposition: cut lines, groups and sewing order of a whole region.
 if(TARGET plorwin_objects)
   nrv_add_bench(complexfill_decomposition SOURCES ${CMAKE_CURRENT_LIST_DIR}/complexfill_decomposition_bench.cpp
                 LIBS plorwin_objects)
-  target_include_directories(bench_complexfill_decomposition PRIVATE ${CMAKE_SOURCE_DIR}/libs/complexfill/src)
+  target_include_directories(bench_complexfill_decomposition PRIVATE ${PROJECT_SOURCE_DIR}/libs/complexfill/src)
 endif()
 # Tatami through the complex fill's export.
 if(TARGET Plorwin)

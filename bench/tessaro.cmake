@@ -2,7 +2,7 @@
 # shared library.
 if(TARGET Tessaro)
   nrv_add_bench(tessaro SOURCES tessaro_bench.cpp LIBS tessaro_objects nrv_param_records_objects)
-  target_include_directories(bench_tessaro PRIVATE ${CMAKE_SOURCE_DIR}/libs/fillstitch/src)
+  target_include_directories(bench_tessaro PRIVATE ${PROJECT_SOURCE_DIR}/libs/fillstitch/src)
 
   # The fill effect passes alone, linked from the library's objects.
   nrv_add_bench(fill_passes SOURCES fill_passes_bench.cpp LIBS nrv_stitch_kernel_objects)
@@ -14,17 +14,17 @@ endif()
 # Corner cuts and the flexible split.
 if(TARGET Tessaro)
   nrv_add_bench(tessaro_corners SOURCES tessaro_corners_bench.cpp LIBS tessaro_objects nrv_param_records_objects)
-  target_include_directories(bench_tessaro_corners PRIVATE ${CMAKE_SOURCE_DIR}/libs/fillstitch/src)
+  target_include_directories(bench_tessaro_corners PRIVATE ${PROJECT_SOURCE_DIR}/libs/fillstitch/src)
 endif()
 
 # Tatami, contour and underlay over whole sections.
 if(TARGET Tessaro)
   nrv_add_bench(tessaro_rows SOURCES tessaro_rows_bench.cpp LIBS tessaro_objects nrv_param_records_objects)
-  target_include_directories(bench_tessaro_rows PRIVATE ${CMAKE_SOURCE_DIR}/libs/fillstitch/src)
+  target_include_directories(bench_tessaro_rows PRIVATE ${PROJECT_SOURCE_DIR}/libs/fillstitch/src)
 endif()
 
 # Every fill type through the library's two-edge entry point.
 if(TARGET Tessaro)
   nrv_add_bench(tessaro_handlers SOURCES tessaro_handlers_bench.cpp LIBS tessaro_objects nrv_param_records_objects)
-  target_include_directories(bench_tessaro_handlers PRIVATE ${CMAKE_SOURCE_DIR}/libs/fillstitch/src)
+  target_include_directories(bench_tessaro_handlers PRIVATE ${PROJECT_SOURCE_DIR}/libs/fillstitch/src)
 endif()

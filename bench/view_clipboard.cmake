@@ -2,5 +2,5 @@
 # bytes handed over in memory.
 if(TARGET NorvaneDrawCore)
   nrv_add_bench(view_clipboard SOURCES ${CMAKE_CURRENT_LIST_DIR}/view_clipboard_bench.cpp LIBS NorvaneDrawCore)
-  target_include_directories(bench_view_clipboard PRIVATE ${CMAKE_SOURCE_DIR}/editor)
+  target_include_directories(bench_view_clipboard PRIVATE ${PROJECT_SOURCE_DIR}/editor)
 endif()

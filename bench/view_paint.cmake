@@ -2,5 +2,5 @@
 # same segments.
 if(TARGET NorvaneDrawCore)
   nrv_add_bench(view_paint SOURCES ${CMAKE_CURRENT_LIST_DIR}/view_paint_bench.cpp LIBS NorvaneDrawCore)
-  target_include_directories(bench_view_paint PRIVATE ${CMAKE_SOURCE_DIR}/editor)
+  target_include_directories(bench_view_paint PRIVATE ${PROJECT_SOURCE_DIR}/editor)
 endif()

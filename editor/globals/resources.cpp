@@ -4,12 +4,16 @@
 #include <string>
 #include <mutex>
 #include <utility>
+#include <vector>
 
 // The English catalogue (resources_english.cpp).
 extern const NRV_STRING_ENTRY g_kEnglishStrings[];
 extern const size_t g_nEnglishStrings;
 extern const NRV_STRING_ENTRY g_kEnglishCommands[];
 extern const size_t g_nEnglishCommands;
+// The areas' own tables (resources_dialogs.cpp, resources_panes.cpp).
+extern const NRV_STRING_AREA g_kDialogTexts;
+extern const NRV_STRING_AREA g_kPaneTexts;
 
 namespace {
 
@@ -877,11 +881,25 @@ const NRV_STRING_ENTRY kBuiltinCommands[] = {
 
 using Table = std::pair<const NRV_STRING_ENTRY*, size_t>;
 
+// The texts of one language: the main table followed by each area's table (dialogs, panes).
+std::vector<NRV_STRING_ENTRY> Joined(const NRV_STRING_ENTRY* pMain, size_t nMain, bool bEnglish) {
+    std::vector<NRV_STRING_ENTRY> all(pMain, pMain + nMain);
+    for (const NRV_STRING_AREA* area : {&g_kDialogTexts, &g_kPaneTexts}) {
+        const NRV_STRING_ENTRY* p = bEnglish ? area->pEnglish : area->pBuiltin;
+        const size_t n = bEnglish ? area->nEnglish : area->nBuiltin;
+        for (size_t i = 0; i < n; ++i)
+            if (p[i].pszText) all.push_back(p[i]);
+    }
+    return all;
+}
+
 struct Tables {
     std::mutex lock;
+    std::vector<NRV_STRING_ENTRY> builtin = Joined(kBuiltin, sizeof(kBuiltin) / sizeof(kBuiltin[0]), false);
+    std::vector<NRV_STRING_ENTRY> english = Joined(g_kEnglishStrings, g_nEnglishStrings, true);
     std::map<int, Table> byLang{
-        {NRV_LANG_BUILTIN, {kBuiltin, sizeof(kBuiltin) / sizeof(kBuiltin[0])}},
-        {NRV_LANG_ENGLISH, {g_kEnglishStrings, g_nEnglishStrings}}};
+        {NRV_LANG_BUILTIN, {builtin.data(), builtin.size()}},
+        {NRV_LANG_ENGLISH, {english.data(), english.size()}}};
     std::map<int, Table> commandsByLang{
         {NRV_LANG_BUILTIN, {kBuiltinCommands, sizeof(kBuiltinCommands) / sizeof(kBuiltinCommands[0])}},
         {NRV_LANG_ENGLISH, {g_kEnglishCommands, g_nEnglishCommands}}};

@@ -14,6 +14,15 @@ struct NRV_STRING_ENTRY {
     const char* pszText;  // UTF-8
 };
 
+// The texts of one area of the program (its dialogs, its panes), in both built-in languages, under
+// the same ids; joined to the main tables at start. An entry without a text is left out.
+struct NRV_STRING_AREA {
+    const NRV_STRING_ENTRY* pBuiltin;
+    size_t nBuiltin;
+    const NRV_STRING_ENTRY* pEnglish;
+    size_t nEnglish;
+};
+
 // The language id of the built-in table (Simplified Chinese).
 constexpr int NRV_LANG_BUILTIN = 2052;
 // The English tables: the language setting's value for English.
