@@ -11,8 +11,9 @@ extern const NRV_STRING_ENTRY g_kEnglishStrings[];
 extern const size_t g_nEnglishStrings;
 extern const NRV_STRING_ENTRY g_kEnglishCommands[];
 extern const size_t g_nEnglishCommands;
-// The areas' own tables (resources_dialogs.cpp, resources_panes.cpp).
+// The areas' own tables (resources_dialogs.cpp, resources_panels.cpp, resources_panes.cpp).
 extern const NRV_STRING_AREA g_kDialogTexts;
+extern const NRV_STRING_AREA g_kPanelTexts;
 extern const NRV_STRING_AREA g_kPaneTexts;
 
 namespace {
@@ -881,10 +882,10 @@ const NRV_STRING_ENTRY kBuiltinCommands[] = {
 
 using Table = std::pair<const NRV_STRING_ENTRY*, size_t>;
 
-// The texts of one language: the main table followed by each area's table (dialogs, panes).
+// The texts of one language: the main table followed by each area's table (dialogs, panels, panes).
 std::vector<NRV_STRING_ENTRY> Joined(const NRV_STRING_ENTRY* pMain, size_t nMain, bool bEnglish) {
     std::vector<NRV_STRING_ENTRY> all(pMain, pMain + nMain);
-    for (const NRV_STRING_AREA* area : {&g_kDialogTexts, &g_kPaneTexts}) {
+    for (const NRV_STRING_AREA* area : {&g_kDialogTexts, &g_kPanelTexts, &g_kPaneTexts}) {
         const NRV_STRING_ENTRY* p = bEnglish ? area->pEnglish : area->pBuiltin;
         const size_t n = bEnglish ? area->nEnglish : area->nBuiltin;
         for (size_t i = 0; i < n; ++i)

@@ -1,6 +1,6 @@
 #include "globals/resources.h"
 
-// The texts of the panes, panels, property pages, popup menus and the status bar: the built-in (Simplified Chinese) line and the English line of each
+// The texts of the panes, the popup menus and the status bar: the built-in (Simplified Chinese) line and the English line of each
 // id. Keep the two tables to the same ids.
 
 namespace {
