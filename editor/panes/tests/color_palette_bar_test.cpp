@@ -159,15 +159,20 @@ TEST(PaletteBar, PaintsCellsNumbersUsedMarksAndHover)
     EXPECT_EQ(img.pixel(black.left() + 4, black.center().y()), qRgb(255, 255, 255));
     // Index 11 (0x996633) without a mark.
     EXPECT_EQ(img.pixel(green.left() + 2, green.center().y()), qRgb(0x99, 0x66, 0x33));
-    // Numbers: "13" on white in black, "14" on black in white, 5 pixels in from the left.
-    auto inked = [&img](const QRect& rc, QRgb ink) {
+    // Numbers: "13" on white in black, "14" on black in white, 5 pixels in from the left. The
+    // digits are antialiased in whatever face the machine gives for the family, so ink is any
+    // pixel nearer the text colour than the cell's own.
+    auto inked = [&img](const QRect& rc, bool bDarkInk) {
         int n = 0;
         for (int y = rc.top() + 5; y < rc.bottom() - 4; ++y)
-            for (int x = rc.left() + 5; x < rc.right() - 4; ++x) n += img.pixel(x, y) == ink;
+            for (int x = rc.left() + 5; x < rc.right() - 4; ++x) {
+                const int gray = qGray(img.pixel(x, y));
+                n += bDarkInk ? gray < 128 : gray > 127;
+            }
         return n;
     };
-    EXPECT_GT(inked(white, qRgb(0, 0, 0)), 10);
-    EXPECT_GT(inked(black, qRgb(255, 255, 255)), 10);
+    EXPECT_GT(inked(white, true), 10);
+    EXPECT_GT(inked(black, false), 10);
     // The swatch shows the current white thread.
     EXPECT_EQ(img.pixel(55, 25), qRgb(255, 255, 255));
 
