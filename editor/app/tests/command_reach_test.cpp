@@ -10,6 +10,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QDialog>
 #include <QDockWidget>
 
 #include <map>
@@ -296,6 +298,42 @@ TEST_F(CommandReach, SpaceAndEnterFinishTheComplexFillStepsWithTheirPrompts)
     QTest::keyClick(view, Qt::Key_Escape);
     EXPECT_EQ(again->m_nPhase, 0);
     EXPECT_EQ(s->m_listObject.GetCount(), before + 1);
+}
+
+TEST_F(CommandReach, SlowRedrawPlaysTheDesignStitchByStitchAtTheChosenSpeed)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    CNrvStyle* s = view->GetStyle();
+    modeltest::Append(*s, modeltest::Row(200, 6000000, 6000000));
+    s->CountAllStitches();
+    QAction* item = Opened(33222);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    QDialog* panel = view->m_pSlowShowDlg;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->property("m_nSpeed").toInt(), view->m_nSlowShowStep);
+    auto* play = panel->findChild<QPushButton*>(QStringLiteral("4402"));
+    ASSERT_NE(play, nullptr);
+    QTest::mouseClick(play, Qt::LeftButton);
+    // The first tick draws up to stitch 1 + step, the next ones a step further each.
+    const int step = view->m_nSlowShowStep;
+    EXPECT_EQ(s->GetCursorStitchNumber(), 1);
+    std::vector<int> seen;
+    for (int i = 0; i < 400 && view->IsSlowRedrawRunning(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (view->IsSlowRedrawRunning() && (seen.empty() || seen.back() != s->GetCursorStitchNumber()))
+            seen.push_back(s->GetCursorStitchNumber());
+        QTest::qWait(5);
+    }
+    // Stitch 1, then a step further at each tick.
+    ASSERT_GE(seen.size(), 3u);
+    for (size_t i = 1; i < seen.size(); ++i) EXPECT_EQ((seen[i] - 1) % step, 0) << seen[i];
+    // It ends by itself on the last stitch, with Play offered again.
+    EXPECT_FALSE(view->IsSlowRedrawRunning());
+    EXPECT_EQ(s->GetCursorStitchNumber(), 200);
+    EXPECT_TRUE(play->isEnabled());
 }
 
 TEST_F(CommandReach, AClickOnTheDesignTakesTheKeysBackFromAPaneField)
