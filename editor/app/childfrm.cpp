@@ -73,7 +73,9 @@ void CChildFrame::ShowRulers(int show)
 void CChildFrame::OnUpdateFrameTitle()
 {
     if (!theApp.GetMainFrame() || !m_pDoc || !m_pView) return;
-    setWindowTitle(QString::fromStdString(m_pDoc->GetTitle().ToUtf8()));
+    // The template knows the tab's caption (the file's name with its extension).
+    if (m_pTemplate) m_pTemplate->UpdateFrameTitles(m_pDoc);
+    else setWindowTitle(QString::fromStdString(m_pDoc->GetTitle().ToUtf8()));
 }
 
 void CChildFrame::OnActivated()

@@ -23,6 +23,18 @@ bool SamePath(const CString& a, const CString& b)
     return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
+// A design window's tab: the file's name with its extension (designs of one name in several
+// formats tell apart), the title while there is no file.
+QString Caption(const CNrvEmbDoc* doc)
+{
+    const CString& path = doc->GetPathName();
+    if (!path.IsEmpty()) {
+        const QString name = QFileInfo(Q(path)).fileName();
+        if (!name.isEmpty()) return name;
+    }
+    return Q(doc->GetTitle());
+}
+
 }  // namespace
 
 CNrvDocTemplate::~CNrvDocTemplate()
@@ -41,7 +53,7 @@ void CNrvDocTemplate::AddFrame(CNrvEmbDoc* doc)
 {
     if (!m_pMainFrame) return;
     auto* frame = new CChildFrame(this, doc);
-    frame->setWindowTitle(Q(doc->GetTitle()));
+    frame->setWindowTitle(Caption(doc));
     m_pMainFrame->m_pMdiArea->addSubWindow(frame);
     frame->showMaximized();
     m_pMainFrame->m_pMdiArea->setActiveSubWindow(frame);
@@ -60,7 +72,7 @@ CChildFrame* CNrvDocTemplate::GetFrameOf(const CNrvEmbDoc* doc) const
 
 void CNrvDocTemplate::UpdateFrameTitles(CNrvEmbDoc* doc)
 {
-    if (CChildFrame* f = GetFrameOf(doc)) f->setWindowTitle(Q(doc->GetTitle()));
+    if (CChildFrame* f = GetFrameOf(doc)) f->setWindowTitle(Caption(doc));
 }
 
 CNrvEmbDoc* CNrvDocTemplate::OpenDocumentFile(const CString& path)

@@ -86,6 +86,8 @@ const UINT kBarCommands[] = {33004, 33005, 33560, 33532, 33534, 33536, 33537, 33
 
 // Commands that stay enabled without doing anything here: the palette pane's buttons,
 // customisation and a few bar entries of the View menu.
+const UINT ID_APP_EXIT_CMD = 57665;
+
 const UINT kNoOpCommands[] = {33596, 33593, 33594, 33592, 33591, 33595, 33597,
                               32770, 33535, 33544, 33547, 33551, 33554, 33343};
 
@@ -201,6 +203,11 @@ void CMainFrame::BuildMenus()
     const MENU_RECORD* records = g_GetMenuRecords(count);
     for (int i = 0; i < count; ++i) {
         const MENU_RECORD& r = records[i];
+        // "To be completed" keeps its shortcut record but is no menu item; Exit goes last.
+        if (r.nCmdID == 33180 || r.nCmdID == ID_APP_EXIT_CMD) {
+            AddCommandAction(r.nCmdID);
+            continue;
+        }
         menus[r.nSort]->addAction(AddCommandAction(r.nCmdID));
     }
     // The frame's own items where the records leave them out.
@@ -210,6 +217,8 @@ void CMainFrame::BuildMenus()
     };
     menus[0]->addSeparator();
     addOnce(menus[0], 32842);
+    menus[0]->addSeparator();
+    addOnce(menus[0], ID_APP_EXIT_CMD);
     QMenu* view = menus[2];
     view->addSeparator();
     for (UINT id : kBarCommands) addOnce(view, id);
@@ -240,6 +249,15 @@ void CMainFrame::BuildMenus()
         a->setCheckable(true);
         languages->addAction(a);
     }
+    // A menu's items take their commands' state when it opens, by the same rule as their
+    // buttons and keys.
+    for (QMenu* menu : menuBar()->findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, [menu] {
+            CCommandRegistry* commands = theApp.GetCommands();
+            if (!commands) return;
+            for (QAction* a : menu->actions())
+                if (!a->menu() && a->data().toUInt()) commands->UpdateCommand(a->data().toUInt());
+        });
     theApp.WriteLog(L"m_wndMenuBar Create successfully");
 }
 
@@ -283,6 +301,18 @@ void CMainFrame::RegisterCommands()
     }
     AddCommandAction(32825);
     reg->SetHandler(CCommandRegistry::Frame, 32825, [this] { OnWindowsDialog(); });
+    // Close: the active design window goes as its close mark would take it.
+    AddCommandAction(57602);
+    reg->SetHandler(
+        CCommandRegistry::Frame, 57602,
+        [this] {
+            if (QMdiSubWindow* w = m_pMdiArea->activeSubWindow()) w->close();
+            else if (!m_pMdiArea->subWindowList().isEmpty()) m_pMdiArea->subWindowList().last()->close();
+        },
+        [this](CCmdUI& ui) { ui.Enable(!m_pMdiArea->subWindowList().isEmpty()); });
+    // Exit closes the frame the way its close box does: the designs are asked about first.
+    AddCommandAction(ID_APP_EXIT_CMD);
+    reg->SetHandler(CCommandRegistry::Frame, ID_APP_EXIT_CMD, [this] { QTimer::singleShot(0, this, [this] { close(); }); });
     AddCommandAction(33342);
     reg->SetHandler(CCommandRegistry::Frame, 33342, [this] { OnScan(); });
     for (UINT id : kNoOpCommands) {
@@ -419,6 +449,19 @@ void CMainFrame::CreateBars()
                            static_cast<QDockWidget*>(m_wndPropertyBar)})
         connect(d, &QDockWidget::visibilityChanged, this, [this] { SyncPaneFlags(); });
     theApp.WriteLog(L"ShowControlBar Create successfully");
+    // The buttons of the shown bars follow their commands' state as the design changes, by the
+    // rule a menu item takes when its menu opens.
+    auto* idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, this, [this] {
+        CCommandRegistry* reg = theApp.GetCommands();
+        if (!reg || !isVisible()) return;
+        std::set<UINT> done;
+        for (QToolBar* bar : findChildren<QToolBar*>())
+            if (!bar->isHidden())
+                for (QAction* a : bar->actions())
+                    if (const UINT id = a->data().toUInt(); id && done.insert(id).second) reg->UpdateCommand(id);
+    });
+    idle->start(250);
 }
 
 void CMainFrame::CreateStatusBar()

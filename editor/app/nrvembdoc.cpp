@@ -173,6 +173,12 @@ void CNrvEmbDoc::SetTitle(const CString& title)
     if (m_pDocTemplate) m_pDocTemplate->UpdateFrameTitles(this);
 }
 
+void CNrvEmbDoc::SetPathName(const CString& path)
+{
+    m_strPathName = path;
+    if (m_pDocTemplate) m_pDocTemplate->UpdateFrameTitles(this);
+}
+
 void CNrvEmbDoc::SetModifiedFlag(BOOL modified)
 {
     m_bModified = modified ? TRUE : FALSE;

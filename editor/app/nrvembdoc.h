@@ -36,7 +36,8 @@ public:
     const CString& GetTitle() const { return m_strTitle; }
     void SetTitle(const CString& title);
     const CString& GetPathName() const { return m_strPathName; }
-    void SetPathName(const CString& path) { m_strPathName = path; }
+    // The design window's tab follows the file's name.
+    void SetPathName(const CString& path);
     BOOL IsModified() const { return m_bModified; }
     void SetModifiedFlag(BOOL modified = TRUE);
     CNrvDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }

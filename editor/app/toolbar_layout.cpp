@@ -36,7 +36,8 @@ const TOOLBAR_BUTTON kRun[] = {{32886}, {32888}, {32890}, {32892}, {32894},
 const TOOLBAR_BUTTON kMirror[] = {{33261}, {33262}, {33267}, {33268}, {33272}, {33273}, {0}};
 // 33295 becomes the sequin kind box; position 11 (bead fill) goes with the reset.
 const TOOLBAR_BUTTON kSequin[] = {{33298}, {33296}, {0},     {33293}, {33291}, {33292}, {33297},
-                                  {0},     {33295}, {33049}, {33050}, {33325}, {33051}};
+                                  {0},     {33295}, {33049}, {33050}, {33325}, {33051}, {0},
+                                  {33294}, {33324}};
 const TOOLBAR_BUTTON kStyle[] = {{33200}, {33201}, {0},     {33202}, {33203}, {33204},
                                  {33205}, {33206}, {33207}, {33208}, {33209}};
 // 32977 becomes the percentage box.
@@ -46,7 +47,7 @@ const TOOLBAR_BUTTON kVector[] = {{33104}, {33106}, {33108}, {33110}, {33112}, {
                                   {33116}, {33118}, {33119}, {33120}, {33121}, {33122},
                                   {33123}, {33124}, {33125}, {33126}, {0},     {33566}};
 const TOOLBAR_BUTTON kFullScreen[] = {{32006}, {33055}, {59393}, {32979}, {33436}};
-const TOOLBAR_BUTTON kThreadType[] = {{33670}, {33671}, {33672}, {33673}, {33674}};
+const TOOLBAR_BUTTON kThreadType[] = {{33670}, {33671}, {33672}, {33673}, {33674}, {0}, {33675}};
 const TOOLBAR_BUTTON kShaping[] = {{33310}, {33311}, {33312}, {33313}, {33314},
                                    {33315}, {33316}, {33317}, {0},     {33318}};
 // Position 0 (simple offset) goes with the reset.
@@ -193,6 +194,8 @@ const CommandIcon kIcons[] = {
     {33050, nullptr, "batch-to-sequins"},
     {33325, nullptr, "bead-fill"},
     {33051, nullptr, "sequins-to-beads"},
+    {33294, nullptr, "sequin-fill"},
+    {33324, nullptr, "auto-beads"},
     // styles
     {33200, nullptr, "make-current"},
     {33201, nullptr, "use-current"},
@@ -237,6 +240,7 @@ const CommandIcon kIcons[] = {
     {33672, nullptr, "thread-120"},
     {33673, nullptr, "thread-250"},
     {33674, nullptr, "thread-300"},
+    {33675, nullptr, "thread-weights"},
     // shaping
     {33310, nullptr, "weld"},
     {33311, nullptr, "intersect"},

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWheelEvent>
 
 #include "afxmsgbox.h"
 #include "globals/dialog_seam.h"
@@ -50,7 +51,9 @@ void CSimulationDlg::OnInitDialog()
     else if (QScreen* screen = QApplication::primaryScreen())
         area = screen->availableGeometry();
     if (area.isValid()) setGeometry(area);
-    if (!m_pSimWnd) return;
+    // Without OpenGL the window has left the dialog and told the user so; showing it on its own
+    // would bring the program down. The dialog stays, empty, until it is closed.
+    if (!m_pSimWnd || m_pSimWnd->IsFailed()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_pSimWnd->setGeometry(rect());
     m_pSimWnd->show();
@@ -65,6 +68,18 @@ bool CSimulationDlg::eventFilter(QObject* watched, QEvent* event)
     if (watched == this && m_pSimWnd && event->type() == QEvent::KeyPress && m_pSimWnd->PreTranslateMessage(event))
         return true;
     return QDialog::eventFilter(watched, event);
+}
+
+void CSimulationDlg::wheelEvent(QWheelEvent* event)
+{
+    if (!m_pSimWnd) return QDialog::wheelEvent(event);
+    const QPoint delta = event->angleDelta();
+    const int d = delta.y() ? delta.y() : delta.x();
+    if (d) {
+        const QPoint at = event->position().toPoint();
+        m_pSimWnd->MoveByWheel(0, (short)qBound(-32768, d, 32767), CPoint(at.x(), at.y()));
+    }
+    event->accept();
 }
 
 int g_RunSimulationDialog(CObList& segments, QWidget* parent)

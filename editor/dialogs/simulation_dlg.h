@@ -31,6 +31,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window leaves the wheel to its host: each notch moves the camera.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void FreeSegments();

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QString>
 
+#include <set>
+
 CCommandRegistry::CCommandRegistry(QObject* actionParent) : m_pParent(actionParent) {}
 
 CCommandRegistry::~CCommandRegistry()
@@ -43,6 +45,15 @@ void CCommandRegistry::RemoveHandlers(Level level)
 {
     m_handlers[level].clear();
     UpdateAll();
+}
+
+std::vector<UINT> CCommandRegistry::GetHandledCommands() const
+{
+    std::set<UINT> ids;
+    for (const auto& level : m_handlers)
+        for (const auto& [id, entry] : level)
+            if (entry.handler) ids.insert(id);
+    return std::vector<UINT>(ids.begin(), ids.end());
 }
 
 const CCommandRegistry::Entry* CCommandRegistry::Route(UINT id) const

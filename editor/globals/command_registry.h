@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 #include "afx.h"
 
@@ -39,6 +40,8 @@ public:
 
     void SetHandler(Level level, UINT id, Handler handler, UpdateHandler update = nullptr);
     void RemoveHandlers(Level level);
+    // Every command some level handles now, ascending.
+    std::vector<UINT> GetHandledCommands() const;
 
     // Runs the update route; TRUE when the command is enabled.
     BOOL UpdateCommand(UINT id);

@@ -253,6 +253,9 @@ void CStitchLinkPanel::ShowValues()
 {
     const LINK_PANEL_IDS& ids = m_Ids;
     const CStitchLinkData& f = m_LoadFlags;
+    // The machine's limits may have changed since the panel was built.
+    if (m_editJump) m_editJump->m_dMax = m_nMaxJump / 100.0;
+    if (m_editRun) m_editRun->m_dMax = m_nMaxStitch / 100.0;
     g_ShowEditValue(m_editJump, m_dJumpLength, f.m_bJumpLength);
     g_ShowEditValue(m_editRun, m_dRunLength, f.m_bRunLength);
     g_ShowEditValue(m_editLockPrev, m_dLockPrevLength, f.m_bLockPrevLength);

@@ -38,12 +38,15 @@ void CPropertyDialogBar::OnApply()
 {
     if (!m_pStyle || !m_bModified) return;
     ApplyEdits(true);
+    // The keys go back to the design, also when nothing had to change.
+    g_FrameServices().FocusActiveView();
 }
 
 void CPropertyDialogBar::OnPropertyApply()
 {
     if (!m_pStyle || !(g_bPropertyChangeEffective || m_bModified)) return;
     ApplyEdits(true);
+    g_FrameServices().FocusActiveView();
 }
 
 void CPropertyDialogBar::OnPropertyChanged()

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "afxvkeys.h"
+#include "globals/frame_services.h"
+#include "globals/resources.h"
 #include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/centric.h"
@@ -210,6 +212,17 @@ void CNrvTComplex::Activate(DRAW_PARA* dp)
 {
     CNrvTool::Activate(dp);
     ResetInput(0);
+    ShowStepPrompt();
+}
+
+void CNrvTComplex::ShowStepPrompt()
+{
+    // A creation may have handed the view to another tool, whose prompt stays.
+    if (!m_pView || m_pView->m_pCurTool != this) return;
+    int text = 52500;  // the outline's points
+    if (m_nPhase == 2) text = 52502;  // the direction line
+    else if (m_nPhase == 1 && m_listNodes.IsEmpty() && !m_listOutlines.IsEmpty()) text = 52501;  // holes
+    g_FrameServices().SetStatusPrompt(g_LoadResString(text));
 }
 
 void CNrvTComplex::Deactivate(DRAW_PARA* dp)
@@ -254,6 +267,7 @@ void CNrvTComplex::ButtonDown(DRAW_PARA* dp, int right)
         } else {
             m_ptDirEnd = pt;
             Create(dp, 1);
+            ShowStepPrompt();
         }
         return;
     }
@@ -261,6 +275,7 @@ void CNrvTComplex::ButtonDown(DRAW_PARA* dp, int right)
     m_listNodes.AddTail(ClickedNode(pt, right));
     m_ptCur = pt;
     DrawOverlay(dp);
+    ShowStepPrompt();
 }
 
 CNrvPrimitive* CNrvTComplex::BuildObject(CNrvStyle* style)
@@ -299,6 +314,7 @@ void CNrvTComplex::FinishKey(DRAW_PARA* dp, int withDirectionPhase, int defaultT
     if (m_nPhase == 2) {
         DrawOverlay(dp);
         Create(dp, 0);
+        ShowStepPrompt();
         return;
     }
     const INT_PTR n = m_listNodes.GetCount();
@@ -340,6 +356,7 @@ void CNrvTComplex::FinishKey(DRAW_PARA* dp, int withDirectionPhase, int defaultT
         DrawOverlay(dp);
         MakeFromOutlines(dp);
     }
+    ShowStepPrompt();
 }
 
 void CNrvTComplex::MakeFromOutlines(DRAW_PARA* dp) { Create(dp, 0); }
@@ -368,6 +385,7 @@ void CNrvTComplex::StepBack(DRAW_PARA* dp)
         m_nDirClicks = 0;
         DrawOverlay(dp);
     }
+    ShowStepPrompt();
 }
 
 void CNrvTComplex::Cancel(DRAW_PARA* dp)
@@ -376,6 +394,7 @@ void CNrvTComplex::Cancel(DRAW_PARA* dp)
     DrawOverlay(dp);
     ResetInput(1);
     DrawOverlay(dp);
+    ShowStepPrompt();
 }
 
 void CNrvTComplex::OnKeyDown(DRAW_PARA* dp)

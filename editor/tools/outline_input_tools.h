@@ -75,6 +75,8 @@ protected:
     void FinishKey(DRAW_PARA* dp, int withDirectionPhase, int defaultToolId);
     void StepBack(DRAW_PARA* dp);
     void Cancel(DRAW_PARA* dp);
+    // The status bar's prompt for the step the input is at: outline, holes or direction line.
+    void ShowStepPrompt();
     // Every outline is closed and there is no direction line to take: make the object. The
     // preview is already removed.
     virtual void MakeFromOutlines(DRAW_PARA* dp);

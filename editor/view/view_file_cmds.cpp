@@ -38,9 +38,11 @@ CString FilterOf(std::initializer_list<int> types)
     return f;
 }
 
-// The folder of the last path saved, else the documents folder.
-CString SaveFolder()
+// The design's own folder, else the folder of the last path saved, else the documents folder.
+CString SaveFolder(CNrvEmbView* view)
 {
+    const CString own = g_FrameServices().GetDocumentFilePath(view->GetDocument());
+    if (!own.IsEmpty()) return C(QFileInfo(Q(own)).absolutePath());
     if (!g_strSaveFileNvdPath.IsEmpty()) return C(QFileInfo(Q(g_strSaveFileNvdPath)).absolutePath());
     return g_GetMyDocumentsPath();
 }
@@ -52,7 +54,7 @@ BOOL AskSavePath(CNrvEmbView* view, int titleId, const CString& filter, const CS
     req.strTitle = g_LoadResString(titleId);
     req.strFilter = filter;
     req.strDefExt = defExt;
-    req.strFolder = SaveFolder();
+    req.strFolder = SaveFolder(view);
     req.strFileName = g_FrameServices().GetDocumentTitle(view->GetDocument());
     int index = 1;
     return g_DialogSeam().FileDialog(req, path, index);

@@ -406,6 +406,20 @@ void CNrvEmbView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     DRAW_PARA dp;
     PrepareDrawPara(&dp, &dc, 1, 0);
     PrepareKeyEvent(&dp, nChar, nRepCnt, nFlags);
+    // While a tool collects points, the keys that finish, step back or cancel its input are the
+    // tool's, whatever the shortcut table binds to them (Space is "move window" by default).
+    if (!m_bZoomMode && m_pCurTool && m_pCurTool->IsInputBusy()) {
+        switch (nChar) {
+        case VK_RETURN:
+        case VK_SPACE:
+        case VK_ESCAPE:
+        case VK_BACK:
+        case VK_DELETE:
+            m_pCurTool->OnKeyDown(&dp);
+            return;
+        default: break;
+        }
+    }
     if (DispatchSingleKeyShortcuts(nChar)) return;
     CNrvStyle* style = GetStyle();
     const bool sel = g_nWorkMode == 100 && style && style->HasEditableSelection();
@@ -456,6 +470,9 @@ void CNrvEmbView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CNrvEmbView::mousePressEvent(QMouseEvent* e)
 {
+    // A click on the design takes the keys back from any pane field, so Ctrl+Z and the
+    // clipboard keys act on the design again.
+    if (!hasFocus()) setFocus(Qt::MouseFocusReason);
     const CPoint p(e->position().toPoint().x(), e->position().toPoint().y());
     const UINT flags = MouseFlags(e->buttons(), e->modifiers());
     switch (e->button()) {

@@ -111,6 +111,11 @@ void CPropertyStitchFillDlg::UpdatePara(CStitchFillType para, CStitchFillData fl
             SelectType(m_nStitchType, m_bTypeLoad);
             ShowSelectedPanel();
         }
+        // A mixed selection before hid every panel: the listed type's panel shows again, without
+        // taking the keys from the design.
+        const int item = m_combo->currentIndex();
+        if (!VisiblePanel() && item >= 0 && item < (int)m_itemTypes.size())
+            if (CParaPanel* panel = PanelOfType(m_itemTypes[item])) panel->show();
         m_bLive = 1;
     } else {
         m_nStitchType = para.m_nStitchType;

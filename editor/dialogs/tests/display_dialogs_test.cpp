@@ -7,6 +7,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QWheelEvent>
+#include <QApplication>
 
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@
 #include "dialogs/sequins/tests/dialog_driver.h"
 #include "dialogs/simulation_dlg.h"
 #include "dialogs/slow_show_dlg.h"
+#include "globals/dialog_seam.h"
+#include "view/simulation_wnd.h"
 
 namespace {
 
@@ -122,6 +126,44 @@ TEST(SimulationDlg, NoSegmentsOpensNothingAndSegmentsAreTakenOver)
     made->setProperty("m_pSegments", QVariant::fromValue((qulonglong)(quintptr)&segments));
     EXPECT_TRUE(segments.IsEmpty());
     EXPECT_EQ(static_cast<CSimulationDlg*>(made.get())->SegmentCount(), 1);
+    g_DialogSeam().SetScripted(false);
+}
+
+TEST(SimulationDlg, TheWheelOverTheDialogMovesTheCameraAndNoOpenGlLeavesTheDialogAlive)
+{
+    EnsureApp();
+    g_DialogSeam().SetScripted(true);
+    g_DialogSeam().m_shownTexts.clear();
+    {
+        CSimulationDlg dlg;
+        // Shown as the simulation command shows it: without a GL context the window stays out
+        // of the dialog and the dialog stays without it.
+        dlg.show();
+        QApplication::processEvents();
+        CSimulationWnd* wnd = dlg.GetSimulationWnd();
+        ASSERT_NE(wnd, nullptr);
+        EXPECT_TRUE(dlg.isVisible());
+        if (wnd->IsFailed()) {
+            EXPECT_FALSE(wnd->isVisible());
+            EXPECT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);
+        }
+        // A notch back moves the camera one step away from the design, a notch forward towards it.
+        const float z = wnd->GetCamera().position.z;
+        QWidget* target = wnd->IsFailed() ? static_cast<QWidget*>(&dlg) : wnd;
+        const QPointF at(10, 10);
+        auto wheel = [&](int delta) {
+            QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &e);
+        };
+        wheel(-120);
+        wheel(-120);
+        EXPECT_FLOAT_EQ(wnd->GetCamera().position.z, z + 2.0f);
+        wheel(120);
+        EXPECT_FLOAT_EQ(wnd->GetCamera().position.z, z + 1.0f);
+        dlg.close();
+    }
+    g_DialogSeam().m_shownTexts.clear();
     g_DialogSeam().SetScripted(false);
 }
 

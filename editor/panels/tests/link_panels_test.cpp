@@ -129,6 +129,27 @@ TEST_P(LinkPanels, JumpLengthFollowsTheMachineLimit)
     EXPECT_DOUBLE_EQ(out.m_dRunLength, 12.1);
 }
 
+TEST_P(LinkPanels, RaisedMachineLimitsReachAPanelBuiltBefore)
+{
+    // Built with a 7.00 mm jump limit; the machine's maximum jump is then raised to 12.10 mm.
+    panel->SetStitchLimits(1210, 50, 1210);
+    CStitchLink rec;
+    rec.m_dJumpLength = 10.0;
+    rec.m_dRunLength = 11.0;
+    Open(rec);
+    EXPECT_EQ(Child<CGeneralEdit>(panel.get(), ids->jumpEdit)->text(), QStringLiteral("10.0"));
+    CStitchLink out;
+    CStitchLinkData changes;
+    panel->GetPara(out, changes);
+    EXPECT_DOUBLE_EQ(out.m_dJumpLength, 10.0);
+    EXPECT_DOUBLE_EQ(out.m_dRunLength, 11.0);
+    // Lowered again, the next refresh holds the value to the new limit.
+    panel->SetStitchLimits(1210, 50, 500);
+    panel->UpdatePara(rec, CStitchLinkData());
+    panel->GetPara(out, changes);
+    EXPECT_DOUBLE_EQ(out.m_dJumpLength, 5.0);
+}
+
 TEST_P(LinkPanels, EnableTable)
 {
     CStitchLink run;

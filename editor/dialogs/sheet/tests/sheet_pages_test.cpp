@@ -164,6 +164,33 @@ TEST(FillPage, RefreshKeepsOrMovesThePanelWithoutNotices)
     EXPECT_EQ(flags.m_bStitchType, 0);  // a refresh chooses nothing
 }
 
+TEST(FillPage, AfterAMixedSelectionTheFirstObjectAloneShowsItsPanel)
+{
+    EnsureApp();
+    Hosted<CPropertyStitchFillDlg> rig;
+    CStitchFillType fill;
+    fill.m_nStitchType = FILL_TATAMI;
+    rig.page->SetPara(fill, CStitchFillData());
+    rig.page->OnInitDialog();
+    ASSERT_EQ(rig.page->VisiblePanel(), rig.page->PanelOfType(FILL_TATAMI));
+    // Objects of different fill types, the first a satin: no type, no panel.
+    CStitchFillData mixed;
+    mixed.m_bStitchType = 0;
+    fill.m_nStitchType = FILL_SATIN;
+    rig.page->UpdatePara(fill, mixed);
+    EXPECT_EQ(rig.page->Combo()->currentIndex(), -1);
+    EXPECT_EQ(rig.page->VisiblePanel(), nullptr);
+    // The first of them alone: its type and its panel, without a notice or a choice.
+    rig.page->UpdatePara(fill, CStitchFillData());
+    EXPECT_EQ(rig.page->ShownStitchType(), FILL_SATIN);
+    EXPECT_EQ(rig.page->VisiblePanel(), rig.page->PanelOfType(FILL_SATIN));
+    EXPECT_EQ(rig.host.changed, 0);
+    CStitchFillType got;
+    CStitchFillData flags;
+    rig.page->GetPara(&got, &flags);
+    EXPECT_EQ(flags.m_bStitchType, 0);
+}
+
 TEST(FillPage, EffectIsFactoryWithNoFlag)
 {
     EnsureApp();
