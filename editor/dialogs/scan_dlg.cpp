@@ -44,6 +44,8 @@ int ChooseDevice(QWidget* parent, const std::vector<CString>& devices)
     list->setCurrentRow(0);
     layout->addWidget(list);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    box->button(QDialogButtonBox::Ok)->setText(g_DialogText(53005));
+    box->button(QDialogButtonBox::Cancel)->setText(g_DialogText(53006));
     QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);

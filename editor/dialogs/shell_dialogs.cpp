@@ -25,6 +25,8 @@ CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
 QDialogButtonBox* OkCancel(QDialog* dlg)
 {
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
+    box->button(QDialogButtonBox::Ok)->setText(g_DialogText(53005));
+    box->button(QDialogButtonBox::Cancel)->setText(g_DialogText(53006));
     QObject::connect(box, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
     return box;

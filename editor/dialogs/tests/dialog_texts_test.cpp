@@ -7,14 +7,19 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
@@ -40,7 +45,6 @@
 #include "dialogs/preview_file_dialog.h"
 #include "dialogs/reduce_color_dlg.h"
 #include "dialogs/repeat_display_dlg.h"
-#include "dialogs/scan_dlg.h"
 #include "dialogs/sequins/sequin_codes.h"
 #include "dialogs/sequins/tests/dialog_driver.h"
 #include "dialogs/shell_dialogs.h"
@@ -57,6 +61,9 @@
 #include "globals/dialog_seam_names.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
+
+// dialog_texts_scan.cpp
+QDialog* g_MakeScanDialogForTextWalk();
 
 namespace {
 
@@ -89,9 +96,31 @@ bool IsQtPart(const QWidget* w)
 {
     for (const QWidget* p = w; p; p = p->parentWidget()) {
         if (p->objectName().startsWith(QLatin1String("qt_"))) return true;
-        if (p != w && (qobject_cast<const QTabBar*>(p) || qobject_cast<const QAbstractSpinBox*>(p))) return true;
+        if (p != w && (qobject_cast<const QTabBar*>(p) || qobject_cast<const QAbstractSpinBox*>(p) ||
+                       qobject_cast<const QAbstractItemView*>(p)))
+            return true;
     }
-    return qobject_cast<const QTabBar*>(w->parentWidget()) != nullptr;
+    return false;
+}
+
+// A mark placed by hand over a picture (the anchors of the start and end point boxes): it has no
+// text of its own.
+bool IsMarkOnPicture(const QAbstractButton* b)
+{
+    const QWidget* parent = b->parentWidget();
+    return b->text().isEmpty() && (qobject_cast<const QRadioButton*>(b) || qobject_cast<const QCheckBox*>(b)) && parent &&
+           (!parent->layout() || parent->layout()->indexOf(const_cast<QAbstractButton*>(b)) < 0);
+}
+
+// Qt's own dialogs (the colour picker, the file dialog's list and fields) speak Qt's language, not
+// the catalogue's: in the built-in language only our own parts count.
+bool IsOurs(const QWidget* w, const QWidget* top)
+{
+    if (qobject_cast<const QColorDialog*>(top)) return false;
+    if (!qobject_cast<const QFileDialog*>(top)) return true;
+    for (const QWidget* p = w; p && p != top; p = p->parentWidget())
+        if (p->objectName() == QLatin1String("390")) return true;
+    return false;
 }
 
 bool Showing(const QWidget* w, const QWidget* top) { return w->isVisibleTo(top) && w->isVisible(); }
@@ -102,16 +131,16 @@ struct Text {
 };
 
 // The texts a user sees in the dialog as it stands (only the current page of each tab widget).
-std::vector<Text> Texts(QWidget* top)
+std::vector<Text> Texts(QWidget* top, bool ownOnly = false)
 {
     std::vector<Text> out;
     auto add = [&](const QWidget* w, const QString& what, const QString& text) {
         out.push_back({QStringLiteral("%1 '%2' %3").arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), what), text});
     };
-    add(top, QStringLiteral("title"), top->windowTitle());
+    if (!ownOnly || IsOurs(top, top)) add(top, QStringLiteral("title"), top->windowTitle());
     const auto children = top->findChildren<QWidget*>();
     for (QWidget* w : children) {
-        if (!Showing(w, top)) continue;
+        if (!Showing(w, top) || (ownOnly && !IsOurs(w, top))) continue;
         if (!w->toolTip().isEmpty()) add(w, QStringLiteral("tip"), w->toolTip());
         if (auto* l = qobject_cast<QLabel*>(w)) add(w, QStringLiteral("label"), l->text());
         if (auto* b = qobject_cast<QAbstractButton*>(w)) add(w, QStringLiteral("button"), b->text());
@@ -151,13 +180,17 @@ std::vector<std::string> EnglishFaults(QWidget* top, const QString& name)
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
             buttons.push_back(b);
             const bool pictured = !b->icon().isNull() || qobject_cast<QToolButton*>(b);
-            if (!pictured && b->text().trimmed().isEmpty() && !b->objectName().startsWith(QLatin1String("qt_")))
-                fault(where + QStringLiteral(" has no text"));
+            if (!pictured && b->text().trimmed().isEmpty() && !IsMarkOnPicture(b)) fault(where + QStringLiteral(" has no text"));
             if (IsBareNumber(b->text())) fault(where + QStringLiteral(" shows a bare number: ") + b->text());
             if (qobject_cast<QToolButton*>(b) && b->toolTip().isEmpty() && b->icon().isNull())
                 fault(where + QStringLiteral(" (a picture button) has no tip"));
-            if (!qobject_cast<QToolButton*>(b) && !b->text().isEmpty() && b->sizeHint().width() > b->width())
-                fault(QStringLiteral("%1 '%2' is cut: %3 wide for %4").arg(where, b->text()).arg(b->width()).arg(b->sizeHint().width()));
+            // A push button's hint carries the style's least width; what must fit is its text.
+            const int need = qobject_cast<QPushButton*>(b)
+                                 ? b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) + 8 +
+                                       (b->icon().isNull() ? 0 : b->iconSize().width() + 4)
+                                 : b->sizeHint().width();
+            if (!qobject_cast<QToolButton*>(b) && !b->text().isEmpty() && need > b->width())
+                fault(QStringLiteral("%1 '%2' is cut: %3 wide for %4").arg(where, b->text()).arg(b->width()).arg(need));
         }
         if (auto* l = qobject_cast<QLabel*>(w); l && !l->text().isEmpty() && !l->wordWrap() && l->pixmap().isNull()) {
             if (l->sizeHint().width() > l->width())
@@ -199,7 +232,7 @@ QSet<QString> EnglishLinesOfChineseTexts()
 std::vector<std::string> ChineseFaults(QWidget* top, const QString& name, const QSet<QString>& englishLines)
 {
     std::vector<std::string> faults;
-    for (const Text& t : Texts(top))
+    for (const Text& t : Texts(top, true))
         if (englishLines.contains(t.text.trimmed()))
             faults.push_back((name + QStringLiteral(": ") + t.where + QStringLiteral(" is English: ") + t.text).toStdString());
     return faults;
@@ -250,7 +283,7 @@ std::vector<Made> AllDialogs()
         all.push_back({name, [n] { return g_DialogSeam().CreateDialog(n.c_str(), nullptr); }});
     }
     all.push_back({QStringLiteral("CAboutDlg"), [] { return new CAboutDlg(); }});
-    all.push_back({QStringLiteral("CScanDlg"), [] { return new CScanDlg(); }});
+    all.push_back({QStringLiteral("CScanDlg"), [] { return g_MakeScanDialogForTextWalk(); }});
     all.push_back({QStringLiteral("CSimulatorParaDlg"), [] { return new CSimulatorParaDlg(); }});
     all.push_back({QStringLiteral("COffsetListDlg"), [] { return new COffsetListDlg(); }});
     all.push_back({QStringLiteral("CZoomFactorDlg stitch"), [] {
@@ -325,7 +358,7 @@ void WalkAll(const std::function<void(QDialog*, const QString&)>& walk)
         std::unique_ptr<QDialog> dialog(m.make());
         ASSERT_TRUE(dialog) << m.name.toStdString();
         dialog->show();
-        QTest::qWaitForWindowExposed(dialog.get(), 1000);
+        (void)QTest::qWaitForWindowExposed(dialog.get(), 1000);
         walk(dialog.get(), m.name);
         dialog->hide();
     }
