@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 #include "globals/settings.h"
 
@@ -21,7 +22,7 @@ CCrossEditDlg::~CCrossEditDlg()
 void CCrossEditDlg::Build()
 {
     setObjectName(QStringLiteral("533"));
-    setWindowTitle(QStringLiteral("十字绣编辑"));
+    setWindowTitle(g_DialogText(53000));
     resize(1131, 975);
     auto* grid = new QGridLayout(this);
     m_pEditView = new CCrossEditView(this);
@@ -29,15 +30,14 @@ void CCrossEditDlg::Build()
     m_pEditView->setMinimumSize(400, 300);
     grid->addWidget(m_pEditView, 0, 0, 5, 1);
     const int ids[4] = {5782, 5783, 5784, 5785};
-    const char* cn[4] = {"十字", "擦除", "吸管", "显示全部"};
+    const int tips[4] = {53001, 53002, 53003, 53004};
     const char* en[4] = {"Cross", "Eraser", "Straw", "Show All"};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QPushButton(this);
         b->setObjectName(QString::number(ids[i]));
         b->setCheckable(true);
         b->setFixedSize(36, 36);
-        const QString tip = g_nLanguange == 1 ? QString::fromUtf8(cn[i]) : g_nLanguange == 2 ? QString::fromLatin1(en[i]) : QString();
-        b->setToolTip(tip);
+        b->setToolTip(g_DialogText(tips[i]));
         // The button's picture: the first letter of its English name.
         b->setText(QString::fromLatin1(en[i]).left(1));
         grid->addWidget(b, i, 1);
@@ -45,8 +45,8 @@ void CCrossEditDlg::Build()
     }
     grid->setRowStretch(4, 1);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("1"));
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
+    buttons->addButton(g_DialogText(53005), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("1"));
+    buttons->addButton(g_DialogText(53006), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
     buttons->setCenterButtons(true);
     grid->addWidget(buttons, 5, 0, 1, 2);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,4 +1,5 @@
 #include "dialogs/design_capture_dlg.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/ok_cancel_buttons.h"
 
 #include <QButtonGroup>
@@ -16,15 +17,15 @@
 
 CDesignCaptureDlg::CDesignCaptureDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("捕获花样设计位图"));
+    setWindowTitle(g_DialogText(53007));
     auto* grid = new QGridLayout(this);
 
-    auto* group = new QGroupBox(QStringLiteral("挑选"), this);
+    auto* group = new QGroupBox(g_DialogText(53008), this);
     group->setObjectName(QStringLiteral("4315"));
     auto* groupLayout = new QVBoxLayout(group);
-    auto* whole = new QRadioButton(QStringLiteral("整个花样设计（1:1）"), group);
+    auto* whole = new QRadioButton(g_DialogText(53009), group);
     whole->setObjectName(QStringLiteral("4311"));
-    auto* window = new QRadioButton(QStringLiteral("现行花样设计窗口"), group);
+    auto* window = new QRadioButton(g_DialogText(53010), group);
     window->setObjectName(QStringLiteral("4312"));
     groupLayout->addWidget(whole);
     groupLayout->addWidget(window);
@@ -33,11 +34,11 @@ CDesignCaptureDlg::CDesignCaptureDlg(QWidget* parent) : QDialog(parent)
     m_pRange->addButton(window, 1);
     grid->addWidget(group, 0, 0, 2, 2);
 
-    m_pBackground = new QCheckBox(QStringLiteral("包括背景"), this);
+    m_pBackground = new QCheckBox(g_DialogText(53011), this);
     m_pBackground->setObjectName(QStringLiteral("4313"));
     grid->addWidget(m_pBackground, 2, 0, 1, 2);
 
-    auto* label = new QLabel(QStringLiteral("格式："), this);
+    auto* label = new QLabel(g_DialogText(53012), this);
     label->setObjectName(QStringLiteral("4316"));
     m_wndFormat = new QComboBox(this);
     m_wndFormat->setObjectName(QStringLiteral("4314"));

@@ -11,32 +11,33 @@
 #include <QVBoxLayout>
 
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 
 CIdentifyTapeDlg::CIdentifyTapeDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("识别选项"));
+    setWindowTitle(g_DialogText(53013));
     auto* layout = new QVBoxLayout(this);
 
-    auto* recognise = new QGroupBox(QStringLiteral("识别"), this);
+    auto* recognise = new QGroupBox(g_DialogText(53014), this);
     recognise->setObjectName(QStringLiteral("4010"));
     auto* grid = new QGridLayout(recognise);
-    m_checkObjectOutline = new QCheckBox(QStringLiteral("对象/轮廓"), recognise);
+    m_checkObjectOutline = new QCheckBox(g_DialogText(53015), recognise);
     m_checkObjectOutline->setObjectName(QStringLiteral("4016"));
     grid->addWidget(m_checkObjectOutline, 0, 0, 1, 2);
     m_editJumpTrim = new CGeneralEdit(recognise);
     m_editJumpTrim->setObjectName(QStringLiteral("4017"));
-    auto* jumpText = new QLabel(QStringLiteral("把跳针作为剪线"), recognise);
+    auto* jumpText = new QLabel(g_DialogText(53016), recognise);
     jumpText->setObjectName(QStringLiteral("4011"));
     grid->addWidget(m_editJumpTrim, 1, 0);
     grid->addWidget(jumpText, 1, 1);
 
-    auto* stop = new QGroupBox(QStringLiteral("停止码"), recognise);
+    auto* stop = new QGroupBox(g_DialogText(53017), recognise);
     stop->setObjectName(QStringLiteral("4012"));
     auto* stopRow = new QHBoxLayout(stop);
     m_groupStopCode = new QButtonGroup(this);
-    auto* change = new QRadioButton(QStringLiteral("换色"), stop);
+    auto* change = new QRadioButton(g_DialogText(53018), stop);
     change->setObjectName(QStringLiteral("4013"));
-    auto* halt = new QRadioButton(QStringLiteral("停止"), stop);
+    auto* halt = new QRadioButton(g_DialogText(53019), stop);
     halt->setObjectName(QStringLiteral("4014"));
     m_groupStopCode->addButton(change, 0);
     m_groupStopCode->addButton(halt, 1);
@@ -46,12 +47,12 @@ CIdentifyTapeDlg::CIdentifyTapeDlg(QWidget* parent) : QDialog(parent)
     layout->addWidget(recognise);
 
     auto* buttons = new QHBoxLayout();
-    m_btnOptions = new QPushButton(QStringLiteral("选项"), this);
+    m_btnOptions = new QPushButton(g_DialogText(53020), this);
     m_btnOptions->setObjectName(QStringLiteral("4015"));
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(g_DialogText(53005), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(g_DialogText(53006), this);
     cancel->setObjectName(QStringLiteral("2"));
     buttons->addWidget(m_btnOptions);
     buttons->addStretch();

@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include "dialogs/dialog_text.h"
+
 struct COkCancelButtons {
     QPushButton* ok;
     QPushButton* cancel;
@@ -13,10 +15,10 @@ struct COkCancelButtons {
 // the dialog. The caller lays them out.
 inline COkCancelButtons g_MakeOkCancelButtons(QDialog* dlg)
 {
-    auto* ok = new QPushButton(QStringLiteral("确定"), dlg);
+    auto* ok = new QPushButton(g_DialogText(53005), dlg);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), dlg);
+    auto* cancel = new QPushButton(g_DialogText(53006), dlg);
     cancel->setObjectName(QStringLiteral("2"));
     cancel->setAutoDefault(false);
     QObject::connect(ok, &QPushButton::clicked, dlg, &QDialog::accept);

@@ -19,6 +19,7 @@
 
 #include "afxgdi.h"
 #include "afxmsgbox.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/identify_tape_dlg.h"
 #include "formats/dxf_file.h"
 #include "formats/foreign_stitch.h"
@@ -204,16 +205,16 @@ CPreviewFileDialog::CPreviewFileDialog(BOOL bOpen, const CString& defExt, const 
     m_preview.fill(kGrey);
     m_pArea = new CPreviewArea(&m_preview, panel);
     column->addWidget(m_pArea);
-    m_checkPreview = new QCheckBox(QStringLiteral("显示预览图"), panel);
+    m_checkPreview = new QCheckBox(g_DialogText(53021), panel);
     m_checkPreview->setObjectName(QStringLiteral("3011"));
     column->addWidget(m_checkPreview);
     auto* counts = new QGridLayout();
-    auto* colourLabel = new QLabel(QStringLiteral("换色数:"), panel);
+    auto* colourLabel = new QLabel(g_DialogText(53022), panel);
     colourLabel->setObjectName(QStringLiteral("3015"));
     m_editColors = new QLineEdit(panel);
     m_editColors->setObjectName(QStringLiteral("3013"));
     m_editColors->setReadOnly(true);
-    auto* stitchLabel = new QLabel(QStringLiteral("针数:"), panel);
+    auto* stitchLabel = new QLabel(g_DialogText(53023), panel);
     stitchLabel->setObjectName(QStringLiteral("3016"));
     m_editStitches = new QLineEdit(panel);
     m_editStitches->setObjectName(QStringLiteral("3014"));
@@ -223,7 +224,7 @@ CPreviewFileDialog::CPreviewFileDialog(BOOL bOpen, const CString& defExt, const 
     counts->addWidget(stitchLabel, 1, 0);
     counts->addWidget(m_editStitches, 1, 1);
     column->addLayout(counts);
-    m_btnOptions = new QPushButton(QStringLiteral("选项"), panel);
+    m_btnOptions = new QPushButton(g_DialogText(53020), panel);
     m_btnOptions->setObjectName(QStringLiteral("3010"));
     column->addWidget(m_btnOptions);
     column->addStretch();

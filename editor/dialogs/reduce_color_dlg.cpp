@@ -18,6 +18,7 @@
 #include <set>
 
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 #include "globals/settings.h"
 #include "view/free_image_view.h"
 #include "globals/dialog_seam.h"
@@ -71,7 +72,7 @@ void CPictureFrame::paintEvent(QPaintEvent*)
 
 CReduceColorBase::CReduceColorBase(const CString& path, QWidget* parent) : QDialog(parent), m_strPath(path)
 {
-    setWindowTitle(QStringLiteral("图像处理"));
+    setWindowTitle(g_DialogText(53024));
 }
 
 QString CReduceColorBase::PathProperty() const { return QString::fromStdString(m_strPath.ToUtf8()); }
@@ -142,16 +143,16 @@ void CReduceColorBase::OnInitDialog()
 
 QGroupBox* CReduceColorBase::BuildColorOptions(int idCount, int idProcess, int idList)
 {
-    auto* options = new QGroupBox(QStringLiteral("颜色选项"), this);
+    auto* options = new QGroupBox(g_DialogText(53025), this);
     auto* og = new QGridLayout(options);
-    og->addWidget(new QLabel(QStringLiteral("颜色数:"), options), 0, 0);
+    og->addWidget(new QLabel(g_DialogText(53026), options), 0, 0);
     m_editColors = new CGeneralEdit(options);
     m_editColors->setObjectName(QString::number(idCount));
     m_editColors->SetLimits(1, 256);
     m_editColors->SetStep(1);
     m_editColors->SetPrecision(0);
     og->addWidget(m_editColors, 0, 1);
-    m_btnProcess = new QPushButton(QStringLiteral("处理图像"), options);
+    m_btnProcess = new QPushButton(g_DialogText(53027), options);
     m_btnProcess->setObjectName(QString::number(idProcess));
     og->addWidget(m_btnProcess, 0, 2);
     m_listColors = new QListWidget(options);
@@ -167,9 +168,9 @@ QGroupBox* CReduceColorBase::BuildColorOptions(int idCount, int idProcess, int i
 
 QGroupBox* CReduceColorBase::BuildInfoBox(int idFirst)
 {
-    auto* info = new QGroupBox(QStringLiteral("图像信息"), this);
+    auto* info = new QGroupBox(g_DialogText(53028), this);
     auto* ig = new QGridLayout(info);
-    const QString labels[3] = {QStringLiteral("分辨率:"), QStringLiteral("尺寸:"), QStringLiteral("打印尺寸:")};
+    const QString labels[3] = {g_DialogText(53029), g_DialogText(53030), g_DialogText(53031)};
     for (int i = 0; i < 3; ++i) {
         ig->addWidget(new QLabel(labels[i], info), i, 0);
         m_labelInfo[i] = new QLabel(info);
@@ -242,14 +243,14 @@ CReduceColorDlg::CReduceColorDlg(const CString& path, QWidget* parent) : CReduce
     m_frameResult = new CPictureFrame(this);
     pictures->addWidget(m_frameSource, 0, 0);
     pictures->addWidget(m_frameResult, 0, 1);
-    pictures->addWidget(new QLabel(QStringLiteral("原始图像"), this), 1, 0, Qt::AlignHCenter);
-    pictures->addWidget(new QLabel(QStringLiteral("处理后图像"), this), 1, 1, Qt::AlignHCenter);
+    pictures->addWidget(new QLabel(g_DialogText(53032), this), 1, 0, Qt::AlignHCenter);
+    pictures->addWidget(new QLabel(g_DialogText(53033), this), 1, 1, Qt::AlignHCenter);
     root->addLayout(pictures, 1);
 
     auto* side = new QVBoxLayout;
     auto* options = BuildColorOptions(4855, 4843, 4856);
     auto* og = static_cast<QGridLayout*>(options->layout());
-    m_btnMerge = new QPushButton(QStringLiteral("合并"), options);
+    m_btnMerge = new QPushButton(g_DialogText(53034), options);
     m_btnMerge->setObjectName(QStringLiteral("4844"));
     og->addWidget(m_btnMerge, 2, 2);
     side->addWidget(options, 1);
@@ -257,8 +258,8 @@ CReduceColorDlg::CReduceColorDlg(const CString& path, QWidget* parent) : CReduce
     auto* info = BuildInfoBox(4851);
     side->addWidget(info);
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    buttons->addButton(g_DialogText(53005), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(g_DialogText(53006), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     side->addWidget(buttons);
@@ -330,12 +331,12 @@ CReduceColor2Dlg::CReduceColor2Dlg(const CString& path, QWidget* parent) : CRedu
     auto* left = new QVBoxLayout;
     m_frameSource = new CPictureFrame(this);
     m_frameSource->setFixedSize(120, 120);
-    left->addWidget(new QLabel(QStringLiteral("原始图像"), this));
+    left->addWidget(new QLabel(g_DialogText(53032), this));
     left->addWidget(m_frameSource);
 
     auto* options = BuildColorOptions(5756, 5733, 5746);
     auto* og = static_cast<QGridLayout*>(options->layout());
-    m_btnDelete = new QPushButton(QStringLiteral("删除"), options);
+    m_btnDelete = new QPushButton(g_DialogText(53035), options);
     m_btnDelete->setObjectName(QStringLiteral("5734"));
     og->addWidget(m_btnDelete, 2, 2);
     left->addWidget(options, 1);
@@ -356,14 +357,14 @@ CReduceColor2Dlg::CReduceColor2Dlg(const CString& path, QWidget* parent) : CRedu
         cg->addWidget(edit, row, 1);
         cg->addWidget(new QLabel(QStringLiteral("mm"), m_crossRows), row, 2);
     };
-    sizeRow(0, QStringLiteral("十字尺寸:"), 5757, m_editCrossSize, 0.5, 10.0, 0.1);
-    sizeRow(1, QStringLiteral("宽度:"), 5758, m_editWidth, 10.0, 100000.0, 0.1);
-    sizeRow(2, QStringLiteral("高度:"), 5759, m_editHeight, 10.0, 100000.0, 0.1);
+    sizeRow(0, g_DialogText(53036), 5757, m_editCrossSize, 0.5, 10.0, 0.1);
+    sizeRow(1, g_DialogText(53037), 5758, m_editWidth, 10.0, 100000.0, 0.1);
+    sizeRow(2, g_DialogText(53038), 5759, m_editHeight, 10.0, 100000.0, 0.1);
     left->addWidget(m_crossRows);
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    buttons->addButton(g_DialogText(53005), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(g_DialogText(53006), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     left->addWidget(buttons);
@@ -371,22 +372,20 @@ CReduceColor2Dlg::CReduceColor2Dlg(const CString& path, QWidget* parent) : CRedu
 
     auto* right = new QVBoxLayout;
     auto* tools = new QHBoxLayout;
-    const bool chinese = g_nLanguange == 1;
-    const char* tipsCn[7] = {"吸管", "笔", "填充", "裁剪", "撤销", "重做", "显示全部"};
-    const char* tipsEn[7] = {"Straw", "Pen", "Fill", "Crop", "Revoke", "Redo", "Show All"};
+    const int tips[7] = {53003, 53039, 53040, 53041, 53042, 53043, 53004};
     const int ids[7] = {5747, 5748, 5749, 5751, 5752, 5753, 5754};
     for (int i = 0; i < 7; ++i) {
         m_btnTools[i] = new QToolButton(this);
         m_btnTools[i]->setObjectName(QString::number(ids[i]));
         m_btnTools[i]->setCheckable(true);
         m_btnTools[i]->setFixedSize(24, 24);
-        m_btnTools[i]->setToolTip(chinese ? QString::fromUtf8(tipsCn[i]) : QString::fromLatin1(tipsEn[i]));
+        m_btnTools[i]->setToolTip(g_DialogText(tips[i]));
         m_btnTools[i]->setText(m_btnTools[i]->toolTip().left(1));
         tools->addWidget(m_btnTools[i]);
     }
     tools->addStretch(1);
     right->addLayout(tools);
-    right->addWidget(new QLabel(QStringLiteral("处理后图像"), this));
+    right->addWidget(new QLabel(g_DialogText(53033), this));
     m_pView = new CFreeImageView(this);
     m_pView->setObjectName(QStringLiteral("100001"));
     m_pView->setMinimumSize(480, 480);

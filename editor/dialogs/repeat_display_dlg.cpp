@@ -5,27 +5,28 @@
 #include <QLabel>
 
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 #include "quorith/numbers.h"
 
 CShowStitchRepeatDlg::CShowStitchRepeatDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("重复显示..."));
-    AddCheck(0, 0, 4381, QStringLiteral("显示重复"), 3);
-    AddLabel(1, 0, QStringLiteral("水平重复"), -1, 3);
-    AddLabel(2, 0, QStringLiteral("数："));
+    setWindowTitle(g_DialogText(53044));
+    AddCheck(0, 0, 4381, g_DialogText(53045), 3);
+    AddLabel(1, 0, g_DialogText(53046), -1, 3);
+    AddLabel(2, 0, g_DialogText(53047));
     AddEdit(2, 1, 4382, 1, 20, 1, 0);
-    AddLabel(3, 0, QStringLiteral("距离："));
+    AddLabel(3, 0, g_DialogText(53048));
     AddEdit(3, 1, 4384, 0.0, 2000.0, 1.0, 2);
     AddLabel(3, 2, QStringLiteral("mm"));
-    AddLabel(4, 0, QStringLiteral("垂直重复"), -1, 3);
-    AddLabel(5, 0, QStringLiteral("数："));
+    AddLabel(4, 0, g_DialogText(53049), -1, 3);
+    AddLabel(5, 0, g_DialogText(53047));
     AddEdit(5, 1, 4383, 1, 20, 1, 0);
-    AddLabel(6, 0, QStringLiteral("距离："));
+    AddLabel(6, 0, g_DialogText(53048));
     AddEdit(6, 1, 4385, 0.0, 2000.0, 1.0, 2);
     AddLabel(6, 2, QStringLiteral("mm"));
-    AddLabel(7, 0, QStringLiteral("颜色"), -1, 3);
-    AddLabel(8, 0, QStringLiteral("偏移："));
+    AddLabel(7, 0, g_DialogText(53050), -1, 3);
+    AddLabel(8, 0, g_DialogText(53051));
     AddEdit(8, 1, 4386, 0, 20, 1, 0);
     AddOkCancel(9, 1);
 }

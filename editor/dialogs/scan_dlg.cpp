@@ -12,6 +12,7 @@
 
 #include "afxmsgbox.h"
 #include "afxpath.h"
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "image/dib.h"
@@ -36,13 +37,15 @@ public:
 int ChooseDevice(QWidget* parent, const std::vector<CString>& devices)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("扫描设置"));
+    dialog.setWindowTitle(g_DialogText(53052));
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new QListWidget(&dialog);
     for (const CString& d : devices) list->addItem(Q(d));
     list->setCurrentRow(0);
     layout->addWidget(list);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    box->button(QDialogButtonBox::Ok)->setText(g_DialogText(53005));
+    box->button(QDialogButtonBox::Cancel)->setText(g_DialogText(53006));
     QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     QObject::connect(list, &QListWidget::itemDoubleClicked, &dialog, &QDialog::accept);
@@ -55,13 +58,13 @@ int ChooseDevice(QWidget* parent, const std::vector<CString>& devices)
 
 CScanDlg::CScanDlg(QWidget* parent) : QDialog(parent), CTwain(nullptr)
 {
-    setWindowTitle(QStringLiteral("图像扫描"));
+    setWindowTitle(g_DialogText(53053));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(54, 20, 54, 20);
-    auto* settings = new QPushButton(QStringLiteral("扫描设置"), this);
+    auto* settings = new QPushButton(g_DialogText(53052), this);
     settings->setObjectName(QStringLiteral("4580"));
     settings->setAutoDefault(false);
-    auto* start = new QPushButton(QStringLiteral("开始扫描"), this);
+    auto* start = new QPushButton(g_DialogText(53054), this);
     start->setObjectName(QStringLiteral("4581"));
     start->setAutoDefault(false);
     layout->addWidget(settings);

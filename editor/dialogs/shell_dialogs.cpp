@@ -7,12 +7,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 #include "controls/font_preview_combo.h"
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 
 namespace {
@@ -23,6 +25,8 @@ CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
 QDialogButtonBox* OkCancel(QDialog* dlg)
 {
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
+    box->button(QDialogButtonBox::Ok)->setText(g_DialogText(53005));
+    box->button(QDialogButtonBox::Cancel)->setText(g_DialogText(53006));
     QObject::connect(box, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
     return box;
@@ -32,14 +36,22 @@ QDialogButtonBox* OkCancel(QDialog* dlg)
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("关于"));
+    setWindowTitle(g_DialogText(53055));
     auto* layout = new QVBoxLayout(this);
-    const QString texts[4] = {QStringLiteral("NorvaneDraw"), QStringLiteral("Version 1.0"),
-                              QStringLiteral("Embroidery design editor"), QString()};
+    // Edition name, version, and the product's two further lines (the last one is empty).
+    const QString texts[4] = {g_DialogText(50563), g_DialogText(53412), g_DialogText(53413), QString()};
     for (int i = 0; i < 4; ++i) {
         m_lines[i] = new QLabel(texts[i], this);
+        m_lines[i]->setObjectName(QString::number(3000 + i));
+        m_lines[i]->setVisible(!texts[i].isEmpty());
         layout->addWidget(m_lines[i]);
     }
+    auto* box = new QDialogButtonBox(this);
+    QPushButton* ok = box->addButton(g_DialogText(53005), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    layout->addWidget(box);
 }
 
 QString CAboutDlg::GetLineText(int line) const
@@ -49,13 +61,13 @@ QString CAboutDlg::GetLineText(int line) const
 
 CZoomFactorDlg::CZoomFactorDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("缩放参数"));
+    setWindowTitle(g_DialogText(53056));
     auto* grid = new QGridLayout(this);
     m_label = new QLabel(this);
     m_editValue = new CGeneralEdit(this);
     m_editValue->setObjectName(QStringLiteral("4041"));
     m_unit = new QLabel(QStringLiteral("mm"), this);
-    m_checkBlur = new QCheckBox(QStringLiteral("边缘模糊"), this);
+    m_checkBlur = new QCheckBox(g_DialogText(53057), this);
     grid->addWidget(m_label, 0, 0);
     grid->addWidget(m_editValue, 0, 1);
     grid->addWidget(m_unit, 0, 2);
@@ -77,23 +89,23 @@ void CZoomFactorDlg::OnInitDialog()
     m_unit->setVisible(cell);
     m_checkBlur->setVisible(cell);
     if (m_nMode == MODE_STITCH) {
-        setWindowTitle(QStringLiteral("针迹运行到"));
-        m_label->setText(QStringLiteral("针迹号:"));
+        setWindowTitle(g_DialogText(50529));
+        m_label->setText(g_DialogText(50530));
         m_editValue->SetLimits(m_nMinStitch, m_nMaxStitch);
         m_editValue->SetStep(1.0);
         m_editValue->SetPrecision(0);
         m_editValue->SetValue(m_nStitchNo);
     } else if (cell) {
-        setWindowTitle(QStringLiteral("照片针迹"));
-        m_label->setText(QStringLiteral("单元格大小:"));
+        setWindowTitle(g_DialogText(50531));
+        m_label->setText(g_DialogText(50532));
         m_editValue->SetLimits(1.0, 10.0);
         m_editValue->SetStep(0.1);
         m_editValue->SetPrecision(1);
         m_editValue->SetValue(m_dCellSize);
         m_checkBlur->setChecked(m_bEdgeBlur != 0);
     } else {
-        setWindowTitle(QStringLiteral("缩放系数"));
-        m_label->setText(QStringLiteral("比例:"));
+        setWindowTitle(g_DialogText(50527));
+        m_label->setText(g_DialogText(50528));
         m_editValue->SetLimits(0.05, 50.0);
         m_editValue->SetStep(0.01);
         m_editValue->SetPrecision(2);
@@ -116,7 +128,7 @@ void CZoomFactorDlg::accept()
 
 CVectorFontDlg::CVectorFontDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("矢量文字"));
+    setWindowTitle(g_DialogText(53058));
     auto* form = new QFormLayout(this);
     m_wndFontCombo = new CFontPreviewCombo(this);
     m_editSize = new CGeneralEdit(this);
@@ -130,9 +142,9 @@ CVectorFontDlg::CVectorFontDlg(QWidget* parent) : QDialog(parent)
         h->addWidget(new QLabel(QStringLiteral("mm"), row));
         return row;
     };
-    form->addRow(QStringLiteral("字体类型:"), m_wndFontCombo);
-    form->addRow(QStringLiteral("字体大小:"), withUnit(m_editSize));
-    form->addRow(QStringLiteral("字间距:"), withUnit(m_editSpacing));
+    form->addRow(g_DialogText(53059), m_wndFontCombo);
+    form->addRow(g_DialogText(53060), withUnit(m_editSize));
+    form->addRow(g_DialogText(53061), withUnit(m_editSpacing));
     form->addRow(m_editText);
     form->addRow(OkCancel(this));
     connect(m_wndFontCombo, &QComboBox::currentTextChanged, this, [this](const QString& name) {

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "view/nrvembview.h"
@@ -46,7 +47,7 @@ private:
 
 CSlowShowDlg::CSlowShowDlg(CSlowShowTarget* target, QWidget* parent) : QDialog(parent), m_pTarget(target)
 {
-    setWindowTitle(QStringLiteral("慢速显示"));
+    setWindowTitle(g_DialogText(53062));
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout();
@@ -63,7 +64,7 @@ CSlowShowDlg::CSlowShowDlg(CSlowShowTarget* target, QWidget* parent) : QDialog(p
     m_sliderSpeed->setObjectName(QStringLiteral("4401"));
     speedRow->addWidget(m_sliderSpeed);
     layout->addWidget(m_groupSpeed);
-    m_checkAutoScroll = new QCheckBox(QStringLiteral("自动滚动"), this);
+    m_checkAutoScroll = new QCheckBox(g_DialogText(53063), this);
     m_checkAutoScroll->setObjectName(QStringLiteral("4406"));
     layout->addWidget(m_checkAutoScroll);
 

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 #include "quorith/numbers.h"
 
@@ -30,7 +31,7 @@ COLORREF ToColorRef(const RGBQUAD& c) { return (COLORREF)c.rgbRed | (COLORREF)c.
 
 CToothBrushDlg::CToothBrushDlg(const CString& path, QWidget* parent) : CReduceColorBase(path, parent)
 {
-    setWindowTitle(QStringLiteral("识别针迹点"));
+    setWindowTitle(g_DialogText(53064));
     auto* root = new QHBoxLayout(this);
 
     auto* left = new QGridLayout;
@@ -38,9 +39,9 @@ CToothBrushDlg::CToothBrushDlg(const CString& path, QWidget* parent) : CReduceCo
     m_frameSource->setObjectName(QStringLiteral("5601"));
     m_frameResult = new CPictureFrame(this);
     m_frameResult->setObjectName(QStringLiteral("5603"));
-    auto* sourceLabel = new QLabel(QStringLiteral("原始图像"), this);
+    auto* sourceLabel = new QLabel(g_DialogText(53032), this);
     sourceLabel->setObjectName(QStringLiteral("5604"));
-    auto* resultLabel = new QLabel(QStringLiteral("处理后图像"), this);
+    auto* resultLabel = new QLabel(g_DialogText(53033), this);
     resultLabel->setObjectName(QStringLiteral("5605"));
     left->addWidget(sourceLabel, 0, 0, Qt::AlignHCenter);
     left->addWidget(resultLabel, 0, 1, Qt::AlignHCenter);
@@ -56,12 +57,12 @@ CToothBrushDlg::CToothBrushDlg(const CString& path, QWidget* parent) : CReduceCo
     auto* right = new QVBoxLayout;
     auto* options = BuildColorOptions(5618, 5615, 5621);
     auto* og = static_cast<QGridLayout*>(options->layout());
-    m_btnRemove = new QPushButton(QStringLiteral("移除颜色"), options);
+    m_btnRemove = new QPushButton(g_DialogText(53065), options);
     m_btnRemove->setObjectName(QStringLiteral("5617"));
     og->addWidget(m_btnRemove, 2, 2);
     right->addWidget(options, 1);
 
-    auto* density = new QGroupBox(QStringLiteral("密度选项"), this);
+    auto* density = new QGroupBox(g_DialogText(53066), this);
     auto* dg = new QGridLayout(density);
     auto lengthRow = [&](int row, const QString& label, int id, CGeneralEdit*& edit) {
         dg->addWidget(new QLabel(label, density), row, 0, Qt::AlignRight);
@@ -73,13 +74,13 @@ CToothBrushDlg::CToothBrushDlg(const CString& path, QWidget* parent) : CReduceCo
         dg->addWidget(edit, row, 1);
         dg->addWidget(new QLabel(QStringLiteral("mm"), density), row, 2);
     };
-    lengthRow(0, QStringLiteral("密度:"), 5619, m_editDensity);
-    lengthRow(1, QStringLiteral("针迹长度:"), 5620, m_editLength);
+    lengthRow(0, g_DialogText(53067), 5619, m_editDensity);
+    lengthRow(1, g_DialogText(53068), 5620, m_editLength);
     right->addWidget(density);
 
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    buttons->addButton(g_DialogText(53005), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(g_DialogText(53006), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     right->addWidget(buttons);

@@ -15,6 +15,7 @@
 #include <algorithm>
 
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "image/stipple_path.h"
@@ -99,22 +100,22 @@ int ReadInt(const CGeneralEdit* e, int lo, int hi)
 
 CImageToTspArtDlg::CImageToTspArtDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("点画艺术照片绣"));
+    setWindowTitle(g_DialogText(53069));
     auto* root = new QHBoxLayout(this);
 
     auto* left = new QVBoxLayout;
     m_preview = new CTspPreview(this);
     m_preview->setObjectName(QStringLiteral("5571"));
     left->addWidget(m_preview);
-    auto* caption = MakeLabel(this, 5574, QStringLiteral("图像"));
+    auto* caption = MakeLabel(this, 5574, g_DialogText(53070));
     caption->setAlignment(Qt::AlignHCenter);
     left->addWidget(caption);
-    auto* info = new QGroupBox(QStringLiteral("图像信息"), this);
+    auto* info = new QGroupBox(g_DialogText(53028), this);
     auto* ig = new QGridLayout(info);
-    ig->addWidget(MakeLabel(info, 5576, QStringLiteral("分辨率:")), 0, 0);
+    ig->addWidget(MakeLabel(info, 5576, g_DialogText(53029)), 0, 0);
     m_labelResolution = MakeLabel(info, 5582, QString());
     ig->addWidget(m_labelResolution, 0, 1);
-    ig->addWidget(MakeLabel(info, 5577, QStringLiteral("像素:")), 1, 0);
+    ig->addWidget(MakeLabel(info, 5577, g_DialogText(53071)), 1, 0);
     m_labelPixels = MakeLabel(info, 5583, QString());
     ig->addWidget(m_labelPixels, 1, 1);
     left->addWidget(info);
@@ -134,22 +135,22 @@ CImageToTspArtDlg::CImageToTspArtDlg(QWidget* parent) : QDialog(parent)
     m_editContrast = MakeEdit(this, 5590, STIPPLE_MIN_CONTRAST, STIPPLE_MAX_CONTRAST, 1, 0);
     m_editWhiteLevel = MakeEdit(this, 5591, STIPPLE_MIN_WHITE_LEVEL, STIPPLE_MAX_WHITE_LEVEL, 1, 0);
     m_editDensity = MakeEdit(this, 5594, STIPPLE_MIN_DENSITY, STIPPLE_MAX_DENSITY, 0.1, 1);
-    addEdit(5585, QStringLiteral("宽度:"), m_editWidth, QStringLiteral("mm"));
-    addEdit(5586, QStringLiteral("高度:"), m_editHeight, QStringLiteral("mm"));
+    addEdit(5585, g_DialogText(53037), m_editWidth, QStringLiteral("mm"));
+    addEdit(5586, g_DialogText(53038), m_editHeight, QStringLiteral("mm"));
     m_btnKeepAspect = new QToolButton(this);
     m_btnKeepAspect->setObjectName(QStringLiteral("5598"));
     m_btnKeepAspect->setCheckable(true);
     m_btnKeepAspect->setIconSize(QSize(16, 32));
     m_btnKeepAspect->setToolTip(QString::fromStdString(g_LoadResString(51058).ToUtf8()));
     grid->addWidget(m_btnKeepAspect, 0, 3, 2, 1);
-    addEdit(5572, QStringLiteral("对比度:"), m_editContrast, QString());
-    addEdit(5584, QStringLiteral("白平衡:"), m_editWhiteLevel, QString());
-    addEdit(5573, QStringLiteral("密度:"), m_editDensity, QString());
+    addEdit(5572, g_DialogText(53072), m_editContrast, QString());
+    addEdit(5584, g_DialogText(53073), m_editWhiteLevel, QString());
+    addEdit(5573, g_DialogText(53067), m_editDensity, QString());
     right->addLayout(grid);
     right->addStretch(1);
     auto* buttons = new QDialogButtonBox(Qt::Vertical, this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole);
+    buttons->addButton(g_DialogText(53005), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(g_DialogText(53006), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     right->addWidget(buttons);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "afxmsgbox.h"
+#include "globals/dialog_seam_names.h"
 
 namespace {
 
@@ -37,8 +38,27 @@ std::map<std::string, CDialogSeam::DialogMaker>& CDialogSeam::Makers()
     return makers;
 }
 
+namespace {
+
+// The registered names, kept beside the makers (which only the seam itself reads).
+std::vector<std::string>& RegisteredNames()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+}  // namespace
+
+std::vector<std::string> g_RegisteredDialogNames()
+{
+    std::vector<std::string> names = RegisteredNames();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 void CDialogSeam::RegisterDialog(const char* className, DialogMaker maker)
 {
+    if (!Makers().count(className)) RegisteredNames().push_back(className);
     Makers()[className] = std::move(maker);
 }
 

@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include "afxmsgbox.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/library/pattern_dialog.h"
 #include "fendral/libraryfiles.h"
 #include "globals/dialog_seam.h"
@@ -32,9 +33,9 @@ int AddSorted(QComboBox* combo, const QString& text)
     return at;
 }
 
-QPushButton* AddButton(QWidget* parent, QBoxLayout* row, const char* text, int id)
+QPushButton* AddButton(QWidget* parent, QBoxLayout* row, int textId, int id)
 {
-    auto* b = new QPushButton(QString::fromUtf8(text), parent);
+    auto* b = new QPushButton(g_DialogText(textId), parent);
     b->setObjectName(QString::number(id));
     row->addWidget(b);
     return b;
@@ -43,9 +44,9 @@ QPushButton* AddButton(QWidget* parent, QBoxLayout* row, const char* text, int i
 // OK and Cancel: OK the default button.
 void AddOkCancel(QDialog* dialog, QBoxLayout* row)
 {
-    QPushButton* ok = AddButton(dialog, row, "确定", 1);
+    QPushButton* ok = AddButton(dialog, row, 53005, 1);
     ok->setDefault(true);
-    QPushButton* cancel = AddButton(dialog, row, "取消", 2);
+    QPushButton* cancel = AddButton(dialog, row, 53006, 2);
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
 }
@@ -56,10 +57,10 @@ void AddOkCancel(QDialog* dialog, QBoxLayout* row)
 
 CMotifLibDlg::CMotifLibDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("主题库"));
+    setWindowTitle(g_DialogText(53229));
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout();
-    auto* label = new QLabel(QStringLiteral("集合:"), this);
+    auto* label = new QLabel(g_DialogText(53230), this);
     label->setObjectName(QStringLiteral("3896"));
     m_comboGroup = new QComboBox(this);
     m_comboGroup->setObjectName(QStringLiteral("3898"));
@@ -76,7 +77,7 @@ CMotifLibDlg::CMotifLibDlg(QWidget* parent) : QDialog(parent)
 
     auto* buttons = new QHBoxLayout();
     buttons->addStretch();
-    QPushButton* del = AddButton(this, buttons, "删除", 3897);
+    QPushButton* del = AddButton(this, buttons, 53035, 3897);
     del->setAutoDefault(false);
     buttons->addStretch();
     AddOkCancel(this, buttons);
@@ -175,22 +176,22 @@ void CMotifLibDlg::accept()
 
 CAddMotifDlg::CAddMotifDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("制作主题"));
+    setWindowTitle(g_DialogText(53231));
     auto* layout = new QHBoxLayout(this);
     auto* grid = new QGridLayout();
-    auto* groupLabel = new QLabel(QStringLiteral("符号集:"), this);
+    auto* groupLabel = new QLabel(g_DialogText(53232), this);
     groupLabel->setObjectName(QStringLiteral("4188"));
     m_comboGroup = new QComboBox(this);
     m_comboGroup->setObjectName(QStringLiteral("4184"));
     m_comboGroup->setMinimumWidth(100);
-    auto* newGroup = new QPushButton(QStringLiteral(" 新建..."), this);
+    auto* newGroup = new QPushButton(g_DialogText(53233), this);
     newGroup->setObjectName(QStringLiteral("4185"));
     newGroup->setAutoDefault(false);
-    auto* nameLabel = new QLabel(QStringLiteral("名称："), this);
+    auto* nameLabel = new QLabel(g_DialogText(53234), this);
     nameLabel->setObjectName(QStringLiteral("4186"));
     m_editName = new QLineEdit(this);
     m_editName->setObjectName(QStringLiteral("4181"));
-    m_checkKeepCodes = new QCheckBox(QStringLiteral("是否保留功能码"), this);
+    m_checkKeepCodes = new QCheckBox(g_DialogText(53235), this);
     m_checkKeepCodes->setObjectName(QStringLiteral("4183"));
     grid->addWidget(groupLabel, 0, 0, Qt::AlignRight);
     grid->addWidget(m_comboGroup, 0, 1);
@@ -263,10 +264,10 @@ void CAddMotifDlg::accept()
 
 CAddMotifGroupDlg::CAddMotifGroupDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("新的主题花纹组"));
+    setWindowTitle(g_DialogText(53236));
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout();
-    auto* label = new QLabel(QStringLiteral("主题花纹名字:"), this);
+    auto* label = new QLabel(g_DialogText(53237), this);
     label->setObjectName(QStringLiteral("4322"));
     m_editName = new QLineEdit(this);
     m_editName->setObjectName(QStringLiteral("4321"));
@@ -299,10 +300,10 @@ void CAddMotifGroupDlg::accept()
 
 CAddTextureDlg::CAddTextureDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("制作纹理"));
+    setWindowTitle(g_DialogText(53238));
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout();
-    auto* label = new QLabel(QStringLiteral("输入一个新的名字:"), this);
+    auto* label = new QLabel(g_DialogText(53239), this);
     label->setObjectName(QStringLiteral("4192"));
     m_editName = new QLineEdit(this);
     m_editName->setObjectName(QStringLiteral("4191"));

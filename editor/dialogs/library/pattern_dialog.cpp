@@ -16,6 +16,7 @@
 #include "afxgdi.h"
 #include "afxmsgbox.h"
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 #include "fendral/libraryfiles.h"
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
@@ -168,31 +169,31 @@ void CPatternWnd::mouseReleaseEvent(QMouseEvent* event)
 
 CPatterndlg::CPatterndlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("新建标准图案"));
+    setWindowTitle(g_DialogText(53240));
     auto* layout = new QVBoxLayout(this);
     auto* fields = new QGridLayout();
-    auto label = [this](const char* text) {
-        auto* l = new QLabel(QString::fromUtf8(text), this);
+    auto label = [this](int textId) {
+        auto* l = new QLabel(g_DialogText(textId), this);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         return l;
     };
     m_editName = new QLineEdit(this);
     m_editName->setObjectName(QStringLiteral("5005"));
-    fields->addWidget(label("新图案名称:"), 0, 0);
+    fields->addWidget(label(53241), 0, 0);
     fields->addWidget(m_editName, 0, 1);
     fields->setColumnStretch(2, 1);
     auto* countPlace = new QLineEdit(this);
     countPlace->setObjectName(QStringLiteral("5006"));
-    fields->addWidget(label("偏移数目:"), 0, 3);
+    fields->addWidget(label(53242), 0, 3);
     fields->addWidget(countPlace, 0, 4);
     auto* valuePlace = new QLineEdit(this);
     valuePlace->setObjectName(QStringLiteral("5007"));
-    fields->addWidget(label("修改值:"), 1, 3);
+    fields->addWidget(label(53243), 1, 3);
     fields->addWidget(valuePlace, 1, 4);
     layout->addLayout(fields);
 
     auto* middle = new QHBoxLayout();
-    auto* group = new QGroupBox(QStringLiteral("预览"), this);
+    auto* group = new QGroupBox(g_DialogText(53244), this);
     group->setObjectName(QStringLiteral("5003"));
     auto* groupLayout = new QVBoxLayout(group);
     m_pPreview = new CPatternWnd(group);
@@ -214,9 +215,9 @@ CPatterndlg::CPatterndlg(QWidget* parent) : QDialog(parent)
     layout->addLayout(middle);
 
     auto* buttons = new QHBoxLayout();
-    auto* save = new QPushButton(QStringLiteral("保存"), this);
+    auto* save = new QPushButton(g_DialogText(53098), this);
     save->setObjectName(QStringLiteral("5001"));
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(g_DialogText(53006), this);
     cancel->setObjectName(QStringLiteral("2"));
     // Enter never presses a button here.
     for (QPushButton* b : {save, cancel}) b->setAutoDefault(false);

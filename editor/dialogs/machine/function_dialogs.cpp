@@ -14,6 +14,7 @@
 
 #include "afxmsgbox.h"
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/sequins/sequin_codes.h"
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
@@ -76,11 +77,11 @@ BOOL g_ExchangeEditNumber(CGeneralEdit* edit, double& value)
 
 CInsertFunDlg::CInsertFunDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("插入机器功能"));
-    AddLabel(0, 0, QStringLiteral("可选用的功能:"), 3759);
+    setWindowTitle(g_DialogText(53245));
+    AddLabel(0, 0, g_DialogText(53246), 3759);
     m_wndList = AddList(this, Grid(), 1, 0, 3754, 2);
-    m_radioPos[0] = AddRadio(this, Grid(), 1, 1, 3757, QStringLiteral("插入空针位"));
-    m_radioPos[1] = AddRadio(this, Grid(), 2, 1, 3758, QStringLiteral("在当前针迹点处添加"));
+    m_radioPos[0] = AddRadio(this, Grid(), 1, 1, 3757, g_DialogText(53247));
+    m_radioPos[1] = AddRadio(this, Grid(), 2, 1, 3758, g_DialogText(53248));
     auto* group = new QButtonGroup(this);
     group->addButton(m_radioPos[0], 0);
     group->addButton(m_radioPos[1], 1);
@@ -132,19 +133,19 @@ void CInsertFunDlg::ShowInsertPos()
 
 CModifyFunDlg::CModifyFunDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("编辑机器功能"));
-    AddLabel(0, 0, QStringLiteral("可选用的功能:"), 3789);
+    setWindowTitle(g_DialogText(53249));
+    AddLabel(0, 0, g_DialogText(53246), 3789);
     AddList(this, Grid(), 1, 0, 3784, 4);
-    AddLabel(0, 1, QStringLiteral("顺序:"), 3790);
+    AddLabel(0, 1, g_DialogText(53250), 3790);
     AddList(this, Grid(), 1, 1, 3785, 4);
-    AddLabel(5, 1, QStringLiteral("组成部分:"), 3791);
+    AddLabel(5, 1, g_DialogText(53251), 3791);
     AddList(this, Grid(), 6, 1, 3786, 2);
-    const std::pair<int, const char16_t*> buttons[] = {
-        {3780, u"之前插入"}, {3781, u"添加"}, {3782, u"之后插入"}, {3783, u"除去"}};
+    const std::pair<int, int> buttons[] = {
+        {3780, 53252}, {3781, 53253}, {3782, 53254}, {3783, 53255}};
     int row = 1;
-    for (auto [id, text] : buttons) AddButton(row++, 2, id, QString::fromUtf16(text));
-    auto* after = AddRadio(this, Grid(), 6, 0, 3787, QStringLiteral("在当前针迹后插入"));
-    auto* at = AddRadio(this, Grid(), 7, 0, 3788, QStringLiteral("在当前针迹处插入"));
+    for (auto [id, text] : buttons) AddButton(row++, 2, id, g_DialogText(text));
+    auto* after = AddRadio(this, Grid(), 6, 0, 3787, g_DialogText(53256));
+    auto* at = AddRadio(this, Grid(), 7, 0, 3788, g_DialogText(53257));
     auto* group = new QButtonGroup(this);
     group->addButton(after, 0);
     group->addButton(at, 1);
@@ -162,11 +163,11 @@ void CModifyFunDlg::InitDialog()
 
 CShowFunDlg::CShowFunDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("查看功能"));
-    AddLabel(0, 0, QStringLiteral("可选用的功能:"), 3773);
+    setWindowTitle(g_DialogText(53258));
+    AddLabel(0, 0, g_DialogText(53246), 3773);
     m_wndList = AddList(this, Grid(), 1, 0, 3772, 2);
     m_wndList->setSelectionMode(QAbstractItemView::MultiSelection);
-    QPushButton* all = AddButton(1, 1, 3771, QStringLiteral("全选"));
+    QPushButton* all = AddButton(1, 1, 3771, g_DialogText(53259));
     AddOkCancel(3, 0);
     connect(m_wndList, &QListWidget::itemSelectionChanged, this, [this] {
         // The item under the caret follows its selection; the others keep their values.
@@ -203,20 +204,20 @@ void CShowFunDlg::InitDialog()
 
 CShowStitchDlg::CShowStitchDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("显示针迹"));
+    setWindowTitle(g_DialogText(53260));
     // Per group: check, two radios, two edits.
     struct Group {
         int check, radioAxial, radioRadial, editAxial, editRadial, row;
-        const char16_t* text;
+        int text;
         int* flag;
         int* mode;
     };
-    const Group groups[2] = {{3761, 3763, 3764, 3767, 3768, 0, u"长于", &m_bLonger, &m_nLongerMode},
-                             {3762, 3765, 3766, 3769, 3770, 3, u"短于", &m_bShorter, &m_nShorterMode}};
+    const Group groups[2] = {{3761, 3763, 3764, 3767, 3768, 0, 53261, &m_bLonger, &m_nLongerMode},
+                             {3762, 3765, 3766, 3769, 3770, 3, 53262, &m_bShorter, &m_nShorterMode}};
     for (const Group& g : groups) {
-        QCheckBox* check = AddCheck(g.row, 0, g.check, QString::fromUtf16(g.text), 3);
-        auto* axial = AddRadio(this, Grid(), g.row + 1, 0, g.radioAxial, QStringLiteral("轴向的X,Y"));
-        auto* radial = AddRadio(this, Grid(), g.row + 2, 0, g.radioRadial, QStringLiteral("径向的"));
+        QCheckBox* check = AddCheck(g.row, 0, g.check, g_DialogText(g.text), 3);
+        auto* axial = AddRadio(this, Grid(), g.row + 1, 0, g.radioAxial, g_DialogText(53263));
+        auto* radial = AddRadio(this, Grid(), g.row + 2, 0, g.radioRadial, g_DialogText(53264));
         auto* buttons = new QButtonGroup(this);
         buttons->addButton(axial, 0);
         buttons->addButton(radial, 1);
@@ -283,7 +284,7 @@ void CShowStitchDlg::accept()
 
 CMoveSitichDlg::CMoveSitichDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("移动针迹"));
+    setWindowTitle(g_DialogText(53265));
     auto* group = new QGroupBox(this);
     group->setObjectName(QStringLiteral("3742"));
     Grid()->addWidget(group, 0, 0, 3, 3);
@@ -321,8 +322,8 @@ void CMoveSitichDlg::accept()
 
 CSelectSequinDlg::CSelectSequinDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("选择亮片"));
-    AddLabel(0, 0, QStringLiteral("亮片类型："), 3811);
+    setWindowTitle(g_DialogText(53266));
+    AddLabel(0, 0, g_DialogText(53267), 3811);
     QComboBox* combo = AddCombo(0, 1, 3810);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
@@ -348,11 +349,11 @@ void CSelectSequinDlg::InitDialog()
 
 CLockValueDlg::CLockValueDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("锁针码的值"));
-    AddLabel(0, 0, QStringLiteral("针迹长度:"));
+    setWindowTitle(g_DialogText(53268));
+    AddLabel(0, 0, g_DialogText(53068));
     AddEdit(0, 1, 4582, 0.1, 5.0, 0.01, 2);
     AddLabel(0, 2, QStringLiteral("mm"));
-    AddLabel(1, 0, QStringLiteral("针迹数:"));
+    AddLabel(1, 0, g_DialogText(53269));
     AddEdit(1, 1, 4583, 1.0, 8.0, 1.0, 0);
     AddOkCancel(2, 0);
 }

@@ -14,6 +14,7 @@
 
 #include "afxpath.h"
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/threads/thread_colour_dialogs.h"
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
@@ -47,42 +48,42 @@ double g_PictureSideMm(int pixels, int dotsPerMeter)
 
 CConfigColorDlg::CConfigColorDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("色位选项"));
-    AddLabel(0, 0, QStringLiteral("挑选:"));
+    setWindowTitle(g_DialogText(53074));
+    AddLabel(0, 0, g_DialogText(53075));
     m_wndList = new QListWidget(this);
     m_wndList->setObjectName(QStringLiteral("4200"));
     Grid()->addWidget(m_wndList, 1, 0, 3, 1);
-    AddLabel(0, 1, QStringLiteral("颜色:"));
+    AddLabel(0, 1, g_DialogText(53076));
     m_wndSwatch = Preview(this, 4202, 60, 24);
     Grid()->addWidget(m_wndSwatch, 1, 1);
-    AddButton(2, 1, 4204, QStringLiteral("编辑..."));
+    AddButton(2, 1, 4204, g_DialogText(53077));
 
-    auto* fabric = new QGroupBox(QStringLiteral("织物"), this);
+    auto* fabric = new QGroupBox(g_DialogText(53078), this);
     auto* fabricGrid = new QGridLayout(fabric);
     m_wndTexture = Preview(fabric, 4201, 120, 90);
     fabricGrid->addWidget(m_wndTexture, 0, 0, 1, 2);
-    auto* showFabric = new QCheckBox(QStringLiteral("显示"), fabric);
+    auto* showFabric = new QCheckBox(g_DialogText(53079), fabric);
     showFabric->setObjectName(QStringLiteral("4207"));
     fabricGrid->addWidget(showFabric, 1, 0);
-    auto* browseFabric = new QPushButton(QStringLiteral("浏览..."), fabric);
+    auto* browseFabric = new QPushButton(g_DialogText(53080), fabric);
     browseFabric->setObjectName(QStringLiteral("4205"));
     fabricGrid->addWidget(browseFabric, 1, 1);
     Grid()->addWidget(fabric, 4, 0);
 
-    auto* clothes = new QGroupBox(QStringLiteral("衣服(帽子)"), this);
+    auto* clothes = new QGroupBox(g_DialogText(53081), this);
     auto* clothesGrid = new QGridLayout(clothes);
     m_wndBackground = Preview(clothes, 4203, 120, 90);
     clothesGrid->addWidget(m_wndBackground, 0, 0, 1, 3);
-    auto* showClothes = new QCheckBox(QStringLiteral("显示"), clothes);
+    auto* showClothes = new QCheckBox(g_DialogText(53079), clothes);
     showClothes->setObjectName(QStringLiteral("4208"));
     clothesGrid->addWidget(showClothes, 1, 0);
-    auto* browseClothes = new QPushButton(QStringLiteral("浏览..."), clothes);
+    auto* browseClothes = new QPushButton(g_DialogText(53080), clothes);
     browseClothes->setObjectName(QStringLiteral("4213"));
     clothesGrid->addWidget(browseClothes, 1, 1);
     Grid()->addWidget(clothes, 4, 1);
-    AddLabel(5, 0, QStringLiteral("宽度:"));
+    AddLabel(5, 0, g_DialogText(53037));
     AddEdit(5, 1, 4209, 10.0, 10000.0, 1.0, 1);
-    AddLabel(6, 0, QStringLiteral("高度:"));
+    AddLabel(6, 0, g_DialogText(53038));
     AddEdit(6, 1, 4210, 10.0, 10000.0, 1.0, 1);
     AddOkCancel(7, 1);
 

@@ -17,6 +17,7 @@
 
 #include "afxmsgbox.h"
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/options/shortcut_page.h"
 #include "globals/dialog_seam.h"
 #include "globals/frame_services.h"
@@ -105,12 +106,12 @@ const int CConfigShowDlg::s_nChecks[6] = {3822, 3823, 3824, 3825, 3826, 3827};
 
 CConfigShowDlg::CConfigShowDlg(QWidget* parent) : CConfigPage(416, parent)
 {
-    const char* texts[6] = {"模拟显示", "针迹", "轮廓", "针迹点", "连接线", "功能"};
-    for (int i = 0; i < 6; ++i) AddCheck(s_nChecks[i], QString::fromUtf8(texts[i]), i, 0);
-    AddLabel(QStringLiteral("针迹点类型"), 0, 1);
-    AddRadio(3820, QStringLiteral("方形"), 1, 1);
-    AddRadio(3821, QStringLiteral("十字形"), 2, 1);
-    auto* sim = new QPushButton(QStringLiteral("模拟显示选项"), this);
+    const int texts[6] = {53082, 53083, 53084, 53085, 53086, 53087};
+    for (int i = 0; i < 6; ++i) AddCheck(s_nChecks[i], g_DialogText(texts[i]), i, 0);
+    AddLabel(g_DialogText(53088), 0, 1);
+    AddRadio(3820, g_DialogText(53089), 1, 1);
+    AddRadio(3821, g_DialogText(53090), 2, 1);
+    auto* sim = new QPushButton(g_DialogText(53091), this);
     sim->setObjectName(QStringLiteral("3829"));
     sim->setAutoDefault(false);
     Grid()->addWidget(sim, 4, 1);
@@ -166,12 +167,12 @@ void CConfigShowDlg::OnSimulatorPara()
 
 CConfigGridDlg::CConfigGridDlg(QWidget* parent) : CConfigPage(417, parent)
 {
-    AddCheck(3830, QStringLiteral("显示网格"), 0, 0, 3);
-    AddCheck(3831, QStringLiteral("对齐网格"), 1, 0, 3);
-    AddCheck(3832, QStringLiteral("文档是否显示中心向导线"), 2, 0, 3);
+    AddCheck(3830, g_DialogText(53092), 0, 0, 3);
+    AddCheck(3831, g_DialogText(53093), 1, 0, 3);
+    AddCheck(3832, g_DialogText(53094), 2, 0, 3);
     const std::pair<int, int> boxes[2] = {{3833, 4005}, {3834, 4006}};
     for (int i = 0; i < 2; ++i) {
-        AddLabel(i == 0 ? QStringLiteral("水平") : QStringLiteral("垂直"), 3 + i, 0);
+        AddLabel(i == 0 ? g_DialogText(53095) : g_DialogText(53096), 3 + i, 0);
         auto* box = new QComboBox(this);
         box->setObjectName(QString::number(boxes[i].first));
         box->setEditable(true);
@@ -183,12 +184,12 @@ CConfigGridDlg::CConfigGridDlg(QWidget* parent) : CConfigPage(417, parent)
         });
         connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box, field] { OnSpacingLeft(box, *field); });
     }
-    AddLabel(QStringLiteral("方法"), 5, 0);
+    AddLabel(g_DialogText(53097), 5, 0);
     auto* method = new QComboBox(this);
     method->setObjectName(QStringLiteral("3835"));
     method->addItems({QStringLiteral("X and Y"), QStringLiteral("X"), QStringLiteral("Y")});
     Grid()->addWidget(method, 5, 1);
-    auto* save = new QPushButton(QStringLiteral("保存"), this);
+    auto* save = new QPushButton(g_DialogText(53098), this);
     save->setObjectName(QStringLiteral("3836"));
     save->setAutoDefault(false);
     Grid()->addWidget(save, 6, 1);
@@ -266,15 +267,15 @@ bool CConfigGridDlg::OnSave()
 
 CConfigShapeDlg::CConfigShapeDlg(QWidget* parent) : CConfigPage(419, parent)
 {
-    AddCheck(3870, QStringLiteral("是否显示出入口"), 0, 0, 2);
-    AddCheck(3871, QStringLiteral("是否显示方向线"), 1, 0, 2);
-    AddCheck(3872, QStringLiteral("是否显示控制点线"), 2, 0, 2);
-    AddLabel(QStringLiteral("整形状态"), 3, 0);
-    AddRadio(3873, QStringLiteral("贝塞尔风格"), 4, 0);
-    AddRadio(3874, QStringLiteral("传统风格"), 4, 1);
-    AddLabel(QStringLiteral("设置出入口大小:"), 5, 0);
+    AddCheck(3870, g_DialogText(53099), 0, 0, 2);
+    AddCheck(3871, g_DialogText(53100), 1, 0, 2);
+    AddCheck(3872, g_DialogText(53101), 2, 0, 2);
+    AddLabel(g_DialogText(53102), 3, 0);
+    AddRadio(3873, g_DialogText(53103), 4, 0);
+    AddRadio(3874, g_DialogText(53104), 4, 1);
+    AddLabel(g_DialogText(53105), 5, 0);
     AddEdit(3876, 5, 1, 15, 30, 0, true);
-    AddLabel(QStringLiteral("拐角圆滑长度:"), 6, 0);
+    AddLabel(g_DialogText(53106), 6, 0);
     AddEdit(3877, 6, 1, 1.0, 12.1, 1, true);
     Bind("g_bShapeShowEEixt", &m_bShapeShowEEixt);
     Bind("g_bShapeShowDirection", &m_bShapeShowDirection);
@@ -307,21 +308,21 @@ void CConfigShapeDlg::OnOK()
 
 CConfigScrollDlg::CConfigScrollDlg(QWidget* parent) : CConfigPage(420, parent)
 {
-    AddCheck(3881, QStringLiteral("启动自动滚屏"), 0, 0, 2);
-    AddCheck(3882, QStringLiteral("当缩放中心指针"), 1, 0, 2);
-    const char* labels[4] = {"默认的动作:", "同时按住 Alt 键:", "同时按住 Ctrl 键:", "同时按住 Shift 键:"};
+    AddCheck(3881, g_DialogText(53107), 0, 0, 2);
+    AddCheck(3882, g_DialogText(53108), 1, 0, 2);
+    const int labels[4] = {53109, 53110, 53111, 53112};
     for (int i = 0; i < 4; ++i) {
-        AddLabel(QString::fromUtf8(labels[i]), 2 + i, 0);
+        AddLabel(g_DialogText(labels[i]), 2 + i, 0);
         auto* list = new QComboBox(this);
         list->setObjectName(QString::number(3883 + i));
         Grid()->addWidget(list, 2 + i, 1);
         connect(list, &QComboBox::activated, this, [this, i](int index) { m_nWheel[i] = index; });
     }
-    AddCheck(3998, QStringLiteral("使用自定义图标"), 6, 0, 2);
-    AddLabel(QStringLiteral("类型"), 7, 0);
-    AddRadio(3996, QStringLiteral("圆形"), 8, 0);
-    AddRadio(3997, QStringLiteral("方形"), 8, 1);
-    AddLabel(QStringLiteral("半径:"), 9, 0);
+    AddCheck(3998, g_DialogText(53113), 6, 0, 2);
+    AddLabel(g_DialogText(53114), 7, 0);
+    AddRadio(3996, g_DialogText(53115), 8, 0);
+    AddRadio(3997, g_DialogText(53089), 8, 1);
+    AddLabel(g_DialogText(53116), 9, 0);
     AddEdit(3995, 9, 1, 1.0, 20.0, 2, true);
     AddLabel(QStringLiteral("mm"), 9, 2);
     connect(Control<QCheckBox>(3998), &QCheckBox::clicked, this, [this] {
@@ -375,30 +376,30 @@ void CConfigScrollDlg::OnOK()
 
 CConfigCommonDlg::CConfigCommonDlg(QWidget* parent) : CConfigPage(418, parent)
 {
-    AddLabel(QStringLiteral("鼠标抓取灵敏度:"), 0, 0);
+    AddLabel(g_DialogText(53117), 0, 0);
     AddEdit(3850, 0, 1, 1, 20, 0, false);
-    AddCheck(3846, QStringLiteral("对象改变是否保留功能码"), 1, 0, 2);
-    AddLabel(QStringLiteral("粘贴"), 2, 0);
-    AddRadio(3863, QStringLiteral("对象属性位置"), 3, 0);
-    AddRadio(3864, QStringLiteral("移动粘贴的对象"), 3, 1);
-    AddRadio(3865, QStringLiteral("在现行针迹的中心"), 4, 0);
-    AddRadio(3866, QStringLiteral("在现行针迹的开始"), 4, 1);
-    AddCheck(3848, QStringLiteral("最近连接点"), 5, 0, 2);
-    AddCheck(3841, QStringLiteral("按三次Esc键是否退出全屏"), 6, 0, 2);
-    AddCheck(3847, QStringLiteral("自动保存花样,每隔"), 7, 0);
+    AddCheck(3846, g_DialogText(53118), 1, 0, 2);
+    AddLabel(g_DialogText(53119), 2, 0);
+    AddRadio(3863, g_DialogText(53120), 3, 0);
+    AddRadio(3864, g_DialogText(53121), 3, 1);
+    AddRadio(3865, g_DialogText(53122), 4, 0);
+    AddRadio(3866, g_DialogText(53123), 4, 1);
+    AddCheck(3848, g_DialogText(53124), 5, 0, 2);
+    AddCheck(3841, g_DialogText(53125), 6, 0, 2);
+    AddCheck(3847, g_DialogText(53126), 7, 0);
     AddEdit(3851, 7, 1, 0.5, 20.0, 2, false);
-    AddLabel(QStringLiteral("分钟"), 7, 2);
-    AddLabel(QStringLiteral("正多边形边数:"), 8, 0);
+    AddLabel(g_DialogText(53127), 7, 2);
+    AddLabel(g_DialogText(53128), 8, 0);
     AddEdit(3852, 8, 1, 3, 100, 0, false);
-    AddLabel(QStringLiteral("螺旋数目:"), 9, 0);
+    AddLabel(g_DialogText(53129), 9, 0);
     AddEdit(3853, 9, 1, 2, 50, 0, false);
-    AddLabel(QStringLiteral("水平/垂直 拷贝"), 10, 0);
-    AddLabel(QStringLiteral("水平距离:"), 11, 0);
+    AddLabel(g_DialogText(53130), 10, 0);
+    AddLabel(g_DialogText(53131), 11, 0);
     AddEdit(3854, 11, 1, 0.0, 1000.0, 2, false);
-    AddLabel(QStringLiteral("垂直距离:"), 12, 0);
+    AddLabel(g_DialogText(53132), 12, 0);
     AddEdit(3855, 12, 1, 0.0, 1000.0, 2, false);
-    AddCheck(3858, QStringLiteral("对象属性改变立即生效"), 13, 0, 2);
-    AddCheck(3849, QStringLiteral("轮廓针迹是否输入出入口"), 14, 0, 2);
+    AddCheck(3858, g_DialogText(53133), 13, 0, 2);
+    AddCheck(3849, g_DialogText(53134), 14, 0, 2);
     AddCheck(3842, QString(), 15, 0);
     AddCheck(3844, QString(), 15, 1);
     AddCheck(3843, QString(), 16, 0);
@@ -481,11 +482,11 @@ const SLIDER kSliders[3] = {{4641, 4642, 0, 360}, {4643, 4644, -10, 10}, {4645, 
 
 CSimulatorParaDlg::CSimulatorParaDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("设置模拟显示参数"));
+    setWindowTitle(g_DialogText(53135));
     auto* grid = new QGridLayout(this);
-    const char* names[3] = {"角度", "对比度", "亮度"};
+    const int names[3] = {53136, 53137, 53138};
     for (int i = 0; i < 3; ++i) {
-        grid->addWidget(new QLabel(QString::fromUtf8(names[i]), this), i, 0);
+        grid->addWidget(new QLabel(g_DialogText(names[i]), this), i, 0);
         auto* s = new QSlider(Qt::Horizontal, this);
         s->setObjectName(QString::number(kSliders[i].id));
         s->setRange(kSliders[i].min, kSliders[i].max);
@@ -500,11 +501,11 @@ CSimulatorParaDlg::CSimulatorParaDlg(QWidget* parent) : QDialog(parent)
             value->setText(QString::asprintf("%d", v));
         });
     }
-    auto* widths = new QGroupBox(QStringLiteral("模拟显示宽度"), this);
+    auto* widths = new QGroupBox(g_DialogText(53139), this);
     auto* wl = new QHBoxLayout(widths);
-    const char* widthNames[3] = {"粗", "中", "细"};
+    const int widthNames[3] = {53140, 53141, 53142};
     for (int i = 0; i < 3; ++i) {
-        auto* r = new QRadioButton(QString::fromUtf8(widthNames[i]), widths);
+        auto* r = new QRadioButton(g_DialogText(widthNames[i]), widths);
         r->setObjectName(QString::number(4648 + i));
         wl->addWidget(r);
     }
@@ -516,13 +517,13 @@ CSimulatorParaDlg::CSimulatorParaDlg(QWidget* parent) : QDialog(parent)
     unit->setObjectName(QStringLiteral("5231"));
     grid->addWidget(unit, 4, 1);
     auto* buttons = new QHBoxLayout;
-    auto* def = new QPushButton(QStringLiteral("缺省值"), this);
+    auto* def = new QPushButton(g_DialogText(53143), this);
     def->setObjectName(QStringLiteral("4647"));
     def->setAutoDefault(false);
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(g_DialogText(53005), this);
     ok->setObjectName(QString::number(IDOK));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(g_DialogText(53006), this);
     cancel->setObjectName(QString::number(IDCANCEL));
     cancel->setAutoDefault(false);
     buttons->addWidget(def);
@@ -602,23 +603,23 @@ CNrvConfigSheet::CNrvConfigSheet(QWidget* parent, int page) : QDialog(parent), m
     m_pPageShape = new CConfigShapeDlg;
     m_pPageScroll = new CConfigScrollDlg;
     m_pPageCommon = new CConfigCommonDlg;
-    m_pTabs->addTab(m_pPageShow, QStringLiteral("查看花样设计"));
-    m_pTabs->addTab(m_pPageGrid, QStringLiteral("网格和指导线"));
-    m_pTabs->addTab(m_pPageShape, QStringLiteral("整形"));
-    m_pTabs->addTab(m_pPageScroll, QStringLiteral("鼠标和滚动"));
-    m_pTabs->addTab(m_pPageCommon, QStringLiteral("通用"));
+    m_pTabs->addTab(m_pPageShow, g_DialogText(53144));
+    m_pTabs->addTab(m_pPageGrid, g_DialogText(53145));
+    m_pTabs->addTab(m_pPageShape, g_DialogText(53146));
+    m_pTabs->addTab(m_pPageScroll, g_DialogText(53147));
+    m_pTabs->addTab(m_pPageCommon, g_DialogText(53148));
     if (g_nLanguange == 0) {
         m_pPageShortCut = new CConfigShortCutDlg;
-        m_pTabs->addTab(m_pPageShortCut, QStringLiteral("快捷键"));
+        m_pTabs->addTab(m_pPageShortCut, g_DialogText(53149));
     }
     auto* buttons = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(g_DialogText(53005), this);
     ok->setObjectName(QString::number(IDOK));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(g_DialogText(53006), this);
     cancel->setObjectName(QString::number(IDCANCEL));
     cancel->setAutoDefault(false);
-    auto* apply = new QPushButton(QStringLiteral("应用"), this);
+    auto* apply = new QPushButton(g_DialogText(53150), this);
     apply->setObjectName(QString::number(0x3021));
     apply->hide();
     buttons->addStretch(1);

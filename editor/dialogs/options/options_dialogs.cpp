@@ -13,6 +13,7 @@
 
 #include "afxmsgbox.h"
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "model/nrvstyle.h"
@@ -30,23 +31,23 @@ double Clamped(const CGeneralEdit* edit) { return std::clamp(edit->GetValue(), e
 
 CMachineParaDlg::CMachineParaDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("机器参数"));
-    AddLabel(0, 0, QStringLiteral("剪线"), -1, 3);
-    AddCheck(1, 0, 4026, QStringLiteral("输出剪线码"), 3);
-    AddLabel(2, 0, QStringLiteral("把跳针作为剪线"));
+    setWindowTitle(g_DialogText(53151));
+    AddLabel(0, 0, g_DialogText(53152), -1, 3);
+    AddCheck(1, 0, 4026, g_DialogText(53153), 3);
+    AddLabel(2, 0, g_DialogText(53016));
     AddEdit(2, 1, 4028, 3.0, 10.0, 1.0, 0);
-    AddCheck(3, 0, 4027, QStringLiteral("是否返回起绣点"), 3);
-    AddLabel(4, 0, QStringLiteral("针迹"), -1, 3);
-    AddLabel(5, 0, QStringLiteral("最大针迹"));
+    AddCheck(3, 0, 4027, g_DialogText(53154), 3);
+    AddLabel(4, 0, g_DialogText(53083), -1, 3);
+    AddLabel(5, 0, g_DialogText(53155));
     AddEdit(5, 1, 4029, 0.1, 12.1, 0.1, 1);
     AddLabel(5, 2, QStringLiteral("mm"));
-    AddLabel(6, 0, QStringLiteral("最小针迹"));
+    AddLabel(6, 0, g_DialogText(53156));
     AddEdit(6, 1, 4031, 0.1, 12.1, 0.1, 1);
     AddLabel(6, 2, QStringLiteral("mm"));
-    AddLabel(7, 0, QStringLiteral("最大跳针"));
+    AddLabel(7, 0, g_DialogText(53157));
     AddEdit(7, 1, 4032, 0.1, 12.1, 0.1, 1);
     AddLabel(7, 2, QStringLiteral("mm"));
-    connect(AddButton(8, 0, 4033, QStringLiteral("保存")), &QPushButton::clicked, this, [this] { OnSave(); });
+    connect(AddButton(8, 0, 4033, g_DialogText(53098)), &QPushButton::clicked, this, [this] { OnSave(); });
     AddOkCancel(9, 0);
     connect(Control<QCheckBox>(4026), &QCheckBox::clicked, this, [this](bool on) {
         m_bMachOutputTrim = on ? 1 : 0;
@@ -100,45 +101,45 @@ namespace {
 
 struct PrintCheck {
     int id;
-    const char* text;
+    int text;
     int CPrintSetDlg::*member;
 };
 
 const PrintCheck kPrintChecks[] = {
-    {4337, "轮廓线", &CPrintSetDlg::m_bPrintOutline},      {4338, "针迹线", &CPrintSetDlg::m_bPrintStitchLine},
-    {4339, "针迹点", &CPrintSetDlg::m_bPrintStitchPoint},  {4340, "连接线", &CPrintSetDlg::m_bPrintLinkLine},
-    {4341, "功能码", &CPrintSetDlg::m_bPrintFunCode},      {4342, "3D显示", &CPrintSetDlg::m_bPrint3DView},
-    {4343, "底图", &CPrintSetDlg::m_bPrintImage},          {4344, "矢量", &CPrintSetDlg::m_bPrintVector},
-    {4345, "背景", &CPrintSetDlg::m_bPrintBack},           {4348, "打印色块列表", &CPrintSetDlg::m_bPrintColorBlock},
-    {4347, "横向(水平)", &CPrintSetDlg::m_bPrintHorizontal},
+    {4337, 53158, &CPrintSetDlg::m_bPrintOutline},      {4338, 53159, &CPrintSetDlg::m_bPrintStitchLine},
+    {4339, 53085, &CPrintSetDlg::m_bPrintStitchPoint},  {4340, 53086, &CPrintSetDlg::m_bPrintLinkLine},
+    {4341, 53160, &CPrintSetDlg::m_bPrintFunCode},      {4342, 53161, &CPrintSetDlg::m_bPrint3DView},
+    {4343, 53162, &CPrintSetDlg::m_bPrintImage},          {4344, 53163, &CPrintSetDlg::m_bPrintVector},
+    {4345, 53164, &CPrintSetDlg::m_bPrintBack},           {4348, 53165, &CPrintSetDlg::m_bPrintColorBlock},
+    {4347, 53166, &CPrintSetDlg::m_bPrintHorizontal},
 };
 
 }  // namespace
 
 CPrintSetDlg::CPrintSetDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("打印选项"));
+    setWindowTitle(g_DialogText(53167));
     int row = 0;
-    for (const PrintCheck& c : kPrintChecks) AddCheck(row++, 0, c.id, QString::fromUtf8(c.text), 2);
-    AddLabel(row++, 0, QStringLiteral("缩放"), -1, 2);
+    for (const PrintCheck& c : kPrintChecks) AddCheck(row++, 0, c.id, g_DialogText(c.text), 2);
+    AddLabel(row++, 0, g_DialogText(53168), -1, 2);
     auto* zoom = new QButtonGroup(this);
-    const char* zoomTexts[3] = {"1:1显示", "全部显示", "自定义"};
+    const int zoomTexts[3] = {53169, 53170, 53171};
     for (int i = 0; i < 3; ++i) {
-        auto* radio = new QRadioButton(QString::fromUtf8(zoomTexts[i]), this);
+        auto* radio = new QRadioButton(g_DialogText(zoomTexts[i]), this);
         radio->setObjectName(QString::number(4333 + i));
         zoom->addButton(radio, i);
         Grid()->addWidget(radio, row++, 0);
     }
     AddEdit(row - 1, 1, 4336, 0.1, 20.0, 0.1, 1);
-    AddLabel(row, 0, QStringLiteral("著作者:"));
+    AddLabel(row, 0, g_DialogText(53172));
     auto* name = new QLineEdit(this);
     name->setObjectName(QStringLiteral("4331"));
     Grid()->addWidget(name, row++, 1);
-    AddLabel(row, 0, QStringLiteral("公司名称:"));
+    AddLabel(row, 0, g_DialogText(53173));
     auto* company = new QLineEdit(this);
     company->setObjectName(QStringLiteral("4332"));
     Grid()->addWidget(company, row++, 1);
-    connect(AddButton(row++, 0, 4346, QStringLiteral("默认")), &QPushButton::clicked, this, [this] { OnDefault(); });
+    connect(AddButton(row++, 0, 4346, g_DialogText(53174)), &QPushButton::clicked, this, [this] { OnDefault(); });
     AddOkCancel(row, 0);
     connect(zoom, &QButtonGroup::idClicked, this, [this](int mode) {
         m_nZoomType = mode;
@@ -190,7 +191,7 @@ QString Length(int coord) { return QString::asprintf("%0.2f", coord / 1000.0); }
 
 CDesignPropertyDlg::CDesignPropertyDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("花样设计属性"));
+    setWindowTitle(g_DialogText(53175));
     const int ids[] = {4151, 4152, 4156, 4153, 4154, 4155, 4159, 4161, 4162, 4157, 4158, 4163, 4164,
                        4165, 4175, 4177, 4178, 4179, 4166, 4171, 4167, 4172, 4168, 4173, 4169, 4174};
     int i = 0;
@@ -198,43 +199,43 @@ CDesignPropertyDlg::CDesignPropertyDlg(QWidget* parent) : CCodeDialog(parent)
         AddLabel(i / 2, i % 2, QString(), id);
         ++i;
     }
-    AddButton(i / 2 + 1, 0, 4176, QStringLiteral("长度的计算"));
+    AddButton(i / 2 + 1, 0, 4176, g_DialogText(53176));
     AddOkCancel(i / 2 + 2, 0);
 }
 
 void CDesignPropertyDlg::InitDialog()
 {
     const QString gap = QStringLiteral("     ");
-    const auto show = [&](int id, const char* label, const QString& value) {
-        Control<QLabel>(id)->setText(QString::fromUtf8(label) + gap + value);
+    const auto show = [&](int id, int label, const QString& value) {
+        Control<QLabel>(id)->setText(g_DialogText(label) + gap + value);
     };
     const auto n = [](int v) { return QString::number(v); };
-    show(4151, "花样设计名字：", m_strName);
-    show(4152, "版本：", m_strVersion);
-    show(4156, "机器：", m_strMachine);
-    show(4153, "针迹：", n(m_nStitches));
-    show(4154, "换色：", n(m_nColorChanges));
-    show(4155, "颜色：", n(m_nColors));
-    show(4159, "停止：", n(m_nStops));
-    show(4161, "剪线：", n(m_nTrims));
-    show(4162, "对象：", n(m_nObjects));
-    show(4157, "绣线总计：", QString::asprintf("%0.2f m", m_dThreadTotal / 1000));
-    show(4158, "底线总计：", QString::asprintf("%0.2f m", m_dBobbinTotal / 1000));
-    show(4163, "最大针迹长度：", Length(m_nMaxStitch));
-    show(4164, "最小针迹长度：", Length(m_nMinStitch));
-    show(4165, "跳针长度：", Length(m_nJumpLength));
-    show(4175, "金片A:", n(m_nSequinA));
-    show(4177, "金片B:", n(m_nSequinB));
-    show(4178, "金片C:", n(m_nSequinC));
-    show(4179, "金片D:", n(m_nSequinD));
-    show(4166, "左侧：", Length(m_nLeft));
-    show(4171, "右侧：", Length(m_nRight));
-    show(4167, "上面：", Length(m_nTop));
-    show(4172, "下面：", Length(m_nBottom));
-    show(4168, "终点 X：", Length(m_nEndX));
-    show(4173, "终点 Y：", Length(m_nEndY));
-    show(4169, "高度：", Length(m_nHeight) + QStringLiteral(" mm"));
-    show(4174, "宽度：", Length(m_nWidth) + QStringLiteral(" mm"));
+    show(4151, 53177, m_strName);
+    show(4152, 53178, m_strVersion);
+    show(4156, 53179, m_strMachine);
+    show(4153, 53180, n(m_nStitches));
+    show(4154, 53181, n(m_nColorChanges));
+    show(4155, 53182, n(m_nColors));
+    show(4159, 53183, n(m_nStops));
+    show(4161, 53184, n(m_nTrims));
+    show(4162, 53185, n(m_nObjects));
+    show(4157, 53186, QString::asprintf("%0.2f m", m_dThreadTotal / 1000));
+    show(4158, 53187, QString::asprintf("%0.2f m", m_dBobbinTotal / 1000));
+    show(4163, 53188, Length(m_nMaxStitch));
+    show(4164, 53189, Length(m_nMinStitch));
+    show(4165, 53190, Length(m_nJumpLength));
+    show(4175, 53191, n(m_nSequinA));
+    show(4177, 53192, n(m_nSequinB));
+    show(4178, 53193, n(m_nSequinC));
+    show(4179, 53194, n(m_nSequinD));
+    show(4166, 53195, Length(m_nLeft));
+    show(4171, 53196, Length(m_nRight));
+    show(4167, 53197, Length(m_nTop));
+    show(4172, 53198, Length(m_nBottom));
+    show(4168, 53199, Length(m_nEndX));
+    show(4173, 53200, Length(m_nEndY));
+    show(4169, 53201, Length(m_nHeight) + QStringLiteral(" mm"));
+    show(4174, 53202, Length(m_nWidth) + QStringLiteral(" mm"));
     Control<QWidget>(4176)->hide();
 }
 
@@ -244,9 +245,9 @@ namespace {
 
 const int kPercentIds[CProcessEmbDlg::kRows] = {4421, 4422, 4423, 4424, 4425, 4426, 4427, 4428, 4431};
 const int kValueIds[CProcessEmbDlg::kRows] = {4432, 4433, 4434, 4435, 4436, 4437, 4438, 4439, 4441};
-const char* const kRowTexts[CProcessEmbDlg::kRows] = {
-    "目标针迹：", "平包针间距：", "锯齿形针间距：", "他他米针间距：", "他他米针迹长度：",
-    "纹理针间距：", "纹理针针迹长度：", "平针针迹长度：", "收缩补偿："};
+const int kRowTexts[CProcessEmbDlg::kRows] = {
+    53203, 53204, 53205, 53206, 53207,
+    53208, 53209, 53210, 53211};
 // The spacings and the run length follow the target count; the two fill stitch lengths do not.
 const int kFollowTarget[] = {1, 2, 3, 5, 7};
 
@@ -269,7 +270,7 @@ void FromList(const QVariantList& in, double* v, int n)
 
 CProcessEmbDlg::CProcessEmbDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("绣花处理"));
+    setWindowTitle(g_DialogText(53212));
     std::fill(std::begin(m_adPercent), std::end(m_adPercent), 100.0);
     std::fill(std::begin(m_adValue), std::end(m_adValue), 0.0);
     m_adPercent[kRows - 1] = 0;  // the compensation is a change in mm
@@ -286,7 +287,7 @@ CProcessEmbDlg::CProcessEmbDlg(QWidget* parent) : CCodeDialog(parent)
         connect(edit, &QLineEdit::textChanged, this, [this, id] { OnEditChanged(id); });
     };
     for (int r = 0; r < kRows; ++r) {
-        AddLabel(r, 0, QString::fromUtf8(kRowTexts[r]));
+        AddLabel(r, 0, g_DialogText(kRowTexts[r]));
         if (r < kRows - 1) {
             addEdit(r, 1, kPercentIds[r], 10, 1000, 0);
             AddLabel(r, 2, QStringLiteral("%"));
@@ -300,12 +301,12 @@ CProcessEmbDlg::CProcessEmbDlg(QWidget* parent) : CCodeDialog(parent)
             addEdit(r, 3, kValueIds[r], r == kRows - 1 ? -10 : 0, r == kRows - 1 ? 10 : 10000, 2);
         if (r) AddLabel(r, 4, QStringLiteral("mm"));
     }
-    AddLabel(kRows, 0, QStringLiteral("宽度："));
+    AddLabel(kRows, 0, g_DialogText(53202));
     addEdit(kRows, 1, 4442, 10, 10000, 0);
     AddLabel(kRows, 2, QStringLiteral("%"));
     addEdit(kRows, 3, 4445, 0.01, 10000, 2);
     AddLabel(kRows, 4, QStringLiteral("mm"));
-    AddLabel(kRows + 1, 0, QStringLiteral("高度："));
+    AddLabel(kRows + 1, 0, g_DialogText(53201));
     addEdit(kRows + 1, 1, 4443, 10, 10000, 0);
     AddLabel(kRows + 1, 2, QStringLiteral("%"));
     addEdit(kRows + 1, 3, 4444, 0.01, 10000, 2);

@@ -12,6 +12,7 @@
 
 #include "afxmsgbox.h"
 #include "afxvkeys.h"
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 #include "globals/frame_services.h"
 #include "globals/resources.h"
@@ -56,27 +57,27 @@ CConfigShortCutDlg::CConfigShortCutDlg(QWidget* parent) : QWidget(parent)
         b->setAutoDefault(false);
         return b;
     };
-    label(QStringLiteral("种类:"), 0, 0);
+    label(g_DialogText(53213), 0, 0);
     m_pGroups = new QComboBox(this);
     m_pGroups->setObjectName(QStringLiteral("4661"));
     grid->addWidget(m_pGroups, 1, 0);
-    label(QStringLiteral("命令:"), 2, 0);
+    label(g_DialogText(53214), 2, 0);
     m_pCommands = new QListWidget(this);
     m_pCommands->setObjectName(QStringLiteral("4665"));
     grid->addWidget(m_pCommands, 3, 0, 6, 1);
     m_pDescription = label(QString(), 9, 0, 4664);
     m_pDescription->setWordWrap(true);
 
-    label(QStringLiteral("当前快捷键:"), 0, 1);
+    label(g_DialogText(53215), 0, 1);
     m_pCurrentKey = new QListWidget(this);
     m_pCurrentKey->setObjectName(QStringLiteral("4666"));
     m_pCurrentKey->setMaximumHeight(60);
     grid->addWidget(m_pCurrentKey, 1, 1, 2, 2);
-    label(QStringLiteral("按新快捷键:"), 3, 1);
+    label(g_DialogText(53216), 3, 1);
     m_pKeyEdit = new CHotKeyEdit(this);
     m_pKeyEdit->setObjectName(QStringLiteral("4667"));
     grid->addWidget(m_pKeyEdit, 4, 1, 1, 2);
-    label(QStringLiteral("控制键:"), 5, 1);
+    label(g_DialogText(53217), 5, 1);
     auto* mods = new QHBoxLayout;
     for (const auto& [id, bit] : kModifierChecks) {
         auto* c = new QCheckBox(id == 4668 ? QStringLiteral("Ctrl") : id == 4669 ? QStringLiteral("Alt")
@@ -87,16 +88,16 @@ CConfigShortCutDlg::CConfigShortCutDlg(QWidget* parent) : QWidget(parent)
         connect(c, &QCheckBox::clicked, this, [this, b = bit] { OnModifierCheck(b); });
     }
     grid->addLayout(mods, 6, 1, 1, 2);
-    label(QStringLiteral("编辑器:"), 7, 1);
+    label(g_DialogText(53218), 7, 1);
     m_pEditor = new QComboBox(this);
     m_pEditor->setObjectName(QStringLiteral("4662"));
     grid->addWidget(m_pEditor, 8, 1, 1, 2);
     m_pEditor->hide();
-    grid->addWidget(button(4663, QStringLiteral("指定")), 4, 3);
-    grid->addWidget(button(4671, QStringLiteral("移除")), 1, 3);
-    grid->addWidget(button(4672, QStringLiteral("重置")), 9, 1);
-    grid->addWidget(button(4673, QStringLiteral("加载")), 9, 2);
-    grid->addWidget(button(4674, QStringLiteral("保存")), 9, 3);
+    grid->addWidget(button(4663, g_DialogText(53219)), 4, 3);
+    grid->addWidget(button(4671, g_DialogText(53220)), 1, 3);
+    grid->addWidget(button(4672, g_DialogText(53221)), 9, 1);
+    grid->addWidget(button(4673, g_DialogText(53222)), 9, 2);
+    grid->addWidget(button(4674, g_DialogText(53098)), 9, 3);
 
     connect(findChild<QPushButton*>(QStringLiteral("4663")), &QPushButton::clicked, this, [this] { OnAssign(); });
     connect(findChild<QPushButton*>(QStringLiteral("4671")), &QPushButton::clicked, this, [this] { OnRemove(); });
@@ -300,7 +301,7 @@ void CConfigShortCutDlg::OnAssign()
     const int key = m_pKeyEdit->m_nVirtKey;
     CString groupName;
     if (const HOTKEYITEM* holder = table->FindItemByKey(modifiers, key, groupName); holder && holder != item) {
-        const CString text = g_LoadResString(kSameKeyText) + L"\n\n种类: \n" + groupName + L"\n\n命令: " +
+        const CString text = g_LoadResString(kSameKeyText) + g_LoadResString(53223) + groupName + g_LoadResString(53224) +
                              C(CommandText(holder->nCmdID));
         if (g_DialogSeam().MessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) return;
         SetKey(*const_cast<HOTKEYITEM*>(holder), 0, 0);

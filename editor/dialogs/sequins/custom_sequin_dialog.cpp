@@ -2,12 +2,13 @@
 
 #include <QGridLayout>
 
+#include "dialogs/dialog_text.h"
 #include "dialogs/sequins/sequin_codes.h"
 #include "panes/sequin_grid.h"
 
 CCoustomSequinDlg::CCoustomSequinDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("自定义金片"));
+    setWindowTitle(g_DialogText(53270));
     m_wndGrid = new CCoustomSequinGridCtrl(this);
     m_wndGrid->setObjectName(QStringLiteral("4231"));
     m_wndGrid->setMinimumSize(240, 380);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "dialogs/dialog_text.h"
 #include "dialogs/sequins/sequin_codes.h"
 #include "globals/settings.h"
 
@@ -44,13 +45,13 @@ void CReplaceSetDlg::accept()
 }
 
 CSequinReplaceSetDlg::CSequinReplaceSetDlg(QWidget* parent)
-    : CReplaceSetDlg(parent, g_nSequinReplaceCode, 5401, QStringLiteral("金片信号保存设置"),
-                     QStringLiteral("目标金片信号"), QStringLiteral("金片"), 4)
+    : CReplaceSetDlg(parent, g_nSequinReplaceCode, 5401, g_DialogText(53271),
+                     g_DialogText(53272), g_DialogText(53273), 4)
 {
 }
 
 CBeadReplaceSetDlg::CBeadReplaceSetDlg(QWidget* parent)
-    : CReplaceSetDlg(parent, g_nBeadReplaceCode, 5431, QStringLiteral("珠子信号保存设置"),
-                     QStringLiteral("目标珠子信号"), QStringLiteral("珠子"), 0)
+    : CReplaceSetDlg(parent, g_nBeadReplaceCode, 5431, g_DialogText(53274),
+                     g_DialogText(53275), g_DialogText(53276), 0)
 {
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/sequins/sequin_codes.h"
 #include "dialogs/threads/thread_colour_dialogs.h"
 #include "globals/resources.h"
@@ -65,32 +66,32 @@ bool Blank(const CGeneralEdit* edit) { return edit->text().trimmed().isEmpty(); 
 
 CSequinInfoDlg::CSequinInfoDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("金片"));
+    setWindowTitle(g_DialogText(53273));
     for (CSequinInfoData& f : m_ChangeFlags) f.SetAll(0);
     QGridLayout* g = Grid();
-    AddLabel(0, 0, QStringLiteral("选择："));
+    AddLabel(0, 0, g_DialogText(53277));
     QListWidget* list = AddEntryList(this, g, 3492, 7);
-    AddLabel(1, 1, QStringLiteral("颜色:"));
+    AddLabel(1, 1, g_DialogText(53076));
     AddSwatch(this, g, 1, 2, 3496);
-    AddButton(1, 3, 3494, QStringLiteral("编辑"));
-    AddButton(1, 4, 3503, QStringLiteral("吸色.."));
-    AddLabel(2, 1, QStringLiteral("反面颜色:"));
+    AddButton(1, 3, 3494, g_DialogText(53278));
+    AddButton(1, 4, 3503, g_DialogText(53279));
+    AddLabel(2, 1, g_DialogText(53280));
     AddSwatch(this, g, 2, 2, 3497);
-    AddButton(2, 3, 3495, QStringLiteral("编辑"));
-    AddButton(2, 4, 3504, QStringLiteral("吸色.."));
-    AddLabel(3, 1, QStringLiteral("形状:"));
+    AddButton(2, 3, 3495, g_DialogText(53278));
+    AddButton(2, 4, 3504, g_DialogText(53279));
+    AddLabel(3, 1, g_DialogText(53281));
     QComboBox* shape = AddCombo(3, 2, 3493);
-    AddButton(3, 4, 3501, QStringLiteral("设置所有"));
-    AddLabel(4, 1, QStringLiteral("外直径:"));
+    AddButton(3, 4, 3501, g_DialogText(53282));
+    AddLabel(4, 1, g_DialogText(53283));
     AddScrollEdit(this, g, 4, 2, 3498, 2.00, 10.00, 0.1, 2);
     AddLabel(4, 3, QStringLiteral("mm"));
-    AddLabel(5, 1, QStringLiteral("内直径:"));
+    AddLabel(5, 1, g_DialogText(53284));
     AddScrollEdit(this, g, 5, 2, 3499, 0.10, 6.00, 0.1, 2);
     AddLabel(5, 3, QStringLiteral("mm"));
-    AddButton(5, 4, 3502, QStringLiteral("设置所有"));
-    AddLabel(6, 1, QStringLiteral("透明度:"));
+    AddButton(5, 4, 3502, g_DialogText(53282));
+    AddLabel(6, 1, g_DialogText(53285));
     AddScrollEdit(this, g, 6, 2, 3500, 0.0, 90.0, 1.0, 0);
-    AddButton(8, 0, 3491, QStringLiteral("保存"));
+    AddButton(8, 0, 3491, g_DialogText(53098));
     AddOkCancel(8, 1);
 
     connect(list, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -292,28 +293,28 @@ void CSequinInfoDlg::paintEvent(QPaintEvent* event)
 
 CBeadInfoDlg::CBeadInfoDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("珠子"));
+    setWindowTitle(g_DialogText(53276));
     for (CBeadInfoData& f : m_ChangeFlags) f.SetAll(0);
     QGridLayout* g = Grid();
-    AddLabel(0, 0, QStringLiteral("选择："));
+    AddLabel(0, 0, g_DialogText(53277));
     QListWidget* list = AddEntryList(this, g, 5271, 6);
-    AddLabel(1, 1, QStringLiteral("颜色:"));
+    AddLabel(1, 1, g_DialogText(53076));
     AddSwatch(this, g, 1, 2, 5272);
-    AddButton(1, 3, 5280, QStringLiteral("编辑"));
-    AddButton(1, 4, 5282, QStringLiteral("吸色.."));
+    AddButton(1, 3, 5280, g_DialogText(53278));
+    AddButton(1, 4, 5282, g_DialogText(53279));
     // The shape has no use here: label and list stay hidden and empty.
-    AddLabel(2, 1, QStringLiteral("形状:"), 5284)->hide();
+    AddLabel(2, 1, g_DialogText(53281), 5284)->hide();
     AddCombo(2, 2, 5273)->hide();
-    AddLabel(3, 1, QStringLiteral("高度:"));
+    AddLabel(3, 1, g_DialogText(53038));
     AddScrollEdit(this, g, 3, 2, 5274, 2.00, 20.00, 0.01, 2);
     AddLabel(3, 3, QStringLiteral("mm"));
-    AddLabel(4, 1, QStringLiteral("宽度:"));
+    AddLabel(4, 1, g_DialogText(53037));
     AddScrollEdit(this, g, 4, 2, 5275, 0.10, 20.00, 0.01, 2);
     AddLabel(4, 3, QStringLiteral("mm"));
-    AddButton(4, 4, 5281, QStringLiteral("设置所有"));
-    AddLabel(5, 1, QStringLiteral("透明度:"));
+    AddButton(4, 4, 5281, g_DialogText(53282));
+    AddLabel(5, 1, g_DialogText(53285));
     AddScrollEdit(this, g, 5, 2, 5276, 0.0, 90.0, 1.0, 0);
-    AddButton(7, 0, 5270, QStringLiteral("保存"));
+    AddButton(7, 0, 5270, g_DialogText(53098));
     AddOkCancel(7, 1);
 
     connect(list, &QListWidget::currentRowChanged, this, [this](int row) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "dialogs/dialog_text.h"
 #include "dialogs/sequins/sequin_codes.h"
 #include "globals/resources.h"
 
@@ -20,8 +21,8 @@ QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 
 CSelectBySequinDlg::CSelectBySequinDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("按金片信号"));
-    AddLabel(0, 0, QStringLiteral("金片信号:"), 5563);
+    setWindowTitle(g_DialogText(53286));
+    AddLabel(0, 0, g_DialogText(53287), 5563);
     m_wndList = new QListWidget(this);
     m_wndList->setObjectName(QStringLiteral("5564"));
     m_wndList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -58,13 +59,13 @@ void CSelectBySequinDlg::accept()
 
 CObjectConverSequin::CObjectConverSequin(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("对象转换金片..."));
-    AddLabel(0, 0, QStringLiteral("当前金片信号"));
+    setWindowTitle(g_DialogText(53288));
+    AddLabel(0, 0, g_DialogText(53289));
     QComboBox* current = AddCombo(0, 1, 5462);
-    AddLabel(1, 0, QStringLiteral("目标金片信号"));
+    AddLabel(1, 0, g_DialogText(53272));
     QComboBox* target = AddCombo(1, 1, 5461);
-    QCheckBox* swap = AddCheck(2, 0, 5463, QStringLiteral("交换"), 2);
-    AddCheck(3, 0, 5464, QStringLiteral("针迹是否改变"), 2);
+    QCheckBox* swap = AddCheck(2, 0, 5463, g_DialogText(53290), 2);
+    AddCheck(3, 0, 5464, g_DialogText(53291), 2);
     AddOkCancel(4, 0);
     connect(current, &QComboBox::activated, this, [this](int i) { if (i >= 0) m_nCurrentCode = i + 30; });
     connect(target, &QComboBox::activated, this, [this](int i) { if (i >= 0) m_nTargetCode = i + 30; });
@@ -111,9 +112,9 @@ void FromList(const QVariantList& list, int* v, int n)
 
 CObjectMConverSequin::CObjectMConverSequin(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("对象批量转换金片..."));
-    AddLabel(0, 0, QStringLiteral("当前信号"), 5531);
-    AddLabel(0, 2, QStringLiteral("目标信号"), 5532);
+    setWindowTitle(g_DialogText(53292));
+    AddLabel(0, 0, g_DialogText(53293), 5531);
+    AddLabel(0, 2, g_DialogText(53294), 5532);
     for (int r = 0; r < kRows; ++r) {
         QComboBox* current = AddCombo(r + 1, 0, 5471 + 2 * r);
         AddLabel(r + 1, 1, QStringLiteral("<==>"), 5533 + r)->setAlignment(Qt::AlignCenter);
@@ -121,10 +122,10 @@ CObjectMConverSequin::CObjectMConverSequin(QWidget* parent) : CCodeDialog(parent
         connect(current, &QComboBox::activated, this, [this, r](int i) { if (i >= 0) m_nCurrentCode[r] = i + 30; });
         connect(target, &QComboBox::activated, this, [this, r](int i) { if (i >= 0) m_nTargetCode[r] = i + TargetBase(); });
     }
-    QCheckBox* swap = AddCheck(kRows + 1, 0, 5510, QStringLiteral("信号相互交换"), 3);
-    AddCheck(kRows + 2, 0, 5511, QStringLiteral("针迹是否改变"), 3);
-    QPushButton* defaults = AddButton(kRows + 3, 0, 5521, QStringLiteral("恢复到默认"));
-    QPushButton* exchange = AddButton(kRows + 3, 2, 5522, QStringLiteral("数值交换"));
+    QCheckBox* swap = AddCheck(kRows + 1, 0, 5510, g_DialogText(53295), 3);
+    AddCheck(kRows + 2, 0, 5511, g_DialogText(53291), 3);
+    QPushButton* defaults = AddButton(kRows + 3, 0, 5521, g_DialogText(53296));
+    QPushButton* exchange = AddButton(kRows + 3, 2, 5522, g_DialogText(53297));
     AddOkCancel(kRows + 4, 0);
     connect(swap, &QCheckBox::toggled, this, [this](bool on) { m_bSwap = on ? 1 : 0; });
     connect(defaults, &QPushButton::clicked, this, [this] {
@@ -144,9 +145,9 @@ void CObjectMConverSequin::InitDialog()
     Control<QCheckBox>(5511)->hide();
     Control<QCheckBox>(5510)->setChecked(m_bSwap != 0);
     if (m_nMode == 1) {
-        setWindowTitle(QStringLiteral("金片批量转化珠子..."));
-        Control<QLabel>(5531)->setText(QStringLiteral("当前金片信号"));
-        Control<QLabel>(5532)->setText(QStringLiteral("目标珠子信号"));
+        setWindowTitle(g_DialogText(53298));
+        Control<QLabel>(5531)->setText(g_DialogText(53289));
+        Control<QLabel>(5532)->setText(g_DialogText(53275));
         for (int r = 0; r < kRows; ++r) Control<QLabel>(5533 + r)->setText(QStringLiteral("==>"));
         Control<QPushButton>(5522)->hide();
         Control<QCheckBox>(5510)->hide();

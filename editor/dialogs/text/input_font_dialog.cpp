@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 
 namespace {
@@ -14,15 +15,15 @@ QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 
 CInputFontDlg::CInputFontDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("输入文字"));
+    setWindowTitle(g_DialogText(53225));
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("请输入文字:"), this);
+    auto* label = new QLabel(g_DialogText(53226), this);
     label->setObjectName(QStringLiteral("3521"));
     m_editText = new QLineEdit(this);
     m_editText->setObjectName(QStringLiteral("3520"));
     auto* buttons = new QDialogButtonBox(this);
-    buttons->addButton(QStringLiteral("确定"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("1"));
-    buttons->addButton(QStringLiteral("取消"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
+    buttons->addButton(g_DialogText(53005), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("1"));
+    buttons->addButton(g_DialogText(53006), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("2"));
     layout->addWidget(label);
     layout->addWidget(m_editText);
     layout->addWidget(buttons);

@@ -1,4 +1,5 @@
 #include "dialogs/text/insert_character_dialog.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/ok_cancel_buttons.h"
 
 #include <QApplication>
@@ -20,24 +21,24 @@ QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 
 CInsertCharacterDlg::CInsertCharacterDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("插入字符"));
+    setWindowTitle(g_DialogText(53227));
     auto* grid = new QGridLayout(this);
     m_pChart = new CInsertChartView(this);
     m_pChart->setObjectName(QStringLiteral("32007"));
     m_pChart->setMinimumSize(320, 320);
     grid->addWidget(m_pChart, 0, 0, 1, 4);
-    auto* fontLabel = new QLabel(QStringLiteral("字体"), this);
+    auto* fontLabel = new QLabel(g_DialogText(53228), this);
     fontLabel->setObjectName(QStringLiteral("4874"));
     m_comboFont = new QComboBox(this);
     m_comboFont->setObjectName(QStringLiteral("4871"));
     grid->addWidget(fontLabel, 1, 0);
     grid->addWidget(m_comboFont, 1, 1, 1, 3);
-    auto* pickLabel = new QLabel(QStringLiteral("挑选"), this);
+    auto* pickLabel = new QLabel(g_DialogText(53008), this);
     pickLabel->setObjectName(QStringLiteral("4875"));
     m_editPicked = new QLineEdit(this);
     m_editPicked->setObjectName(QStringLiteral("4876"));
     m_editPicked->setReadOnly(true);
-    auto* remove = new QPushButton(QStringLiteral("删除"), this);
+    auto* remove = new QPushButton(g_DialogText(53035), this);
     remove->setObjectName(QStringLiteral("4872"));
     remove->setAutoDefault(false);
     grid->addWidget(pickLabel, 2, 0);

@@ -15,6 +15,7 @@
 #include "afxmsgbox.h"
 #include "afxpath.h"
 #include "controls/color_list.h"
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "records/palette_settings.h"
@@ -86,21 +87,21 @@ BOOL g_ParseThreadList(const BYTE* data, size_t size, COLORWAY_PARA* table, int&
 
 CColorThreadDlg::CColorThreadDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("绣线表"));
+    setWindowTitle(g_DialogText(53396));
     m_wndList = new CColorListCtrl(this);
     m_wndList->setObjectName(QStringLiteral("4860"));
     m_wndList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_wndList->setRootIsDecorated(false);
     m_wndList->setMinimumSize(700, 380);
     Grid()->addWidget(m_wndList, 0, 0, 1, 4);
-    m_wndCount = AddLabel(1, 0, QStringLiteral("花样设计中的绣线个数:"), 4859, 4);
-    AddButton(2, 0, 4861, QStringLiteral("恢复系统默认设置"));
-    AddButton(2, 1, 4862, QStringLiteral("保存为默认值"));
-    AddButton(2, 2, 4863, QStringLiteral("从绣线表库中加载"));
-    AddButton(2, 3, 4864, QStringLiteral("保存到绣线表库"));
-    AddButton(3, 0, 4865, QStringLiteral("编辑"));
-    AddButton(3, 1, 4866, QStringLiteral("添加"));
-    AddButton(3, 2, 4867, QStringLiteral("删除"));
+    m_wndCount = AddLabel(1, 0, g_DialogText(53397), 4859, 4);
+    AddButton(2, 0, 4861, g_DialogText(53398));
+    AddButton(2, 1, 4862, g_DialogText(53399));
+    AddButton(2, 2, 4863, g_DialogText(53400));
+    AddButton(2, 3, 4864, g_DialogText(53401));
+    AddButton(3, 0, 4865, g_DialogText(53278));
+    AddButton(3, 1, 4866, g_DialogText(53253));
+    AddButton(3, 2, 4867, g_DialogText(53035));
     AddOkCancel(4, 2);
 
     connect(Control<QPushButton>(4861), &QPushButton::clicked, this, [this]() { OnRestoreDefaults(); });

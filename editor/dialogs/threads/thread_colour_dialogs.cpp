@@ -15,6 +15,7 @@
 
 #include "afxmsgbox.h"
 #include "controls/color_list.h"
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 #include "records/utilities.h"
 
@@ -43,19 +44,19 @@ BOOL g_ChooseColour(COLORREF& colour, QWidget* parent)
 
 CEmbColorParaDlg::CEmbColorParaDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("绣线颜色"));
-    AddLabel(0, 0, QStringLiteral("颜色"));
+    setWindowTitle(g_DialogText(53402));
+    AddLabel(0, 0, g_DialogText(53050));
     m_wndSwatch = new QFrame(this);
     m_wndSwatch->setObjectName(QStringLiteral("4135"));
     m_wndSwatch->setFrameShape(QFrame::Box);
     m_wndSwatch->setMinimumSize(60, 22);
     Grid()->addWidget(m_wndSwatch, 0, 1);
-    AddButton(0, 2, 4141, QStringLiteral("设置"));
-    const std::pair<int, const char16_t*> edits[] = {
-        {4134, u"序号"}, {4133, u"代码"}, {4132, u"产品商标"}, {4131, u"名称"}};
+    AddButton(0, 2, 4141, g_DialogText(53403));
+    const std::pair<int, int> edits[] = {
+        {4134, 53404}, {4133, 53405}, {4132, 53406}, {4131, 53407}};
     int row = 1;
     for (auto [id, label] : edits) {
-        AddLabel(row, 0, QString::fromUtf16(label));
+        AddLabel(row, 0, g_DialogText(label));
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::number(id));
         Grid()->addWidget(edit, row, 1, 1, 2);
@@ -65,13 +66,13 @@ CEmbColorParaDlg::CEmbColorParaDlg(QWidget* parent) : CCodeDialog(parent)
             connect(edit, &QLineEdit::textEdited, this, [this, key = id](const QString& text) { StoreText(key, text); });
         ++row;
     }
-    AddLabel(row, 0, QStringLiteral("密度"));
+    AddLabel(row, 0, g_DialogText(53408));
     QComboBox* density = AddCombo(row, 1, 4147);
     ++row;
-    AddButton(row, 0, 4142, QStringLiteral("上一个"));
-    AddButton(row, 1, 4143, QStringLiteral("下一个"));
+    AddButton(row, 0, 4142, g_DialogText(53409));
+    AddButton(row, 1, 4143, g_DialogText(53410));
     // Template controls that the dialog never shows.
-    AddButton(row, 2, 4144, QStringLiteral("应 用"))->hide();
+    AddButton(row, 2, 4144, g_DialogText(53411))->hide();
     AddButton(row + 1, 2, 4145, QStringLiteral("+"))->hide();
     AddCombo(row + 1, 1, 4146)->hide();
     AddOkCancel(row + 2, 0);
@@ -199,8 +200,8 @@ void CEmbColorParaDlg::accept()
 
 CChangeColorDlg::CChangeColorDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("换色"));
-    AddLabel(0, 0, QStringLiteral("颜色索引:"), 3794);
+    setWindowTitle(g_DialogText(53018));
+    AddLabel(0, 0, g_DialogText(53345), 3794);
     m_wndList = new CColorListBox(this);
     m_wndList->setObjectName(QStringLiteral("3795"));
     m_wndList->setMinimumSize(200, 260);

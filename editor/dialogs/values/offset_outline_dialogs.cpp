@@ -12,6 +12,7 @@
 
 #include "afxmsgbox.h"
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
@@ -102,11 +103,11 @@ const int COffsetListDlg::s_nResults[8] = {4296, 4297, 4298, 4299, 4300, 4301, 4
 
 COffsetListDlg::COffsetListDlg(QWidget* parent) : COutlineValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("偏移清单"));
-    AddLabel(0, 1, QStringLiteral("增加"));
-    AddLabel(0, 3, QStringLiteral("结果"));
+    setWindowTitle(g_DialogText(53299));
+    AddLabel(0, 1, g_DialogText(53300));
+    AddLabel(0, 3, g_DialogText(53301));
     for (int i = 0; i < 8; ++i) {
-        const QString name = QStringLiteral("偏移%1").arg(i + 1);
+        const QString name = g_DialogText(53302).arg(i + 1);
         if (i == 0) {
             AddLabel(1, 0, name);
         } else {
@@ -172,31 +173,31 @@ void COffsetListDlg::accept()
 
 COffsetDlg::COffsetDlg(QWidget* parent) : COutlineValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("偏移对象"));
-    QGroupBox* offset = Group(this, 4266, QStringLiteral("偏移"));
+    setWindowTitle(g_DialogText(53303));
+    QGroupBox* offset = Group(this, 4266, g_DialogText(53304));
     QGridLayout* og = GridOf(offset);
-    og->addWidget(Radio(offset, 4251, QStringLiteral("固定偏移")), 0, 0, 1, 3);
-    Label(og, offset, 1, 0, QStringLiteral("偏移距离:"));
+    og->addWidget(Radio(offset, 4251, g_DialogText(53305)), 0, 0, 1, 3);
+    Label(og, offset, 1, 0, g_DialogText(53306));
     PlaceEdit(og, offset, 1, 1, 4263, -100.0, 100.0, 2, false);
     Label(og, offset, 1, 2, QStringLiteral("mm"));
-    Label(og, offset, 2, 0, QStringLiteral("偏移计数:"));
+    Label(og, offset, 2, 0, g_DialogText(53307));
     PlaceEdit(og, offset, 2, 1, 4264, 1, 199, 0, false);
-    og->addWidget(Radio(offset, 4252, QStringLiteral("偏移清单")), 3, 0, 1, 3);
-    auto* list = new QPushButton(QStringLiteral("使用偏移清单..."), offset);
+    og->addWidget(Radio(offset, 4252, g_DialogText(53299)), 3, 0, 1, 3);
+    auto* list = new QPushButton(g_DialogText(53308), offset);
     list->setObjectName(QStringLiteral("4265"));
     list->setAutoDefault(false);
     og->addWidget(list, 4, 0, 1, 3);
     Grid()->addWidget(offset, 0, 0, 2, 1);
 
-    QGroupBox* closed = Group(this, 4267, QStringLiteral("闭合"));
-    Label(GridOf(closed), closed, 0, 0, QStringLiteral("针迹方向"), 4271);
-    GridOf(closed)->addWidget(Radio(closed, 4253, QStringLiteral("从外向里")), 1, 0);
-    GridOf(closed)->addWidget(Radio(closed, 4254, QStringLiteral("从里向外")), 2, 0);
+    QGroupBox* closed = Group(this, 4267, g_DialogText(53309));
+    Label(GridOf(closed), closed, 0, 0, g_DialogText(53310), 4271);
+    GridOf(closed)->addWidget(Radio(closed, 4253, g_DialogText(53311)), 1, 0);
+    GridOf(closed)->addWidget(Radio(closed, 4254, g_DialogText(53312)), 2, 0);
     Grid()->addWidget(closed, 0, 1);
 
-    QGroupBox* open = Group(this, 4268, QStringLiteral("非闭合"));
+    QGroupBox* open = Group(this, 4268, g_DialogText(53313));
     QGridLayout* opg = GridOf(open);
-    Label(opg, open, 0, 0, QStringLiteral("连接类型"), 4269);
+    Label(opg, open, 0, 0, g_DialogText(53314), 4269);
     for (int link = 0; link < 2; ++link) {
         auto* b = new QPushButton(open);
         b->setObjectName(QString::number(4257 + link));
@@ -207,20 +208,20 @@ COffsetDlg::COffsetDlg(QWidget* parent) : COutlineValueDialog(parent)
         opg->addWidget(b, 1, link);
         connect(b, &QPushButton::clicked, this, [this, link] { OnLink(link); });
     }
-    Label(opg, open, 2, 0, QStringLiteral("尾端类型"), 4270);
+    Label(opg, open, 2, 0, g_DialogText(53315), 4270);
     // Its own group of radios: the stitch direction ones sit in another box.
-    opg->addWidget(Radio(open, 4255, QStringLiteral("垂直")), 3, 0);
-    opg->addWidget(Radio(open, 4256, QStringLiteral("水平")), 3, 1);
+    opg->addWidget(Radio(open, 4255, g_DialogText(53096)), 3, 0);
+    opg->addWidget(Radio(open, 4256, g_DialogText(53095)), 3, 1);
     Grid()->addWidget(open, 1, 1);
 
     QGroupBox* right = Group(this, 0, QString());
     QGridLayout* rg = GridOf(right);
-    Label(rg, right, 0, 0, QStringLiteral("对象类型:"), 4272);
+    Label(rg, right, 0, 0, g_DialogText(53316), 4272);
     auto* types = new QComboBox(right);
     types->setObjectName(QStringLiteral("4262"));
     rg->addWidget(types, 1, 0);
-    rg->addWidget(Check(right, 4259, QStringLiteral("置换原来的对象")), 2, 0);
-    rg->addWidget(Check(right, 4261, QStringLiteral("使用螺旋针")), 3, 0);
+    rg->addWidget(Check(right, 4259, g_DialogText(53317)), 2, 0);
+    rg->addWidget(Check(right, 4261, g_DialogText(53318)), 3, 0);
     Grid()->addWidget(right, 0, 2, 2, 1);
     AddOkCancel(2);
 
@@ -345,16 +346,16 @@ void COffsetDlg::accept()
 
 CDesignOutlineDlg::CDesignOutlineDlg(QWidget* parent) : COutlineValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("花样轮廓线"));
-    QGroupBox* type = Group(this, 0, QStringLiteral("类型"));
-    GridOf(type)->addWidget(Radio(type, 4571, QStringLiteral("矩形")), 0, 0);
-    GridOf(type)->addWidget(Radio(type, 4572, QStringLiteral("轮廓线")), 1, 0);
-    GridOf(type)->addWidget(Radio(type, 4573, QStringLiteral("贴布框")), 2, 0);
+    setWindowTitle(g_DialogText(53319));
+    QGroupBox* type = Group(this, 0, g_DialogText(53114));
+    GridOf(type)->addWidget(Radio(type, 4571, g_DialogText(53320)), 0, 0);
+    GridOf(type)->addWidget(Radio(type, 4572, g_DialogText(53158)), 1, 0);
+    GridOf(type)->addWidget(Radio(type, 4573, g_DialogText(53321)), 2, 0);
     Grid()->addWidget(type, 0, 0, 1, 3);
-    AddLabel(1, 0, QStringLiteral("偏移距离:"));
+    AddLabel(1, 0, g_DialogText(53306));
     AddEdit(1, 1, 4574, 1.0, 100.0, 2, false);
     AddLabel(1, 2, QStringLiteral("mm"));
-    AddLabel(2, 0, QStringLiteral("对象类型:"));
+    AddLabel(2, 0, g_DialogText(53316));
     auto* kinds = new QComboBox(this);
     kinds->setObjectName(QStringLiteral("4575"));
     for (int id : {50838, 50840, 50841}) kinds->addItem(Res(id));
@@ -386,8 +387,8 @@ void CDesignOutlineDlg::accept()
 
 CFillComplexDlg::CFillComplexDlg(QWidget* parent) : COutlineValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("填绣洞"));
-    AddLabel(0, 0, QStringLiteral("偏移:"));
+    setWindowTitle(g_DialogText(53322));
+    AddLabel(0, 0, g_DialogText(53323));
     AddEdit(0, 1, 4411, -100.0, 100.0, 2, false);
     AddLabel(0, 2, QStringLiteral("mm"));
     AddOkCancel(1);
@@ -409,14 +410,14 @@ const int CAutoOverlapDlg::s_nEdits[6] = {4800, 4795, 4798, 4799, 4796, 4797};
 
 CAutoOverlapDlg::CAutoOverlapDlg(QWidget* parent) : COutlineValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("自动叠加"));
-    const char* labels[6] = {"头:", "尾:", "A边:", "B边:", "外轮廓叠加宽度:", "内轮廓叠加宽度:"};
-    QGroupBox* sides = Group(this, 0, QStringLiteral("双边对边叠加参数"));
-    QGroupBox* fill = Group(this, 0, QStringLiteral("复合填充叠加参数"));
+    setWindowTitle(g_DialogText(53324));
+    const int labels[6] = {53325, 53326, 53327, 53328, 53329, 53330};
+    QGroupBox* sides = Group(this, 0, g_DialogText(53331));
+    QGroupBox* fill = Group(this, 0, g_DialogText(53332));
     for (int i = 0; i < 6; ++i) {
         QGroupBox* box = i < 4 ? sides : fill;
         const int row = i < 4 ? i : i - 4;
-        Label(GridOf(box), box, row, 0, QString::fromUtf8(labels[i]));
+        Label(GridOf(box), box, row, 0, g_DialogText(labels[i]));
         CGeneralEdit* e = PlaceEdit(GridOf(box), box, row, 1, s_nEdits[i], -5.0, 5.0, 2, false);
         Label(GridOf(box), box, row, 2, QStringLiteral("mm"));
         connect(e, &QLineEdit::textChanged, this, [this, i, e] { m_dValues[i] = e->GetValue(); });
@@ -440,18 +441,18 @@ void CAutoOverlapDlg::OnInitDialog()
 
 CAutoWrappingStitchDlg::CAutoWrappingStitchDlg(QWidget* parent) : COutlineValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("自动包边针迹"));
-    AddLabel(0, 0, QStringLiteral("针迹类型:"));
+    setWindowTitle(g_DialogText(53333));
+    AddLabel(0, 0, g_DialogText(53334));
     auto* types = new QComboBox(this);
     types->setObjectName(QStringLiteral("5775"));
     types->addItem(Res(50000));
     types->addItem(Res(50013));
     Grid()->addWidget(types, 0, 1, 1, 2);
-    AddLabel(1, 0, QStringLiteral("偏移距离:"));
+    AddLabel(1, 0, g_DialogText(53306));
     AddEdit(1, 1, 5771, 0.0, 20.0, 1, false);
     AddLabel(1, 2, QStringLiteral("mm"));
-    Grid()->addWidget(Check(this, 5772, QStringLiteral("偏移尖角圆滑")), 2, 0, 1, 3);
-    Grid()->addWidget(Check(this, 5773, QStringLiteral("保留孔洞")), 3, 0, 1, 3);
+    Grid()->addWidget(Check(this, 5772, g_DialogText(53335)), 2, 0, 1, 3);
+    Grid()->addWidget(Check(this, 5773, g_DialogText(53336)), 3, 0, 1, 3);
     AddOkCancel(4);
 }
 
@@ -483,20 +484,20 @@ void CAutoWrappingStitchDlg::done(int result)
 
 CKnockDownStitchDlg::CKnockDownStitchDlg(QWidget* parent) : COutlineValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("添加压倒针迹"));
+    setWindowTitle(g_DialogText(53337));
     const struct {
         int id;
-        const char* label;
+        int label;
         double min, max;
-    } rows[3] = {{5662, "针迹间距:", 0.1, 20.0}, {5663, "针迹长度:", 0.5, 12.0}, {5664, "偏移距离:", 0.1, 20.0}};
+    } rows[3] = {{5662, 53338, 0.1, 20.0}, {5663, 53068, 0.5, 12.0}, {5664, 53306, 0.1, 20.0}};
     for (int i = 0; i < 3; ++i) {
-        AddLabel(i, 0, QString::fromUtf8(rows[i].label));
+        AddLabel(i, 0, g_DialogText(rows[i].label));
         AddEdit(i, 1, rows[i].id, rows[i].min, rows[i].max, 1, false);
         AddLabel(i, 2, QStringLiteral("mm"));
     }
-    Grid()->addWidget(Check(this, 5666, QStringLiteral("格子填充")), 3, 0, 1, 3);
-    Grid()->addWidget(Check(this, 5667, QStringLiteral("偏移尖角圆滑")), 4, 0, 1, 3);
-    Grid()->addWidget(Check(this, 5668, QStringLiteral("保留孔洞")), 5, 0, 1, 3);
+    Grid()->addWidget(Check(this, 5666, g_DialogText(53339)), 3, 0, 1, 3);
+    Grid()->addWidget(Check(this, 5667, g_DialogText(53335)), 4, 0, 1, 3);
+    Grid()->addWidget(Check(this, 5668, g_DialogText(53336)), 5, 0, 1, 3);
     AddOkCancel(6);
 }
 
@@ -531,13 +532,13 @@ void CKnockDownStitchDlg::done(int result)
 
 CSmallStitchDlg::CSmallStitchDlg(QWidget* parent) : COutlineValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("短针迹"));
+    setWindowTitle(g_DialogText(53340));
     m_dLength = g_CoordToLength(g_nSmallStitchLength);
-    AddLabel(0, 0, QStringLiteral("最小针迹:"));
+    AddLabel(0, 0, g_DialogText(53341));
     AddEdit(0, 1, 4211, 0.1, 6.0, 2, true);
     AddLabel(0, 2, QStringLiteral("mm"));
-    Grid()->addWidget(new QLabel(QStringLiteral("(允许从0.1到3.5mm)"), this), 1, 0, 1, 3);
-    Grid()->addWidget(new QLabel(QStringLiteral("从花样设计中清除所有短于最小针迹长度的针迹"), this), 2, 0, 1, 3);
+    Grid()->addWidget(new QLabel(g_DialogText(53342), this), 1, 0, 1, 3);
+    Grid()->addWidget(new QLabel(g_DialogText(53343), this), 2, 0, 1, 3);
     AddOkCancel(3);
 }
 

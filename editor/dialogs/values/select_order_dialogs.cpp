@@ -14,6 +14,7 @@
 
 #include "controls/color_list.h"
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
@@ -61,8 +62,8 @@ QListWidget* PlaceList(QGridLayout* grid, QListWidget* list, int id, int row)
 
 CSelectByColorDlg::CSelectByColorDlg(QWidget* parent) : CValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("按颜色选择"));
-    AddLabel(0, 0, QStringLiteral("颜色索引:"), 3801);
+    setWindowTitle(g_DialogText(53344));
+    AddLabel(0, 0, g_DialogText(53345), 3801);
     AddOkCancel(2);
 }
 
@@ -102,8 +103,8 @@ QString CSelectByStitchTypeDlg::TypeName(int type)
 
 CSelectByStitchTypeDlg::CSelectByStitchTypeDlg(QWidget* parent) : CValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("按针迹类型"));
-    AddLabel(0, 0, QStringLiteral("针迹类型:"), 3804);
+    setWindowTitle(g_DialogText(53346));
+    AddLabel(0, 0, g_DialogText(53334), 3804);
     AddOkCancel(2);
 }
 
@@ -128,18 +129,18 @@ void CSelectByStitchTypeDlg::accept()
 
 CReOrderDlg::CReOrderDlg(QWidget* parent) : CValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("按照数字重新排序"));
-    auto* group = new QGroupBox(QStringLiteral("位置"), this);
+    setWindowTitle(g_DialogText(53347));
+    auto* group = new QGroupBox(g_DialogText(53348), this);
     group->setObjectName(QStringLiteral("4244"));
     auto* inner = new QGridLayout(group);
-    auto* before = new QRadioButton(QStringLiteral("之前"), group);
+    auto* before = new QRadioButton(g_DialogText(53349), group);
     before->setObjectName(QStringLiteral("4241"));
-    auto* after = new QRadioButton(QStringLiteral("之后"), group);
+    auto* after = new QRadioButton(g_DialogText(53350), group);
     after->setObjectName(QStringLiteral("4242"));
     inner->addWidget(before, 0, 0);
     inner->addWidget(after, 0, 1);
     Grid()->addWidget(group, 0, 0, 1, 2);
-    AddLabel(1, 0, QStringLiteral("对象#"), 4245);
+    AddLabel(1, 0, g_DialogText(53351), 4245);
     AddEdit(1, 1, 4243, 1, 1, 0, true);
     AddOkCancel(2);
 }
@@ -165,20 +166,20 @@ void CReOrderDlg::accept()
 
 CSortByColorDlg::CSortByColorDlg(QWidget* parent) : CValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("按颜色排顺序"));
-    AddLabel(0, 0, QStringLiteral("颜色"));
-    AddLabel(0, 1, QStringLiteral("说明"));
+    setWindowTitle(g_DialogText(53352));
+    AddLabel(0, 0, g_DialogText(53050));
+    AddLabel(0, 1, g_DialogText(53353));
     m_pList = new CColorListBox(this);
     m_pList->setObjectName(QStringLiteral("5263"));
     m_pList->setMinimumSize(200, 220);
     Grid()->addWidget(m_pList, 1, 0, 4, 2);
-    auto* up = new QPushButton(QStringLiteral("上移"), this);
+    auto* up = new QPushButton(g_DialogText(53354), this);
     up->setObjectName(QStringLiteral("5264"));
-    auto* down = new QPushButton(QStringLiteral("下移"), this);
+    auto* down = new QPushButton(g_DialogText(53355), this);
     down->setObjectName(QStringLiteral("5265"));
-    auto* nearest = new QCheckBox(QStringLiteral("最近点连接"), this);
+    auto* nearest = new QCheckBox(g_DialogText(53356), this);
     nearest->setObjectName(QStringLiteral("5266"));
-    auto* bottomUp = new QCheckBox(QStringLiteral("自下而上连接"), this);
+    auto* bottomUp = new QCheckBox(g_DialogText(53357), this);
     bottomUp->setObjectName(QStringLiteral("5267"));
     for (QPushButton* b : {up, down}) b->setAutoDefault(false);
     Grid()->addWidget(up, 1, 2);
@@ -261,15 +262,15 @@ QIcon ShapeIcon(int shape)
 
 CHoopSetDlg::CHoopSetDlg(QWidget* parent) : CValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("绣框设置"));
-    AddLabel(0, 0, QStringLiteral("绣框尺寸"));
-    AddLabel(1, 0, QStringLiteral("宽度:"));
+    setWindowTitle(g_DialogText(53358));
+    AddLabel(0, 0, g_DialogText(53359));
+    AddLabel(1, 0, g_DialogText(53037));
     AddEdit(1, 1, 4805, HOOP_MIN_MM, HOOP_MAX_MM, 0, false);
     AddLabel(1, 2, QStringLiteral("mm"));
-    AddLabel(2, 0, QStringLiteral("高度:"));
+    AddLabel(2, 0, g_DialogText(53038));
     AddEdit(2, 1, 4806, HOOP_MIN_MM, HOOP_MAX_MM, 0, false);
     AddLabel(2, 2, QStringLiteral("mm"));
-    auto* kind = new QGroupBox(QStringLiteral("绣框类型"), this);
+    auto* kind = new QGroupBox(g_DialogText(53360), this);
     auto* kindRow = new QHBoxLayout(kind);
     for (int shape = 0; shape < 3; ++shape) {
         auto* b = new QPushButton(kind);
@@ -320,11 +321,11 @@ int* const kLineTypeGlobals[5] = {&g_nLineTypeOf75, &g_nLineTypeOf108, &g_nLineT
 
 CLineTypeDlg::CLineTypeDlg(QWidget* parent) : CValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("设置绣线类型"));
-    const char* rows[5] = {"类型 75:", "类型 108:", "类型 120:", "类型 250:", "类型 300:"};
+    setWindowTitle(g_DialogText(53361));
+    const int rows[5] = {53362, 53363, 53364, 53365, 53366};
     for (int i = 0; i < 5; ++i) {
         m_dWidths[i] = *kLineTypeGlobals[i] / 100.0;
-        AddLabel(i, 0, QString::fromUtf8(rows[i]));
+        AddLabel(i, 0, g_DialogText(rows[i]));
         AddEdit(i, 1, s_nEdits[i], 0.10, 50.00, 2, false);
         AddLabel(i, 2, QStringLiteral("mm"));
     }
@@ -352,15 +353,15 @@ void CLineTypeDlg::accept()
 
 CScreenAdjustDlg::CScreenAdjustDlg(QWidget* parent) : CValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("屏幕校准"));
+    setWindowTitle(g_DialogText(53367));
     AddLabel(0, 0, QString(), 4630);
-    AddLabel(1, 0, QStringLiteral("宽度:"), 4631);
+    AddLabel(1, 0, g_DialogText(53037), 4631);
     AddEdit(1, 1, 4634, 1.0, 1200.7, 1, false);
     AddLabel(1, 2, QStringLiteral("mm"));
-    AddLabel(2, 0, QStringLiteral("高度:"), 4632);
+    AddLabel(2, 0, g_DialogText(53038), 4632);
     AddEdit(2, 1, 4635, 1.0, 1200.7, 1, false);
     AddLabel(2, 2, QStringLiteral("mm"));
-    auto* def = new QPushButton(QStringLiteral("默认值"), this);
+    auto* def = new QPushButton(g_DialogText(53368), this);
     def->setObjectName(QStringLiteral("4633"));
     def->setAutoDefault(false);
     Grid()->addWidget(def, 3, 1);

@@ -11,6 +11,7 @@
 
 #include "controls/control_bitmaps.h"
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 #include "panels/panel_mechanics.h"
 
@@ -69,7 +70,7 @@ const int kTwoChoices[3] = {4906, 4907, 4908};
 
 CSetEmbStartEndPointDlg::CSetEmbStartEndPointDlg(QWidget* parent) : CCodeDialog(parent)
 {
-    setWindowTitle(QStringLiteral("设置起始和结束点"));
+    setWindowTitle(g_DialogText(53369));
     const auto radio = [this](QGridLayout* grid, int row, int col, int id, const QString& text) {
         auto* r = new QRadioButton(text, this);
         r->setObjectName(QString::number(id));
@@ -99,39 +100,39 @@ CSetEmbStartEndPointDlg::CSetEmbStartEndPointDlg(QWidget* parent) : CCodeDialog(
     };
 
     // One place.
-    auto* one = new QGroupBox(QStringLiteral("相同位置"), this);
+    auto* one = new QGroupBox(g_DialogText(53370), this);
     auto* g1 = new QGridLayout(one);
-    radio(g1, 0, 0, 4900, QStringLiteral("相同位置"))->hide();
-    const char* oneTexts[5] = {"第一针", "最后一针", "用户指定", "设计中的位置", "视图中心位置"};
-    for (int i = 0; i < 5; ++i) radio(g1, i + 1, 0, kOneChoices[i], QString::fromUtf8(oneTexts[i]));
+    radio(g1, 0, 0, 4900, g_DialogText(53370))->hide();
+    const int oneTexts[5] = {53371, 53372, 53373, 53374, 53375};
+    for (int i = 0; i < 5; ++i) radio(g1, i + 1, 0, kOneChoices[i], g_DialogText(oneTexts[i]));
     anchorGrid(g1, 6, 0, kOneAnchors, 4960, QString());
-    g1->addWidget(new QLabel(QStringLiteral("偏移"), this), 7, 0);
+    g1->addWidget(new QLabel(g_DialogText(53304), this), 7, 0);
     offsetRow(g1, 8, 0, QStringLiteral("X"));
     offsetRow(g1, 9, 1, QStringLiteral("Y"));
     Grid()->addWidget(one, 0, 0);
 
     // Two places.
-    auto* two = new QGroupBox(QStringLiteral("不同位置"), this);
+    auto* two = new QGroupBox(g_DialogText(53376), this);
     auto* g2 = new QGridLayout(two);
-    radio(g2, 0, 0, 4901, QStringLiteral("不同位置"))->hide();
-    const char* twoTexts[3] = {"第一针/最后一针", "用户指定", "设计中的位置"};
-    for (int i = 0; i < 3; ++i) radio(g2, i + 1, 0, kTwoChoices[i], QString::fromUtf8(twoTexts[i]));
-    anchorGrid(g2, 4, 0, kStartAnchors, 4961, QStringLiteral("开始"));
+    radio(g2, 0, 0, 4901, g_DialogText(53376))->hide();
+    const int twoTexts[3] = {53377, 53373, 53374};
+    for (int i = 0; i < 3; ++i) radio(g2, i + 1, 0, kTwoChoices[i], g_DialogText(twoTexts[i]));
+    anchorGrid(g2, 4, 0, kStartAnchors, 4961, g_DialogText(53378));
     offsetRow(g2, 5, 2, QStringLiteral("X"));
     offsetRow(g2, 6, 3, QStringLiteral("Y"));
-    anchorGrid(g2, 7, 0, kEndAnchors, 4962, QStringLiteral("结束"));
+    anchorGrid(g2, 7, 0, kEndAnchors, 4962, g_DialogText(53379));
     offsetRow(g2, 8, 4, QStringLiteral("X"));
     offsetRow(g2, 9, 5, QStringLiteral("Y"));
     Grid()->addWidget(two, 0, 1);
 
     // Link.
     auto* link = new QGridLayout;
-    radio(link, 0, 0, 4948, QStringLiteral("跳针"));
+    radio(link, 0, 0, 4948, g_DialogText(53380));
     auto* jump = new QLabel(this);
     jump->setObjectName(QStringLiteral("4976"));
     link->addWidget(jump, 0, 1);
     link->addWidget(new QLabel(QStringLiteral("mm"), this), 0, 2);
-    radio(link, 1, 0, 4949, QStringLiteral("平针"));
+    radio(link, 1, 0, 4949, g_DialogText(53381));
     auto* run = new QLabel(this);
     run->setObjectName(QStringLiteral("4977"));
     link->addWidget(run, 1, 1);

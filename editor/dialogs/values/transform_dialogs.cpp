@@ -13,6 +13,7 @@
 
 #include "afxmsgbox.h"
 #include "controls/general_edit.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/ok_cancel_buttons.h"
 #include "globals/dialog_seam.h"
 #include "dialogs/values/offset_outline_dialogs.h"
@@ -97,11 +98,11 @@ void CValueDialog::FocusWhole(CGeneralEdit* edit)
 
 CMoveDlg::CMoveDlg(QWidget* parent) : CValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("移动"));
-    AddLabel(0, 0, QStringLiteral("X轴："), 4123);
+    setWindowTitle(g_DialogText(53382));
+    AddLabel(0, 0, g_DialogText(53383), 4123);
     AddEdit(0, 1, 4121, -1900.0, 1900.0, 1, true);
     AddLabel(0, 2, QStringLiteral("mm"));
-    AddLabel(1, 0, QStringLiteral("Y轴："), 4124);
+    AddLabel(1, 0, g_DialogText(53384), 4124);
     AddEdit(1, 1, 4122, -1900.0, 1900.0, 1, true);
     AddLabel(1, 2, QStringLiteral("mm"));
     AddOkCancel(2);
@@ -129,13 +130,13 @@ void CMoveDlg::accept()
 
 CRotateDlg::CRotateDlg(QWidget* parent) : CValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("旋转"));
-    AddLabel(0, 0, QStringLiteral("角度："), 4095);
+    setWindowTitle(g_DialogText(53385));
+    AddLabel(0, 0, g_DialogText(53386), 4095);
     CGeneralEdit* angle = AddEdit(0, 1, 4094, -360.0, 360.0, 1, false);
-    AddLabel(0, 2, QStringLiteral("。"));
-    auto* cw = new QRadioButton(QStringLiteral("顺时针"), this);
+    AddLabel(0, 2, g_DialogText(53387));
+    auto* cw = new QRadioButton(g_DialogText(53388), this);
     cw->setObjectName(QStringLiteral("4092"));
-    auto* ccw = new QRadioButton(QStringLiteral("逆时针"), this);
+    auto* ccw = new QRadioButton(g_DialogText(53389), this);
     ccw->setObjectName(QStringLiteral("4093"));
     Grid()->addWidget(cw, 1, 1);
     Grid()->addWidget(ccw, 2, 1);
@@ -160,18 +161,18 @@ void CRotateDlg::accept()
 
 CSizeDlg::CSizeDlg(QWidget* parent) : CValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("尺寸"));
-    AddLabel(0, 0, QStringLiteral("宽度："), 4110);
+    setWindowTitle(g_DialogText(53390));
+    AddLabel(0, 0, g_DialogText(53202), 4110);
     AddEdit(0, 1, 4105, 2.5, 1000.0, 2, true);
     AddLabel(0, 2, QStringLiteral("mm"));
     AddEdit(0, 3, 4106, 0.0, 1000.0, 2, true);
     AddLabel(0, 4, QStringLiteral("%"));
-    AddLabel(1, 0, QStringLiteral("高度："), 4111);
+    AddLabel(1, 0, g_DialogText(53201), 4111);
     AddEdit(1, 1, 4107, 2.5, 1000.0, 2, true);
     AddLabel(1, 2, QStringLiteral("mm"));
     AddEdit(1, 3, 4108, 0.0, 1000.0, 2, true);
     AddLabel(1, 4, QStringLiteral("%"));
-    auto* keep = new QCheckBox(QStringLiteral("保持纵横比"), this);
+    auto* keep = new QCheckBox(g_DialogText(53391), this);
     keep->setObjectName(QStringLiteral("4109"));
     Grid()->addWidget(keep, 2, 0, 1, 3);
     AddOkCancel(3);
@@ -270,8 +271,8 @@ const int CMirrorDlg::s_nKindButtons[7] = {4071, 4072, 4074, 4076, 4073, 4075, 4
 
 CMirrorDlg::CMirrorDlg(QWidget* parent) : CValueDialog(parent)
 {
-    setWindowTitle(QStringLiteral("反射组合"));
-    auto* group = new QGroupBox(QStringLiteral("镜像"), this);
+    setWindowTitle(g_DialogText(53392));
+    auto* group = new QGroupBox(g_DialogText(53393), this);
     group->setObjectName(QStringLiteral("4088"));
     auto* inner = new QGridLayout(group);
     const char* texts[7] = {"Reflect about arbitrary axis", "Reflect X about right ", "Reflect X about center",
@@ -286,9 +287,9 @@ CMirrorDlg::CMirrorDlg(QWidget* parent) : CValueDialog(parent)
         connect(radio, &QRadioButton::clicked, this, [this, kind] { OnKind(kind); });
     }
     Grid()->addWidget(group, 0, 0);
-    auto* copy = new QCheckBox(QStringLiteral("复制镜像"), this);
+    auto* copy = new QCheckBox(g_DialogText(53394), this);
     copy->setObjectName(QStringLiteral("4078"));
-    auto* reverse = new QCheckBox(QStringLiteral("倒转设计段的顺序"), this);
+    auto* reverse = new QCheckBox(g_DialogText(53395), this);
     reverse->setObjectName(QStringLiteral("4079"));
     Grid()->addWidget(copy, 1, 0);
     Grid()->addWidget(reverse, 2, 0);
