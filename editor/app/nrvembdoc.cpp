@@ -12,6 +12,7 @@
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
 #include "globals/dialog_seam.h"
+#include "globals/letter_fonts.h"
 #include "globals/resources.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
@@ -290,10 +291,12 @@ void CNrvEmbDoc::ReloadParameterFiles()
     if (m_nLoadKind == LOAD_NATIVE) {
         if (m_pStyle->HasVectorObject()) m_pStyle->m_bShowVector = 1;
         if (m_pStyle->HasImageObject()) m_pStyle->m_bShowPicture = 1;
-        return;
+    } else {
+        m_pStyle->LoadSequinTable();
+        m_pStyle->LoadBeadTable();
+        m_pStyle->LoadStitchDefaults();
+        if (m_nLoadKind == LOAD_VECTOR_FILE) m_pStyle->m_bShowVector = 1;
     }
-    m_pStyle->LoadSequinTable();
-    m_pStyle->LoadBeadTable();
-    m_pStyle->LoadStitchDefaults();
-    if (m_nLoadKind == LOAD_VECTOR_FILE) m_pStyle->m_bShowVector = 1;
+    // New text takes letters it can draw.
+    g_UseSystemFontWithoutLetterFonts(m_pStyle->m_DefLetterPara);
 }
