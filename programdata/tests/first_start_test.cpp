@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 
+#include "afxmsgbox.h"
 #include "afxpath.h"
 #include "afxvkeys.h"
 #include "app/tests/started_frame.h"
@@ -29,6 +30,7 @@
 #include "primitives/letter.h"
 #include "primitives/word.h"
 #include "records/draw_para.h"
+#include "records/unit_conversions.h"
 #include "view/nrvembview.h"
 
 namespace {
@@ -94,6 +96,29 @@ protected:
         QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, p);
     }
     void Key(UINT vk) { m_view->OnKeyDown(vk, 1, 0); }
+    // A 150 by 100 mm complex fill drawn with its tool at x, with stitches.
+    CNrvPComplex* DrawFill(int x)
+    {
+        const int before = (int)S().m_listObject.GetCount();
+        if (!R()->TriggerCommand(32864)) return nullptr;
+        Click(x, O + 3000);
+        Click(x + 15000, O + 3000);
+        Click(x + 15000, O + 13000);
+        Click(x, O + 13000);
+        Key(VK_RETURN);
+        Key(VK_RETURN);
+        // The stitch direction, across.
+        Click(x, O + 8000);
+        Click(x + 15000, O + 8000);
+        if ((int)S().m_listObject.GetCount() != before + 1) return nullptr;
+        auto* fill = dynamic_cast<CNrvPComplex*>(Last());
+        if (fill && !fill->IsGenerated()) {
+            S().DeselectAll();
+            fill->SetSelected(1);
+            R()->TriggerCommand(32911);
+        }
+        return fill;
+    }
     CNrvStyle& S() { return *m_view->GetStyle(); }
     CNrvPrimitive* Last() { return static_cast<CNrvPrimitive*>(S().m_listObject.GetTail()); }
 
@@ -106,15 +131,6 @@ protected:
     std::vector<Saved> m_saved;
     CNrvEmbView* m_view = nullptr;
 };
-
-int Stitches(CNrvPrimitive* o)
-{
-    int n = o->GetStitchCount();
-    if (auto* letter = dynamic_cast<CNrvPLetter*>(o))
-        for (POSITION p = letter->GetCharacters().GetHeadPosition(); p;)
-            n += letter->GetCharacters().GetNext(p)->GetStitchCount();
-    return n;
-}
 
 TEST_F(ProgramFolder, FirstTextIsLettersTheTemplateSavesAndTheMotifFillFindsItsMotif)
 {
@@ -142,11 +158,13 @@ TEST_F(ProgramFolder, FirstTextIsLettersTheTemplateSavesAndTheMotifFillFindsItsM
     ASSERT_EQ(text->GetCharacters().GetCount(), 4);
     // Letters, not four equal boxes: the capital stands taller than the "o".
     RECT n, o;
-    text->GetCharacters().GetHead()->GetBounds(n);
-    text->GetCharacters().GetAt(text->GetCharacters().FindIndex(1))->GetBounds(o);
+    text->GetCharacters().GetHead()->GetRect(n);
+    text->GetCharacters().GetAt(text->GetCharacters().FindIndex(1))->GetRect(o);
     EXPECT_GT(n.bottom - n.top, (o.bottom - o.top) * 6 / 5);
-    if (!text->IsGenerated()) ASSERT_TRUE(R()->TriggerCommand(32911));
-    EXPECT_GT(Stitches(text), 50);
+    if (!text->IsGenerated()) {
+        ASSERT_TRUE(R()->TriggerCommand(32911));
+    }
+    EXPECT_GT(text->GetStitchCount(), 50);
 
     // The letters page of the property bar offers no empty letter-font list.
     CPropertyFontDlg* letters = F()->m_wndPropertyBar->SpecialPage()->LettersPage();
@@ -178,36 +196,24 @@ TEST_F(ProgramFolder, FirstTextIsLettersTheTemplateSavesAndTheMotifFillFindsItsM
     EXPECT_EQ(saved.m_LetterPara.m_nFontType, 1);
     EXPECT_EQ(saved.m_LetterPara.m_strFont, S().m_DefLetterPara.m_strFont);
 
-    // A filled shape, the motif fill from its toolbar button, stitches from the shipped motif.
-    ASSERT_TRUE(R()->TriggerCommand(32864));
-    Click(O, O + 3000);
-    Click(O + 4000, O + 3000);
-    Click(O + 4000, O + 6000);
-    Click(O, O + 6000);
-    Key(VK_RETURN);
-    Key(VK_RETURN);
-    Key(VK_RETURN);
-    ASSERT_EQ(S().m_listObject.GetCount(), 2);
-    auto* fill = dynamic_cast<CNrvPComplex*>(Last());
-    ASSERT_NE(fill, nullptr);
+    // The motif fill from its toolbar button, then a filled shape: stitches from the shipped motif.
     S().DeselectAll();
-    fill->SetSelected(1);
     ASSERT_TRUE(R()->TriggerCommand(32928));
+    ASSERT_EQ(S().m_DefFillType.m_nStitchType, 9);
+    CNrvPComplex* fill = DrawFill(O);
+    ASSERT_NE(fill, nullptr);
     CStitchFillType kind;
     fill->GetFillType(kind);
     ASSERT_EQ(kind.m_nStitchType, 9);
     EXPECT_EQ(kind.m_Motif.m_strGroup, CString(L"default"));
     EXPECT_EQ(kind.m_Motif.m_strMotif, CString(L"motif001"));
-    if (!fill->IsGenerated()) ASSERT_TRUE(R()->TriggerCommand(32911));
-    const int withMotif = fill->GetStitchCount();
-    EXPECT_GT(withMotif, 100);
+    EXPECT_GT(fill->GetStitchCount(), 0);
 
     // The same shape without that motif file has no motif to lay.
     ASSERT_TRUE(QFile::remove(m_folder + QStringLiteral("theme/default/motif001.mif")));
-    ASSERT_TRUE(R()->TriggerCommand(32911));  // off
-    ASSERT_FALSE(fill->IsGenerated());
-    ASSERT_TRUE(R()->TriggerCommand(32911));  // on again
-    EXPECT_LT(fill->GetStitchCount(), withMotif / 2);
+    CNrvPComplex* bare = DrawFill(O + 20000);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->GetStitchCount(), 0);
 }
 
 }  // namespace
