@@ -169,10 +169,12 @@ TEST_F(ProgramFolder, FirstTextIsLettersTheTemplateSavesAndTheMotifFillFindsItsM
     // The letters page of the property bar offers no empty letter-font list.
     CPropertyFontDlg* letters = F()->m_wndPropertyBar->SpecialPage()->LettersPage();
     ASSERT_NE(letters, nullptr);
-    if (auto* radio = letters->findChild<QRadioButton*>(QStringLiteral("3074"))) {
-        EXPECT_FALSE(radio->isEnabled());
-        EXPECT_TRUE(letters->findChild<QRadioButton*>(QStringLiteral("3075"))->isChecked());
-    }
+    auto* letterFonts = letters->findChild<QRadioButton*>(QStringLiteral("3074"));
+    auto* systemFonts = letters->findChild<QRadioButton*>(QStringLiteral("3075"));
+    ASSERT_TRUE(letterFonts && systemFonts);
+    EXPECT_FALSE(letterFonts->isEnabled());
+    EXPECT_EQ(letterFonts->toolTip(), QString::fromStdString(g_LoadResString(57000).ToUtf8()));
+    EXPECT_TRUE(systemFonts->isChecked());
 
     // The property bar's Save writes the template into the shipped "cfgpara", and it reads back.
     const QString stitchpara = m_folder + QStringLiteral("cfgpara/stitchpara.ini");
