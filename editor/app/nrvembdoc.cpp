@@ -291,12 +291,13 @@ void CNrvEmbDoc::ReloadParameterFiles()
     if (m_nLoadKind == LOAD_NATIVE) {
         if (m_pStyle->HasVectorObject()) m_pStyle->m_bShowVector = 1;
         if (m_pStyle->HasImageObject()) m_pStyle->m_bShowPicture = 1;
-    } else {
-        m_pStyle->LoadSequinTable();
-        m_pStyle->LoadBeadTable();
-        m_pStyle->LoadStitchDefaults();
-        if (m_nLoadKind == LOAD_VECTOR_FILE) m_pStyle->m_bShowVector = 1;
+        return;
     }
-    // New text takes letters it can draw.
+    m_pStyle->LoadSequinTable();
+    m_pStyle->LoadBeadTable();
+    m_pStyle->LoadStitchDefaults();
+    if (m_nLoadKind == LOAD_VECTOR_FILE) m_pStyle->m_bShowVector = 1;
+    // New text takes letters it can draw. (A native design keeps its own record: it saves back
+    // as it was read.)
     g_UseSystemFontWithoutLetterFonts(m_pStyle->m_DefLetterPara);
 }
