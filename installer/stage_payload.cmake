@@ -1,7 +1,8 @@
 # Stages the payload of the installer: the install tree as a ZIP whose entries lie under the
 # program folder, and the editor program beside it, each binary without its debug information.
 #   STAGE: the staging folder; TOP: the program folder's name; EDITOR: the editor program;
-#   BINARIES, DATA: "|"-separated files for the program folder and for its "resources" folder.
+#   BINARIES, DATA: "|"-separated files for the program folder and for its "resources" folder;
+#   PROGRAM_DATA: the tree of the program folder's data folders, packed as it stands.
 string(REPLACE "|" ";" binaries "${BINARIES}")
 string(REPLACE "|" ";" data "${DATA}")
 set(tree "${STAGE}/tree")
@@ -28,6 +29,17 @@ foreach(file ${data})
   file(COPY "${file}" DESTINATION "${tree}/${TOP}/resources"
        FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endforeach()
+
+if(PROGRAM_DATA)
+  if(NOT IS_DIRECTORY "${PROGRAM_DATA}/cfgpara")
+    message(FATAL_ERROR "the program folder's data is missing: ${PROGRAM_DATA}")
+  endif()
+  file(GLOB program_data LIST_DIRECTORIES true "${PROGRAM_DATA}/*")
+  file(COPY ${program_data} DESTINATION "${tree}/${TOP}"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+       DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                             WORLD_EXECUTE)
+endif()
 
 file(REMOVE "${STAGE}/tree.zip.part")
 execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${STAGE}/tree.zip.part" --format=zip "${TOP}"

@@ -12,6 +12,7 @@
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
 #include "globals/dialog_seam.h"
+#include "globals/letter_fonts.h"
 #include "globals/resources.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
@@ -302,4 +303,7 @@ void CNrvEmbDoc::ReloadParameterFiles()
     m_pStyle->LoadBeadTable();
     m_pStyle->LoadStitchDefaults();
     if (m_nLoadKind == LOAD_VECTOR_FILE) m_pStyle->m_bShowVector = 1;
+    // New text takes letters it can draw. (A native design keeps its own record: it saves back
+    // as it was read.)
+    g_UseSystemFontWithoutLetterFonts(m_pStyle->m_DefLetterPara);
 }

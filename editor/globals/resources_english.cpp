@@ -854,6 +854,7 @@ const NRV_STRING_ENTRY g_kEnglishCommands[] = {
     {33690, "Swap Sawtooth Sides A and B"},
     {33691, "Save as DST"},
     {33703, "Design Browser"},
+    {57000, "No letter font is installed"},
     {57600, "&New"},
     {57601, "&Open..."},
     {57602, "&Close"},

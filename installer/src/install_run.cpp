@@ -259,7 +259,7 @@ bool CInstallThread::CreateProgramShortcuts() {
         icon.clear();
     const QByteArray editorEntry = DesktopEntryText(m_o.mainName, EditorPath(), true, icon).toUtf8();
     const QByteArray uninstallEntry =
-        DesktopEntryText(m_o.mainName + QStringLiteral(" Zorbex"), UninstallerPath(), false, QString()).toUtf8();
+        DesktopEntryText(m_o.mainName + QStringLiteral(" Zorbex"), UninstallerPath(), false, icon).toUtf8();
     bool ok = MakeFolderPath(applications);
     ok = ok && WriteResourceToFile(applications + QLatin1Char('/') + QLatin1String(kEditorEntryName), editorEntry, false);
     ok = ok && WriteResourceToFile(applications + QLatin1Char('/') + QLatin1String(kUninstallEntryName), uninstallEntry,

@@ -443,6 +443,11 @@ void CPropertyFontDlg::InitControls()
         m_comboSystem->SetFontHeight(20, true);
         m_comboSystem->insertItem(kBlankItem, kBlank);
     }
+    // Without a letter font that mode has nothing to offer.
+    if (m_arrLetterNames.GetSize() == 0) {
+        m_radioLetter->setEnabled(false);
+        m_radioLetter->setToolTip(g_SheetText(57000));
+    }
     ShowValues();
     fillLabel->hide();
     m_comboFill->hide();

@@ -1,0 +1,71 @@
+# Brings the program folder's starter data from SOURCE into TARGET (the folder beside the
+# programs) without losing a user's work there. RECORD lists each file with the hash of what was
+# last copied. A file is copied when TARGET lacks it, or when TARGET still holds what was last
+# copied and the data has changed since; a file the user has changed (a saved template, an edited
+# motif) stays as it is, and files of the user's own are never touched.
+#   cmake -DSOURCE=<tree> -DTARGET=<program folder> -DRECORD=<file> -P copy_program_data.cmake
+foreach(var SOURCE TARGET RECORD)
+  if(NOT ${var})
+    message(FATAL_ERROR "copy_program_data.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+set(last)
+if(EXISTS "${RECORD}")
+  file(STRINGS "${RECORD}" last)
+endif()
+# "<hash> <path>" lines; a path may hold spaces.
+set(copied_hashes)
+foreach(line IN LISTS last)
+  string(SUBSTRING "${line}" 0 64 hash)
+  string(SUBSTRING "${line}" 65 -1 path)
+  string(MD5 key "${path}")
+  set(copied_${key} "${hash}")
+endforeach()
+
+file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE "${SOURCE}" "${SOURCE}/*")
+list(SORT entries)
+set(record "")
+foreach(entry IN LISTS entries)
+  set(from "${SOURCE}/${entry}")
+  set(to "${TARGET}/${entry}")
+  if(IS_DIRECTORY "${from}")
+    file(MAKE_DIRECTORY "${to}")
+    continue()
+  endif()
+  file(SHA256 "${from}" new)
+  string(MD5 key "${entry}")
+  set(before "${copied_${key}}")
+  set(keep_record "${new}")
+  if(NOT EXISTS "${to}")
+    file(COPY_FILE "${from}" "${to}")
+  else()
+    file(SHA256 "${to}" now)
+    if(now STREQUAL new)
+      # Already the shipped content.
+    elseif(before AND now STREQUAL before)
+      file(COPY_FILE "${from}" "${to}")
+    else()
+      message(STATUS "Kept the changed ${entry} in ${TARGET}")
+      # Still the user's: later data changes must not take it either.
+      if(before)
+        set(keep_record "${before}")
+      else()
+        set(keep_record "")
+      endif()
+    endif()
+  endif()
+  if(keep_record)
+    string(APPEND record "${keep_record} ${entry}\n")
+  endif()
+endforeach()
+
+# Only a changed record is written, so an unchanged tree leaves every file alone.
+set(old_record "")
+if(EXISTS "${RECORD}")
+  file(READ "${RECORD}" old_record)
+endif()
+if(NOT old_record STREQUAL record)
+  file(WRITE "${RECORD}.part" "${record}")
+  file(RENAME "${RECORD}.part" "${RECORD}")
+endif()

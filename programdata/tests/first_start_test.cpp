@@ -1,0 +1,221 @@
+// A first start from the program folder the build made, by a user with an empty home folder: the
+// first text comes out as letters, the property bar's Save writes the template, and the motif fill
+// finds the shipped motif.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdlib>
+
+#include "afxmsgbox.h"
+#include "afxpath.h"
+#include "afxvkeys.h"
+#include "app/tests/started_frame.h"
+#include "dialogs/sheet/letters_page.h"
+#include "dialogs/sheet/special_pages.h"
+#include "globals/dialog_seam.h"
+#include "model/nrvstyle.h"
+#include "panes/property_dialog_bar.h"
+#include "params/param_archives.h"
+#include "primitives/complex.h"
+#include "primitives/letter.h"
+#include "primitives/word.h"
+#include "records/draw_para.h"
+#include "records/unit_conversions.h"
+#include "view/nrvembview.h"
+
+namespace {
+
+constexpr int O = DESIGN_ORIGIN;
+
+// Copies every file and folder below from into to.
+bool CopyTree(const QString& from, const QString& to)
+{
+    if (!QDir().mkpath(to)) return false;
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (QFileInfo(path).isDir() ? !QDir().mkpath(target) : !QFile::copy(path, target)) return false;
+    }
+    return true;
+}
+
+class ProgramFolder : public frametest::StartedFrame {
+protected:
+    void SetUp() override
+    {
+        frametest::StartedFrame::SetUp();
+        // The data folders as the build put them beside the editor.
+        const QString built = QFileInfo(QStringLiteral(NRV_EDITOR_BINARY)).absolutePath() + QLatin1Char('/');
+        for (const char* folder : {"cfgpara", "letter", "theme", "pattern", "Frame", "Tatami", "ThreadLib",
+                                   "ShortCutLib", "resources"}) {
+            ASSERT_TRUE(QFileInfo(built + QLatin1String(folder)).isDir()) << folder << " is not in " << built.toStdString();
+            ASSERT_TRUE(CopyTree(built + QLatin1String(folder), m_folder + QLatin1String(folder)));
+        }
+        ASSERT_TRUE(m_home.isValid());
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+            m_saved.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+            qputenv(name, m_home.path().toUtf8());
+        }
+    }
+    void TearDown() override
+    {
+        frametest::StartedFrame::TearDown();
+        for (const Saved& s : m_saved) {
+            if (s.set) qputenv(s.name, s.value);
+            else qunsetenv(s.name);
+        }
+    }
+
+    QPoint Px(int x, int y)
+    {
+        CClientDC dc(m_view);
+        DRAW_PARA dp;
+        m_view->PrepareDrawPara(&dp, &dc, 1, 0);
+        POINT p;
+        g_DesignToClient(dp, POINT{x, y}, p);
+        return QPoint(p.x, p.y);
+    }
+    void Click(int x, int y)
+    {
+        const QPoint p = Px(x, y);
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), QPointF(m_view->viewport()->mapToGlobal(p)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(m_view->viewport(), &move);
+        QTest::mousePress(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+        QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    }
+    void Key(UINT vk) { m_view->OnKeyDown(vk, 1, 0); }
+    // A 150 by 100 mm complex fill drawn with its tool at x, with stitches.
+    CNrvPComplex* DrawFill(int x)
+    {
+        const int before = (int)S().m_listObject.GetCount();
+        if (!R()->TriggerCommand(32864)) return nullptr;
+        Click(x, O + 3000);
+        Click(x + 15000, O + 3000);
+        Click(x + 15000, O + 13000);
+        Click(x, O + 13000);
+        Key(VK_RETURN);
+        Key(VK_RETURN);
+        // The stitch direction, across.
+        Click(x, O + 8000);
+        Click(x + 15000, O + 8000);
+        if ((int)S().m_listObject.GetCount() != before + 1) return nullptr;
+        auto* fill = dynamic_cast<CNrvPComplex*>(Last());
+        if (fill && !fill->IsGenerated()) {
+            S().DeselectAll();
+            fill->SetSelected(1);
+            R()->TriggerCommand(32911);
+        }
+        return fill;
+    }
+    CNrvStyle& S() { return *m_view->GetStyle(); }
+    CNrvPrimitive* Last() { return static_cast<CNrvPrimitive*>(S().m_listObject.GetTail()); }
+
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool set;
+    };
+    QTemporaryDir m_home;
+    std::vector<Saved> m_saved;
+    CNrvEmbView* m_view = nullptr;
+};
+
+TEST_F(ProgramFolder, FirstTextIsLettersTheTemplateSavesAndTheMotifFillFindsItsMotif)
+{
+    ASSERT_TRUE(QDir(m_home.path()).isEmpty());
+    ASSERT_TRUE(Start());
+    m_view = F()->GetActiveEmbView();
+    ASSERT_NE(m_view, nullptr);
+    F()->show();
+
+    // No letter font is shipped: a new text is set in the interface's font.
+    const QString face = QFontInfo(QApplication::font()).family();
+    EXPECT_EQ(S().m_DefLetterPara.m_nFontType, 1);
+    EXPECT_EQ(QString::fromStdString(S().m_DefLetterPara.m_strFont.ToUtf8()), face);
+
+    // Tool > Text, two clicks, Enter, "Norv", OK.
+    ASSERT_TRUE(R()->TriggerCommand(32866));
+    Click(O, O);
+    Click(O + 8000, O);
+    g_DialogSeam().m_answers = {IDOK};
+    g_DialogSeam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_strText"), QStringLiteral("Norv")}}};
+    Key(VK_RETURN);
+    ASSERT_EQ(S().m_listObject.GetCount(), 1);
+    auto* text = dynamic_cast<CNrvPLetter*>(Last());
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(text->GetCharacters().GetCount(), 4);
+    // Letters, not four equal boxes: the capital stands taller than the "o".
+    RECT n, o;
+    text->GetCharacters().GetHead()->GetRect(n);
+    text->GetCharacters().GetAt(text->GetCharacters().FindIndex(1))->GetRect(o);
+    EXPECT_GT(n.bottom - n.top, (o.bottom - o.top) * 6 / 5);
+    if (!text->IsGenerated()) {
+        ASSERT_TRUE(R()->TriggerCommand(32911));
+    }
+    EXPECT_GT(text->GetStitchCount(), 50);
+
+    // The letters page of the property bar offers no empty letter-font list.
+    CPropertyFontDlg* letters = F()->m_wndPropertyBar->SpecialPage()->LettersPage();
+    ASSERT_NE(letters, nullptr);
+    auto* letterFonts = letters->findChild<QRadioButton*>(QStringLiteral("3074"));
+    auto* systemFonts = letters->findChild<QRadioButton*>(QStringLiteral("3075"));
+    ASSERT_TRUE(letterFonts && systemFonts);
+    EXPECT_FALSE(letterFonts->isEnabled());
+    EXPECT_EQ(letterFonts->toolTip(), QString::fromStdString(g_LoadResString(57000).ToUtf8()));
+    EXPECT_TRUE(systemFonts->isChecked());
+
+    // The property bar's Save writes the template into the shipped "cfgpara", and it reads back.
+    const QString stitchpara = m_folder + QStringLiteral("cfgpara/stitchpara.ini");
+    const QByteArray shipped = [&] {
+        QFile f(stitchpara);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    ASSERT_FALSE(shipped.isEmpty());
+    STITCH_DEFAULTS factory;
+    ASSERT_EQ(g_LoadStitchDefaults(factory), ParamFileLoad::Loaded);
+    EXPECT_EQ(factory.m_FillType.m_Motif.m_strMotif, CString(L"motif001"));
+    g_DialogSeam().m_answers = {IDOK};
+    g_DialogSeam().m_shownTexts.clear();
+    QPushButton* save = F()->m_wndPropertyBar->Button(CPropertyDialogBar::ID_SAVE);
+    ASSERT_NE(save, nullptr);
+    save->click();
+    ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);  // the question, and no "not written"
+    EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50821));
+    STITCH_DEFAULTS saved;
+    ASSERT_EQ(g_LoadStitchDefaults(saved), ParamFileLoad::Loaded);
+    EXPECT_EQ(saved.m_LetterPara.m_nFontType, 1);
+    EXPECT_EQ(saved.m_LetterPara.m_strFont, S().m_DefLetterPara.m_strFont);
+
+    // The motif fill from its toolbar button, then a filled shape: stitches from the shipped motif.
+    S().DeselectAll();
+    ASSERT_TRUE(R()->TriggerCommand(32928));
+    ASSERT_EQ(S().m_DefFillType.m_nStitchType, 9);
+    CNrvPComplex* fill = DrawFill(O);
+    ASSERT_NE(fill, nullptr);
+    CStitchFillType kind;
+    fill->GetFillType(kind);
+    ASSERT_EQ(kind.m_nStitchType, 9);
+    EXPECT_EQ(kind.m_Motif.m_strGroup, CString(L"default"));
+    EXPECT_EQ(kind.m_Motif.m_strMotif, CString(L"motif001"));
+    EXPECT_GT(fill->GetStitchCount(), 0);
+
+    // The same shape without that motif file has no motif to lay.
+    ASSERT_TRUE(QFile::remove(m_folder + QStringLiteral("theme/default/motif001.mif")));
+    CNrvPComplex* bare = DrawFill(O + 20000);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->GetStitchCount(), 0);
+}
+
+}  // namespace
