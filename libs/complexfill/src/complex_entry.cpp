@@ -620,8 +620,9 @@ void g_AppendStitchPositions(const std::vector<STITCH_PT>& stitches, CList<CStit
     BYTE keptMark = 0;
     for (const STITCH_PT& s : stitches) {
         g_StitchToStitchPos(s, pos);
+        // The codes as the machine gets them: an engine's own marks (the towel's turns) are gone.
         if (dropRepeats && last && keptMark != 2 && s.nMark != 2 && pos.x == keptX && pos.y == keptY &&
-            s.nAttrCode == 0 && s.nFuncCode == 0)
+            pos.nAttrCode == 0 && pos.nFuncCode == 0)
             continue;
         last = out.AddTail(pos);
         if (!first) first = last;
@@ -640,13 +641,10 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
     const int type = fill.m_nStitchType;
     if (FRONT_END frontEnd = g_FindFrontEnd(type)) {
         const FRONT_END_CALL call{lines, dirStart, dirEnd, start, end, fill, effect, connect};
-        if (type != 8) {
-            frontEnd(call, out);
-            return 1;
-        }
         CList<CStitchPos, CStitchPos> made;
         frontEnd(call, made);
-        KeepPathInside(lines, made, 500.0);
+        if (type == 8) KeepPathInside(lines, made, 500.0);
+        g_DropRepeatedPenetrations(made);
         out.AddTail(&made);
         return 1;
     }
@@ -676,7 +674,7 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
     std::vector<STITCH_PT> stitches;
     g_TakeUnrepeatedStitches(made, stitches);
     made.RemoveAll();
-    const bool routed = type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 10;
+    const bool routed = type == 1 || type == 2 || type == 3 || type == 4 || type == 6 || type == 9 || type == 10;
     // Both passes test every stitch against the same outlines.
     FLAT_OUTLINES outlines;
     if (routed || type == 14) {
@@ -694,10 +692,29 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
         if (Low(fill.m_Tatami.m_nReturnKind) == 1) minimum = (double)(fill.m_Tatami.m_nMinStitch / 10);
         g_RemoveShortStitches(stitches, minimum);
     }
-    // A penetration in the hole of the one before (in design units) adds nothing; the simple
-    // towel's turn points are sewn twice on purpose.
-    g_AppendStitchPositions(stitches, out, type != 14);
+    // A penetration in the hole of the one before (in design units) adds nothing, the simple
+    // towel's doubled turn points included: their marks steer the engine's cleaning and do not
+    // reach the machine.
+    g_AppendStitchPositions(stitches, out, true);
     return result;
+}
+
+void g_DropRepeatedPenetrations(CList<CStitchPos, CStitchPos>& stitches) {
+    const auto sewn = [](const CStitchPos& s) { return s.nStitchKind < 2 || s.nStitchKind > 5; };
+    POSITION before = nullptr;
+    for (POSITION p = stitches.GetHeadPosition(); p;) {
+        const POSITION here = p;
+        const CStitchPos& s = stitches.GetNext(p);
+        if (before) {
+            CStitchPos& b = stitches.GetAt(before);
+            if (sewn(b) && sewn(s) && b.x == s.x && b.y == s.y && s.nAttrCode == 0 && s.nFuncCode == 0) {
+                b.bLast |= s.bLast;
+                stitches.RemoveAt(here);
+                continue;
+            }
+        }
+        before = here;
+    }
 }
 
 }  // namespace plorwin

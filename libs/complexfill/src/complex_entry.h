@@ -34,6 +34,10 @@ BYTE g_TenthsByte(int hundredths);
 void g_AppendStitchPositions(const std::vector<STITCH_PT>& stitches, CList<CStitchPos, CStitchPos>& out,
                              bool dropRepeats = false);
 
+// Leaves out a penetration that repeats the one before it, both sewn, unless it carries a code:
+// the needle would go twice into one hole. A last flag moves to the one kept.
+void g_DropRepeatedPenetrations(CList<CStitchPos, CStitchPos>& stitches);
+
 // The whole road for one call; out is appended to only when everything succeeded.
 int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPoint dirStart, CTPoint dirEnd,
                               CTypedPtrList<CObList, CDefinedSplit*>& splits, CTPoint start, CTPoint end,

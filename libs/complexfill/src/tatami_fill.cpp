@@ -82,7 +82,7 @@ const tagSunkenPoint& LastOf(const FILL_SEGMENT& row) { return *PointOf(row.Last
 }  // namespace
 
 void g_BuildRowLines(LINKLIST& groups, double travelDistance, const LINE_END& end, int travelOffset, LINKLIST& steps,
-                     LINKLIST& points, LINKLIST& lines, bool byRowCount) {
+                     LINKLIST& points, LINKLIST& lines, bool nearEnd) {
     for (LINKNODE* sn = steps.Head; sn; sn = sn->Next) {
         ORDER_STEP& step = *DataOf<ORDER_STEP>(sn);
         if (step.Travel.Head) {
@@ -114,22 +114,31 @@ void g_BuildRowLines(LINKLIST& groups, double travelDistance, const LINE_END& en
         }
 
         // The end group: sewn up to the turn row, then a travel over the remaining rows to the
-        // group's final row, from which they are sewn back so that the end row comes last.
+        // group's final row, from which they are sewn back so that the end row comes last and
+        // finishes at the end point's side. With nearEnd an end row that is the first row taken
+        // is not sewn first: the travel leaves from the group's entry and all rows come back.
         const BYTE edge = groups.Count == 1 ? 1 : 0;
+        const bool allBack = nearEnd && e == 0;
         const int turn = e > 0 ? e - 1 : e;
         std::vector<BYTE> dir(k);
         for (int i = 0; i < k; ++i) {
             if (i < e) dir[i] = stepDir(i);
-            else if (i == e) dir[i] = byRowCount && e > 0 ? (dir[i - 1] ? 0 : 1) : (end.AtFirst ? 0 : 1);
+            else if (i == e) dir[i] = end.AtFirst ? 0 : 1;
             else dir[i] = dir[i - 1] ? 0 : 1;
         }
-        for (int i = 0; i <= turn; ++i) AddRow(points, lines, *rows[i], step.Number, dir[i], edge);
-        if (turn == k - 1) continue;  // no row after the turn row: nothing to sew back
+        if (!allBack)
+            for (int i = 0; i <= turn; ++i) AddRow(points, lines, *rows[i], step.Number, dir[i], edge);
+        if (turn == k - 1) {  // no row after the turn row: nothing to sew back
+            if (allBack) AddRow(points, lines, *rows[e], step.Number, dir[e], edge);
+            continue;
+        }
 
         std::vector<tagSunkenPoint> travel;
         const FILL_SEGMENT& turnRow = *rows[turn];
-        travel.push_back(dir[turn] ? LastOf(turnRow) : FirstOf(turnRow));
-        BYTE flipped = dir[turn];
+        // Where the needle is: the turn row's sewing end, or the entry of the group.
+        const BYTE leave = allBack ? (stepDir(0) ? 0 : 1) : dir[turn];
+        travel.push_back(leave ? LastOf(turnRow) : FirstOf(turnRow));
+        BYTE flipped = leave;
         const FILL_SEGMENT* lastPassed = nullptr;
         for (int i = turn + 1; i < k - 1; ++i) {
             const tagSunkenPoint& a = FirstOf(*rows[i]);
@@ -144,14 +153,17 @@ void g_BuildRowLines(LINKLIST& groups, double travelDistance, const LINE_END& en
             lastPassed = rows[i];
         }
         const FILL_SEGMENT& finalRow = *rows[k - 1];
-        const tagSunkenPoint finalEnd = flipped ? LastOf(finalRow) : FirstOf(finalRow);
+        // The travel lands where the final row's sewing starts.
+        const bool finalAtLast = nearEnd ? dir[k - 1] == 0 : flipped != 0;
+        const tagSunkenPoint finalEnd = finalAtLast ? LastOf(finalRow) : FirstOf(finalRow);
         travel.push_back(finalEnd);
-        if (dir[turn]) travel.push_back(finalEnd);
-        else if (lastPassed) travel.push_back(LastOf(*lastPassed));
+        if (leave) travel.push_back(finalEnd);
+        else if (lastPassed) travel.push_back(!nearEnd || finalAtLast ? LastOf(*lastPassed) : FirstOf(*lastPassed));
         for (tagSunkenPoint& p : travel) p.StitchType = 0;
         AddTravel(points, lines, travel);
         // The rows after the turn row, sewn back from the final row.
-        for (int i = k - 1; i > turn; --i) AddRow(points, lines, *rows[i], step.Number, dir[i], edge);
+        for (int i = k - 1; i > turn || (allBack && i == turn); --i)
+            AddRow(points, lines, *rows[i], step.Number, dir[i], edge);
     }
 }
 
@@ -526,8 +538,8 @@ void g_CreateTatamiFill(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOIN
 
     OWNED_POINTS points;
     OWNED_LINES lines;
-    // The end row finishes at the end point's side where the row count allows it: after a row
-    // before it the serpentine decides.
+    // The fill finishes at the end row's end nearest the end point, where the next object's
+    // connection starts.
     g_BuildRowLines(dec.Groups, in.MidDistance, dec.NearEnd, stitch.nCommon3, order.Order, points, lines, true);
     if (fill.bSawtoothOn) g_OffsetRowEnds(fill, lines);
     if (fill.bCompensateOn) g_ExtendFillLines(fill, lines);

@@ -12,11 +12,12 @@
 namespace plorwin {
 
 // Appends a travel line and then the row lines of every sewing step; the step list holds
-// ORDER_STEP records. The group of end is sewn so that the fill ends on end's row; with
-// byRowCount the end row keeps the direction the rows before it give it (else it is turned to
-// finish at end's side, at the cost of a move the length of the row).
+// ORDER_STEP records. The group of end is sewn so that the fill ends on end's row, at end's
+// side. With nearEnd the travel over the rows after the turn row lands where the final row's
+// sewing starts, and an end row taken first is sewn last with the others (else the travel lands
+// by the row count and that end row is sewn first).
 void g_BuildRowLines(LINKLIST& groups, double travelDistance, const LINE_END& end, int travelOffset, LINKLIST& steps,
-                     LINKLIST& points, LINKLIST& lines, bool byRowCount = false);
+                     LINKLIST& points, LINKLIST& lines, bool nearEnd = false);
 
 // Places the needle points along every row line (travel lines only get their end marks: 32 when
 // endMark is set, else 16) and removes stitches shorter than the minimum.

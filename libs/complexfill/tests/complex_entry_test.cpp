@@ -132,12 +132,18 @@ TEST(ComplexEntry, ConversionDropsRepeatsOnlyWhenAsked) {
     STITCH_PT coded(1, 1, 3, 1);
     coded.nAttrCode = 5;
     in.push_back(coded);  // a code: kept
+    STITCH_PT turn(1, 1, 3, 1);
+    turn.nFuncCode = 29;  // an engine's own mark, which the machine never gets: dropped
+    in.push_back(turn);
+    STITCH_PT machine(1, 1, 3, 1);
+    machine.nFuncCode = 4;  // reaches the machine as 8: kept
+    in.push_back(machine);
     in.push_back(STITCH_PT(2, 2, 3, 1));
     in.push_back(STITCH_PT(2.001, 2, 3, 1));  // the last: dropped, the flag moves back
     PosList out;
     out.AddTail(CStitchPos(7, 7));
     g_AppendStitchPositions(in, out, true);
-    ASSERT_EQ(out.GetCount(), 6);
+    ASSERT_EQ(out.GetCount(), 7);
     std::vector<CStitchPos> got;
     for (POSITION p = out.GetHeadPosition(); p;) got.push_back(out.GetNext(p));
     EXPECT_EQ(got[0].x, 7);
@@ -145,13 +151,42 @@ TEST(ComplexEntry, ConversionDropsRepeatsOnlyWhenAsked) {
     EXPECT_EQ(got[1].bFirst, 1);
     EXPECT_EQ(got[2].nStitchKind, 2);
     EXPECT_EQ(got[4].nAttrCode, 5);
-    EXPECT_EQ(got[5].x, 200);
-    EXPECT_EQ(got[5].bLast, 1);
+    EXPECT_EQ(got[5].nFuncCode, 8);
+    EXPECT_EQ(got[6].x, 200);
+    EXPECT_EQ(got[6].bLast, 1);
     for (size_t i = 1; i + 1 < got.size(); ++i) EXPECT_EQ(got[i].bLast, 0) << i;
 
     out.RemoveAll();
     g_AppendStitchPositions(in, out);
     EXPECT_EQ((size_t)out.GetCount(), in.size());
+}
+
+// The front ends' stitches: a penetration that repeats the one before goes unless it carries a
+// code (the trim on a copy of a row's end before a jump stays); the last flag moves back.
+TEST(ComplexEntry, FrontEndRepeatsDropped) {
+    PosList st;
+    const auto add = [&](int x, BYTE kind, BYTE attr, BYTE last) {
+        CStitchPos s(x, 0);
+        s.nStitchKind = kind;
+        s.nAttrCode = attr;
+        s.bLast = last;
+        st.AddTail(s);
+    };
+    add(0, 1, 0, 0);
+    add(0, 1, 0, 0);   // dropped
+    add(0, 1, 27, 0);  // the trim: kept
+    add(0, 2, 0, 0);   // a jump: kept
+    add(0, 1, 0, 0);   // lands a jump: kept
+    add(5, 1, 0, 0);
+    add(5, 1, 0, 1);  // dropped, its flag kept
+    g_DropRepeatedPenetrations(st);
+    std::vector<std::pair<int, int>> got;  // x, kind * 100 + attr
+    for (POSITION p = st.GetHeadPosition(); p;) {
+        const CStitchPos& s = st.GetNext(p);
+        got.emplace_back(s.x, s.nStitchKind * 100 + s.nAttrCode);
+    }
+    EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{0, 100}, {0, 127}, {0, 200}, {0, 100}, {5, 100}}));
+    EXPECT_EQ(st.GetTail().bLast, 1);
 }
 
 // The conversion follows the stitch record's own rule for every byte value, for coordinates

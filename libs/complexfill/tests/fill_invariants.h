@@ -96,12 +96,9 @@ inline const char* CheckName(int c) {
 
 // Where a fill starts and ends: its first penetration is its penetration nearest the start
 // point, its last the one nearest the end point, give or take these distances (a negative one
-// leaves that end unchecked). With rowAngle set the last penetration may instead lie at the far
-// end of the row nearest the end point (rows along rowAngle, radians), where the row count does
-// not allow the near one.
+// leaves that end unchecked).
 struct Ends {
     double start = -1, end = -1;
-    double rowAngle = std::nan("");
 };
 
 struct Finding {
@@ -155,15 +152,9 @@ inline std::vector<Finding> Inspect(const Shape& shape, const std::vector<CStitc
         }
         const double ds = from(shape.start, 0) - from(shape.start, nearStart);
         const double de = from(shape.end, st.size() - 1) - from(shape.end, nearEnd);
-        bool onEndRow = false;
-        if (!std::isnan(ends.rowAngle)) {
-            const double c = std::cos(ends.rowAngle), sn = std::sin(ends.rowAngle);
-            auto across = [&](size_t i) { return st[i].y * c - st[i].x * sn; };
-            onEndRow = std::fabs(across(st.size() - 1) - across(nearEnd)) <= kTolerance;
-        }
         if (ends.start >= 0 && ds > ends.start)
             add(kStart, "first penetration " + std::to_string((int)ds) + " farther than the nearest");
-        if (ends.end >= 0 && de > ends.end && !onEndRow)
+        if (ends.end >= 0 && de > ends.end)
             add(kEnd, "last penetration " + std::to_string((int)de) + " farther than the nearest");
     }
     return found;
@@ -247,6 +238,17 @@ inline Shape LetterA() {
     return s;
 }
 inline std::vector<Shape> ThreeShapes() { return {Rectangle(), RingShape(), LetterA()}; }
+
+// The larger shapes of an everyday design: a 100 x 60 mm rectangle and a ring of radii 40 and
+// 20 mm. Start top left and end bottom right, start and end at the ring's left and right.
+inline Shape BigRectangle() {
+    Shape s{"rectangle_100x60", {{{0, 0}, {100000, 0}, {100000, 60000}, {0, 60000}}}, {}, {0, 0}, {100000, 60000}};
+    return s;
+}
+inline Shape WideRing() {
+    Shape s{"ring_40_20", {Circle(0, 0, 40000, 128)}, {Circle(0, 0, 20000, 96)}, {-40000, 0}, {40000, 0}};
+    return s;
+}
 
 // A seeded outline with holes, of four kinds: a wobbly star with holes; two blobs joined by a
 // thin neck; a star with tiny holes; a star with a hole that touches the outline at one point.
@@ -340,6 +342,48 @@ inline Shape RandomShape(unsigned seed) {
     const size_t j = (i + o.size() / 2) % o.size();
     s.start = o[i];
     s.end = o[j == 0 ? 1 : j];
+    return s;
+}
+
+// A seeded star-shaped outline 30 to 90 mm across with two to four narrow notches cut in
+// towards its middle and two to four holes between the notches' tips and the centre.
+inline Shape NotchedShape(unsigned seed) {
+    std::mt19937 rng(seed * 7919u + 17u);
+    std::uniform_real_distribution<double> unit(0, 1);
+    Shape s;
+    s.name = "notched_" + std::to_string(seed);
+    const double R = 15000 + unit(rng) * 30000;
+    const int n = 10 + (int)(unit(rng) * 20), notches = 2 + (int)(unit(rng) * 3), holes = 2 + (int)(unit(rng) * 3);
+    const double phase = unit(rng) * 2 * kPi;
+    std::vector<bool> notchAfter(n, false);
+    for (int k = 0; k < notches; ++k) notchAfter[(size_t)(k * n / notches)] = true;
+    Ring outer;
+    for (int i = 0; i < n; ++i) {
+        const double a = phase + 2 * kPi * i / n, r = R * (0.8 + 0.2 * unit(rng));
+        outer.push_back({r * std::cos(a), r * std::sin(a)});
+        if (notchAfter[(size_t)i]) {
+            // The notch's tip half way to the next point's angle, 45 to 60 % of the radius in.
+            const double t = a + kPi / n, rt = R * (0.45 + 0.15 * unit(rng));
+            outer.push_back({rt * std::cos(t), rt * std::sin(t)});
+        }
+    }
+    s.outers.push_back(outer);
+    // Holes on a circle of 28 % of the radius, each at most 10 % of it: clear of each other and
+    // of the notches' tips.
+    const double hp = unit(rng) * 2 * kPi;
+    for (int k = 0; k < holes; ++k) {
+        const double a = hp + 2 * kPi * k / holes, hr = R * (0.05 + 0.05 * unit(rng));
+        Ring h;
+        const int m = 6 + (int)(unit(rng) * 10);
+        for (int j = 0; j < m; ++j) {
+            const double b = 2 * kPi * j / m, rr = hr * (0.8 + 0.2 * unit(rng));
+            h.push_back({0.28 * R * std::cos(a) + rr * std::cos(b), 0.28 * R * std::sin(a) + rr * std::sin(b)});
+        }
+        s.holes.push_back(h);
+    }
+    const size_t i = std::uniform_int_distribution<size_t>(0, outer.size() - 1)(rng);
+    s.start = outer[i];
+    s.end = outer[(i + outer.size() / 2) % outer.size()];
     return s;
 }
 

@@ -1,13 +1,16 @@
-// Every fill type of the complex fill at factory values on the rectangle, the ring, the letter "A"
-// and a few hundred seeded outlines with holes: what every fill keeps (fill_invariants.h). A
-// failing case prints its seed and leaves its picture in the test output folder; the pictures of
-// every fill type on the three shapes are written there too.
+// Every fill type of the complex fill at factory values on two rectangles, two rings, the letter
+// "A", a few hundred seeded outlines with holes and a few dozen seeded stars with notches and
+// holes, with the direction line both ways: what every fill keeps (fill_invariants.h). A failing
+// case prints its seed and leaves its picture in the test output folder; the pictures of every
+// fill type on the named shapes are written there too.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <map>
 #include <ostream>
 #include <set>
 
+#include "fendral/libraryfiles.h"
 #include "fill_invariants.h"
 #include "plorwin/complexfill.h"
 
@@ -16,6 +19,7 @@ using namespace fill_invariants;
 namespace {
 
 constexpr int kRandomShapes = 240;
+constexpr int kNotchedShapes = 40;
 
 // A fault this fill type still has: the check it breaks, on which shapes ("" every shape, else
 // the shape's name or the random outlines), and what an embroiderer sees. A listed fault that no
@@ -31,23 +35,22 @@ struct FillCase {
     const char* name;
     Ends ends;
     std::vector<KnownFault> known;
-    bool endOnRow = false;  // the row count decides which end of the end row comes last
 };
 
 // The test's name shows the fill type.
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 // Start and end: the row fills start at the row end nearest the start point; the tatami also
-// ends on the row nearest the end point, at its near end where the row count allows. The others
-// end where their sewing order leaves them: the grid, straight-line and pattern fills in the end
-// point's group, the toothbrush and towel regions in their builder's order from the start point,
-// the cloud where its tour ends.
+// ends at the row end nearest the end point, where the next object's connection starts. The
+// others end where their sewing order leaves them: the grid, straight-line and pattern fills in
+// the end point's group, the toothbrush and towel regions in their builder's order from the start
+// point, the cloud where its tour ends.
 std::vector<FillCase> Fills() {
-    const Ends rows{4000, 4000}, startOnly{4000, -1}, none;
+    const Ends rows{4000, 5000}, startOnly{4000, -1}, none;
     return {
         {1, "satin", startOnly, {}},
         {2, "zigzag", startOnly, {}},
-        {3, "tatami", rows, {}, true},
+        {3, "tatami", rows, {}},
         {4, "estitch", startOnly, {}},
         {5, "toothbrush", startOnly, {}},
         {6, "grid", startOnly, {}},
@@ -56,10 +59,7 @@ std::vector<FillCase> Fills() {
         {10, "pattern_split", startOnly, {}},
         {11, "straight_line", startOnly, {}},
         {13, "towel", none, {}},
-        {14, "simple_towel", none,
-         // The turn points at the top and bottom of a run's first and last column are sewn
-         // twice on purpose: the engine marks them so that cleaning keeps them.
-         {{kZero, "", "each turn point of a run's first and last column sewn twice, as the engine means"}}},
+        {14, "simple_towel", none, {}},
     };
 }
 
@@ -78,7 +78,41 @@ CComplexline* Line(const Ring& r, BYTE hole) {
     return l;
 }
 
-std::vector<CStitchPos> Sew(int type, const Shape& shape, double angle) {
+// The direction line as the editor lays it on a new object, 1 mm below the outline's box and
+// 1 mm past its sides, turned by angle about its middle; reversed, it runs the other way.
+std::pair<CTPoint, CTPoint> DirectionLine(const Shape& shape, double angle, bool reversed) {
+    double x0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const Ring& r : shape.outers)
+        for (const Pt& p : r) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    const double cx = (x0 + x1) / 2, cy = y1 + 1000, h = (x1 - x0) / 2 + 1000;
+    const CTPoint a((int)std::lround(cx - h * std::cos(angle)), (int)std::lround(cy - h * std::sin(angle)));
+    const CTPoint b((int)std::lround(cx + h * std::cos(angle)), (int)std::lround(cy + h * std::sin(angle)));
+    return reversed ? std::make_pair(b, a) : std::make_pair(a, b);
+}
+
+// The factory motif of the motif fill, a small zigzag, in a program folder of the test's own.
+class MotifFolder {
+public:
+    MotifFolder() {
+        m_root = std::filesystem::temp_directory_path() / ("plorwin_invariants_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_root / "theme" / "default");
+        AfxSetProgramFolderOverride(CString::FromUtf8(m_root.string()));
+        CList<CStitchPos, CStitchPos> motif;
+        for (int i = 0; i < 5; ++i) motif.AddTail(CStitchPos(100 * i, (i % 2) * 80));
+        m_made = g_CreateMotifFile(motif, L"default", L"motif001") == 1;
+    }
+    ~MotifFolder() {
+        AfxSetProgramFolderOverride(CString());
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
+    }
+    bool m_made = false;
+
+private:
+    std::filesystem::path m_root;
+};
+
+std::vector<CStitchPos> Sew(int type, const Shape& shape, double angle, bool reversed) {
     Outlines lines;
     for (const Ring& r : shape.outers) lines.AddTail(Line(r, 0));
     for (const Ring& r : shape.holes) lines.AddTail(Line(r, 1));
@@ -88,7 +122,7 @@ std::vector<CStitchPos> Sew(int type, const Shape& shape, double angle) {
     fill.m_nStitchType = type;
     CTypedPtrList<CObList, CDefinedSplit*> splits;
     CList<CStitchPos, CStitchPos> out;
-    const CTPoint d0(0, 0), d1((int)std::lround(10000 * std::cos(angle)), (int)std::lround(10000 * std::sin(angle)));
+    const auto [d0, d1] = DirectionLine(shape, angle, reversed);
     const CTPoint start((int)std::lround(shape.start.x), (int)std::lround(shape.start.y));
     const CTPoint end((int)std::lround(shape.end.x), (int)std::lround(shape.end.y));
     g_CreateComplexStitch(lines, d0, d1, splits, start, end, fill, effect, connect, out);
@@ -108,23 +142,32 @@ class PlorwinFillInvariants : public testing::TestWithParam<FillCase> {};
 
 TEST_P(PlorwinFillInvariants, HoldOnEveryShape) {
     const FillCase& fc = GetParam();
+    const MotifFolder motif;
+    ASSERT_TRUE(motif.m_made);
     const std::filesystem::path folder = OutputFolder("fill_invariants/plorwin");
     std::vector<Shape> shapes = ThreeShapes();
+    shapes.push_back(BigRectangle());
+    shapes.push_back(WideRing());
+    const size_t namedCount = shapes.size();
     for (unsigned seed = 1; seed <= kRandomShapes; ++seed) shapes.push_back(RandomShape(seed));
+    for (unsigned seed = 1; seed <= kNotchedShapes; ++seed) shapes.push_back(NotchedShape(seed));
     std::map<size_t, int> seen;  // known fault -> cases showing it
     int failing = 0;
-    for (size_t i = 0; i < shapes.size(); ++i) {
+    for (size_t c = 0; c < 2 * shapes.size(); ++c) {
+        // Every shape with the direction line one way, then the other way.
+        const size_t i = c % shapes.size();
+        const bool reversed = c >= shapes.size();
         const Shape& shape = shapes[i];
-        const bool named = i < 3;
-        // Rows along x on the three shapes; a seeded direction on the others.
+        const bool named = i < namedCount;
+        const std::string caseName = shape.name + (reversed ? "_reversed" : "");
+        // Rows along x on the named shapes, as the editor lays the direction line; a seeded
+        // direction on the others.
         const double angle = named ? 0.0 : (i * 37 % 180) * kPi / 180;
-        const std::vector<CStitchPos> st = Sew(fc.type, shape, angle);
-        Ends ends = fc.ends;
-        if (fc.endOnRow) ends.rowAngle = angle;
-        std::vector<Finding> found = Inspect(shape, st, ends);
+        const std::vector<CStitchPos> st = Sew(fc.type, shape, angle, reversed);
+        std::vector<Finding> found = Inspect(shape, st, fc.ends);
         if (named || i % 8 == 0)
-            if (!Same(st, Sew(fc.type, shape, angle))) found.push_back({kRepeat, ""});
-        if (named) WritePicture(folder / (std::string(fc.name) + "_" + shape.name + ".svg"), shape, st);
+            if (!Same(st, Sew(fc.type, shape, angle, reversed))) found.push_back({kRepeat, ""});
+        if (named) WritePicture(folder / (std::string(fc.name) + "_" + caseName + ".svg"), shape, st);
         bool fails = false;
         for (const Finding& f : found) {
             bool known = false;
@@ -135,18 +178,17 @@ TEST_P(PlorwinFillInvariants, HoldOnEveryShape) {
                 }
             if (known) continue;
             fails = true;
-            ADD_FAILURE() << fc.name << " (type " << fc.type << ") on " << shape.name << ": " << CheckName(f.check)
+            ADD_FAILURE() << fc.name << " (type " << fc.type << ") on " << caseName << ": " << CheckName(f.check)
                           << ": " << f.what;
         }
-        // The motif is read from the library folder, which holds none here.
-        if (st.empty() && named && fc.type != 9) {
+        if (st.empty() && named) {
             fails = true;
-            ADD_FAILURE() << fc.name << " sews nothing on " << shape.name;
+            ADD_FAILURE() << fc.name << " sews nothing on " << caseName;
         }
         if (fails && ++failing <= 20) {
-            const std::filesystem::path pic = folder / ("failing_" + std::string(fc.name) + "_" + shape.name + ".svg");
+            const std::filesystem::path pic = folder / ("failing_" + std::string(fc.name) + "_" + caseName + ".svg");
             WritePicture(pic, shape, st);
-            std::printf("seed %s: picture in %s\n", shape.name.c_str(), pic.c_str());
+            std::printf("seed %s: picture in %s\n", caseName.c_str(), pic.c_str());
         }
     }
     for (size_t k = 0; k < fc.known.size(); ++k)

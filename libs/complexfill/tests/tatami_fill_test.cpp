@@ -234,6 +234,54 @@ TEST(TatamiRowLines, EndRowFirstStartsTheTravelAtItsEnd) {
     lines.RemoveAllLines();
 }
 
+// The tatami's own build: the end row finishes at its end nearest the end point whatever the
+// row count, the travel landing where the final row's sewing starts; an end row taken first is
+// not sewn first but last, after all the others.
+TEST(TatamiRowLines, NearEndFinishesAtTheEndPointsSide) {
+    struct Case {
+        int rows, endRow;
+        BYTE atFirst;
+        std::vector<int> order;  // pieces of the lines, -1 a travel
+    };
+    for (const Case& c : {Case{4, 1, 0, {0, -1, 3, 2, 1}}, Case{4, 1, 1, {0, -1, 3, 2, 1}},
+                          Case{3, 0, 1, {-1, 2, 1, 0}}, Case{3, 0, 0, {-1, 2, 1, 0}}, Case{1, 0, 1, {0}}}) {
+        EndGroup eg(c.rows);
+        LINE_END end;
+        end.Group = eg.node;
+        end.Row = eg.rows[(size_t)c.endRow];
+        end.AtFirst = c.atFirst;
+        g_RandomSwitch = 0;
+        OWNED_POINTS points;
+        LINKLIST lines;
+        g_BuildRowLines(eg.groups, 6.0, end, 0, eg.steps, points, lines, true);
+        std::vector<int> order;
+        const plorwin::FILL_LINE* travel = nullptr;
+        for (LINKNODE* n = lines.Head; n; n = n->Next) {
+            const plorwin::FILL_LINE& l = *DataOf<plorwin::FILL_LINE>(n);
+            order.push_back(l.Kind == 2 ? -1 : l.Piece);
+            if (l.Kind == 2) travel = &l;
+        }
+        EXPECT_EQ(order, c.order) << c.rows << " rows, end row " << c.endRow;
+        const plorwin::FILL_LINE& last = *DataOf<plorwin::FILL_LINE>(lines.Tail);
+        EXPECT_EQ(last.Forward, c.atFirst ? 0 : 1) << c.rows << " rows, end row " << c.endRow;
+        if (travel) {
+            // The travel ends at the side where the line after it starts, on it or on the row
+            // passed last.
+            LINKNODE* after = nullptr;
+            for (LINKNODE* n = lines.Head; n; n = n->Next)
+                if (DataOf<plorwin::FILL_LINE>(n) == travel) after = n->Next;
+            ASSERT_NE(after, nullptr);
+            const plorwin::FILL_LINE& row = *DataOf<plorwin::FILL_LINE>(after);
+            const tagSunkenPoint& landing = *PointOf(travel->Last);
+            const tagSunkenPoint& entry = *PointOf(row.Forward ? row.First : row.Last);
+            EXPECT_EQ(landing.x, entry.x) << c.rows << " rows, end row " << c.endRow << ", end at first "
+                                          << (int)c.atFirst;
+            EXPECT_LE(std::fabs(landing.y - entry.y), 2.0);
+        }
+        lines.RemoveAllLines();
+    }
+}
+
 // ---- one-way rows (return mode 2) --------------------------------------------------------------
 
 TEST(TatamiOneWay, OddRowJoinsTwoEvenRowsOfOneDirection) {
