@@ -35,8 +35,9 @@ public:
     CNrvStyle* GetStyle() const { return m_pStyle; }
     const CString& GetTitle() const { return m_strTitle; }
     void SetTitle(const CString& title);
-    const CString& GetPathName() const { return m_strPathName; }
-    void SetPathName(const CString& path) { m_strPathName = path; }
+    // The design's one file path: the one open, save, save as and the close prompt all use.
+    const CString& GetPathName() const { return m_strFilePath; }
+    void SetPathName(const CString& path) { m_strFilePath = path; }
     BOOL IsModified() const { return m_bModified; }
     void SetModifiedFlag(BOOL modified = TRUE);
     CNrvDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
@@ -85,7 +86,6 @@ private:
     CNrvDocTemplate* m_pDocTemplate = nullptr;
     CNrvEmbDocSink* m_pSink = nullptr;
     CString m_strTitle;
-    CString m_strPathName;
     BOOL m_bModified = FALSE;
 };
 
