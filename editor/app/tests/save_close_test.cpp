@@ -59,6 +59,8 @@ protected:
     {
         frametest::StartedFrame::SetUp();
         ASSERT_TRUE(Start());
+        F()->show();
+        QCoreApplication::processEvents();
         g_DialogSeam().m_fileAnswers.clear();
         g_DialogSeam().m_fileRequests.clear();
         g_DialogSeam().m_answers.clear();
@@ -75,14 +77,15 @@ protected:
     }
     QString Caption() const
     {
-        QMdiSubWindow* w = F()->m_pMdiArea->activeSubWindow();
+        QMdiSubWindow* w = Doc() ? theApp.m_pDocTemplate->GetFrameOf(Doc()) : nullptr;
         return w ? w->windowTitle() : QString();
     }
     // The close box of the active design window.
     void CloseActive()
     {
-        ASSERT_NE(F()->m_pMdiArea->activeSubWindow(), nullptr);
-        F()->m_pMdiArea->activeSubWindow()->close();
+        QMdiSubWindow* w = Doc() ? theApp.m_pDocTemplate->GetFrameOf(Doc()) : nullptr;
+        ASSERT_NE(w, nullptr);
+        w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     void OpenThroughMenu(const QString& path)
