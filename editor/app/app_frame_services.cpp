@@ -2,6 +2,7 @@
 // documents behind the design windows.
 #include "globals/frame_services.h"
 
+#include <QFileInfo>
 #include <QWidget>
 
 #include "app/childfrm.h"
@@ -263,10 +264,14 @@ public:
     {
         if (doc) doc->SetTitle(title);
     }
-    CString GetDocumentFilePath(CNrvEmbDoc* doc) override { return doc ? doc->m_strFilePath : CString(); }
+    CString GetDocumentFilePath(CNrvEmbDoc* doc) override { return doc ? doc->GetPathName() : CString(); }
+    // The file a command gave the design: later saves and the close prompt go there, and the
+    // tab shows its name.
     void SetDocumentFilePath(CNrvEmbDoc* doc, const CString& path) override
     {
-        if (doc) doc->m_strFilePath = path;
+        if (!doc) return;
+        doc->SetPathName(CString::FromUtf8(QFileInfo(QString::fromStdString(path.ToUtf8())).absoluteFilePath().toStdString()));
+        doc->SetTitleFromPath(path);
     }
     BOOL IsDocumentModified(CNrvEmbDoc* doc) override { return doc && doc->IsModified(); }
     BOOL SaveDocumentTo(CNrvEmbDoc* doc, const CString& path) override { return doc && doc->OnSaveDocument(path); }

@@ -34,31 +34,48 @@ void AddToModel(CNrvStyle* style, CStitchPosList& stitches, int fileColours)
 }
 
 typedef int (*TajimaReader)(const BYTE* data, size_t size, CStitchPosList& out);
+typedef bool (*TajimaCheck)(const BYTE* data, size_t size);
 
-int ImportTajima(CNrvStyle* style, const CString& path, TajimaReader read)
+// A damaged file (no header labels, cut before its end record) is refused, not half read.
+int ImportTajima(CNrvStyle* style, const CString& path, TajimaReader read, TajimaCheck whole)
 {
     std::vector<BYTE> bytes;
     CStitchPosList stitches;
-    if (!g_ReadMachineFile(path, bytes) || !read(bytes.data(), bytes.size(), stitches)) return Refuse();
+    if (!g_ReadMachineFile(path, bytes) || !whole(bytes.data(), bytes.size()) ||
+        !read(bytes.data(), bytes.size(), stitches))
+        return Refuse();
     AddToModel(style, stitches, 0);
     return 1;
 }
 
-int ImportForeign(CNrvStyle* style, const CString& path, MD_READER read)
+typedef bool (*WholeCheck)(const std::vector<BYTE>& bytes);
+
+// A file its format can tell as damaged (no mark, cut before its end) is refused, not half read.
+bool IsWhole(const CString& path, WholeCheck whole)
+{
+    if (!whole) return true;
+    std::vector<BYTE> bytes;
+    return g_ReadMachineFile(path, bytes) && whole(bytes);
+}
+
+int ImportForeign(CNrvStyle* style, const CString& path, MD_READER read, WholeCheck whole = nullptr)
 {
     CMdPointList points;
     CStitchPosList stitches;
-    if (!read(path.ToUtf8().c_str(), points) || !g_ConvertForeignPoints(points, stitches)) return Refuse();
+    if (!IsWhole(path, whole) || !read(path.ToUtf8().c_str(), points) || !g_ConvertForeignPoints(points, stitches))
+        return Refuse();
     AddToModel(style, stitches, 0);
     return 1;
 }
 
-int ImportForeignColours(CNrvStyle* style, const CString& path, MD_COLOR_READER read)
+int ImportForeignColours(CNrvStyle* style, const CString& path, MD_COLOR_READER read, WholeCheck whole = nullptr)
 {
     CMdPointList points;
     CMdColorList colours;
     CStitchPosList stitches;
-    if (!read(path.ToUtf8().c_str(), points, colours) || !g_ConvertForeignPoints(points, stitches)) return Refuse();
+    if (!IsWhole(path, whole) || !read(path.ToUtf8().c_str(), points, colours) ||
+        !g_ConvertForeignPoints(points, stitches))
+        return Refuse();
     AddToModel(style, stitches, (int)colours.GetCount());
     CList<int, int> palette;
     for (POSITION p = colours.GetHeadPosition(); p;) palette.AddTail((int)colours.GetNext(p));
@@ -72,7 +89,8 @@ int ImportPesBlocks(CNrvStyle* style, const CString& path)
     CPesBlockList blocks;
     CStitchPosList stitches;
     CList<int, int> palette;
-    if (!g_ReadPesFile(path.ToUtf8().c_str(), blocks) || !g_ConvertPesBlocks(blocks, stitches, palette))
+    if (!IsWhole(path, g_IsWholePesFile) || !g_ReadPesFile(path.ToUtf8().c_str(), blocks) ||
+        !g_ConvertPesBlocks(blocks, stitches, palette))
         return Refuse();
     AddToModel(style, stitches, (int)blocks.size());
     style->AddPaletteEntries(palette);
@@ -112,19 +130,19 @@ int ExportTajima(CNrvStyle* style, const CString& path, TajimaWriter write)
 
 }  // namespace
 
-int CNrvEmbDoc::ImportDst(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadDstData); }
-int CNrvEmbDoc::ImportTbf(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadTbfData); }
-int CNrvEmbDoc::ImportDsb(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadDsbData); }
-int CNrvEmbDoc::ImportDsz(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadDszData); }
+int CNrvEmbDoc::ImportDst(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadDstData, g_IsWholeDstFile); }
+int CNrvEmbDoc::ImportTbf(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadTbfData, g_IsWholeTbfFile); }
+int CNrvEmbDoc::ImportDsb(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadDsbData, g_IsWholeDsbFile); }
+int CNrvEmbDoc::ImportDsz(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadDszData, g_IsWholeDszFile); }
 int CNrvEmbDoc::ImportExp(const CString& path) { return ImportForeign(m_pStyle, path, g_ReadExpFile); }
-int CNrvEmbDoc::ImportPcs(const CString& path) { return ImportForeign(m_pStyle, path, g_ReadPcsFile); }
-int CNrvEmbDoc::ImportTap(const CString& path) { return ImportForeign(m_pStyle, path, g_ReadTapFile); }
-int CNrvEmbDoc::Import10o(const CString& path) { return ImportForeign(m_pStyle, path, g_Read10oFile); }
-int CNrvEmbDoc::ImportSew(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadSewFile); }
-int CNrvEmbDoc::ImportJef(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadJefFile); }
+int CNrvEmbDoc::ImportPcs(const CString& path) { return ImportForeign(m_pStyle, path, g_ReadPcsFile, g_IsWholePcsFile); }
+int CNrvEmbDoc::ImportTap(const CString& path) { return ImportForeign(m_pStyle, path, g_ReadTapFile, g_IsWholeTapFile); }
+int CNrvEmbDoc::Import10o(const CString& path) { return ImportForeign(m_pStyle, path, g_Read10oFile, g_IsWhole10oFile); }
+int CNrvEmbDoc::ImportSew(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadSewFile, g_IsWholeSewFile); }
+int CNrvEmbDoc::ImportJef(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadJefFile, g_IsWholeJefFile); }
 int CNrvEmbDoc::ImportXxx(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadXxxFile); }
 int CNrvEmbDoc::ImportPes(const CString& path) { return ImportPesBlocks(m_pStyle, path); }
-int CNrvEmbDoc::ImportPec(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadPecFile); }
+int CNrvEmbDoc::ImportPec(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadPecFile, g_IsWholePecFile); }
 int CNrvEmbDoc::ImportHus(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadHusFile); }
 // VIP colours cannot be unscrambled here: the design takes the palette's own pens.
 int CNrvEmbDoc::ImportVip(const CString& path) { return ImportForeign(m_pStyle, path, g_ReadVipFile); }

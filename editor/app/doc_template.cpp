@@ -9,7 +9,9 @@
 #include "afxmsgbox.h"
 #include "app/childfrm.h"
 #include "globals/dialog_seam.h"
+#include "globals/frame_services.h"
 #include "app/mainframe.h"
+#include "app/nrvembapp.h"
 #include "app/nrvembdoc.h"
 
 namespace {
@@ -57,7 +59,12 @@ void CNrvDocTemplate::AddFrame(CNrvEmbDoc* doc)
     m_pMainFrame->m_pMdiArea->addSubWindow(frame);
     frame->showMaximized();
     m_pMainFrame->m_pMdiArea->setActiveSubWindow(frame);
-    if (CNrvEmbView* view = frame->GetActiveView()) view->OnInitialUpdate();
+    if (CNrvEmbView* view = frame->GetActiveView()) {
+        view->OnInitialUpdate();
+        // The window was activated before its view was set up: the status bar and the panes
+        // show the design as it is now.
+        if (m_pMainFrame->GetActiveEmbView() == view) view->RefreshStatusAndPanes();
+    }
 }
 
 CChildFrame* CNrvDocTemplate::GetFrameOf(const CNrvEmbDoc* doc) const
@@ -160,4 +167,13 @@ void CNrvDocTemplate::Discard(CNrvEmbDoc* doc)
     if (it == m_docs.end()) return;
     m_docs.erase(it);
     delete doc;
+    // With the last design gone the status bar and the size bar show none.
+    // A frame on its way out has let go of the application first.
+    CMainFrame* frame = theApp.GetMainFrame();
+    if (m_docs.empty() && frame && frame == m_pMainFrame) {
+        frame->SetStatusStitchNumber(CString());
+        frame->SetStatusSize(CString());
+        frame->SetStatusStitchInfo(CString());
+        g_FrameServices().ResetSizeBar();
+    }
 }

@@ -17,6 +17,7 @@
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 #include "panes/color_palette_bar.h"
+#include "panes/primitivelist_bar.h"
 #include "panes/property_dialog_bar.h"
 #include "panes/stitchlist_bar.h"
 #include "view/nrvembview.h"
@@ -142,16 +143,27 @@ CNrvEmbDoc::CNrvEmbDoc()
     m_pStyle->SetSink(m_pSink);
 }
 
+namespace {
+
+// The frame's panes let go of a design model before it goes, shown or hidden: the stitch list,
+// the object list, and the property pane (so that no pending Apply reaches it).
+void DetachPanes(CNrvStyle* style)
+{
+    CMainFrame* frame = theApp.GetMainFrame();
+    if (!frame || !style) return;
+    if (frame->m_wndStitchlistBar && frame->m_wndStitchlistBar->GetStyle() == style)
+        frame->m_wndStitchlistBar->SetView(nullptr);
+    if (frame->m_wndPrimitivelistBar && frame->m_wndPrimitivelistBar->m_pStyle == style)
+        frame->m_wndPrimitivelistBar->SetStyle(nullptr);
+    if (frame->m_wndPropertyBar && frame->m_wndPropertyBar->GetStyle() == style)
+        frame->m_wndPropertyBar->SetStyle(nullptr, CPropertyDialogBar::PAGE_NONE, 0);
+}
+
+}  // namespace
+
 CNrvEmbDoc::~CNrvEmbDoc()
 {
-    // The stitch list lets go of this design, shown or hidden, before it goes.
-    if (CMainFrame* frame = theApp.GetMainFrame())
-        if (frame->m_wndStitchlistBar && frame->m_wndStitchlistBar->GetStyle() == m_pStyle)
-            frame->m_wndStitchlistBar->SetView(nullptr);
-    // So does the property pane, so that no pending Apply reaches a design that is gone.
-    if (CMainFrame* frame = theApp.GetMainFrame())
-        if (frame->m_wndPropertyBar && frame->m_wndPropertyBar->GetStyle() == m_pStyle)
-            frame->m_wndPropertyBar->SetStyle(nullptr, CPropertyDialogBar::PAGE_NONE, 0);
+    DetachPanes(m_pStyle);
     delete m_pStyle;
     m_pStyle = nullptr;
     delete m_pSink;
@@ -159,9 +171,7 @@ CNrvEmbDoc::~CNrvEmbDoc()
 
 void CNrvEmbDoc::AdoptStyle(CNrvStyle* style)
 {
-    if (CMainFrame* frame = theApp.GetMainFrame())
-        if (frame->m_wndPropertyBar && frame->m_wndPropertyBar->GetStyle() == m_pStyle)
-            frame->m_wndPropertyBar->SetStyle(nullptr, CPropertyDialogBar::PAGE_NONE, 0);
+    DetachPanes(m_pStyle);
     delete m_pStyle;
     m_pStyle = style;
     m_pStyle->SetDocument(this);
@@ -176,7 +186,7 @@ void CNrvEmbDoc::SetTitle(const CString& title)
 
 void CNrvEmbDoc::SetPathName(const CString& path)
 {
-    m_strPathName = path;
+    m_strFilePath = path;
     if (m_pDocTemplate) m_pDocTemplate->UpdateFrameTitles(this);
 }
 
@@ -206,7 +216,6 @@ void CNrvEmbDoc::Serialize(CArchive& ar)
 
 BOOL CNrvEmbDoc::OnOpenDocument(const CString& path)
 {
-    m_strPathName = path;
     if (CMainFrame* frame = theApp.GetMainFrame()) {
         m_pStyle->m_bRecognizeObjects = frame->m_nRecognizeA;
         m_pStyle->m_nStopAsStop = frame->m_nRecognizeB;

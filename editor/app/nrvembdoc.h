@@ -35,8 +35,9 @@ public:
     CNrvStyle* GetStyle() const { return m_pStyle; }
     const CString& GetTitle() const { return m_strTitle; }
     void SetTitle(const CString& title);
-    const CString& GetPathName() const { return m_strPathName; }
-    // The design window's tab follows the file's name.
+    // The design's one file path: the one open, save, save as and the close prompt all use; the
+    // design window's tab follows its name.
+    const CString& GetPathName() const { return m_strFilePath; }
     void SetPathName(const CString& path);
     BOOL IsModified() const { return m_bModified; }
     void SetModifiedFlag(BOOL modified = TRUE);
@@ -86,7 +87,6 @@ private:
     CNrvDocTemplate* m_pDocTemplate = nullptr;
     CNrvEmbDocSink* m_pSink = nullptr;
     CString m_strTitle;
-    CString m_strPathName;
     BOOL m_bModified = FALSE;
 };
 

@@ -30,6 +30,37 @@ int g_ReadTbfData(const BYTE* data, size_t size, CStitchPosList& out)
                                });
 }
 
+bool g_IsWholeDsbFile(const BYTE* data, size_t size)
+{
+    CDsbRecordDecoder decoder;
+    return g_HasTajimaLabel(data, size) &&
+           g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE, [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
+               return decoder.Next(rec, dx, dy, s);
+           }) != 0;
+}
+
+bool g_IsWholeDszFile(const BYTE* data, size_t size)
+{
+    CDszRecordDecoder decoder;
+    return g_HasTajimaLabel(data, size) &&
+           g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE,
+                           [&](const BYTE* rec, bool final, int& dx, int& dy, CStitchPos& s) {
+                               return decoder.Next(rec, final, dx, dy, s);
+                           }) != 0;
+}
+
+bool g_IsWholeTbfFile(const BYTE* data, size_t size)
+{
+    CTbfRecordDecoder decoder;
+    const size_t end = g_FindTajimaEnd(data, size, TBF_HEADER_SIZE, [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
+        return decoder.Next(rec, dx, dy, s);
+    });
+    if (end == 0) return false;
+    for (size_t i = end; i < size; ++i)
+        if (data[i] != 0x00 && data[i] != 0x1A) return false;
+    return true;
+}
+
 namespace {
 
 // What one stitch becomes in a DSB or DSZ file.

@@ -13,6 +13,13 @@ int g_ReadDsbData(const BYTE* data, size_t size, CStitchPosList& out);
 int g_ReadDszData(const BYTE* data, size_t size, CStitchPosList& out);
 int g_ReadTbfData(const BYTE* data, size_t size, CStitchPosList& out);
 
+// Whether a file is whole, as for DST: DSB and DSZ files carry the "LA:" label and reach their
+// end record. A TBF header holds nothing this reader knows to look for: a whole TBF file reaches
+// its end record and holds nothing but padding (0x00, 0x1A) behind it.
+bool g_IsWholeDsbFile(const BYTE* data, size_t size);
+bool g_IsWholeDszFile(const BYTE* data, size_t size);
+bool g_IsWholeTbfFile(const BYTE* data, size_t size);
+
 // Whole files of a split stitch list, whose sequin signals are prepared in place.
 void g_WriteDsbData(CStitchPosList& stitches, const TAJIMA_HEADER& header, const int sequinReplace[11],
                     const int beadReplace[11], std::vector<BYTE>& out);

@@ -13,6 +13,15 @@ int g_ReadDstData(const BYTE* data, size_t size, CStitchPosList& out)
                                });
 }
 
+bool g_IsWholeDstFile(const BYTE* data, size_t size)
+{
+    CDstRecordDecoder decoder;
+    return g_HasTajimaLabel(data, size) &&
+           g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE, [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
+               return decoder.Next(rec, dx, dy, s);
+           }) != 0;
+}
+
 namespace {
 
 bool IsSequinSignal(int code) { return g_IsSequinOnSignal(code) || g_IsSequinOffSignal(code); }

@@ -13,6 +13,9 @@
 // stitch before the end, or wider than MACHINE_SPAN_MAX. Records after the end mark, and 1 or 2
 // trailing bytes, are not read.
 int g_ReadDstData(const BYTE* data, size_t size, CStitchPosList& out);
+// Whether a DST file is whole: its header begins with the "LA:" label and its records reach the
+// end record. The reader reads what it can; opening a design asks for a whole file.
+bool g_IsWholeDstFile(const BYTE* data, size_t size);
 
 // The whole DST file of a design's stitch list (long stitches already split): the list's sequin
 // signals are prepared in place with the two replace tables, then header, records, end record

@@ -98,7 +98,76 @@ bool ReadTwoByteRecord(BIN_FILE* f, Classify classify, int& dx, int& dy, BYTE& f
     return true;
 }
 
+Escape JefEscape(int b1)
+{
+    if (b1 & 1) return Escape::ColourChange;
+    if (b1 == 0x02 || b1 == 0x04 || b1 == 0x06) return Escape::Jump;
+    if (b1 == 0x10) return Escape::End;
+    return Escape::Other;
+}
+
+Escape SewEscape(int b1)
+{
+    if (b1 == 0x01) return Escape::ColourChange;
+    if (b1 == 0x02 || b1 == 0x04) return Escape::Jump;
+    if (b1 == 0x10) return Escape::End;
+    return Escape::Other;
+}
+
+// Whether the 2-byte records from start reach the end escape before the data runs out.
+bool ReachesTwoByteEnd(const std::vector<BYTE>& d, size_t start, Escape (*classify)(int))
+{
+    size_t pos = start;
+    while (pos + 2 <= d.size()) {
+        const int b0 = d[pos], b1 = d[pos + 1];
+        pos += 2;
+        if (b0 != 0x80) continue;
+        switch (classify(b1)) {
+        case Escape::End: return true;
+        case Escape::Other: break;
+        default: pos += 2; break;  // the escape's displacement pair
+        }
+    }
+    return false;
+}
+
+long long Int32At(const std::vector<BYTE>& d, size_t at)
+{
+    return (long long)(int)(d[at] | (d[at + 1] << 8) | (d[at + 2] << 16) | ((unsigned)d[at + 3] << 24));
+}
+
 }  // namespace
+
+bool g_IsWholeJefFile(const std::vector<BYTE>& d)
+{
+    if (d.size() < 116) return false;
+    const long long stitchOffset = Int32At(d, 0);
+    if (stitchOffset < 116 || stitchOffset > (long long)d.size()) return false;
+    return ReachesTwoByteEnd(d, (size_t)stitchOffset, JefEscape);
+}
+
+bool g_IsWholeSewFile(const std::vector<BYTE>& d) { return ReachesTwoByteEnd(d, 0x1D78, SewEscape); }
+
+bool g_IsWholePcsFile(const std::vector<BYTE>& d)
+{
+    if (d.size() < 70) return false;
+    const size_t count = d[68] | (d[69] << 8);
+    return count > 0 && 70 + 9 * count <= d.size();
+}
+
+bool g_IsWhole10oFile(const std::vector<BYTE>& d)
+{
+    for (size_t pos = 0; pos + 3 <= d.size(); pos += 3)
+        if (d[pos] == 0x87 || d[pos] == 0x91 || d[pos] == 0xF8) return true;
+    return false;
+}
+
+bool g_IsWholeTapFile(const std::vector<BYTE>& d)
+{
+    for (size_t pos = 0; pos + 3 <= d.size(); pos += 3)
+        if (d[pos + 2] == 0xF3) return true;
+    return false;
+}
 
 int g_ReadExpStream(BIN_FILE* f, CMdPointList& points)
 {
@@ -136,12 +205,7 @@ int g_ReadJefStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours)
     g_BinSeek(f, 116, SEEK_SET);
     for (long long i = 0; i < count; ++i) fileColours.AddTail(g_JefThreadColor(g_BinReadInt32(f)));
 
-    auto classify = [](int b1) {
-        if (b1 & 1) return Escape::ColourChange;
-        if (b1 == 0x02 || b1 == 0x04 || b1 == 0x06) return Escape::Jump;
-        if (b1 == 0x10) return Escape::End;
-        return Escape::Other;
-    };
+    auto classify = JefEscape;
     g_BinSeek(f, stitchOffset, SEEK_SET);
     CMdPointList read;
     double x = 0, y = 0;
@@ -168,12 +232,7 @@ int g_ReadSewStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours)
     CMdColorList fileColours;
     for (long long i = 0; i < count; ++i) fileColours.AddTail(g_JefThreadColor((short)g_BinReadInt16(f)));
 
-    auto classify = [](int b1) {
-        if (b1 == 0x01) return Escape::ColourChange;
-        if (b1 == 0x02 || b1 == 0x04) return Escape::Jump;
-        if (b1 == 0x10) return Escape::End;
-        return Escape::Other;
-    };
+    auto classify = SewEscape;
     CMdPointList read;
     if (g_BinSeek(f, 0x1D78, SEEK_SET) == 0) {
         double x = 0, y = 0;

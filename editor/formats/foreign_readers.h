@@ -4,6 +4,8 @@
 // a count or offset reaching past the end refuses the file (0).
 #pragma once
 
+#include <vector>
+
 #include "afx.h"
 #include "formats/bin_reader.h"
 #include "formats/foreign_stitch.h"
@@ -30,3 +32,14 @@ int g_ReadTapStream(BIN_FILE* f, CMdPointList& points);
 int g_ReadJefStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours);
 int g_ReadSewStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours);
 int g_ReadXxxStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours);
+
+// Whether a file is whole as far as its format can tell, for an open that must not take a
+// damaged file: JEF and SEW stitches reach their end mark (0x80 0x10), 10O and TAP records
+// reach an end code, a PCS file holds the records its header counts. The readers above read
+// what they can. EXP files carry no header and no end mark: there is nothing to tell by; XXX
+// files are checked by their reader's header offsets.
+bool g_IsWholeJefFile(const std::vector<BYTE>& d);
+bool g_IsWholeSewFile(const std::vector<BYTE>& d);
+bool g_IsWholePcsFile(const std::vector<BYTE>& d);
+bool g_IsWhole10oFile(const std::vector<BYTE>& d);
+bool g_IsWholeTapFile(const std::vector<BYTE>& d);

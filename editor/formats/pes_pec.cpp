@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "formats/machine_stitches.h"
@@ -164,6 +165,34 @@ int g_ReadPecStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours)
     points.AddTail(&read);
     colours.AddTail(&fileColours);
     return 1;
+}
+
+namespace {
+
+bool StitchDataEnd(const std::vector<BYTE>& d, size_t section)
+{
+    if (section > d.size() || d.size() - section < kStitchesAt) return false;
+    size_t pos = section + kStitchesAt;
+    Move m;
+    for (;;) {
+        const Item item = NextItem(d, pos, m);
+        if (item == Item::End) return true;
+        if (item == Item::Cut) return false;
+    }
+}
+
+}  // namespace
+
+bool g_IsWholePesFile(const std::vector<BYTE>& d)
+{
+    if (d.size() < 12 || std::memcmp(d.data(), "#PES", 4) != 0) return false;
+    const long long section = (long long)(int)(d[8] | (d[9] << 8) | (d[10] << 16) | ((unsigned)d[11] << 24));
+    return section >= 0 && StitchDataEnd(d, (size_t)section);
+}
+
+bool g_IsWholePecFile(const std::vector<BYTE>& d)
+{
+    return d.size() >= 8 && std::memcmp(d.data(), "#PEC0001", 8) == 0 && StitchDataEnd(d, kPecSection);
 }
 
 int g_ReadPesStream(BIN_FILE* f, CPesBlockList& blocks)

@@ -46,6 +46,11 @@ int g_ReadPecFile(const char* path, CMdPointList& points, CMdColorList& colours)
 int g_ReadPesFile(const char* path, CPesBlockList& blocks);
 int g_ReadPecStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours);
 int g_ReadPesStream(BIN_FILE* f, CPesBlockList& blocks);
+// Whether a file is whole, for an open that must not take a damaged one: it begins with its
+// format's mark ("#PES", or "#PEC0001"), its section lies inside it and the stitch data reach
+// their end mark (0xFF 0x00).
+bool g_IsWholePesFile(const std::vector<BYTE>& d);
+bool g_IsWholePecFile(const std::vector<BYTE>& d);
 
 // The blocks as design stitches centred on the design origin, and one palette colour per block.
 // A 12-bit move is preceded by three jump copies of the stitch before it; the last stitch of

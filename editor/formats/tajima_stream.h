@@ -41,6 +41,29 @@ int g_ReadTajimaRecords(const BYTE* data, size_t size, size_t minSize, size_t st
     return 1;
 }
 
+// The first label of the Tajima header text, at the file's start.
+inline bool g_HasTajimaLabel(const BYTE* data, size_t size)
+{
+    return size >= 3 && data[0] == 'L' && data[1] == 'A' && data[2] == ':';
+}
+
+// The offset just past the end record when the records from start reach one before the data
+// runs out (an invalid record first counts as none), else 0. decode is as for the reader.
+template <class Decode>
+size_t g_FindTajimaEnd(const BYTE* data, size_t size, size_t start, Decode decode)
+{
+    for (size_t off = start; off + TAJIMA_RECORD_SIZE <= size; off += TAJIMA_RECORD_SIZE) {
+        bool final = off + 2 * TAJIMA_RECORD_SIZE > size;
+        for (size_t i = off + TAJIMA_RECORD_SIZE; final && i < size; ++i) final = data[i] == 0x1A;
+        CStitchPos s;
+        int dx = 0, dy = 0;
+        const TajimaStep step = decode(data + off, final, dx, dy, s);
+        if (step == TAJIMA_INVALID) return 0;
+        if (step == TAJIMA_END) return off + TAJIMA_RECORD_SIZE;
+    }
+    return 0;
+}
+
 // The writers' output: header first, then records, then the end record and 0x1A. Positions are
 // kept in 0.1 mm, as the records carry them, so every record lands exactly where its stitch is.
 class CTajimaOut {

@@ -99,12 +99,22 @@ void CPrimitivelistBar::SetStyle(CNrvStyle* style)
 {
     m_pStyle = style;
     m_bHasStyle = style ? 1 : 0;
-    if (isVisible() && m_pView) m_pView->SetStyle(style);
+    if (m_pView) {
+        if (isVisible()) {
+            m_pView->SetStyle(style);
+            m_bStale = false;
+        } else {
+            // A hidden list keeps no rows: their objects may go before it is shown again.
+            m_pView->SetStyle(nullptr);
+            m_bStale = style != nullptr;
+        }
+    }
     UpdateToolbar();
 }
 
 void CPrimitivelistBar::OnShowPane()
 {
+    m_bStale = false;
     if (m_pView) m_pView->SetStyle(m_pStyle);
     UpdateToolbar();
 }
@@ -112,12 +122,20 @@ void CPrimitivelistBar::OnShowPane()
 void CPrimitivelistBar::showEvent(QShowEvent* e)
 {
     QDockWidget::showEvent(e);
-    if (m_pView && m_pView->GetStyle() != m_pStyle) OnShowPane();
+    if (m_pView && (m_bStale || m_pView->GetStyle() != m_pStyle)) OnShowPane();
 }
 
 void CPrimitivelistBar::Refresh(int scrollToSelection)
 {
-    if (!isVisible() || !m_pView) return;
+    if (!m_pView) return;
+    if (!isVisible()) {
+        // Objects may have come or gone: the rows are made again when the pane is shown.
+        if (m_pStyle) {
+            m_pView->SetStyle(nullptr);
+            m_bStale = true;
+        }
+        return;
+    }
     if (scrollToSelection) m_pView->ScrollToSelection();
     m_pView->viewport()->update();
     UpdateToolbar();

@@ -46,4 +46,6 @@ protected:
 private:
     CWorkspaceToolBar* m_pToolBar;
     CPrimitivelistView* m_pView;
+    // The design changed while the pane was hidden: the list is rebuilt when it is shown.
+    bool m_bStale = false;
 };

@@ -18,6 +18,7 @@ void CPropertyDialogBar::OnSaveTemplate()
         ReadAllPages(records, flags);
     };
     const ParamFileSave saved = g_SaveStitchDefaults(confirm, writeBack);
-    // The old file stays whole; the user learns the template was not changed.
+    // The old file stays whole; the user learns the template was not changed, and why.
     if (saved == ParamFileSave::NotWritten) g_DialogSeam().MessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION);
+    if (saved == ParamFileSave::Unreadable) g_DialogSeam().MessageBox(g_LoadResString(52000), MB_ICONEXCLAMATION);
 }

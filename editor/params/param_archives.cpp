@@ -82,12 +82,11 @@ ParamFileLoad g_LoadBeadTable(CBeadInfo* table) { return LoadTable(kBeadFile, ta
 ParamFileSave g_SaveStitchDefaults(const std::function<bool(const CString& message)>& confirm,
                                    const std::function<void(STITCH_DEFAULTS&, STITCH_DEFAULTS_DATA&)>& writeBack)
 {
-    if (!confirm || !confirm(CString(STITCH_TEMPLATE_CONFIRM))) return ParamFileSave::Cancelled;
-
-    // The file's values over the factory values; a damaged file counts as missing, so what is
-    // written is never a half-read mix.
+    // The file's values over the factory values. Records the file holds but that cannot be read
+    // (damage, a newer version) would be lost to factory values: such a file stays as it is.
     STITCH_DEFAULTS defaults;
-    g_LoadStitchDefaults(defaults);
+    if (g_LoadStitchDefaults(defaults) == ParamFileLoad::Damaged) return ParamFileSave::Unreadable;
+    if (!confirm || !confirm(CString(STITCH_TEMPLATE_CONFIRM))) return ParamFileSave::Cancelled;
     STITCH_DEFAULTS_DATA flags;
     flags.SetAll(0);
     if (writeBack) writeBack(defaults, flags);

@@ -37,7 +37,9 @@ struct STITCH_DEFAULTS_DATA {
 };
 
 enum class ParamFileLoad { Loaded, Missing, Damaged };
-enum class ParamFileSave { Written, Cancelled, NotWritten };
+// Unreadable: a template is there but cannot be read whole (damaged, or of a newer version); it
+// is left as it is.
+enum class ParamFileSave { Written, Cancelled, NotWritten, Unreadable };
 
 // The question asked before the template is rewritten.
 extern const wchar_t* const STITCH_TEMPLATE_CONFIRM;
@@ -50,8 +52,9 @@ ParamFileLoad g_LoadSequinTable(CSequinInfo* table);  // fifteen entries
 ParamFileLoad g_LoadBeadTable(CBeadInfo* table);      // fifteen entries
 
 // Rewrites the template. confirm asks STITCH_TEMPLATE_CONFIRM with OK and Cancel (true for OK).
-// writeBack gets the records as the current file holds them (factory values where it has none, or
-// where it is damaged) and their twins all 0, and writes the edited values into them. The file
-// is replaced only once all of it is written.
+// writeBack gets the records as the current file holds them (factory values where there is no
+// file) and their twins all 0, and writes the edited values into them. The file is replaced only
+// once all of it is written; a file that cannot be read whole is never replaced, and neither
+// question nor writeBack come.
 ParamFileSave g_SaveStitchDefaults(const std::function<bool(const CString& message)>& confirm,
                                    const std::function<void(STITCH_DEFAULTS&, STITCH_DEFAULTS_DATA&)>& writeBack);

@@ -96,6 +96,7 @@ void CNrvEmbView::UpdateDesignStatus()
     CFrameServices& f = g_FrameServices();
     f.SetStitchListDesign(style);
     f.SetObjectListDesign(style);
+    m_bSizeBarValid = 2;  // the objects changed: the size bar shows the selection's size again, or none
     if (style->m_bStartEndActive) {
         style->UpdateStartEndPoints();
         RECT rc{0, 0, 0, 0};
@@ -230,7 +231,11 @@ void CNrvEmbView::RefreshObjectListBar(int rebuild)
     if (g_FrameServices().IsObjectListVisible()) g_FrameServices().RefreshObjectList(rebuild ? TRUE : FALSE);
 }
 
-void CNrvEmbView::SetObjectListDesign() { g_FrameServices().SetObjectListDesign(GetStyle()); }
+void CNrvEmbView::SetObjectListDesign()
+{
+    g_FrameServices().SetObjectListDesign(GetStyle());
+    m_bSizeBarValid = 2;
+}
 
 void CNrvEmbView::ShowRectInSizeBar(const RECT& rc)
 {
@@ -292,8 +297,9 @@ void CNrvEmbView::OnUpdateSizeBar(CCmdUI&)
 {
     CNrvStyle* style = GetStyle();
     if (!style) return;
+    // 1: the bar shows the selection; 2: the objects changed since, whatever the bar shows.
     if (style->HasEditableSelection()) {
-        if (m_bSizeBarValid) return;
+        if (m_bSizeBarValid == 1) return;
         SELECTION_SIZE_INFO info{};
         style->GetSelectionSizeInfo(info);
         SIZE_BAR_VALUES v;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstring>
 #include <vector>
 
 #include "afxpath.h"
@@ -32,10 +33,11 @@ QByteArray ReadAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// A DST file: blank header, then the records.
+// A DST file: a header of blanks behind its first label, then the records.
 QByteArray Dst(std::initializer_list<int> records)
 {
     QByteArray b(512, ' ');
+    b.replace(0, 3, "LA:");
     for (int r : records) b.append((char)r);
     return b;
 }
@@ -135,6 +137,53 @@ TEST_F(MachineFiles, RefusedFilesSayItOnceAndAddNothing)
     }
 }
 
+// Whole files of the Tajima family, made from the formats' rules: each opens; cut anywhere
+// before its end record, or 8,000 bytes of noise under its extension, it is refused with the
+// one message and adds nothing.
+TEST_F(MachineFiles, DamagedTajimaFilesAreRefused)
+{
+    auto file = [](int header, const char* label, std::initializer_list<int> records) {
+        QByteArray b(header, ' ');
+        b.replace(0, (int)std::strlen(label), label);
+        for (int r : records) b.append((char)r);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        QByteArray whole;
+        int endRecord;  // offset of the end record
+    } cases[] = {
+        {"w.dst", file(512, "LA:", {0x05, 0x00, 0x03, 0x05, 0x00, 0x03, 0xA0, 0x00, 0x03, 0x00, 0x00, 0xF3, 0x1A}), 521},
+        {"w.dsb", file(512, "LA:", {0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x0A, 0x00, 0xF8, 0x00, 0x00, 0x1A}), 521},
+        {"w.dsz", file(512, "LA:", {0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x0A, 0x00, 0x80, 0x00, 0x00, 0x90, 0x1A}), 521},
+        // A TBF header holds no label this reader knows.
+        {"w.tbf", file(1536, "", {0x0A, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x8F, 0x1A}), 1545},
+    };
+    unsigned noise = 12345;
+    QByteArray random(8000, '\0');
+    for (char& c : random) c = (char)((noise = noise * 1103515245u + 12345u) >> 16);
+    for (const Case& c : cases) {
+        {
+            CNrvEmbDoc doc;
+            EXPECT_TRUE(doc.OnOpenDocument(Write(c.name, c.whole))) << c.name;
+            EXPECT_TRUE(doc.GetStyle()->HasStitches()) << c.name;
+        }
+        std::vector<QByteArray> damaged = {random};
+        for (int cut : {c.endRecord - 6, c.endRecord - 3, c.endRecord - 1, c.endRecord + 2})
+            damaged.push_back(c.whole.left(cut));
+        // Without its label a header is no Tajima header.
+        if (c.whole.startsWith("LA:")) damaged.push_back(QByteArray(c.whole).replace(0, 3, "   "));
+        for (const QByteArray& bytes : damaged) {
+            g_DialogSeam().m_shownTexts.clear();
+            CNrvEmbDoc doc;
+            EXPECT_FALSE(doc.OnOpenDocument(Write(c.name, bytes))) << c.name << " " << bytes.size();
+            ASSERT_EQ(Messages(), 1u) << c.name;
+            EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50834));
+            EXPECT_TRUE(doc.GetStyle()->m_listObject.IsEmpty()) << c.name;
+        }
+    }
+}
+
 TEST_F(MachineFiles, ForeignColoursReachThePalette)
 {
     // A JEF with two threads (table entries 10 and 12) and a colour change between two runs.
@@ -142,7 +191,7 @@ TEST_F(MachineFiles, ForeignColoursReachThePalette)
     b[0] = (char)124;
     b[24] = 2;
     for (int i : {10, 0, 0, 0, 12, 0, 0, 0}) b.append((char)i);
-    for (int i : {0, 0, 10, 0, 10, 0, 10, 0, 0x80, 0x01, 0, 0, 0, 10, 0, 10, 0, 10}) b.append((char)i);
+    for (int i : {0, 0, 10, 0, 10, 0, 10, 0, 0x80, 0x01, 0, 0, 0, 10, 0, 10, 0, 10, 0x80, 0x10}) b.append((char)i);
     CNrvEmbDoc doc;
     CNrvStyle* s = doc.GetStyle();
     const int used = s->m_nUsedColorCount;
@@ -151,4 +200,66 @@ TEST_F(MachineFiles, ForeignColoursReachThePalette)
     EXPECT_EQ(s->GetPaletteColor(used), RGB(0xFF, 0, 0));
     EXPECT_EQ(s->GetPaletteColor(used + 1), RGB(0, 0, 0xF0));
     EXPECT_EQ(Messages(), 0u);
+}
+
+// The foreign formats that can tell a damaged file, each from hand-made bytes by its rules: the
+// whole file opens; cut before its end mark, or noise under its extension where the format has
+// a mark or counts to check, it is refused with the one message.
+TEST_F(MachineFiles, DamagedForeignFilesAreRefused)
+{
+    auto bytes = [](std::initializer_list<int> v) {
+        QByteArray b;
+        for (int i : v) b.append((char)i);
+        return b;
+    };
+    auto pecSection = [&](int at, QByteArray b) {
+        b.resize(at + 532, '\0');  // thread count 0 (one thread, index 0) at 48
+        b.append(bytes({0x0A, 0x00, 0x0A, 0x00, 0x00, 0x0A, 0xFF, 0x00}));
+        return b;
+    };
+    QByteArray jef(116, '\0');
+    jef[0] = (char)124;
+    jef[24] = 1;
+    jef.append(bytes({10, 0, 0, 0, 13, 0, 0, 0, 10, 0, 10, 0, 0, 10, 0x80, 0x10}));
+    QByteArray sew(0x1D78, '\0');
+    sew[0] = 1;
+    sew.append(bytes({0, 0, 10, 0, 10, 0, 0, 10, 0x80, 0x10}));
+    QByteArray pcs(70, '\0');
+    pcs[68] = 4;
+    for (int i = 0; i < 4; ++i) pcs.append(bytes({0, i * 10, 0, 0, 0, (i % 2) * 10, 0, 0, 0}));
+    struct Case {
+        const char* name;
+        QByteArray whole;
+        int cutTo;        // a cut that keeps the header but loses the end
+        bool tellsNoise;  // the format has a mark or counts that noise fails
+    } cases[] = {
+        {"w.pec", pecSection(8, QByteArray("#PEC0001")), 8 + 532 + 4, true},
+        {"w.pes", pecSection(12, QByteArray("#PES0001") + bytes({12, 0, 0, 0})), 12 + 532 + 5, true},
+        {"w.jef", jef, 130, true},
+        {"w.sew", sew, 0x1D78 + 8, true},
+        {"w.pcs", pcs, 70 + 30, true},
+        {"w.tap", bytes({0x05, 0x00, 0x03, 0x05, 0x00, 0x03, 0xA0, 0x00, 0x03, 0x00, 0x00, 0xF3}), 9, false},
+        {"w.10o", bytes({0x00, 0x00, 0x0A, 0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x87, 0x00, 0x00}), 9, false},
+    };
+    unsigned noise = 777;
+    QByteArray random(8000, '\0');
+    for (char& c : random) c = (char)((noise = noise * 1103515245u + 12345u) >> 16);
+    for (const Case& c : cases) {
+        {
+            g_DialogSeam().m_shownTexts.clear();
+            CNrvEmbDoc doc;
+            EXPECT_TRUE(doc.OnOpenDocument(Write(c.name, c.whole))) << c.name;
+            EXPECT_TRUE(doc.GetStyle()->HasStitches()) << c.name;
+            EXPECT_EQ(Messages(), 0u) << c.name;
+        }
+        std::vector<QByteArray> damaged = {c.whole.left(c.cutTo)};
+        if (c.tellsNoise) damaged.push_back(random);
+        for (const QByteArray& b : damaged) {
+            g_DialogSeam().m_shownTexts.clear();
+            CNrvEmbDoc doc;
+            EXPECT_FALSE(doc.OnOpenDocument(Write(c.name, b))) << c.name << " " << b.size();
+            ASSERT_EQ(Messages(), 1u) << c.name;
+            EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50834));
+        }
+    }
 }

@@ -310,7 +310,7 @@ void CNrvPropertySheet::OnApply()
 void CNrvPropertySheet::OnSaveTemplate()
 {
     auto confirm = [](const CString& message) { return g_DialogSeam().MessageBox(message, MB_OKCANCEL) == IDOK; };
-    g_SaveStitchDefaults(confirm, [this](STITCH_DEFAULTS& records, STITCH_DEFAULTS_DATA& flags) {
+    const ParamFileSave saved = g_SaveStitchDefaults(confirm, [this](STITCH_DEFAULTS& records, STITCH_DEFAULTS_DATA& flags) {
         switch (m_nKind) {
         case 1: m_pOutline->GetPara(&records.m_OutlineType, &flags.m_OutlineType); break;
         case 2: m_pCentric->GetPara(&records.m_FillType.m_InputCenterC, &flags.m_FillType.m_InputCenterC); break;
@@ -321,6 +321,9 @@ void CNrvPropertySheet::OnSaveTemplate()
         default: break;
         }
     });
+    // The old template stays whole; the user learns it was not changed, and why.
+    if (saved == ParamFileSave::NotWritten) g_DialogSeam().MessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION);
+    if (saved == ParamFileSave::Unreadable) g_DialogSeam().MessageBox(g_LoadResString(52000), MB_ICONEXCLAMATION);
 }
 
 void CNrvPropertySheet::done(int result)

@@ -603,3 +603,32 @@ TEST_F(PropertyBar, SaveThatCannotWriteSaysSoAndKeepsTheOldFile)
     EXPECT_EQ(g_DialogSeam().m_shownTexts[1], g_LoadResString(50855));
     EXPECT_FALSE(fs::exists(bare.Params()));
 }
+
+// A template that is there but cannot be read whole (cut short, or a record of a newer version)
+// is never replaced: the other records would be lost to factory values.
+TEST_F(PropertyBar, SaveLeavesATemplateItCannotReadAndSaysWhy)
+{
+    ProgramFolder folder;
+    Show(6, 0);
+    g_DialogSeam().m_answers.push_back(IDOK);
+    bar->Button(Bar::ID_SAVE)->click();
+    const QByteArray whole = folder.Read();
+    ASSERT_FALSE(whole.isEmpty());
+    QByteArray newer = whole;
+    newer[0] = 99;  // the first record's version
+    for (const QByteArray& bytes : {whole.left(whole.size() - 3), newer}) {
+        {
+            QFile f(QString::fromStdString((folder.Params() / "stitchpara.ini").string()));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        SpacingEdit()->setText(QStringLiteral("0.47"));
+        g_DialogSeam().m_shownTexts.clear();
+        g_DialogSeam().m_answers.push_back(IDOK);
+        bar->Button(Bar::ID_SAVE)->click();
+        ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);
+        EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(52000));
+        EXPECT_EQ(folder.Read(), bytes);
+        g_DialogSeam().m_answers.clear();
+    }
+}

@@ -328,14 +328,18 @@ TEST_F(ParamArchives, OlderFillLoadsAndIsSavedInTheCurrentVersion)
     EXPECT_EQ(saved[at], 8);
 }
 
-TEST_F(ParamArchives, SaveOverADamagedFileWritesFactoryValues)
+TEST_F(ParamArchives, ADamagedTemplateIsNeverReplaced)
 {
     STITCH_DEFAULTS stored = StoredDefaults();
     Bytes bytes = StoreAll(stored);
-    Write("stitchpara.ini", Bytes(bytes.begin(), bytes.end() - 3));
-    ASSERT_EQ(g_SaveStitchDefaults([](const CString&) { return true; }, nullptr), ParamFileSave::Written);
-    STITCH_DEFAULTS factory;
-    EXPECT_EQ(Read("stitchpara.ini"), StoreAll(factory));
+    const Bytes cut(bytes.begin(), bytes.end() - 3);
+    Write("stitchpara.ini", cut);
+    int asked = 0, written = 0;
+    EXPECT_EQ(g_SaveStitchDefaults([&](const CString&) { return ++asked, true; },
+                                   [&](STITCH_DEFAULTS&, STITCH_DEFAULTS_DATA&) { ++written; }),
+              ParamFileSave::Unreadable);
+    EXPECT_EQ(asked + written, 0);
+    EXPECT_EQ(Read("stitchpara.ini"), cut);
 }
 
 TEST_F(ParamArchives, UnwritableFolderKeepsTheOldTemplate)

@@ -299,6 +299,35 @@ TEST(PropertySheetSave, CancelLeavesTheFile)
     EXPECT_EQ(folder.Read(), before);
 }
 
+// A template cut short or holding a record of a newer version keeps its own records (spacing 33,
+// letter height 777): Save writes nothing over it and says why.
+TEST(PropertySheetSave, ATemplateThatCannotBeReadIsLeftAsItIs)
+{
+    TemplateFolder folder;
+    folder.WriteOwn();
+    const QByteArray whole = folder.Read();
+    ASSERT_FALSE(whole.isEmpty());
+    QByteArray newer = whole;
+    newer[0] = 99;  // the first record's version
+    for (const QByteArray& bytes : {whole.left(whole.size() - 1), newer}) {
+        {
+            QFile f(QString::fromStdString(folder.File().string()));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bytes);
+        }
+        CNrvPropertySheet sheet(6);
+        sheet.show();
+        QCoreApplication::processEvents();
+        g_DialogSeam().m_shownTexts.clear();
+        g_DialogSeam().m_answers.push_back(IDOK);
+        sheet.findChild<QPushButton*>(QStringLiteral("33435"))->click();
+        ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);
+        EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(52000));
+        EXPECT_EQ(folder.Read(), bytes);
+        g_DialogSeam().m_answers.clear();
+    }
+}
+
 TEST(PropertySheetSave, KindOneRewritesTheOutlineOnly)
 {
     TemplateFolder folder;

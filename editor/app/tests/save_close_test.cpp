@@ -1,0 +1,277 @@
+// Saving, closing and the panes in the running editor, through the menu commands and the close
+// of a design window: the design keeps one file path, and the panes never hold a design that
+// has gone or rows of objects that have gone.
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "afxmsgbox.h"
+#include "app/childfrm.h"
+#include "app/doc_template.h"
+#include "app/mainframe.h"
+#include "app/nrvembapp.h"
+#include "app/nrvembdoc.h"
+#include "app/tests/started_frame.h"
+#include "globals/command_registry.h"
+#include "globals/dialog_seam.h"
+#include "globals/frame_services.h"
+#include "model/design_file.h"
+#include "model/nrvstyle.h"
+#include "panes/primitivelist_bar.h"
+#include "panes/primitivelist_view.h"
+#include "panes/stitchlist_bar.h"
+#include "view/nrvembview.h"
+
+namespace {
+
+using frametest::C;
+QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void AddCurve(CNrvStyle* s, int dx)
+{
+    CList<CTPoint, CTPoint> pts;
+    pts.AddTail(CTPoint(DESIGN_ORIGIN + dx, DESIGN_ORIGIN));
+    pts.AddTail(CTPoint(DESIGN_ORIGIN + dx + 5000, DESIGN_ORIGIN + 2000));
+    pts.AddTail(CTPoint(DESIGN_ORIGIN + dx + 1000, DESIGN_ORIGIN + 7000));
+    s->AddCurveFromPoints(pts, 1);
+}
+
+// The objects of a design file, -1 when it cannot be read.
+int ObjectsIn(const QString& path)
+{
+    CNrvStyle s;
+    if (g_LoadDesignFile(&s, C(path)) != DesignFileLoad::Read) return -1;
+    return (int)s.m_listObject.GetCount();
+}
+
+class SaveAndClose : public frametest::StartedFrame {
+protected:
+    void SetUp() override
+    {
+        frametest::StartedFrame::SetUp();
+        ASSERT_TRUE(Start());
+        F()->show();
+        QCoreApplication::processEvents();
+        g_DialogSeam().m_fileAnswers.clear();
+        g_DialogSeam().m_fileRequests.clear();
+        g_DialogSeam().m_answers.clear();
+    }
+    QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    CNrvEmbView* View() const { return F()->GetActiveEmbView(); }
+    CNrvEmbDoc* Doc() const { return View() ? View()->GetDocument() : nullptr; }
+    void AnswerFile(const QString& path) { g_DialogSeam().m_fileAnswers.push_back({TRUE, C(path), 1}); }
+    // An edit of the active design, as the tools leave it.
+    void Edit(int dx)
+    {
+        AddCurve(Doc()->GetStyle(), dx);
+        Doc()->SetModifiedFlag(TRUE);
+    }
+    QString Caption() const
+    {
+        QMdiSubWindow* w = Doc() ? theApp.m_pDocTemplate->GetFrameOf(Doc()) : nullptr;
+        return w ? w->windowTitle() : QString();
+    }
+    // The close box of the active design window.
+    void CloseActive()
+    {
+        QMdiSubWindow* w = Doc() ? theApp.m_pDocTemplate->GetFrameOf(Doc()) : nullptr;
+        ASSERT_NE(w, nullptr);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    void OpenThroughMenu(const QString& path)
+    {
+        AnswerFile(path);
+        ASSERT_TRUE(R()->TriggerCommand(57601));
+    }
+};
+
+TEST_F(SaveAndClose, SaveAsThenCloseWritesTheNewFileAndLeavesTheOld)
+{
+    // a.nvd with one object, opened from the File menu.
+    {
+        CNrvStyle s;
+        AddCurve(&s, 0);
+        ASSERT_TRUE(g_SaveDesignFile(&s, C(Path("a.nvd"))));
+    }
+    OpenThroughMenu(Path("a.nvd"));
+    ASSERT_EQ(Q(Doc()->GetTitle()), QStringLiteral("a"));
+    const QByteArray a = ReadAll(Path("a.nvd"));
+
+    Edit(10000);
+    AnswerFile(Path("b.nvd"));
+    ASSERT_TRUE(R()->TriggerCommand(57604));  // Save As
+    EXPECT_EQ(ObjectsIn(Path("b.nvd")), 2);
+    EXPECT_EQ(Caption(), QStringLiteral("b"));
+
+    Edit(20000);
+    g_DialogSeam().m_answers.push_back(IDYES);
+    CloseActive();
+    EXPECT_EQ(ObjectsIn(Path("b.nvd")), 3);
+    EXPECT_EQ(ReadAll(Path("a.nvd")), a);
+    EXPECT_TRUE(g_DialogSeam().m_fileRequests.size() == 2u);  // the open and the Save As, no more
+}
+
+TEST_F(SaveAndClose, FirstSaveOfANewDesignIsWhereTheCloseSaves)
+{
+    Edit(0);
+    AnswerFile(Path("new.nvd"));
+    ASSERT_TRUE(R()->TriggerCommand(57603));  // Ctrl+S asks for a name the first time
+    EXPECT_EQ(ObjectsIn(Path("new.nvd")), 1);
+    EXPECT_EQ(Caption(), QStringLiteral("new"));
+    Edit(10000);
+    g_DialogSeam().m_answers.push_back(IDYES);
+    CloseActive();
+    EXPECT_EQ(ObjectsIn(Path("new.nvd")), 2);
+    EXPECT_EQ(g_DialogSeam().m_fileRequests.size(), 1u);
+}
+
+// Save as DST gives the design the machine file's name; a native design is never written into it
+// afterwards: Ctrl+S and the close both ask for a native name.
+TEST_F(SaveAndClose, AfterSaveAsDstTheNativeDesignAsksForItsOwnFile)
+{
+    Edit(0);
+    AnswerFile(Path("m.dst"));
+    ASSERT_TRUE(R()->TriggerCommand(33691));
+    const QByteArray dst = ReadAll(Path("m.dst"));
+    ASSERT_FALSE(dst.isEmpty());
+    EXPECT_EQ(Caption(), QStringLiteral("m"));
+    EXPECT_TRUE(Doc()->IsModified());  // an export saves no design
+
+    g_DialogSeam().m_fileAnswers.push_back({FALSE, CString(), 1});
+    ASSERT_TRUE(R()->TriggerCommand(57603));
+    EXPECT_EQ(g_DialogSeam().m_fileRequests.size(), 2u);
+
+    AnswerFile(Path("m.nvd"));
+    g_DialogSeam().m_answers.push_back(IDYES);
+    CloseActive();
+    ASSERT_EQ(g_DialogSeam().m_fileRequests.size(), 3u);
+    EXPECT_EQ(g_DialogSeam().m_fileRequests[2].strDefExt, CString(L"NVD"));
+    EXPECT_EQ(ReadAll(Path("m.dst")), dst);
+    EXPECT_EQ(ObjectsIn(Path("m.nvd")), 1);
+}
+
+TEST_F(SaveAndClose, TheObjectListLetsGoOfAClosedDesign)
+{
+    CPrimitivelistBar* pane = F()->m_wndPrimitivelistBar;
+    F()->show();
+    Edit(0);
+    ASSERT_TRUE(R()->TriggerCommand(33005));  // the object list off
+    ASSERT_TRUE(pane->isHidden());
+    ASSERT_EQ(pane->m_pStyle, Doc()->GetStyle());
+    g_DialogSeam().m_answers.push_back(IDNO);
+    CloseActive();
+    ASSERT_EQ(F()->GetActiveEmbView(), nullptr);
+    EXPECT_EQ(pane->m_pStyle, nullptr);
+    ASSERT_TRUE(R()->TriggerCommand(33005));  // and on again
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pane->isHidden());
+    EXPECT_EQ(pane->GetView()->GetStyle(), nullptr);
+    EXPECT_EQ(pane->GetView()->m_listObjects.GetCount(), 0);
+    pane->GetView()->RenderImage();
+}
+
+// Objects deleted, undone and redone while the list is behind the stitch list's tab: brought to
+// the front, it lists what the design holds now.
+TEST_F(SaveAndClose, TheObjectListBehindATabIsMadeAgainWhenShown)
+{
+    F()->resize(1200, 900);
+    F()->show();
+    QCoreApplication::processEvents();
+    CPrimitivelistBar* pane = F()->m_wndPrimitivelistBar;
+    CNrvStyle* style = Doc()->GetStyle();
+    for (int i = 0; i < 3; ++i) Edit(i * 8000);
+    View()->SetObjectListDesign();
+    pane->raise();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(pane->isVisible());
+    ASSERT_EQ(pane->GetView()->m_listObjects.GetCount(), 3);
+
+    F()->m_wndStitchlistBar->raise();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(pane->isVisible());
+    style->SelectAll();
+    ASSERT_TRUE(R()->TriggerCommand(32984));  // Delete
+    ASSERT_EQ(style->m_listObject.GetCount(), 0);
+    pane->raise();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->GetView()->m_listObjects.GetCount(), 0);
+    pane->GetView()->RenderImage();
+
+    F()->m_wndStitchlistBar->raise();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(R()->TriggerCommand(57643));  // Undo
+    ASSERT_EQ(style->m_listObject.GetCount(), 3);
+    pane->raise();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pane->GetView()->m_listObjects.GetCount(), 3);
+    pane->GetView()->RenderImage();
+}
+
+// ---- what the window shows after a change ------------------------------------------------------
+
+TEST_F(SaveAndClose, ClosingTheLastDesignEmptiesTheStatusBar)
+{
+    Edit(0);
+    View()->RefreshStatusAndPanes();
+    ASSERT_FALSE(F()->GetStatusText(0).IsEmpty());
+    g_DialogSeam().m_answers.push_back(IDNO);
+    CloseActive();
+    ASSERT_EQ(F()->GetActiveEmbView(), nullptr);
+    EXPECT_TRUE(F()->GetStatusText(0).IsEmpty());
+    EXPECT_TRUE(F()->GetStatusText(2).IsEmpty());
+}
+
+TEST_F(SaveAndClose, TheSizeBarFollowsAnUndo)
+{
+    CNrvStyle* style = Doc()->GetStyle();
+    CList<CTPoint, CTPoint> pts;  // a long thin line: turning it changes its extent
+    pts.AddTail(CTPoint(DESIGN_ORIGIN, DESIGN_ORIGIN));
+    pts.AddTail(CTPoint(DESIGN_ORIGIN + 20000, DESIGN_ORIGIN + 10));
+    style->AddCurveFromPoints(pts, 0);
+    style->SelectAll();
+    View()->SetSizeBarValid(0);
+    auto shown = [this] {
+        R()->UpdateCommand(4055);  // the idle update of the size bar
+        SIZE_BAR_VALUES v;
+        g_FrameServices().GetSizeBarValues(v);
+        return std::make_pair(v.nWidth, v.nHeight);
+    };
+    const auto before = shown();
+    ASSERT_TRUE(R()->TriggerCommand(33072));  // turn 45 degrees
+    const auto turned = shown();
+    ASSERT_NE(turned, before);
+    ASSERT_TRUE(R()->TriggerCommand(57643));  // Undo
+    ASSERT_TRUE(style->HasEditableSelection());
+    EXPECT_EQ(shown(), before);
+}
+
+// A design handed over by the design browser shows its own stitch count once its window is up.
+TEST_F(SaveAndClose, AHandedOverDesignShowsItsStitchCount)
+{
+    QByteArray dst(512, ' ');
+    dst.replace(0, 3, "LA:");
+    for (int i = 0; i < 5; ++i) dst.append("\x05\x00\x03", 3);
+    dst.append("\x00\x00\xF3\x1A", 4);
+    {
+        QFile f(Path("handed.dst"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(dst);
+    }
+    F()->OnSetText(C(Path("handed.dst")));
+    ASSERT_EQ(Q(Doc()->GetTitle()), QStringLiteral("handed"));
+    CNrvStyle* style = Doc()->GetStyle();
+    ASSERT_GT(style->GetStitchCount(), 0);
+    EXPECT_EQ(F()->GetStatusText(0), CNrvEmbView::FormatStitchNumber(style->GetStitchCount(), style->GetCursorStitchNumber()));
+}
+
+}  // namespace
