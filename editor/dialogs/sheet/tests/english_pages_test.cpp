@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dialogs/sheet/fill_page.h"
+#include "dialogs/sheet/link_page.h"
 #include "dialogs/sheet/outline_page.h"
 #include "dialogs/sheet/property_sheet.h"
 #include "dialogs/sheet/special_pages.h"
@@ -158,7 +159,7 @@ void EachItem(QComboBox* combo, Inspector& inspect, const QString& where)
     }
 }
 
-// Every tab of a tab widget, and in the fill, outline and special pages every item of the list.
+// Every tab of a tab widget, and in the fill, outline, special and link pages every item of the list.
 void EachTab(QTabWidget* tabs, Inspector& inspect, const QString& where)
 {
     for (int t = 0; t < tabs->count(); ++t) {
@@ -170,6 +171,7 @@ void EachTab(QTabWidget* tabs, Inspector& inspect, const QString& where)
         if (auto* fill = qobject_cast<CPropertyStitchFillDlg*>(page)) EachItem(fill->Combo(), inspect, tab);
         if (auto* outline = qobject_cast<CPropertyStitchOutlineDlg*>(page)) EachItem(outline->Combo(), inspect, tab);
         if (auto* special = qobject_cast<CPropertySpecialDlg*>(page)) EachItem(special->Combo(), inspect, tab);
+        if (auto* link = qobject_cast<CPropertyLinkDlg*>(page)) EachItem(link->Combo(), inspect, tab);
     }
 }
 
