@@ -108,7 +108,6 @@ void g_ShowComboIndex(QComboBox* combo, int value, int loadFlag)
         combo->setCurrentIndex(value);
 }
 
-QString g_ResText(int id) { return QString::fromStdString(g_LoadResString(id).ToUtf8()); }
 
 // ---- pictures -------------------------------------------------------------------------------------
 

@@ -60,8 +60,6 @@ void g_ShowCheck(QCheckBox* check, int value, int loadFlag);
 // A list's selection: none when the load flag is 0, the item of the value, or (a value outside the
 // list) the selection left as it is.
 void g_ShowComboIndex(QComboBox* combo, int value, int loadFlag);
-// The text of a string id.
-QString g_ResText(int id);
 // An 8-bit record field written back from the int a page holds.
 inline BYTE g_LowByte(int value) { return (BYTE)(value & 0xFF); }
 

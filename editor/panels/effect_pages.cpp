@@ -13,8 +13,6 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 // An edit shows the held value, or nothing when its load flag is 0.
 void ShowEdit(CGeneralEdit* edit, double& value, int loadFlag) { g_ShowEditValue(edit, value, loadFlag); }
 
@@ -35,18 +33,16 @@ void CEffectJumpDlg::SetPara(CEffectJump para, CEffectJumpData flags)
 
 void CEffectJumpDlg::InitControls()
 {
-    m_checkUse = AddSwitch(0, 0, 3531, U("自动跳针"), m_bUse, m_ChangeFlags.m_bUse);
-    AddLabel(1, 0, U("最大针迹长度:"), 3532);
-    m_editMaxStitch = AddEdit(1, 1, 3539, 0.1, m_nMaxStitchLimit / 100.0, 0.1, 1, m_ChangeFlags.m_bMaxStitch);
-    AddUnit(1, 2);
-    AddLabel(2, 0, U("跳针长度:"), 3533);
-    m_editJumpLength = AddEdit(2, 1, 3541, 0.1, m_nMaxJumpLimit / 100.0, 0.1, 1, m_ChangeFlags.m_bJumpLength);
-    AddUnit(2, 2);
-    QGridLayout* group = AddGroup(3, 0, 1, 3, 3536, U("长度的计算"));
+    m_checkUse = AddSwitch(0, 0, 3531, g_ResText(55045), m_bUse, m_ChangeFlags.m_bUse);
+    m_editMaxStitch = AddEditRow(1, {55046, 3539, 0.1, m_nMaxStitchLimit / 100.0, 0.1, 1, IDS_UNIT_MM},
+                                 m_ChangeFlags.m_bMaxStitch, 3532);
+    m_editJumpLength = AddEditRow(2, {55047, 3541, 0.1, m_nMaxJumpLimit / 100.0, 0.1, 1, IDS_UNIT_MM},
+                                  m_ChangeFlags.m_bJumpLength, 3533);
+    QGridLayout* group = AddGroup(3, 0, 1, 3, 3536, g_ResText(55048));
     m_btnMeasure[0] = AddPictureButton(group, 0, 0, 3537, g_LoadEffectBitmap(181));
-    Into(group, 0, 1, AddLabel(0, 0, U("沿对角线方向"), 3534))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Into(group, 0, 1, AddLabel(0, 0, g_ResText(55049), 3534))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_btnMeasure[1] = AddPictureButton(group, 1, 0, 3538, g_LoadEffectBitmap(182));
-    Into(group, 1, 1, AddLabel(0, 0, U("沿横、纵轴方向"), 3535))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Into(group, 1, 1, AddLabel(0, 0, g_ResText(55050), 3535))->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ConnectPictureGroup(m_btnMeasure, 2, m_nMeasure, m_ChangeFlags.m_bMeasure, false, false);
     FinishGrid();
     ShowValues();
@@ -102,12 +98,10 @@ void CEffectCompensateDlg::SetPara(CEffectCompensate para, CEffectCompensateData
 
 void CEffectCompensateDlg::InitControls()
 {
-    m_checkUse = AddSwitch(0, 0, 3605, U("收缩补偿"), m_bUse, m_ChangeFlags.m_bUse);
-    AddLabel(1, 0, U("补偿类型:"), 3601);
+    m_checkUse = AddSwitch(0, 0, 3605, g_ResText(55051), m_bUse, m_ChangeFlags.m_bUse);
+    AddLabel(1, 0, g_ResText(55052), 3601);
     m_comboSide = AddCombo(1, 1, 3603, {g_ResText(50579), g_ResText(50580), g_ResText(50581)});
-    AddLabel(2, 0, U("补偿值:"), 3602);
-    m_editAmount = AddEdit(2, 1, 3604, -2.0, 2.0, 0.01, 2, m_ChangeFlags.m_bAmount);
-    AddUnit(2, 2);
+    m_editAmount = AddEditRow(2, {55053, 3604, -2.0, 2.0, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bAmount, 3602);
     connect(m_comboSide, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index <= 2) m_nSide = index;
         ChoiceChanged(m_ChangeFlags.m_bSide);
@@ -169,13 +163,11 @@ void CEffectShortDlg::SetPara(CEffectShort para, CEffectShortData flags)
 
 void CEffectShortDlg::InitControls()
 {
-    m_checkUse = AddSwitch(0, 0, 3561, U("短针步"), m_bUse, m_ChangeFlags.m_bUse);
-    AddLabel(1, 0, U("类型："), 3591);
+    m_checkUse = AddSwitch(0, 0, 3561, g_ResText(55054), m_bUse, m_ChangeFlags.m_bUse);
+    AddLabel(1, 0, g_ResText(55055), 3591);
     m_comboType = AddCombo(1, 1, 3562, {g_ResText(50558), g_ResText(50559)});
-    AddLabel(2, 0, U("如果间距<"), 3592);
-    m_editThreshold = AddEdit(2, 1, 3564, 20, 99, 1, 0, m_ChangeFlags.m_bThreshold);
-    AddUnit(2, 2, QStringLiteral("%"));
-    AddLabel(3, 0, U("短针迹的最大数："), 3593);
+    m_editThreshold = AddEditRow(2, {55056, 3564, 20, 99, 1, 0, IDS_UNIT_PERCENT}, m_ChangeFlags.m_bThreshold, 3592);
+    AddLabel(3, 0, g_ResText(55057), 3593);
     m_comboMaxCount = AddCombo(3, 1, 3563, {"1", "2", "3", "4", "5"});
     m_comboMaxCount->setEditable(true);
     m_comboMaxCount->setCurrentIndex(-1);
@@ -188,12 +180,12 @@ void CEffectShortDlg::InitControls()
         ChoiceChanged(m_ChangeFlags.m_bMaxCount);
     });
 
-    QGridLayout* table = AddGroup(4, 0, 1, 3, 3594, U("缩短针迹长度到 (%)"));
+    QGridLayout* table = AddGroup(4, 0, 1, 3, 3594, g_ResText(55058));
     Into(table, 0, 0, AddLabel(0, 0, QStringLiteral("ID"), 3587));
     const int columnIds[5] = {3595, 3588, 3589, 3590, 3596};
     const int rowIds[5] = {3582, 3583, 3584, 3585, 3586};
     for (int c = 0; c < 5; ++c)
-        Into(table, 0, c + 1, AddLabel(0, 0, U("第%1针迹").arg(c + 1), columnIds[c]))->setAlignment(Qt::AlignCenter);
+        Into(table, 0, c + 1, AddLabel(0, 0, g_ResText(55059).arg(c + 1), columnIds[c]))->setAlignment(Qt::AlignCenter);
     int n = 0;
     for (int r = 0; r < 5; ++r) {
         Into(table, r + 1, 0, AddLabel(0, 0, QString::number(r + 1), rowIds[r]));
@@ -289,18 +281,18 @@ void CEffectDegradeDlg::SetPara(CEffectDegrade para, CEffectDegradeData flags)
 
 void CEffectDegradeDlg::InitControls()
 {
-    m_checkUse = AddSwitch(0, 0, 3611, U("渐变填充:"), m_bUse, m_ChangeFlags.m_bUse);
-    QGridLayout* styles = AddGroup(1, 0, 1, 3, 3612, U("外观"));
+    m_checkUse = AddSwitch(0, 0, 3611, g_ResText(55060), m_bUse, m_ChangeFlags.m_bUse);
+    QGridLayout* styles = AddGroup(1, 0, 1, 3, 3612, g_ResText(55061));
     const int ids[8] = {3613, 3614, 3615, 3616, 3617, 3618, 3619, 3621};
     const unsigned pictures[8] = {183, 184, 185, 186, 188, 189, 190, 191};
     for (int i = 0; i < 8; ++i)
         m_btnStyle[i] = AddPictureButton(styles, i / 4, i % 4, ids[i], g_LoadEffectBitmap(pictures[i]));
     ConnectPictureGroup(m_btnStyle, 8, m_nStyle, m_ChangeFlags.m_bStyle, true, false);
-    QGridLayout* values = AddGroup(2, 0, 1, 3, 3626, U("值"));
-    Into(values, 0, 0, AddLabel(0, 0, U("最大间距:"), 3622));
+    QGridLayout* values = AddGroup(2, 0, 1, 3, 3626, g_ResText(55062));
+    Into(values, 0, 0, AddLabel(0, 0, g_ResText(55063), 3622));
     m_editMaxSpacing = Into(values, 0, 1, AddEdit(0, 0, 3624, 0.01, 20.0, 0.01, 2, m_ChangeFlags.m_bMaxSpacing));
     Into(values, 0, 2, AddUnit(0, 0));
-    Into(values, 1, 0, AddLabel(0, 0, U("最小间距:"), 3623));
+    Into(values, 1, 0, AddLabel(0, 0, g_ResText(55064), 3623));
     m_editMinSpacing = Into(values, 1, 1, AddEdit(0, 0, 3625, 0.01, 20.0, 0.01, 2, m_ChangeFlags.m_bMinSpacing));
     Into(values, 1, 2, AddUnit(0, 0));
     FinishGrid();
@@ -353,8 +345,8 @@ void CEffectDefSplitDlg::SetPara(CEffectDefSplit para, CEffectDefSplitData flags
 
 void CEffectDefSplitDlg::InitControls()
 {
-    m_checkUse = AddCheck(0, 0, 3730, U("用户定义分割针迹"));
-    m_checkAlternate = AddCheck(1, 0, 3731, U("交替分割针迹线"));
+    m_checkUse = AddCheck(0, 0, 3730, g_ResText(55065));
+    m_checkAlternate = AddCheck(1, 0, 3731, g_ResText(55066));
     Grid()->setColumnMinimumWidth(0, 12);
     Grid()->removeWidget(m_checkAlternate);
     Grid()->addWidget(m_checkAlternate, 1, 1, 1, 2);
@@ -400,8 +392,8 @@ namespace {
 struct AngleEdit {
     int id;
     int labelId;
-    const char* label;
-    const char* unit;
+    int text;  // the label's text id
+    int unit;  // the unit's text id
     int row;
     double min, max, step;
     int precision;
@@ -413,18 +405,18 @@ struct AngleEdit {
 // In the page's order of edits (CEffectSmartAngleDlg::E_*); rows top to bottom: overlapped,
 // mitred, capped corner.
 const AngleEdit kAngleEdits[CEffectSmartAngleDlg::E_COUNT] = {
-    {3715, 3720, "斜角接缝下:", "。", 5, 1, 179, 1, 0, 1, &CEffectSmartAngle::m_nMitreAngle,
+    {3715, 3720, 55067, 55021, 5, 1, 179, 1, 0, 1, &CEffectSmartAngle::m_nMitreAngle,
      &CEffectSmartAngleData::m_bMitreAngle},
-    {3716, 3721, "重叠:", "mm", 6, 0.01, 5.0, 0.01, 2, 100, &CEffectSmartAngle::m_nMitreOverlap,
+    {3716, 3721, 55068, 55203, 6, 0.01, 5.0, 0.01, 2, 100, &CEffectSmartAngle::m_nMitreOverlap,
      &CEffectSmartAngleData::m_bMitreOverlap},
-    {3717, 3722, "帽状下:", "。", 9, 1, 179, 1, 0, 1, &CEffectSmartAngle::m_nCapAngle,
+    {3717, 3722, 55069, 55021, 9, 1, 179, 1, 0, 1, &CEffectSmartAngle::m_nCapAngle,
      &CEffectSmartAngleData::m_bCapAngle},
-    {3718, 3723, "重叠:", "行", 10, 1, 10, 1, 0, 1, &CEffectSmartAngle::m_nCapRows, &CEffectSmartAngleData::m_bCapRows},
-    {3719, 3724, "最大长度:", "mm", 11, 0.01, 25.5, 0.01, 2, 10, &CEffectSmartAngle::m_nCapMaxLength,
+    {3718, 3723, 55068, 55070, 10, 1, 10, 1, 0, 1, &CEffectSmartAngle::m_nCapRows, &CEffectSmartAngleData::m_bCapRows},
+    {3719, 3724, 55071, 55203, 11, 0.01, 25.5, 0.01, 2, 10, &CEffectSmartAngle::m_nCapMaxLength,
      &CEffectSmartAngleData::m_bCapMaxLength},
-    {3713, 3726, "最大角:", "。", 1, 1, 179, 1, 0, 1, &CEffectSmartAngle::m_nMaxAngle,
+    {3713, 3726, 55072, 55021, 1, 1, 179, 1, 0, 1, &CEffectSmartAngle::m_nMaxAngle,
      &CEffectSmartAngleData::m_bMaxAngle},
-    {3714, 3727, "最大扩展:", "%", 2, 1, 500, 1, 0, 1, &CEffectSmartAngle::m_nMaxExtension,
+    {3714, 3727, 55073, 55204, 2, 1, 500, 1, 0, 1, &CEffectSmartAngle::m_nMaxExtension,
      &CEffectSmartAngleData::m_bMaxExtension},
 };
 
@@ -443,9 +435,9 @@ void CEffectSmartAngleDlg::SetPara(CEffectSmartAngle para, CEffectSmartAngleData
 
 void CEffectSmartAngleDlg::InitControls()
 {
-    m_checkOverlap = AddCheck(0, 0, 3710, U("重叠拐角"));
-    m_checkMitre = AddCheck(4, 0, 3711, U("斜角拐角"));
-    m_checkCap = AddCheck(8, 0, 3712, U("帽状拐角"));
+    m_checkOverlap = AddCheck(0, 0, 3710, g_ResText(55074));
+    m_checkMitre = AddCheck(4, 0, 3711, g_ResText(55075));
+    m_checkCap = AddCheck(8, 0, 3712, g_ResText(55076));
     for (int row : {3, 7}) {
         auto* line = new QFrame(this);
         line->setFrameShape(QFrame::HLine);
@@ -454,9 +446,9 @@ void CEffectSmartAngleDlg::InitControls()
     }
     for (int i = 0; i < E_COUNT; ++i) {
         const AngleEdit& e = kAngleEdits[i];
-        AddLabel(e.row, 0, U(e.label), e.labelId);
+        AddLabel(e.row, 0, g_ResText(e.text), e.labelId);
         m_edit[i] = AddEdit(e.row, 1, e.id, e.min, e.max, e.step, e.precision, m_ChangeFlags.*e.flag);
-        AddUnit(e.row, 2, U(e.unit));
+        AddUnit(e.row, 2, g_ResText(e.unit));
     }
     connect(m_checkOverlap, &QCheckBox::clicked, this, [this] { OnKind(m_checkOverlap, m_bOverlap, m_ChangeFlags.m_bOverlap); });
     connect(m_checkMitre, &QCheckBox::clicked, this, [this] { OnKind(m_checkMitre, m_bMitre, m_ChangeFlags.m_bMitre); });

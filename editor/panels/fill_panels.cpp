@@ -31,18 +31,14 @@ void CStitchSawtoothDlg::SetPara(CStitchSawtooth para, CStitchSawtoothData flags
 
 void CStitchSawtoothDlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("针迹间距:"), 3231);
-    m_editSpacing = AddEdit(0, 1, 3235, 0.01, 100.0, 0.01, 2, m_ChangeFlags.m_bSpacing);
-    AddUnit(0, 2);
-    AddLabel(1, 0, QStringLiteral("重复次数:"), 3233);
+    m_editSpacing = AddEditRow(0, {55077, 3235, 0.01, 100.0, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bSpacing, 3231);
+    AddLabel(1, 0, g_ResText(55078), 3233);
     QStringList repeats;
     for (int v : kRepeatValues) repeats << QString::number(v);
     m_comboRepeat = AddCombo(1, 1, 3234, repeats);
-    m_checkWave = AddCheck(2, 1, 3238, QStringLiteral("波浪形"));
-    AddLabel(3, 0, QStringLiteral("来回次数:"));
-    m_editBackForth = AddEdit(3, 1, 3236, 1.0, 12.0, 1.0, 0, m_ChangeFlags.m_bBackForth);
-    AddLabel(4, 0, QStringLiteral("间隔针数:"));
-    m_editInterval = AddEdit(4, 1, 3237, 0.0, 12.0, 1.0, 0, m_ChangeFlags.m_bIntervalStitches);
+    m_checkWave = AddCheck(2, 1, 3238, g_ResText(55079));
+    m_editBackForth = AddEditRow(3, {55080, 3236, 1.0, 12.0, 1.0, 0, 0}, m_ChangeFlags.m_bBackForth);
+    m_editInterval = AddEditRow(4, {55081, 3237, 0.0, 12.0, 1.0, 0, 0}, m_ChangeFlags.m_bIntervalStitches);
     FinishGrid();
     ShowValues();
 
@@ -121,11 +117,8 @@ void CStitchECharDlg::SetPara(CStitchEChar para, CStitchECharData flags)
 
 void CStitchECharDlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("针迹间距:"), 3270);
-    m_editSpacing = AddEdit(0, 1, 3272, 0.01, 100.0, 0.01, 2, m_ChangeFlags.m_bSpacing);
-    AddUnit(0, 2);
-    AddLabel(1, 0, QStringLiteral("运行次数:"), 3271);
-    m_editRunCount = AddEdit(1, 1, 3273, 1.0, 100.0, 1.0, 0, m_ChangeFlags.m_bRunCount);
+    m_editSpacing = AddEditRow(0, {55077, 3272, 0.01, 100.0, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bSpacing, 3270);
+    m_editRunCount = AddEditRow(1, {55082, 3273, 1.0, 100.0, 1.0, 0, 0}, m_ChangeFlags.m_bRunCount, 3271);
     FinishGrid();
     ShowValues();
 }
@@ -178,12 +171,9 @@ void CStitchLineDlg::SetPara(CStitchLine para, CStitchLineData flags)
 
 void CStitchLineDlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("针迹间距:"), 3301);
-    m_editSpacing = AddEdit(0, 1, 3303, 0.01, 100.0, 0.01, 2, m_ChangeFlags.m_bSpacing);
-    AddUnit(0, 2);
-    AddLabel(1, 0, QStringLiteral("针迹长度:"), 3302);
-    m_editStitchLength = AddEdit(1, 1, 3304, 0.01, 12.1, 0.01, 2, m_ChangeFlags.m_bStitchLength);
-    AddUnit(1, 2);
+    m_editSpacing = AddEditRow(0, {55077, 3303, 0.01, 100.0, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bSpacing, 3301);
+    m_editStitchLength = AddEditRow(1, {55083, 3304, 0.01, 12.1, 0.01, 2, IDS_UNIT_MM},
+                                    m_ChangeFlags.m_bStitchLength, 3302);
     FinishGrid();
     ShowValues();
 }
@@ -238,21 +228,18 @@ void CStitchGridDlg::SetPara(CStitchGrid para, CStitchGridData flags)
 
 void CStitchGridDlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("针迹间距:"), 3310);
-    m_editSpacing = AddEdit(0, 1, 3314, 0.01, 100.0, 0.01, 2, m_ChangeFlags.m_bSpacing);
-    AddUnit(0, 2);
-    AddLabel(1, 0, QStringLiteral("针迹长度:"), 3311);
-    m_editStitchLength = AddEdit(1, 1, 3315, 0.01, 12.1, 0.01, 2, m_ChangeFlags.m_bStitchLength);
-    AddUnit(1, 2);
-    AddLabel(2, 0, QStringLiteral("第二层角度:"), 3312);
+    m_editSpacing = AddEditRow(0, {55077, 3314, 0.01, 100.0, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bSpacing, 3310);
+    m_editStitchLength = AddEditRow(1, {55083, 3315, 0.01, 12.1, 0.01, 2, IDS_UNIT_MM},
+                                    m_ChangeFlags.m_bStitchLength, 3311);
+    AddLabel(2, 0, g_ResText(55084), 3312);
     m_editAngle = AddEdit(2, 1, 3316, 1.0, 179.0, 1.0, 0, m_ChangeFlags.m_bSecondAngle);
     AddUnit(2, 2, QStringLiteral("°"));
 
-    auto* group = new QGroupBox(QStringLiteral("落针点类型"), this);
+    auto* group = new QGroupBox(g_ResText(55085), this);
     group->setObjectName(QStringLiteral("3313"));
     auto* column = new QVBoxLayout(group);
-    const QString texts[] = {QStringLiteral("无要求"), QStringLiteral("一定落在交点上"),
-                             QStringLiteral("一定落在交线中间")};
+    const QString texts[] = {g_ResText(55086), g_ResText(55087),
+                             g_ResText(55088)};
     for (int i = 0; i < 3; ++i) {
         m_radioDrop[i] = new QRadioButton(texts[i], group);
         m_radioDrop[i]->setObjectName(QString::number(3317 + i));
@@ -335,29 +322,19 @@ void CStitchContourDlg::SetPara(CStitchContour para, CStitchContourData flags)
 
 void CStitchContourDlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("针迹长度:"), 3280);
-    m_editStitchLength = AddEdit(0, 1, 3288, 0.01, 12.1, 0.01, 2, m_ChangeFlags.m_bStitchLength);
-    AddUnit(0, 2);
-    AddLabel(1, 0, QStringLiteral("针迹间距:"), 3281);
-    m_editSpacing = AddEdit(1, 1, 3289, 0.01, 20.0, 0.01, 2, m_ChangeFlags.m_bSpacing);
-    AddUnit(1, 2);
-    AddLabel(2, 0, QStringLiteral("偏移系数:"), 3282);
-    m_editOffsetFactor = AddEdit(2, 1, 3291, 0.01, 1.0, 0.01, 2, m_ChangeFlags.m_bOffsetFactor);
-    AddLabel(3, 0, QStringLiteral("随机系数:"), 3283);
-    m_editRandomFactor = AddEdit(3, 1, 3292, 1.0, 100.0, 1.0, 0, m_ChangeFlags.m_bRandomFactor);
-    AddUnit(3, 2, QStringLiteral("%"));
-    m_checkChord = AddCheck(4, 0, 3297, QStringLiteral("弦间距"), 1);
-    AddLabel(5, 0, QStringLiteral("最小针步:"), 3284);
-    m_editMinStitch = AddEdit(5, 1, 3293, 0.01, 12.1, 0.01, 2, m_ChangeFlags.m_bMinStitch);
-    AddUnit(5, 2);
-    AddLabel(6, 0, QStringLiteral("弦间距:"), 3285);
-    m_editChordDistance = AddEdit(6, 1, 3294, 0.01, 12.1, 0.01, 2, m_ChangeFlags.m_bChordSpacing);
-    AddUnit(6, 2);
-    AddLabel(7, 0, QStringLiteral("尖端类型:"), 3287);
+    m_editStitchLength = AddEditRow(0, {55083, 3288, 0.01, 12.1, 0.01, 2, IDS_UNIT_MM},
+                                    m_ChangeFlags.m_bStitchLength, 3280);
+    m_editSpacing = AddEditRow(1, {55077, 3289, 0.01, 20.0, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bSpacing, 3281);
+    m_editOffsetFactor = AddEditRow(2, {55089, 3291, 0.01, 1.0, 0.01, 2, 0}, m_ChangeFlags.m_bOffsetFactor, 3282);
+    m_editRandomFactor = AddEditRow(3, {55090, 3292, 1.0, 100.0, 1.0, 0, IDS_UNIT_PERCENT},
+                                    m_ChangeFlags.m_bRandomFactor, 3283);
+    m_checkChord = AddCheck(4, 0, 3297, g_ResText(55091), 1);
+    m_editMinStitch = AddEditRow(5, {55092, 3293, 0.01, 12.1, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bMinStitch, 3284);
+    m_editChordDistance = AddEditRow(6, {55093, 3294, 0.01, 12.1, 0.01, 2, IDS_UNIT_MM},
+                                     m_ChangeFlags.m_bChordSpacing, 3285);
+    AddLabel(7, 0, g_ResText(55094), 3287);
     m_comboTip = AddCombo(7, 1, 3296, {Q(g_LoadResString(50836)), Q(g_LoadResString(50837))});
-    AddLabel(8, 0, QStringLiteral("凿口尺寸:"), 3286);
-    m_editChisel = AddEdit(8, 1, 3295, 0.01, 12.1, 0.01, 2, m_ChangeFlags.m_bChisel);
-    AddUnit(8, 2);
+    m_editChisel = AddEditRow(8, {55095, 3295, 0.01, 12.1, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bChisel, 3286);
     FinishGrid();
     ShowValues(true);
 
@@ -462,26 +439,16 @@ void CStitchStippleDlg::SetPara(CStitchStippling para, CStitchStipplingData flag
 
 void CStitchStippleDlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("针迹长度:"));
-    m_editStitchLength = AddEdit(0, 1, 5131, 0.10, 12.1, 0.05, 2, m_ChangeFlags.m_bStitchLength);
-    AddUnit(0, 2);
-    AddLabel(1, 0, QStringLiteral("最小长度:"));
-    m_editMinLength = AddEdit(1, 1, 5132, 0.10, 5.0, 0.05, 2, m_ChangeFlags.m_bMinLength);
-    AddUnit(1, 2);
-    AddLabel(2, 0, QStringLiteral("弦高:"));
-    m_editChordHeight = AddEdit(2, 1, 5133, 0.0, 5.0, 0.05, 2, m_ChangeFlags.m_bChordHeight);
-    AddUnit(2, 2);
-    AddLabel(3, 0, QStringLiteral("环形间距:"));
-    m_editRingSpacing = AddEdit(3, 1, 5134, 0.10, 30.0, 0.05, 2, m_ChangeFlags.m_bRingSpacing);
-    AddUnit(3, 2);
-    AddLabel(4, 0, QStringLiteral("环形到轮廓距离:"));
-    m_editRingToOutline = AddEdit(4, 1, 5135, 0.0, 20.0, 0.05, 2, m_ChangeFlags.m_bRingToOutline);
-    AddUnit(4, 2);
-    AddLabel(5, 0, QStringLiteral("曲线填充类型:"));
+    m_editStitchLength = AddEditRow(0, {55083, 5131, 0.10, 12.1, 0.05, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bStitchLength);
+    m_editMinLength = AddEditRow(1, {55096, 5132, 0.10, 5.0, 0.05, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bMinLength);
+    m_editChordHeight = AddEditRow(2, {55097, 5133, 0.0, 5.0, 0.05, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bChordHeight);
+    m_editRingSpacing = AddEditRow(3, {55098, 5134, 0.10, 30.0, 0.05, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bRingSpacing);
+    m_editRingToOutline = AddEditRow(4, {55099, 5135, 0.0, 20.0, 0.05, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bRingToOutline);
+    AddLabel(5, 0, g_ResText(55100));
     m_comboCurve = AddCombo(5, 1, 5138,
                             {QStringLiteral("Type 1"), QStringLiteral("Type 2"), QStringLiteral("Type 3"),
                              QStringLiteral("Type 4")});
-    m_checkFillOutline = AddCheck(6, 1, 5137, QStringLiteral("轮廓是否填针"));
+    m_checkFillOutline = AddCheck(6, 1, 5137, g_ResText(55101));
     FinishGrid();
     ShowValues();
 
@@ -560,18 +527,10 @@ void CStitchTowel2Dlg::SetPara(CStitchTowel2 para, CStitchTowel2Data flags)
 
 void CStitchTowel2Dlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("针迹间距:"));
-    m_edit[0] = AddEdit(0, 1, 5241, 0.10, 12.0, 0.01, 2, m_ChangeFlags.m_bSpacing);
-    AddUnit(0, 2);
-    AddLabel(1, 0, QStringLiteral("针迹长度:"));
-    m_edit[1] = AddEdit(1, 1, 5242, 0.10, 12.1, 0.01, 2, m_ChangeFlags.m_bStitchLength);
-    AddUnit(1, 2);
-    AddLabel(2, 0, QStringLiteral("走底针迹长度:"));
-    m_edit[2] = AddEdit(2, 1, 5243, 0.10, 12.1, 0.01, 2, m_ChangeFlags.m_bUnderlayLength);
-    AddUnit(2, 2);
-    AddLabel(3, 0, QStringLiteral("边缘间距:"));
-    m_edit[3] = AddEdit(3, 1, 5244, 0.10, 12.1, 0.01, 2, m_ChangeFlags.m_bEdgeSpacing);
-    AddUnit(3, 2);
+    m_edit[0] = AddEditRow(0, {55077, 5241, 0.10, 12.0, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bSpacing);
+    m_edit[1] = AddEditRow(1, {55083, 5242, 0.10, 12.1, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bStitchLength);
+    m_edit[2] = AddEditRow(2, {55102, 5243, 0.10, 12.1, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bUnderlayLength);
+    m_edit[3] = AddEditRow(3, {55103, 5244, 0.10, 12.1, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bEdgeSpacing);
     FinishGrid();
     ShowValues();
 }

@@ -43,7 +43,7 @@ void CStitchFillSequinDlg::SetPara(CStitchFillSequin para, CStitchFillSequinData
 
 void CStitchFillSequinDlg::InitControls()
 {
-    auto* group = new QGroupBox(QStringLiteral("款式"), this);
+    auto* group = new QGroupBox(g_ResText(55104), this);
     group->setObjectName(QStringLiteral("5687"));
     auto* column = new QVBoxLayout(group);
     m_comboStyle = new CBitmapPickerCombo(group);
@@ -57,16 +57,13 @@ void CStitchFillSequinDlg::InitControls()
     column->addWidget(m_comboStyle);
     Grid()->addWidget(group, 0, 0, 1, 3);
 
-    AddLabel(1, 0, QStringLiteral("金片类型："), 5688);
+    AddLabel(1, 0, g_ResText(55105), 5688);
     QStringList types;
     for (const char* name : kTypeNames) types << QString::fromLatin1(name);
     m_comboType = AddCombo(1, 1, 5681, types);
-    AddLabel(2, 0, QStringLiteral("间隔:"), 5689);
-    m_editSpacing = AddEdit(2, 1, 5683, 0.1, 100.0, 0.01, 2, m_ChangeFlags.m_bSequinSpacing);
-    AddUnit(2, 2);
-    AddLabel(3, 0, QStringLiteral("外部:"), 5690);
-    m_editOuter = AddEdit(3, 1, 5684, 0.1, 12.1, 0.01, 2, m_ChangeFlags.m_bOuterDistance);
-    AddUnit(3, 2);
+    m_editSpacing = AddEditRow(2, {55106, 5683, 0.1, 100.0, 0.01, 2, IDS_UNIT_MM},
+                               m_ChangeFlags.m_bSequinSpacing, 5689);
+    m_editOuter = AddEditRow(3, {55107, 5684, 0.1, 12.1, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bOuterDistance, 5690);
     FinishGrid();
     ShowValues();
 

@@ -119,50 +119,50 @@ void CStitchLinkPanel::InitControls()
         return e;
     };
     auto button = [this](QGridLayout* grid, int id, int row) {
-        auto* b = new QPushButton(QStringLiteral("值..."), this);
+        auto* b = new QPushButton(g_ResText(55108), this);
         b->setObjectName(QString::number(id));
         b->setAutoDefault(false);
         grid->addWidget(b, row, 1);
         return b;
     };
 
-    QGridLayout* link = group(ids.groups[0], QStringLiteral("连接线的类型和数值"), 0);
+    QGridLayout* link = group(ids.groups[0], g_ResText(55109), 0);
     m_groupLink = new QButtonGroup(this);
-    radio(link, m_groupLink, 0, ids.linkType[0], QStringLiteral("跳针"), 0);
-    radio(link, m_groupLink, 1, ids.linkType[1], QStringLiteral("平针"), 1);
+    radio(link, m_groupLink, 0, ids.linkType[0], g_ResText(55110), 0);
+    radio(link, m_groupLink, 1, ids.linkType[1], g_ResText(55111), 1);
     m_editJump = edit(link, ids.jumpEdit, 0, 1, 0.1, m_nMaxJump / 100.0, 0.1, 1);
     m_editRun = edit(link, ids.runEdit, 1, 1, 0.1, m_nMaxStitch / 100.0, 0.1, 1);
 
-    QGridLayout* trim = group(ids.groups[1], QStringLiteral("在对象后剪线"), 1);
+    QGridLayout* trim = group(ids.groups[1], g_ResText(55112), 1);
     m_groupTrim = new QButtonGroup(this);
-    radio(trim, m_groupTrim, 0, ids.trimMode[0], QStringLiteral("关闭"), 0);
-    radio(trim, m_groupTrim, 1, ids.trimMode[1], QStringLiteral("总是剪线"), 1);
-    radio(trim, m_groupTrim, 2, ids.trimMode[2], QStringLiteral("加入剪线,如果连接线长于:"), 2);
+    radio(trim, m_groupTrim, 0, ids.trimMode[0], g_ResText(55113), 0);
+    radio(trim, m_groupTrim, 1, ids.trimMode[1], g_ResText(55114), 1);
+    radio(trim, m_groupTrim, 2, ids.trimMode[2], g_ResText(55115), 2);
     m_editTrim = edit(trim, ids.trimEdit, 3, 0, 0.01, 100.0, 0.01, 2);
 
-    QGridLayout* lock = group(ids.groups[2], QStringLiteral("在对象前锁针"), 2);
+    QGridLayout* lock = group(ids.groups[2], g_ResText(55116), 2);
     m_groupLock = new QButtonGroup(this);
-    radio(lock, m_groupLock, 0, ids.lockMode[0], QStringLiteral("关闭"), 0);
-    radio(lock, m_groupLock, 1, ids.lockMode[1], QStringLiteral("总是锁针"), 1);
-    radio(lock, m_groupLock, 2, ids.lockMode[2], QStringLiteral("锁针,如果:"), 2);
+    radio(lock, m_groupLock, 0, ids.lockMode[0], g_ResText(55113), 0);
+    radio(lock, m_groupLock, 1, ids.lockMode[1], g_ResText(55117), 1);
+    radio(lock, m_groupLock, 2, ids.lockMode[2], g_ResText(55118), 2);
     QPushButton* lockValues = button(lock, ids.lockValues, 2);
-    QCheckBox* afterTrim = check(lock, ids.lockAfterTrim, QStringLiteral("剪线/换色之后"), 3);
-    QCheckBox* prevLonger = check(lock, ids.lockIfPrevLonger, QStringLiteral("若前一连接线长于:"), 4);
+    QCheckBox* afterTrim = check(lock, ids.lockAfterTrim, g_ResText(55119), 3);
+    QCheckBox* prevLonger = check(lock, ids.lockIfPrevLonger, g_ResText(55120), 4);
     m_editLockPrev = edit(lock, ids.lockPrevEdit, 5, 0, 0.01, 100.0, 0.01, 2);
 
-    QGridLayout* stop = group(ids.groups[3], QStringLiteral("在对象后停针"), 3);
+    QGridLayout* stop = group(ids.groups[3], g_ResText(55121), 3);
     m_groupStop = new QButtonGroup(this);
-    radio(stop, m_groupStop, 0, ids.stopMode[0], QStringLiteral("关闭"), 0);
-    radio(stop, m_groupStop, 1, ids.stopMode[1], QStringLiteral("总是停针"), 1);
-    radio(stop, m_groupStop, 2, ids.stopMode[2], QStringLiteral("停针,如果:"), 2);
+    radio(stop, m_groupStop, 0, ids.stopMode[0], g_ResText(55113), 0);
+    radio(stop, m_groupStop, 1, ids.stopMode[1], g_ResText(55122), 1);
+    radio(stop, m_groupStop, 2, ids.stopMode[2], g_ResText(55123), 2);
     QPushButton* stopValues = button(stop, ids.stopValues, 2);
-    QCheckBox* beforeTrim = check(stop, ids.stopBeforeTrim, QStringLiteral("剪线/换色之前"), 3);
-    QCheckBox* lastObject = check(stop, ids.stopLastObject, QStringLiteral("对于最后一个对象总是停针"), 4);
-    QCheckBox* nextLonger = check(stop, ids.stopIfNextLonger, QStringLiteral("若下一连接线长于:"), 5);
+    QCheckBox* beforeTrim = check(stop, ids.stopBeforeTrim, g_ResText(55124), 3);
+    QCheckBox* lastObject = check(stop, ids.stopLastObject, g_ResText(55125), 4);
+    QCheckBox* nextLonger = check(stop, ids.stopIfNextLonger, g_ResText(55126), 5);
     m_editStopNext = edit(stop, ids.stopNextEdit, 6, 0, 0.01, 100.0, 0.01, 2);
 
     // The stop method has no use: its group stays hidden.
-    QGridLayout* method = group(ids.groups[4], QStringLiteral("方法"), 4);
+    QGridLayout* method = group(ids.groups[4], g_ResText(55127), 4);
     check(method, ids.stopMethod[0], QString(), 0);
     check(method, ids.stopMethod[1], QString(), 1);
     findChild<QWidget*>(QString::number(ids.groups[4]))->hide();

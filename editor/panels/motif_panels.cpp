@@ -52,9 +52,9 @@ void CMotifPanelBase::BuildMotifControls(int groupId, int motifId, int libraryId
 {
     m_pWidthFlag = &widthFlag;
     m_pHeightFlag = &heightFlag;
-    AddLabel(0, 0, QStringLiteral("集合:"));
+    AddLabel(0, 0, g_ResText(55128));
     m_comboGroup = AddCombo(0, 1, groupId, {});
-    AddLabel(1, 0, QStringLiteral("款式:"));
+    AddLabel(1, 0, g_ResText(55129));
     m_comboMotif = AddCombo(1, 1, motifId, {});
     m_btnLibrary = new QPushButton(QStringLiteral(">>"), this);
     m_btnLibrary->setObjectName(QString::number(libraryId));
@@ -67,7 +67,7 @@ void CMotifPanelBase::BuildMotifControls(int groupId, int motifId, int libraryId
     AddUnit(2, 3);
     m_editWidth = AddEdit(3, 1, widthId, 0.01, 100.0, 0.01, 2, widthFlag);
     AddUnit(3, 2);
-    m_checkKeepRatio = AddCheck(4, 1, keepId, QStringLiteral("保持纵横比"));
+    m_checkKeepRatio = AddCheck(4, 1, keepId, g_ResText(55130));
 
     connect(m_editWidth, &QLineEdit::textChanged, this, [this] { OnSizeTyped(true); });
     connect(m_editHeight, &QLineEdit::textChanged, this, [this] { OnSizeTyped(false); });
@@ -243,15 +243,11 @@ void CStitchMotifDlg::SetPara(CStitchMotif para, CStitchMotifData flags)
 void CStitchMotifDlg::InitControls()
 {
     BuildMotifControls(3325, 3326, 3338, 3321, 3322, 3329, m_ChangeFlags.m_bWidth, m_ChangeFlags.m_bHeight);
-    AddLabel(5, 0, QStringLiteral("H-间距:"), 3334);
-    m_editHSpacing = AddEdit(5, 1, 3323, 0.01, 100.0, 0.01, 2, m_ChangeFlags.m_bHSpacing);
-    AddUnit(5, 2);
-    AddLabel(6, 0, QStringLiteral("Y-间距:"), 3332);
-    m_editVSpacing = AddEdit(6, 1, 3324, 0.01, 100.0, 0.01, 2, m_ChangeFlags.m_bVSpacing);
-    AddUnit(6, 2);
-    AddLabel(7, 0, QStringLiteral("H-排列:"), 3336);
+    m_editHSpacing = AddEditRow(5, {55131, 3323, 0.01, 100.0, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bHSpacing, 3334);
+    m_editVSpacing = AddEditRow(6, {55132, 3324, 0.01, 100.0, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bVSpacing, 3332);
+    AddLabel(7, 0, g_ResText(55133), 3336);
     m_comboHArrange = AddCombo(7, 1, 3327, Texts({50523, 50524, 50525}));
-    AddLabel(8, 0, QStringLiteral("Y-排列:"), 3333);
+    AddLabel(8, 0, g_ResText(55134), 3333);
     m_comboVArrange = AddCombo(8, 1, 3328, Texts({50523, 50524, 50525}));
     FinishGrid();
     ShowValues(false);
@@ -367,21 +363,18 @@ void CStitchMotifRunDlg::SetPara(CStitchMotifRun para, CStitchMotifRunData flags
 void CStitchMotifRunDlg::InitControls()
 {
     BuildMotifControls(3407, 3408, 3443, 3403, 3404, 3414, m_ChangeFlags.m_bWidth, m_ChangeFlags.m_bHeight);
-    m_checkKeepFirst = AddCheck(5, 1, 3412, QStringLiteral("保留第一个主题花纹"), 3);
-    m_checkKeepLast = AddCheck(6, 1, 3413, QStringLiteral("保留最后一个主题花纹"), 3);
-    m_checkFireworks = AddCheck(7, 1, 3415, QStringLiteral("烟花效果"), 3);
-    AddLabel(8, 0, QStringLiteral("间距:"), 3419);
-    m_editSpacing = AddEdit(8, 1, 3405, 0.01, 100.0, 0.01, 2, m_ChangeFlags.m_bSpacing);
-    AddUnit(8, 2);
-    AddLabel(9, 0, QStringLiteral("H-排列:"), 3421);
+    m_checkKeepFirst = AddCheck(5, 1, 3412, g_ResText(55135), 3);
+    m_checkKeepLast = AddCheck(6, 1, 3413, g_ResText(55136), 3);
+    m_checkFireworks = AddCheck(7, 1, 3415, g_ResText(55137), 3);
+    m_editSpacing = AddEditRow(8, {55138, 3405, 0.01, 100.0, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bSpacing, 3419);
+    AddLabel(9, 0, g_ResText(55133), 3421);
     m_comboHArrange = AddCombo(9, 1, 3409, Texts({50523, 50524, 50525}));
-    AddLabel(10, 0, QStringLiteral("Y-排列:"), 3422);
+    AddLabel(10, 0, g_ResText(55134), 3422);
     m_comboVArrange = AddCombo(10, 1, 3410, Texts({50523, 50524, 50525}));
-    AddLabel(11, 0, QStringLiteral("密度类型:"), 3423);
+    AddLabel(11, 0, g_ResText(55139), 3423);
     m_comboDensityType = AddCombo(11, 1, 3411, Texts({50860, 50861, 50862, 50863, 50864}));
-    AddLabel(12, 0, QStringLiteral("密度级别:"), 3424);
-    m_editDensityLevel = AddEdit(12, 1, 3406, 1.0, 100.0, 1.0, 0, m_ChangeFlags.m_bDensityLevel);
-    AddUnit(12, 2, QStringLiteral("%"));
+    m_editDensityLevel = AddEditRow(12, {55140, 3406, 1.0, 100.0, 1.0, 0, IDS_UNIT_PERCENT},
+                                    m_ChangeFlags.m_bDensityLevel, 3424);
     FinishGrid();
     m_checkKeepFirst->setChecked(m_bKeepFirst != 0);
     m_checkKeepLast->setChecked(m_bKeepLast != 0);

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "controls/general_edit.h"
+#include "globals/resources.h"
 #include "globals/settings.h"
 #include "quorith/numbers.h"
 
@@ -70,6 +71,8 @@ int g_ReadEditInt(const CGeneralEdit* edit, int held, int& changeFlag)
     const double v = g_ReadEditValue(edit, held, changeFlag);
     return (int)g_FloatToInt(v);
 }
+
+QString g_ResText(int id) { return QString::fromStdString(g_LoadResString(id).ToUtf8()); }
 
 int g_MmToRecord(double mm) { return (int)g_FloatToInt(mm * 100.0); }
 
@@ -211,6 +214,14 @@ CGeneralEdit* CParaPanel::AddEdit(int row, int col, int id, double min, double m
     edit->m_nPrecision = precision;
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, [this, &changeFlag] { EditChanged(changeFlag); });
+    return edit;
+}
+
+CGeneralEdit* CParaPanel::AddEditRow(int row, const SParaEditRow& r, int& changeFlag, int labelId)
+{
+    AddLabel(row, 0, g_ResText(r.text), labelId);
+    CGeneralEdit* edit = AddEdit(row, 1, r.id, r.min, r.max, r.step, r.decimals, changeFlag);
+    if (r.unit) AddUnit(row, 2, g_ResText(r.unit));
     return edit;
 }
 

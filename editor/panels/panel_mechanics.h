@@ -26,6 +26,21 @@ public:
     virtual void OnParaApply() = 0;
 };
 
+// The text ids of the units beside the edits.
+constexpr int IDS_UNIT_MM = 55203;
+constexpr int IDS_UNIT_PERCENT = 55204;
+constexpr int IDS_UNIT_DEGREE = 55021;
+
+// One numeric row of a panel: the label's text id, the edit's control id, limits, step and
+// decimals, and the unit's text id (0: no unit).
+struct SParaEditRow {
+    int text;
+    int id;
+    double min, max, step;
+    int decimals;
+    int unit;
+};
+
 // Puts edit in the layout cell of the dialog's control named by the decimal id, under the same
 // name; the placeholder is deleted. The caller then sets limits, step, precision and value.
 void g_ReplaceControlWithEdit(QWidget* dialog, int id, CGeneralEdit* edit);
@@ -69,6 +84,8 @@ protected:
     // changeFlag.
     CGeneralEdit* AddEdit(int row, int col, int id, double min, double max, double step, int precision,
                           int& changeFlag);
+    // A row of label, edit and unit in the columns 0 to 2; the label named labelId when given.
+    CGeneralEdit* AddEditRow(int row, const SParaEditRow& r, int& changeFlag, int labelId = -1);
     QComboBox* AddCombo(int row, int col, int id, const QStringList& items);
     QCheckBox* AddCheck(int row, int col, int id, const QString& text, int colSpan = 2);
     // Close the grid: everything stays at the top left.
@@ -85,6 +102,9 @@ private:
     QGridLayout* m_pGrid = nullptr;
     int m_bCreated = 0;
 };
+
+// The text of a string id in the current language.
+QString g_ResText(int id);
 
 // The list position of a value in a table; -1 when it is not there.
 int g_IndexOfValue(const int* values, int count, int value);

@@ -39,24 +39,17 @@ void CStitchRunDlg::SetPara(CStitchRun para, CStitchRunData flags)
 void CStitchRunDlg::InitControls()
 {
     const double maxStitch = m_nMaxStitch / 100.0;
-    AddLabel(0, 0, QStringLiteral("针迹长度:"));
-    m_editStitchLength = AddEdit(0, 1, 3372, 0.10, maxStitch, 0.01, 2, m_ChangeFlags.m_bStitchLength);
-    AddUnit(0, 2);
-    m_checkVariable = AddCheck(1, 1, 3379, QStringLiteral("可变平针长度"));
-    AddLabel(2, 0, QStringLiteral("最小长度:"));
-    m_editMinLength = AddEdit(2, 1, 3373, m_nMinStitch / 100.0, maxStitch, 0.01, 2, m_ChangeFlags.m_bMinLength);
-    AddUnit(2, 2);
-    AddLabel(3, 0, QStringLiteral("弦高:"));
-    m_editChordHeight = AddEdit(3, 1, 3374, 0.01, 5.0, 0.01, 2, m_ChangeFlags.m_bChordHeight);
-    AddUnit(3, 2);
-    AddLabel(4, 0, QStringLiteral("重复次数:"));
-    m_editRepeatCount = AddEdit(4, 1, 3375, 1.0, 100.0, 1.0, 0, m_ChangeFlags.m_bRepeatCount);
-    AddLabel(5, 0, QStringLiteral("旋转距离:"));
-    m_editRotateDistance = AddEdit(5, 1, 3376, 0.0, 100.0, 0.01, 2, m_ChangeFlags.m_bRotateDistance);
-    AddUnit(5, 2);
-    AddLabel(6, 0, QStringLiteral("偏移比例:"));
-    m_editOffsetRatio = AddEdit(6, 1, 3377, 0.0, 100.0, 1.0, 0, m_ChangeFlags.m_bOffsetRatio);
-    AddUnit(6, 2, QStringLiteral("%"));
+    m_editStitchLength = AddEditRow(0, {55083, 3372, 0.10, maxStitch, 0.01, 2, IDS_UNIT_MM},
+                                    m_ChangeFlags.m_bStitchLength);
+    m_checkVariable = AddCheck(1, 1, 3379, g_ResText(55141));
+    m_editMinLength = AddEditRow(2, {55096, 3373, m_nMinStitch / 100.0, maxStitch, 0.01, 2, IDS_UNIT_MM},
+                                 m_ChangeFlags.m_bMinLength);
+    m_editChordHeight = AddEditRow(3, {55097, 3374, 0.01, 5.0, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bChordHeight);
+    m_editRepeatCount = AddEditRow(4, {55078, 3375, 1.0, 100.0, 1.0, 0, 0}, m_ChangeFlags.m_bRepeatCount);
+    m_editRotateDistance = AddEditRow(5, {55143, 3376, 0.0, 100.0, 0.01, 2, IDS_UNIT_MM},
+                                      m_ChangeFlags.m_bRotateDistance);
+    m_editOffsetRatio = AddEditRow(6, {55001, 3377, 0.0, 100.0, 1.0, 0, IDS_UNIT_PERCENT},
+                                   m_ChangeFlags.m_bOffsetRatio);
     FinishGrid();
     ShowValues(true);
 
@@ -148,22 +141,17 @@ void CStitchThreeRunDlg::SetPara(CStitchThreeRun para, CStitchThreeRunData flags
 void CStitchThreeRunDlg::InitControls()
 {
     const double maxStitch = m_nMaxStitch / 100.0;
-    AddLabel(0, 0, QStringLiteral("针迹长度:"));
-    m_editStitchLength = AddEdit(0, 1, 3395, 0.10, maxStitch, 0.01, 2, m_ChangeFlags.m_bStitchLength);
-    AddUnit(0, 2);
-    m_checkVariable = AddCheck(1, 1, 3398, QStringLiteral("可变针迹长度"));
-    AddLabel(2, 0, QStringLiteral("最小长度:"));
-    m_editMinLength = AddEdit(2, 1, 3396, m_nMinStitch / 100.0, maxStitch, 0.01, 2, m_ChangeFlags.m_bMinLength);
-    AddUnit(2, 2);
-    AddLabel(3, 0, QStringLiteral("弦高:"));
-    m_editChordHeight = AddEdit(3, 1, 3397, 0.10, 5.0, 0.01, 2, m_ChangeFlags.m_bChordHeight);
-    AddUnit(3, 2);
-    AddLabel(4, 0, QStringLiteral("重复次数:"));
+    m_editStitchLength = AddEditRow(0, {55083, 3395, 0.10, maxStitch, 0.01, 2, IDS_UNIT_MM},
+                                    m_ChangeFlags.m_bStitchLength);
+    m_checkVariable = AddCheck(1, 1, 3398, g_ResText(55142));
+    m_editMinLength = AddEditRow(2, {55096, 3396, m_nMinStitch / 100.0, maxStitch, 0.01, 2, IDS_UNIT_MM},
+                                 m_ChangeFlags.m_bMinLength);
+    m_editChordHeight = AddEditRow(3, {55097, 3397, 0.10, 5.0, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bChordHeight);
+    AddLabel(4, 0, g_ResText(55078));
     QStringList repeats;
     for (int v : kRepeatValues) repeats << QString::number(v);
     m_comboRepeat = AddCombo(4, 1, 3399, repeats);
-    AddLabel(5, 0, QStringLiteral("间隔重复数:"));
-    m_editInterval = AddEdit(5, 1, 3402, 0.0, 100.0, 1.0, 0, m_ChangeFlags.m_bIntervalRepeat);
+    m_editInterval = AddEditRow(5, {55144, 3402, 0.0, 100.0, 1.0, 0, 0}, m_ChangeFlags.m_bIntervalRepeat);
     FinishGrid();
     ShowValues(true);
 
@@ -254,23 +242,13 @@ void CStitchRepeatRunDlg::SetPara(CStitchRepeatRun para, CStitchRepeatRunData fl
 
 void CStitchRepeatRunDlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("针迹长度:"));
-    m_editStitchLength = AddEdit(0, 1, 3437, 1.50, 4.50, 0.01, 2, m_ChangeFlags.m_bStitchLength);
-    AddUnit(0, 2);
-    AddLabel(1, 0, QStringLiteral("最小长度:"));
-    m_editMinLength = AddEdit(1, 1, 3438, 0.10, 4.50, 0.01, 2, m_ChangeFlags.m_bMinLength);
-    AddUnit(1, 2);
-    AddLabel(2, 0, QStringLiteral("弦高:"));
-    m_editChordHeight = AddEdit(2, 1, 3439, 0.05, 4.50, 0.01, 2, m_ChangeFlags.m_bChordHeight);
-    AddUnit(2, 2);
-    AddLabel(3, 0, QStringLiteral("往返次数:"));
+    m_editStitchLength = AddEditRow(0, {55083, 3437, 1.50, 4.50, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bStitchLength);
+    m_editMinLength = AddEditRow(1, {55096, 3438, 0.10, 4.50, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bMinLength);
+    m_editChordHeight = AddEditRow(2, {55097, 3439, 0.05, 4.50, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bChordHeight);
+    AddLabel(3, 0, g_ResText(55145));
     m_comboTrips = AddCombo(3, 1, 3442, {QStringLiteral("3"), QStringLiteral("5")});
-    AddLabel(4, 0, QStringLiteral("针迹厚度:"));
-    m_editThickness = AddEdit(4, 1, 3440, 0.15, 1.00, 0.01, 2, m_ChangeFlags.m_bThickness);
-    AddUnit(4, 2);
-    AddLabel(5, 0, QStringLiteral("重叠:"));
-    m_editOverlap = AddEdit(5, 1, 3441, 0.0, 100.0, 1.0, 0, m_ChangeFlags.m_bOverlap);
-    AddUnit(5, 2, QStringLiteral("%"));
+    m_editThickness = AddEditRow(4, {55146, 3440, 0.15, 1.00, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bThickness);
+    m_editOverlap = AddEditRow(5, {55068, 3441, 0.0, 100.0, 1.0, 0, IDS_UNIT_PERCENT}, m_ChangeFlags.m_bOverlap);
     FinishGrid();
     ShowValues(true);
 
@@ -346,20 +324,15 @@ void CStitchRopeRunDlg::SetPara(CStitchRopeRun para, CStitchRopeRunData flags)
 
 void CStitchRopeRunDlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("针迹厚度:"));
-    m_editStitchThickness = AddEdit(0, 1, 3457, 1.00, 5.00, 0.01, 2, m_ChangeFlags.m_bStitchThickness);
-    AddUnit(0, 2);
-    AddLabel(1, 0, QStringLiteral("间距:"));
-    m_editSpacing = AddEdit(1, 1, 3458, 0.50, 4.50, 0.01, 2, m_ChangeFlags.m_bSpacing);
-    AddUnit(1, 2);
-    AddLabel(2, 0, QStringLiteral("角度:"));
-    m_editAngle = AddEdit(2, 1, 3459, 15.0, 165.0, 1.0, 0, m_ChangeFlags.m_bAngle);
-    AddUnit(2, 2, QStringLiteral("。"));
+    m_editStitchThickness = AddEditRow(0, {55146, 3457, 1.00, 5.00, 0.01, 2, IDS_UNIT_MM},
+                                       m_ChangeFlags.m_bStitchThickness);
+    m_editSpacing = AddEditRow(1, {55138, 3458, 0.50, 4.50, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bSpacing);
+    m_editAngle = AddEditRow(2, {55003, 3459, 15.0, 165.0, 1.0, 0, IDS_UNIT_DEGREE}, m_ChangeFlags.m_bAngle);
 
-    auto* group = new QGroupBox(QStringLiteral("类型"), this);
+    auto* group = new QGroupBox(g_ResText(55147), this);
     group->setObjectName(QStringLiteral("3451"));
     auto* column = new QVBoxLayout(group);
-    const QString texts[] = {QStringLiteral("单个的"), QStringLiteral("三次的")};
+    const QString texts[] = {g_ResText(55148), g_ResText(55149)};
     for (int i = 0; i < 2; ++i) {
         m_radioType[i] = new QRadioButton(texts[i], group);
         m_radioType[i]->setObjectName(QString::number(3462 + i));
@@ -372,9 +345,7 @@ void CStitchRopeRunDlg::InitControls()
         });
     }
     Grid()->addWidget(group, 3, 0, 1, 3);
-    AddLabel(4, 0, QStringLiteral("厚度:"));
-    m_editThickness = AddEdit(4, 1, 3460, 0.0, 5.00, 0.01, 2, m_ChangeFlags.m_bThickness);
-    AddUnit(4, 2);
+    m_editThickness = AddEditRow(4, {55150, 3460, 0.0, 5.00, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bThickness);
     FinishGrid();
     ShowValues();
 }
@@ -433,8 +404,6 @@ void CStitchRopeRunDlg::GetStoredPara(CStitchRopeRun& para, CStitchRopeRunData& 
 
 namespace {
 
-QString ResText(int id) { return QString::fromStdString(g_LoadResString(id).ToUtf8()); }
-
 // Type codes 30 to 56, combo item = code - 30.
 QStringList SequinTypeItems()
 {
@@ -442,7 +411,7 @@ QStringList SequinTypeItems()
     for (int i = 0; i < 15; ++i) items << QString(QChar(u'A' + i));
     for (const char* t : {"AB", "AC", "BC", "ABC", "AD", "BD", "ABD", "CD", "ACD", "BCD", "ABCD"})
         items << QString::fromLatin1(t);
-    items << ResText(50547);
+    items << g_ResText(50547);
     return items;
 }
 
@@ -475,7 +444,7 @@ void CStitchSequinRunDlg::SetPara(CStitchSequinRun para, CStitchSequinRunData fl
 
 void CStitchSequinRunDlg::InitControls()
 {
-    auto* styleGroup = new QGroupBox(QStringLiteral("款式"), this);
+    auto* styleGroup = new QGroupBox(g_ResText(55104), this);
     styleGroup->setObjectName(QStringLiteral("3481"));
     auto* styleLayout = new QVBoxLayout(styleGroup);
     m_comboStyle = new CBitmapPickerCombo(styleGroup);
@@ -488,20 +457,15 @@ void CStitchSequinRunDlg::InitControls()
         m_comboStyle->AddBitmap(&m_StyleBitmaps[i], QStringLiteral("Sequin Style") + QString::number(i + 1));
     }
     Grid()->addWidget(styleGroup, 0, 0, 1, 3);
-    AddLabel(1, 0, QStringLiteral("金片类型："));
+    AddLabel(1, 0, g_ResText(55105));
     m_comboType = AddCombo(1, 1, 3472, SequinTypeItems());
-    AddLabel(2, 0, QStringLiteral("间隔:"));
-    m_editSpacing = AddEdit(2, 1, 3474, 1.00, 100.00, 0.05, 2, m_ChangeFlags.m_bSequinSpacing);
-    AddUnit(2, 2);
-    AddLabel(3, 0, QStringLiteral("外部:"));
-    m_editOuterDistance = AddEdit(3, 1, 3475, 0.0, 12.10, 0.05, 2, m_ChangeFlags.m_bOuterDistance);
-    AddUnit(3, 2);
-    AddLabel(4, 0, QStringLiteral("分割:"));
-    m_comboSplit = AddCombo(4, 1, 3473, {ResText(50540), ResText(50541), ResText(50542), ResText(50543)});
-    m_checkKeepVertex = AddCheck(5, 1, 3477, QStringLiteral("保留顶点"));
-    AddLabel(6, 0, QStringLiteral("连接线："));
-    m_editLinkLength = AddEdit(6, 1, 3476, 0.01, 12.10, 0.05, 2, m_ChangeFlags.m_bLinkLength);
-    AddUnit(6, 2);
+    m_editSpacing = AddEditRow(2, {55106, 3474, 1.00, 100.00, 0.05, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bSequinSpacing);
+    m_editOuterDistance = AddEditRow(3, {55107, 3475, 0.0, 12.10, 0.05, 2, IDS_UNIT_MM},
+                                     m_ChangeFlags.m_bOuterDistance);
+    AddLabel(4, 0, g_ResText(55151));
+    m_comboSplit = AddCombo(4, 1, 3473, {g_ResText(50540), g_ResText(50541), g_ResText(50542), g_ResText(50543)});
+    m_checkKeepVertex = AddCheck(5, 1, 3477, g_ResText(55152));
+    m_editLinkLength = AddEditRow(6, {55153, 3476, 0.01, 12.10, 0.05, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bLinkLength);
     FinishGrid();
     ShowValues();
 
@@ -609,21 +573,17 @@ void CStitchBeadRunDlg::SetPara(CStitchBeadRun para, CStitchBeadRunData flags)
 
 void CStitchBeadRunDlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("珠子类型:"));
+    AddLabel(0, 0, g_ResText(55154));
     QStringList letters;
     for (int i = 0; i < 15; ++i) letters << QString(QChar(u'A' + i));
     m_comboType = AddCombo(0, 1, 5290, letters);
-    AddLabel(1, 0, QStringLiteral("排列方式:"));
-    m_comboSplit = AddCombo(1, 1, 5291, {ResText(50540), ResText(50541)});
-    AddLabel(2, 0, QStringLiteral("间距:"));
-    m_editSpacing = AddEdit(2, 1, 5293, 1.00, 20.00, 0.01, 2, m_ChangeFlags.m_bSpacing);
-    AddUnit(2, 2);
-    AddLabel(3, 0, QStringLiteral("边缘距离:"));
-    m_editEdgeDistance = AddEdit(3, 1, 5292, 0.10, 3.00, 0.01, 2, m_ChangeFlags.m_bEdgeDistance);
-    AddUnit(3, 2);
-    m_checkKeepVertex = AddCheck(4, 1, 5298, QStringLiteral("保留顶点"));
-    m_checkCentreNeedle = AddCheck(5, 1, 5299, QStringLiteral("中心点下针"));
-    m_checkOffset = AddCheck(6, 1, 5300, QStringLiteral("偏移"));
+    AddLabel(1, 0, g_ResText(55155));
+    m_comboSplit = AddCombo(1, 1, 5291, {g_ResText(50540), g_ResText(50541)});
+    m_editSpacing = AddEditRow(2, {55138, 5293, 1.00, 20.00, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bSpacing);
+    m_editEdgeDistance = AddEditRow(3, {55156, 5292, 0.10, 3.00, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bEdgeDistance);
+    m_checkKeepVertex = AddCheck(4, 1, 5298, g_ResText(55152));
+    m_checkCentreNeedle = AddCheck(5, 1, 5299, g_ResText(55157));
+    m_checkOffset = AddCheck(6, 1, 5300, g_ResText(55158));
     m_checkOffset->hide();
     FinishGrid();
     ShowValues();

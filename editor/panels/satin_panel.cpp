@@ -35,22 +35,16 @@ void CStitchSatinDlg::SetPara(CStitchSatin para, CStitchSatinData flags)
 
 void CStitchSatinDlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("针迹间距:"), 3221);
-    m_editSpacing = AddEdit(0, 1, 3215, 0.01, 100.0, 0.01, 2, m_ChangeFlags.m_bSpacing);
-    AddUnit(0, 2);
-    AddLabel(1, 0, QStringLiteral("重复次数:"), 3222);
+    m_editSpacing = AddEditRow(0, {55077, 3215, 0.01, 100.0, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bSpacing, 3221);
+    AddLabel(1, 0, g_ResText(55078), 3222);
     QStringList repeats;
     for (int v : kRepeatValues) repeats << QString::number(v);
     m_comboRepeat = AddCombo(1, 1, 3211, repeats);
-    AddLabel(2, 0, QStringLiteral("间隔次数:"), 3225);
-    m_editInterval = AddEdit(2, 1, 3218, 0.0, 100.0, 1.0, 0, m_ChangeFlags.m_bInterval);
-    m_checkAutoSplit = AddCheck(3, 1, 3226, QStringLiteral("自动分割"));
-    AddLabel(4, 0, QStringLiteral("长度："), 3223);
-    m_editSplitLength = AddEdit(4, 1, 3216, 0.01, 12.1, 0.01, 2, m_ChangeFlags.m_bSplitLength);
-    AddUnit(4, 2);
-    AddLabel(5, 0, QStringLiteral("最小针迹："), 3224);
-    m_editMinStitch = AddEdit(5, 1, 3217, 0.01, 12.1, 0.01, 2, m_ChangeFlags.m_bMinStitch);
-    AddUnit(5, 2);
+    m_editInterval = AddEditRow(2, {55159, 3218, 0.0, 100.0, 1.0, 0, 0}, m_ChangeFlags.m_bInterval, 3225);
+    m_checkAutoSplit = AddCheck(3, 1, 3226, g_ResText(55160));
+    m_editSplitLength = AddEditRow(4, {55161, 3216, 0.01, 12.1, 0.01, 2, IDS_UNIT_MM},
+                                   m_ChangeFlags.m_bSplitLength, 3223);
+    m_editMinStitch = AddEditRow(5, {55162, 3217, 0.01, 12.1, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bMinStitch, 3224);
     FinishGrid();
 
     g_ShowEditValue(m_editSpacing, m_dSpacing, m_LoadFlags.m_bSpacing);

@@ -16,8 +16,6 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 // The record's and the flag twin's members of each side.
 struct SideFields {
     BYTE CEffectSawtooth::*type;
@@ -52,12 +50,12 @@ const SideFields kFields[2] = {
 // Control ids of each side.
 struct SideIds {
     int group, kindLabel, kind, countLabel, count, ratio, ratioLabel, value, valueLabel;
-    const char* title;
+    int title;  // text id
 };
-const SideIds kIds[2] = {{4533, 4534, 4472, 4535, 4477, 4481, 4520, 4513, 4530, "A边"},
-                         {4553, 4554, 4473, 4555, 4480, 4491, 4540, 4516, 4550, "B边"}};
+const SideIds kIds[2] = {{4533, 4534, 4472, 4535, 4477, 4481, 4520, 4513, 4530, 55163},
+                         {4553, 4554, 4473, 4555, 4480, 4491, 4540, 4516, 4550, 55164}};
 
-const char* const kValueLabels[CEffectSawtoothDlg::V_COUNT] = {"最大比数:", "最小比数:", "随机系数:"};
+const int kValueLabels[CEffectSawtoothDlg::V_COUNT] = {55165, 55166, 55090};
 
 void Show(QWidget* w, bool on) { w->setVisible(on); }
 
@@ -88,8 +86,8 @@ void CEffectSawtoothDlg::SetPara(CEffectSawtooth para, CEffectSawtoothData flags
 
 void CEffectSawtoothDlg::InitControls()
 {
-    m_checkUse = AddSwitch(0, 0, 4474, U("锯齿边线"), m_bUse, m_ChangeFlags.m_bUse, [this] { EnableCopyButtons(); });
-    AddLabel(1, 0, U("锯齿形边线栏边:"), 4559);
+    m_checkUse = AddSwitch(0, 0, 4474, g_ResText(55167), m_bUse, m_ChangeFlags.m_bUse, [this] { EnableCopyButtons(); });
+    AddLabel(1, 0, g_ResText(55168), 4559);
     const QStringList sides = {g_ResText(50579), g_ResText(50580), g_ResText(50581)};
     m_comboEdge = AddCombo(1, 1, 4471, sides);
     connect(m_comboEdge, &QComboBox::activated, this, [this](int index) {
@@ -100,9 +98,9 @@ void CEffectSawtoothDlg::InitControls()
     });
     BuildSide(SIDE_A, 2);
     BuildSide(SIDE_B, 3);
-    const char* copies[3] = {"A等于B", "B等于A", "A和B交换"};
+    const int copies[3] = {55169, 55170, 55171};
     for (int i = 0; i < 3; ++i) {
-        m_btnCopy[i] = new QPushButton(U(copies[i]), this);
+        m_btnCopy[i] = new QPushButton(g_ResText(copies[i]), this);
         m_btnCopy[i]->setObjectName(QString::number(4562 + i));
         m_btnCopy[i]->setAutoDefault(false);
         Grid()->addWidget(m_btnCopy[i], 4, i);
@@ -119,23 +117,23 @@ void CEffectSawtoothDlg::BuildSide(int s, int row)
     const SideIds& ids = kIds[s];
     const SideFields& f = kFields[s];
     Side& side = m_side[s];
-    side.group = new QGroupBox(U(ids.title), this);
+    side.group = new QGroupBox(g_ResText(ids.title), this);
     side.group->setObjectName(QString::number(ids.group));
     Grid()->addWidget(side.group, row, 0, 1, 3);
     auto* grid = new QGridLayout(side.group);
-    side.kindLabel = Into(grid, 0, 0, AddLabel(0, 0, U("类型:"), ids.kindLabel));
+    side.kindLabel = Into(grid, 0, 0, AddLabel(0, 0, g_ResText(55172), ids.kindLabel));
     side.kind = Into(grid, 0, 1, AddCombo(0, 0, ids.kind, {g_ResText(50570), g_ResText(50571), g_ResText(50572)}));
-    side.countLabel = Into(grid, 0, 2, AddLabel(0, 0, U("数量:"), ids.countLabel));
+    side.countLabel = Into(grid, 0, 2, AddLabel(0, 0, g_ResText(55173), ids.countLabel));
     side.count = Into(grid, 0, 3, AddEdit(0, 0, ids.count, 1, 10, 1, 0, m_ChangeFlags.*f.countFlag));
     for (int i = 0; i < SAWTOOTH_RATIO_COUNT; ++i) {
         const int r = 1 + i % 5, c = i / 5 * 2;
-        side.ratioLabel[i] = Into(grid, r, c, AddLabel(0, 0, U("比数%1:").arg(i + 1), ids.ratioLabel + i));
+        side.ratioLabel[i] = Into(grid, r, c, AddLabel(0, 0, g_ResText(55174).arg(i + 1), ids.ratioLabel + i));
         side.ratio[i] = Into(grid, r, c + 1,
                              AddEdit(0, 0, ids.ratio + i, -0.99, 10.0, 0.01, 2, (m_ChangeFlags.*f.ratioFlag)[i]));
     }
     // The random values lie over the first ratio column; a side shows one set or the other.
     for (int v = 0; v < V_COUNT; ++v) {
-        side.valueLabel[v] = Into(grid, 1 + v, 0, AddLabel(0, 0, U(kValueLabels[v]), ids.valueLabel + v));
+        side.valueLabel[v] = Into(grid, 1 + v, 0, AddLabel(0, 0, g_ResText(kValueLabels[v]), ids.valueLabel + v));
         const double max = v == V_RANDOM ? 0.99 : 10.0, min = v == V_RANDOM ? 0.0 : -0.99;
         side.value[v] = Into(grid, 1 + v, 1, AddEdit(0, 0, ids.value + v, min, max, 0.01, 2, m_ChangeFlags.*f.valueFlag[v]));
     }

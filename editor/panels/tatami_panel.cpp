@@ -59,21 +59,15 @@ void CStitchTatamiDlg::SetPara(CStitchTatami para, CStitchTatamiData flags)
 
 void CStitchTatamiDlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("针迹间距:"), 3248);
-    m_editSpacing = AddEdit(0, 1, 3240, 0.01, 100.0, 0.01, 2, m_ChangeFlags.m_bSpacing);
-    AddUnit(0, 2);
-    AddLabel(1, 0, QStringLiteral("随机系数:"), 3249);
-    m_editRandom = AddEdit(1, 1, 3241, 0.0, 100.0, 1.0, 0, m_ChangeFlags.m_bRandomFactor);
-    AddUnit(1, 2, QStringLiteral("%"));
-    AddLabel(2, 0, QStringLiteral("针迹长度:"), 3250);
-    m_editStitchLength = AddEdit(2, 1, 3242, 0.01, 12.1, 0.01, 2, m_ChangeFlags.m_bStitchLength);
-    AddUnit(2, 2);
-    AddLabel(3, 0, QStringLiteral("最小针迹长度:"), 3251);
-    m_editMinStitch = AddEdit(3, 1, 3243, 0.01, 12.1, 0.01, 2, m_ChangeFlags.m_bMinStitch);
-    AddUnit(3, 2);
+    m_editSpacing = AddEditRow(0, {55077, 3240, 0.01, 100.0, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bSpacing, 3248);
+    m_editRandom = AddEditRow(1, {55090, 3241, 0.0, 100.0, 1.0, 0, IDS_UNIT_PERCENT},
+                              m_ChangeFlags.m_bRandomFactor, 3249);
+    m_editStitchLength = AddEditRow(2, {55083, 3242, 0.01, 12.1, 0.01, 2, IDS_UNIT_MM},
+                                    m_ChangeFlags.m_bStitchLength, 3250);
+    m_editMinStitch = AddEditRow(3, {55175, 3243, 0.01, 12.1, 0.01, 2, IDS_UNIT_MM}, m_ChangeFlags.m_bMinStitch, 3251);
 
-    auto radio = [this](int row, int id, const char* text) {
-        auto* r = new QRadioButton(QString::fromUtf8(text), this);
+    auto radio = [this](int row, int id, int text) {
+        auto* r = new QRadioButton(g_ResText(text), this);
         r->setObjectName(QString::number(id));
         // The panel sets and clears the three itself, so none may be checked.
         r->setAutoExclusive(false);
@@ -81,14 +75,14 @@ void CStitchTatamiDlg::InitControls()
         Grid()->addWidget(r, row, 0, 1, 3);
         return r;
     };
-    m_radioFactors = radio(4, 3262, "位移系数");
+    m_radioFactors = radio(4, 3262, 55176);
     AddLabel(5, 0, QStringLiteral("A:"), 3256);
     m_editOffsetA = AddEdit(5, 1, 3244, 0.0, 1.0, 0.01, 2, m_ChangeFlags.m_bOffsetA);
     AddLabel(6, 0, QStringLiteral("B:"), 3257);
     m_editOffsetB = AddEdit(6, 1, 3245, 0.0, 1.0, 0.01, 2, m_ChangeFlags.m_bOffsetB);
-    m_radioPattern = radio(7, 3267, "标准图案");
+    m_radioPattern = radio(7, 3267, 55177);
     m_comboPattern = AddCombo(8, 0, 3268, {});
-    m_btnNewPattern = new QPushButton(QStringLiteral("新建图案"), this);
+    m_btnNewPattern = new QPushButton(g_ResText(55178), this);
     m_btnNewPattern->setObjectName(QStringLiteral("3269"));
     m_btnNewPattern->setAutoDefault(false);
     Grid()->addWidget(m_btnNewPattern, 9, 0);
@@ -121,7 +115,7 @@ void CStitchTatamiDlg::InitControls()
     Grid()->addWidget(returns, 10, 0, 1, 4);
 
     // The split-line mode and its angle and order have no visible control.
-    m_radioSplit = radio(11, 3263, "分割线");
+    m_radioSplit = radio(11, 3263, 55179);
     m_radioSplit->hide();
     m_editAngle = AddEdit(12, 1, 3246, 0.0, 360.0, 1.0, 0, m_ChangeFlags.m_bAngle);
     m_editAngle->hide();

@@ -17,7 +17,7 @@ CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
 
 struct EditRow {
     int id;
-    const char* label;
+    int text;  // the label's text id
     int row;
     double min, max;
     int CStitchTexture::*field;
@@ -26,17 +26,17 @@ struct EditRow {
 
 // In the panel's order of edits (CStitchTextureDlg::E_*).
 const EditRow kEdits[CStitchTextureDlg::E_COUNT] = {
-    {3344, "尺寸 X:", 0, 0.01, 100.0, &CStitchTexture::m_nSizeX, &CStitchTextureData::m_bSizeX},
-    {3345, "尺寸 Y:", 1, 0.01, 100.0, &CStitchTexture::m_nSizeY, &CStitchTextureData::m_bSizeY},
-    {3346, "针迹间距:", 2, 0.01, 100.0, &CStitchTexture::m_nSpacing, &CStitchTextureData::m_bSpacing},
-    {3347, "针迹长度:", 3, 0.01, 12.1, &CStitchTexture::m_nStitchLength, &CStitchTextureData::m_bStitchLength},
-    {3348, "最小针步:", 4, 0.01, 12.1, &CStitchTexture::m_nMinStitch, &CStitchTextureData::m_bMinStitch},
-    {3355, "偏移:", 5, 0.01, 100.0, &CStitchTexture::m_nOffset, &CStitchTextureData::m_bOffset},
-    {3349, "随机:", 6, 0.0, 100.0, &CStitchTexture::m_nRandomFactor, &CStitchTextureData::m_bRandomFactor},
-    {3351, "行间距:", 8, 0.01, 100.0, &CStitchTexture::m_nRowSpacing, &CStitchTextureData::m_bRowSpacing},
-    {3353, "行偏移:", 9, 0.0, 100.0, &CStitchTexture::m_nRowOffset, &CStitchTextureData::m_bRowOffset},
-    {3352, "列间距:", 10, 0.01, 100.0, &CStitchTexture::m_nColSpacing, &CStitchTextureData::m_bColSpacing},
-    {3354, "列偏移:", 11, 0.0, 100.0, &CStitchTexture::m_nColOffset, &CStitchTextureData::m_bColOffset},
+    {3344, 55180, 0, 0.01, 100.0, &CStitchTexture::m_nSizeX, &CStitchTextureData::m_bSizeX},
+    {3345, 55181, 1, 0.01, 100.0, &CStitchTexture::m_nSizeY, &CStitchTextureData::m_bSizeY},
+    {3346, 55077, 2, 0.01, 100.0, &CStitchTexture::m_nSpacing, &CStitchTextureData::m_bSpacing},
+    {3347, 55083, 3, 0.01, 12.1, &CStitchTexture::m_nStitchLength, &CStitchTextureData::m_bStitchLength},
+    {3348, 55092, 4, 0.01, 12.1, &CStitchTexture::m_nMinStitch, &CStitchTextureData::m_bMinStitch},
+    {3355, 55182, 5, 0.01, 100.0, &CStitchTexture::m_nOffset, &CStitchTextureData::m_bOffset},
+    {3349, 55183, 6, 0.0, 100.0, &CStitchTexture::m_nRandomFactor, &CStitchTextureData::m_bRandomFactor},
+    {3351, 55184, 8, 0.01, 100.0, &CStitchTexture::m_nRowSpacing, &CStitchTextureData::m_bRowSpacing},
+    {3353, 55185, 9, 0.0, 100.0, &CStitchTexture::m_nRowOffset, &CStitchTextureData::m_bRowOffset},
+    {3352, 55186, 10, 0.01, 100.0, &CStitchTexture::m_nColSpacing, &CStitchTextureData::m_bColSpacing},
+    {3354, 55187, 11, 0.0, 100.0, &CStitchTexture::m_nColOffset, &CStitchTextureData::m_bColOffset},
 };
 
 }  // namespace
@@ -56,7 +56,7 @@ void CStitchTextureDlg::InitControls()
 {
     for (int i = 0; i < E_COUNT; ++i) {
         const EditRow& e = kEdits[i];
-        AddLabel(e.row, 0, QString::fromUtf8(e.label));
+        AddLabel(e.row, 0, g_ResText(e.text));
         const bool random = i == E_RANDOM;
         m_edit[i] = AddEdit(e.row, 1, e.id, e.min, e.max, random ? 1.0 : 0.01, random ? 0 : 2, m_ChangeFlags.*e.flag);
         AddUnit(e.row, 2, random ? QStringLiteral("%") : QStringLiteral("mm"));
@@ -76,7 +76,7 @@ void CStitchTextureDlg::InitControls()
     }
     row->addStretch();
     Grid()->addWidget(modes, 7, 0, 1, 3);
-    m_btnPattern = new QPushButton(QStringLiteral("图案类型"), this);
+    m_btnPattern = new QPushButton(g_ResText(55188), this);
     m_btnPattern->setObjectName(QStringLiteral("3357"));
     m_btnPattern->setAutoDefault(false);
     Grid()->addWidget(m_btnPattern, 12, 0, 1, 2);

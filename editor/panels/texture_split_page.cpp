@@ -13,21 +13,19 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 struct LengthEdit {
     int id;
     int labelId;
-    const char* label;
+    int text;  // the label's text id
     int CEffectTexture::*field;
     int CEffectTextrueData::*flag;
 };
 
 const LengthEdit kLengths[CEffectTextureDlg::E_COUNT] = {
-    {3685, 3696, "尺寸 X:", &CEffectTexture::m_nSizeX, &CEffectTextrueData::m_bSizeX},
-    {3686, 3697, "尺寸 Y:", &CEffectTexture::m_nSizeY, &CEffectTextrueData::m_bSizeY},
-    {3687, 3700, "行间距:", &CEffectTexture::m_nRowSpacing, &CEffectTextrueData::m_bRowSpacing},
-    {3688, 3701, "列间距:", &CEffectTexture::m_nColSpacing, &CEffectTextrueData::m_bColSpacing},
+    {3685, 3696, 55180, &CEffectTexture::m_nSizeX, &CEffectTextrueData::m_bSizeX},
+    {3686, 3697, 55181, &CEffectTexture::m_nSizeY, &CEffectTextrueData::m_bSizeY},
+    {3687, 3700, 55184, &CEffectTexture::m_nRowSpacing, &CEffectTextrueData::m_bRowSpacing},
+    {3688, 3701, 55186, &CEffectTexture::m_nColSpacing, &CEffectTextrueData::m_bColSpacing},
 };
 
 }  // namespace
@@ -46,20 +44,18 @@ void CEffectTextureDlg::SetPara(CEffectTexture para, CEffectTextrueData flags)
 
 void CEffectTextureDlg::InitControls()
 {
-    m_checkUse = AddSwitch(0, 0, 3684, U("柔性分割"), m_bUse, m_ChangeFlags.m_bUse);
-    QGridLayout* kinds = AddGroup(1, 0, 1, 3, 3704, U("分割类型"));
+    m_checkUse = AddSwitch(0, 0, 3684, g_ResText(55189), m_bUse, m_ChangeFlags.m_bUse);
+    QGridLayout* kinds = AddGroup(1, 0, 1, 3, 3704, g_ResText(55190));
     for (int i = 0; i < 4; ++i) m_btnKind[i] = AddPictureButton(kinds, 0, i, 3680 + i, g_LoadEffectBitmap(337 + i));
     ConnectPictureGroup(m_btnKind, 4, m_nSplitKind, m_ChangeFlags.m_bSplitKind, true, false);
     for (int i = 0; i < E_COUNT; ++i) {
         const LengthEdit& e = kLengths[i];
-        AddLabel(2 + i, 0, U(e.label), e.labelId);
+        AddLabel(2 + i, 0, g_ResText(e.text), e.labelId);
         m_edit[i] = AddEdit(2 + i, 1, e.id, 0.01, 100.0, 0.01, 2, m_ChangeFlags.*e.flag);
         AddUnit(2 + i, 2);
     }
-    AddLabel(6, 0, U("形状旋转:"), 3698);
-    m_editRotation = AddEdit(6, 1, 3691, -180, 180, 1, 0, m_ChangeFlags.m_bRotation);
-    AddUnit(6, 2, U("。"));
-    m_btnPattern = new QPushButton(U("图案类型"), this);
+    m_editRotation = AddEditRow(6, {55191, 3691, -180, 180, 1, 0, IDS_UNIT_DEGREE}, m_ChangeFlags.m_bRotation, 3698);
+    m_btnPattern = new QPushButton(g_ResText(55188), this);
     m_btnPattern->setObjectName(QStringLiteral("3694"));
     m_btnPattern->setAutoDefault(false);
     Grid()->addWidget(m_btnPattern, 7, 0, 1, 2);

@@ -17,15 +17,13 @@
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
-
 using Self = CEffectUnderlayDlg;
 
 // kind -1: an edge distance (never hidden); row: the row in its group.
 struct UnderlayEdit {
     int id[2];
     int labelId[2];
-    const char* label;
+    int text;  // the label's text id
     int kind;
     int row;
     double min, max, step;
@@ -35,36 +33,36 @@ struct UnderlayEdit {
 };
 
 const UnderlayEdit kEdits[Self::E_COUNT] = {
-    {{4710, 4760}, {-1, -1}, "1:", -1, 1, 0, 10, 0.01, 2, &CEffectUnderlayLayer::m_nEdgeDist1, &CUnderlayLayerData::m_bEdgeDist1},
-    {{4711, 4761}, {-1, -1}, "2:", -1, 2, -10, 10, 0.01, 2, &CEffectUnderlayLayer::m_nEdgeDist2, &CUnderlayLayerData::m_bEdgeDist2},
-    {{4712, 4762}, {-1, -1}, "3:", -1, 3, -10, 10, 0.01, 2, &CEffectUnderlayLayer::m_nEdgeDist3, &CUnderlayLayerData::m_bEdgeDist3},
-    {{4713, 4763}, {4730, 4780}, "针迹长度:", 0, 0, 0.1, 12.1, 0.01, 2, &CEffectUnderlayLayer::m_nRunLength,
+    {{4710, 4760}, {-1, -1}, 55205, -1, 1, 0, 10, 0.01, 2, &CEffectUnderlayLayer::m_nEdgeDist1, &CUnderlayLayerData::m_bEdgeDist1},
+    {{4711, 4761}, {-1, -1}, 55206, -1, 2, -10, 10, 0.01, 2, &CEffectUnderlayLayer::m_nEdgeDist2, &CUnderlayLayerData::m_bEdgeDist2},
+    {{4712, 4762}, {-1, -1}, 55207, -1, 3, -10, 10, 0.01, 2, &CEffectUnderlayLayer::m_nEdgeDist3, &CUnderlayLayerData::m_bEdgeDist3},
+    {{4713, 4763}, {4730, 4780}, 55083, 0, 0, 0.1, 12.1, 0.01, 2, &CEffectUnderlayLayer::m_nRunLength,
      &CUnderlayLayerData::m_bRunLength},
-    {{4726, 4775}, {4742, 4793}, "最小针迹:", 0, 1, 0.1, 12.1, 0.01, 2, &CEffectUnderlayLayer::m_nRunMinLength,
+    {{4726, 4775}, {4742, 4793}, 55192, 0, 1, 0.1, 12.1, 0.01, 2, &CEffectUnderlayLayer::m_nRunMinLength,
      &CUnderlayLayerData::m_bRunMinLength},
-    {{4714, 4764}, {4731, 4781}, "开始偏移:", 0, 2, 0, 10, 0.01, 2, &CEffectUnderlayLayer::m_nRunStartOffset,
+    {{4714, 4764}, {4731, 4781}, 55193, 0, 2, 0, 10, 0.01, 2, &CEffectUnderlayLayer::m_nRunStartOffset,
      &CUnderlayLayerData::m_bRunStartOffset},
-    {{4715, 4765}, {4732, 4782}, "结束偏移:", 0, 3, 0, 10, 0.01, 2, &CEffectUnderlayLayer::m_nRunEndOffset,
+    {{4715, 4765}, {4732, 4782}, 55194, 0, 3, 0, 10, 0.01, 2, &CEffectUnderlayLayer::m_nRunEndOffset,
      &CUnderlayLayerData::m_bRunEndOffset},
-    {{4716, 4766}, {4733, 4783}, "间距:", 1, 0, 0.1, 30, 0.01, 2, &CEffectUnderlayLayer::m_nZigzagSpacing,
+    {{4716, 4766}, {4733, 4783}, 55138, 1, 0, 0.1, 30, 0.01, 2, &CEffectUnderlayLayer::m_nZigzagSpacing,
      &CUnderlayLayerData::m_bZigzagSpacing},
-    {{4717, 4767}, {4734, 4784}, "针迹长度:", 1, 1, 0.1, 12.1, 0.01, 2, &CEffectUnderlayLayer::m_nZigzagLength,
+    {{4717, 4767}, {4734, 4784}, 55083, 1, 1, 0.1, 12.1, 0.01, 2, &CEffectUnderlayLayer::m_nZigzagLength,
      &CUnderlayLayerData::m_bZigzagLength},
-    {{4718, 4768}, {4735, 4785}, "间距:", 2, 0, 0.1, 30, 0.01, 2, &CEffectUnderlayLayer::m_nDZigzagSpacing,
+    {{4718, 4768}, {4735, 4785}, 55138, 2, 0, 0.1, 30, 0.01, 2, &CEffectUnderlayLayer::m_nDZigzagSpacing,
      &CUnderlayLayerData::m_bDZigzagSpacing},
-    {{4720, 4769}, {4736, 4786}, "针迹长度:", 2, 1, 0.1, 12.1, 0.01, 2, &CEffectUnderlayLayer::m_nDZigzagLength,
+    {{4720, 4769}, {4736, 4786}, 55083, 2, 1, 0.1, 12.1, 0.01, 2, &CEffectUnderlayLayer::m_nDZigzagLength,
      &CUnderlayLayerData::m_bDZigzagLength},
-    {{4721, 4770}, {4737, 4787}, "针迹长度:", 3, 0, 0.1, 12.1, 0.01, 2, &CEffectUnderlayLayer::m_nCenterRunLength,
+    {{4721, 4770}, {4737, 4787}, 55083, 3, 0, 0.1, 12.1, 0.01, 2, &CEffectUnderlayLayer::m_nCenterRunLength,
      &CUnderlayLayerData::m_bCenterRunLength},
-    {{4722, 4771}, {4738, 4788}, "间距:", 4, 0, 0.1, 30, 0.01, 2, &CEffectUnderlayLayer::m_nTatamiSpacing,
+    {{4722, 4771}, {4738, 4788}, 55138, 4, 0, 0.1, 30, 0.01, 2, &CEffectUnderlayLayer::m_nTatamiSpacing,
      &CUnderlayLayerData::m_bTatamiSpacing},
-    {{4723, 4772}, {4739, 4789}, "针迹长度:", 4, 1, 0.1, 12.1, 0.01, 2, &CEffectUnderlayLayer::m_nTatamiLength,
+    {{4723, 4772}, {4739, 4789}, 55083, 4, 1, 0.1, 12.1, 0.01, 2, &CEffectUnderlayLayer::m_nTatamiLength,
      &CUnderlayLayerData::m_bTatamiLength},
-    {{4727, 4776}, {4743, 4794}, "角度:", 4, 2, 0, 180, 1, 0, &CEffectUnderlayLayer::m_nTatamiAngle,
+    {{4727, 4776}, {4743, 4794}, 55003, 4, 2, 0, 180, 1, 0, &CEffectUnderlayLayer::m_nTatamiAngle,
      &CUnderlayLayerData::m_bTatamiAngle},
-    {{4724, 4773}, {4740, 4791}, "针迹长度:", 5, 0, 0.1, 12.1, 0.01, 2, &CEffectUnderlayLayer::m_nReturnLength,
+    {{4724, 4773}, {4740, 4791}, 55083, 5, 0, 0.1, 12.1, 0.01, 2, &CEffectUnderlayLayer::m_nReturnLength,
      &CUnderlayLayerData::m_bReturnLength},
-    {{4725, 4774}, {4741, 4792}, "条数:", 5, 1, 2, 20, 2, 0, &CEffectUnderlayLayer::m_nReturnCount,
+    {{4725, 4774}, {4741, 4792}, 55195, 5, 1, 2, 20, 2, 0, &CEffectUnderlayLayer::m_nReturnCount,
      &CUnderlayLayerData::m_bReturnCount},
 };
 
@@ -111,12 +109,12 @@ void CEffectUnderlayDlg::BuildLayer(int l, int row)
     Layer& layer = m_layer[l];
     CUnderlayLayerData& changes = m_ChangeFlags.m_Layer[l];
     if (l == 0)
-        layer.check = AddSwitch(row, 0, 4700, U("第一下缝"), m_bUse[0], changes.m_bUse, [this] {
+        layer.check = AddSwitch(row, 0, 4700, g_ResText(55196), m_bUse[0], changes.m_bUse, [this] {
             EnableFirstLayer();
             EnableSecondLayer();
         });
     else
-        layer.check = AddSwitch(row, 0, 4701, U("第二下缝"), m_bUse[1], changes.m_bUse, [this] { EnableSecondLayer(); });
+        layer.check = AddSwitch(row, 0, 4701, g_ResText(55197), m_bUse[1], changes.m_bUse, [this] { EnableSecondLayer(); });
     layer.kind = AddCombo(row, 1, 4708 + l, {});
     for (int k = 0; k < 6; ++k) layer.kind->addItem(g_ResText(50068 + k));
     layer.kind->setCurrentIndex(-1);
@@ -129,15 +127,15 @@ void CEffectUnderlayDlg::BuildLayer(int l, int row)
         ChoiceChanged(m_ChangeFlags.m_Layer[l].m_bType);
     });
 
-    QGridLayout* values = AddGroup(row + 1, 0, 1, 3, -1, U("针迹值"));
-    QGridLayout* edges = AddGroup(row + 2, 0, 1, 3, -1, U("边线距离"));
+    QGridLayout* values = AddGroup(row + 1, 0, 1, 3, -1, g_ResText(55198));
+    QGridLayout* edges = AddGroup(row + 2, 0, 1, 3, -1, g_ResText(55199));
     auto* picture = new QLabel(this);
     picture->setPixmap(QPixmap::fromImage(g_LoadEffectBitmap(235)));
     Into(edges, 0, 0, picture, 1, 3);
     for (int e = 0; e < E_COUNT; ++e) {
         const UnderlayEdit& d = kEdits[e];
         QGridLayout* grid = d.kind < 0 ? edges : values;
-        layer.label[e] = Into(grid, d.row, 0, AddLabel(0, 0, U(d.label), d.labelId[l]));
+        layer.label[e] = Into(grid, d.row, 0, AddLabel(0, 0, g_ResText(d.text), d.labelId[l]));
         layer.edit[e] = Into(grid, d.row, 1,
                              AddEdit(0, 0, d.id[l], d.min, d.max, d.step, d.precision, changes.*d.flag));
         if (d.kind < 0) Into(edges, d.row, 2, AddUnit(0, 0));

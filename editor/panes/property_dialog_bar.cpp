@@ -30,8 +30,27 @@
 class CPropertyDialogBar::Body : public QWidget {
 public:
     Body(CPropertyDialogBar* bar) : QWidget(bar), m_pBar(bar) {}
-    // The template's 180 by 420 dialog units.
-    QSize sizeHint() const override { return QSize(270, 682); }
+    // The template's 180 by 420 dialog units, or wider when the texts of the language need it.
+    QSize sizeHint() const override { return QSize(std::max(270, minimumSizeHint().width()), 682); }
+    // As narrow as the widest page and the button row allow, so that no label is cut.
+    QSize minimumSizeHint() const override
+    {
+        int width = 0;
+        for (const QWidget* strip : {(const QWidget*)m_pBar->m_tabParam, (const QWidget*)m_pBar->m_tabEffect})
+            if (strip) width = std::max(width, strip->minimumSizeHint().width());
+        return QSize(std::max(width, 3 * kButtonGap + 3 * ButtonWidth()), kButtonRow + 60);
+    }
+    // The width of each button: the template's, or what the widest text needs.
+    int ButtonWidth() const
+    {
+        int width = kButtonWidth;
+        for (const QWidget* b : {m_pBar->m_btnEffects, m_pBar->m_btnSave, m_pBar->m_btnApply})
+            if (b) width = std::max(width, b->sizeHint().width());
+        return width;
+    }
+    static constexpr int kButtonGap = 10;
+    static constexpr int kButtonWidth = 90;
+    static constexpr int kButtonRow = 60;
 
 protected:
     void resizeEvent(QResizeEvent* event) override
@@ -261,9 +280,9 @@ void CPropertyDialogBar::OnCreate()
         b->setAutoDefault(false);
         return b;
     };
-    m_btnEffects = button(QStringLiteral("效 果"), ID_EFFECTS);
-    m_btnSave = button(QStringLiteral("保  存"), ID_SAVE);
-    m_btnApply = button(QStringLiteral("应  用"), ID_APPLY);
+    m_btnEffects = button(g_ResText(55200), ID_EFFECTS);
+    m_btnSave = button(g_ResText(55201), ID_SAVE);
+    m_btnApply = button(g_ResText(55202), ID_APPLY);
     connect(m_btnEffects, &QPushButton::clicked, this, [this] { OnToggleEffects(); });
     connect(m_btnSave, &QPushButton::clicked, this, [this] { OnSaveTemplate(); });
     connect(m_btnApply, &QPushButton::clicked, this, [this] { OnApply(); });
@@ -297,15 +316,20 @@ void CPropertyDialogBar::OnSize(int cx, int cy)
 {
     if (!m_bInitialized || !m_btnApply || !m_btnSave || !m_btnEffects) return;
     // A widget takes no negative height: a bar lower than the button row gives the strips none.
-    const int h = std::max(0, cy - 60);
+    const int h = std::max(0, cy - Body::kButtonRow);
     m_tabParam->setGeometry(0, 0, cx, h);
     m_tabEffect->setGeometry(0, 0, cx, h);
-    // Mirrored with the rest of the window when the layout runs right to left.
+    // Mirrored with the rest of the window when the layout runs right to left. Effects and Save
+    // from the left, Apply at the right; a pane too narrow for the three at full width shares
+    // it out, so that they never overlap.
     const QRect body(0, 0, cx, cy);
     const Qt::LayoutDirection dir = m_pBody->layoutDirection();
-    m_btnEffects->setGeometry(QStyle::visualRect(dir, body, QRect(10, cy - 60, 90, 28)));
-    m_btnSave->setGeometry(QStyle::visualRect(dir, body, QRect(110, cy - 60, 90, 28)));
-    m_btnApply->setGeometry(QStyle::visualRect(dir, body, QRect(cx - 100, cy - 60, 90, 28)));
+    const int gap = Body::kButtonGap;
+    const int w = std::max(0, std::min(m_pBody->ButtonWidth(), (cx - 3 * gap) / 3));
+    const int top = cy - Body::kButtonRow;
+    m_btnEffects->setGeometry(QStyle::visualRect(dir, body, QRect(gap, top, w, 28)));
+    m_btnSave->setGeometry(QStyle::visualRect(dir, body, QRect(2 * gap + w, top, w, 28)));
+    m_btnApply->setGeometry(QStyle::visualRect(dir, body, QRect(cx - gap - w, top, w, 28)));
 }
 
 void CPropertyDialogBar::SetModified(int modified)

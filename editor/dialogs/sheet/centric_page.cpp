@@ -159,32 +159,20 @@ private:
 
 void CPropertyCentricDlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("宽度:"));
-    m_editWidth = AddEdit(0, 1, 3094, 0.10, 100.0, 0.01, 2, m_Change.m_bWidth);
-    AddUnit(0, 2);
-    AddLabel(1, 0, QStringLiteral("偏移比例:"));
-    m_editRatio = AddEdit(1, 1, 3095, 0, 100, 1, 0, m_Change.m_bOffsetRatio);
-    AddUnit(1, 2, QStringLiteral("%"));
+    m_editWidth = AddEditRow(0, {55000, 3094, 0.10, 100.0, 0.01, 2, IDS_UNIT_MM}, m_Change.m_bWidth);
+    m_editRatio = AddEditRow(1, {55001, 3095, 0, 100, 1, 0, IDS_UNIT_PERCENT}, m_Change.m_bOffsetRatio);
     m_pPreview = new CentricPreview(&m_nOffsetRatio, this);
     Grid()->addWidget(m_pPreview, 2, 0, 1, 3);
-    m_checkCorner = AddCheck(3, 0, 3091, QStringLiteral("拐点圆角"));
-    AddLabel(4, 0, QStringLiteral("角度:"), 3104);
+    m_checkCorner = AddCheck(3, 0, 3091, g_ResText(55002));
+    AddLabel(4, 0, g_ResText(55003), 3104);
     m_editAngle = AddEdit(4, 1, 3096, 15, 150, 1, 0, m_Change.m_bCornerAngle);
     AddUnit(4, 2, QStringLiteral("°"));
-    AddLabel(5, 0, QStringLiteral("第一边长度:"), 3105);
-    m_editFirst = AddEdit(5, 1, 3097, 0.5, 10.0, 0.01, 2, m_Change.m_bFirstSideLength);
-    AddUnit(5, 2);
-    AddLabel(6, 0, QStringLiteral("第二边长度:"), 3106);
-    m_editSecond = AddEdit(6, 1, 3098, 0.5, 10.0, 0.01, 2, m_Change.m_bSecondSideLength);
-    AddUnit(6, 2);
-    m_checkHead = AddCheck(7, 0, 3092, QStringLiteral("头圆角"));
-    AddLabel(8, 0, QStringLiteral("头圆角长度:"), 3107);
-    m_editHead = AddEdit(8, 1, 3099, 0.5, 10.0, 0.01, 2, m_Change.m_bHeadRoundLength);
-    AddUnit(8, 2);
-    m_checkTail = AddCheck(9, 0, 3093, QStringLiteral("尾圆角"));
-    AddLabel(10, 0, QStringLiteral("尾圆角长度:"), 3108);
-    m_editTail = AddEdit(10, 1, 3100, 0.5, 10.0, 0.01, 2, m_Change.m_bTailRoundLength);
-    AddUnit(10, 2);
+    m_editFirst = AddEditRow(5, {55004, 3097, 0.5, 10.0, 0.01, 2, IDS_UNIT_MM}, m_Change.m_bFirstSideLength, 3105);
+    m_editSecond = AddEditRow(6, {55005, 3098, 0.5, 10.0, 0.01, 2, IDS_UNIT_MM}, m_Change.m_bSecondSideLength, 3106);
+    m_checkHead = AddCheck(7, 0, 3092, g_ResText(55006));
+    m_editHead = AddEditRow(8, {55007, 3099, 0.5, 10.0, 0.01, 2, IDS_UNIT_MM}, m_Change.m_bHeadRoundLength, 3107);
+    m_checkTail = AddCheck(9, 0, 3093, g_ResText(55008));
+    m_editTail = AddEditRow(10, {55009, 3100, 0.5, 10.0, 0.01, 2, IDS_UNIT_MM}, m_Change.m_bTailRoundLength, 3108);
     FinishGrid();
 
     ShowValues();

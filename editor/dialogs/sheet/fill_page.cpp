@@ -266,7 +266,7 @@ void CPropertyStitchFillDlg::OnStitchTypeChange()
 
 void CPropertyStitchFillDlg::InitControls()
 {
-    m_combo = AddTopCombo(QStringLiteral("针迹类型:"), 3023, 3020);
+    m_combo = AddTopCombo(g_SheetText(55010), 3023, 3020);
     FillCombo();
     SelectType(m_nStitchType, m_bTypeLoad);
     for (int type : {1, 3, 2, 4, 11, 12, 6, 9, 10, 8, 14, 15}) {

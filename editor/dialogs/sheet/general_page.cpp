@@ -11,7 +11,7 @@
 
 CPropertyCommonDlg::CPropertyCommonDlg(QWidget* parent) : CParaPanel(parent)
 {
-    setWindowTitle(QStringLiteral("通用"));
+    setWindowTitle(g_ResText(55011));
 }
 
 void CPropertyCommonDlg::SetCurrentGeometry(double width, double height, double x, double y)
@@ -92,35 +92,27 @@ void CPropertyCommonDlg::OnSizeChanged(bool width, bool percent)
 void CPropertyCommonDlg::InitControls()
 {
     // The size edits keep their own flags; the rest flag themselves through the panel mechanics.
-    AddLabel(0, 0, QStringLiteral("尺寸"), 3030);
-    m_checkKeep = AddCheck(1, 0, 3050, QStringLiteral("保持宽高比率"), 4);
-    AddLabel(2, 0, QStringLiteral("宽度:"), 3035);
-    m_editWidth = AddEdit(2, 1, 3040, 0.01, 20000.0, 0.01, 2, m_nSizeEditFlag);
-    AddUnit(2, 2);
+    AddLabel(0, 0, g_ResText(55012), 3030);
+    m_checkKeep = AddCheck(1, 0, 3050, g_ResText(55013), 4);
+    m_editWidth = AddEditRow(2, {55000, 3040, 0.01, 20000.0, 0.01, 2, IDS_UNIT_MM}, m_nSizeEditFlag, 3035);
     m_editWidthPercent = AddEdit(2, 3, 3042, 0.001, 100000.0, 0.01, 2, m_nSizeEditFlag);
     AddUnit(2, 4, QStringLiteral("%"));
-    AddLabel(3, 0, QStringLiteral("高度:"), 3034);
-    m_editHeight = AddEdit(3, 1, 3041, 0.01, 20000.0, 0.01, 2, m_nSizeEditFlag);
-    AddUnit(3, 2);
+    m_editHeight = AddEditRow(3, {55014, 3041, 0.01, 20000.0, 0.01, 2, IDS_UNIT_MM}, m_nSizeEditFlag, 3034);
     m_editHeightPercent = AddEdit(3, 3, 3043, 0.001, 100000.0, 0.01, 2, m_nSizeEditFlag);
     AddUnit(3, 4, QStringLiteral("%"));
-    AddLabel(4, 0, QStringLiteral("位置"), 3031);
+    AddLabel(4, 0, g_ResText(55015), 3031);
     AddLabel(5, 0, QStringLiteral("X:"), 3036);
     m_editX = AddEdit(5, 1, 3044, -10000.0, 10000.0, 0.01, 2, m_Change.m_bPosX);
     AddUnit(5, 2);
     AddLabel(6, 0, QStringLiteral("Y:"), 3037);
     m_editY = AddEdit(6, 1, 3045, -10000.0, 10000.0, 0.01, 2, m_Change.m_bPosY);
     AddUnit(6, 2);
-    AddLabel(7, 0, QStringLiteral("变换"), 3032);
-    AddLabel(8, 0, QStringLiteral("镜像"), 3033);
-    m_checkMirrorX = AddCheck(8, 1, 3048, QStringLiteral("沿 X方向"));
-    m_checkMirrorY = AddCheck(8, 3, 3049, QStringLiteral("沿 Y方向"));
-    AddLabel(9, 0, QStringLiteral("旋转:"), 3038);
-    m_editRotate = AddEdit(9, 1, 3046, -360, 360, 1, 0, m_Change.m_bRotate);
-    AddUnit(9, 2, QStringLiteral("。"));
-    AddLabel(10, 0, QStringLiteral("倾斜:"), 3039);
-    m_editSlant = AddEdit(10, 1, 3047, -89, 89, 1, 0, m_Change.m_bSlant);
-    AddUnit(10, 2, QStringLiteral("。"));
+    AddLabel(7, 0, g_ResText(55016), 3032);
+    AddLabel(8, 0, g_ResText(55017), 3033);
+    m_checkMirrorX = AddCheck(8, 1, 3048, g_ResText(55018));
+    m_checkMirrorY = AddCheck(8, 3, 3049, g_ResText(55019));
+    m_editRotate = AddEditRow(9, {55020, 3046, -360, 360, 1, 0, IDS_UNIT_DEGREE}, m_Change.m_bRotate, 3038);
+    m_editSlant = AddEditRow(10, {55022, 3047, -89, 89, 1, 0, IDS_UNIT_DEGREE}, m_Change.m_bSlant, 3039);
     FinishGrid();
 
     m_bKeepRatio = g_bCommonKeepRatio;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +33,36 @@ namespace {
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
 const QString kBlank = QStringLiteral("          ");
+
+// The pictures of the line buttons, 20 by 20 in the tab pictures' colours (their texts go in the
+// tips, so the row fits a narrow pane): 0-3 alignment left, centre, right, justified; 4-6 the
+// text's place on its line, bottom, middle, top.
+QIcon LinePicture(int which)
+{
+    QImage img(20, 20, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    const QColor ink(40, 60, 120);
+    const QColor thread(200, 60, 40);
+    if (which < 4) {
+        const int lengths[4] = {16, 10, 14, 8};
+        for (int i = 0; i < 4; ++i) {
+            const int len = which == 3 ? 16 : lengths[i];
+            const int x = which == 0 || which == 3 ? 2 : which == 1 ? 10 - len / 2 : 18 - len;
+            p.fillRect(QRect(x, 3 + i * 4, len, 2), ink);
+        }
+    } else {
+        // The line in red at the letters' bottom, middle or top.
+        const int y[3] = {16, 10, 4};
+        p.fillRect(QRect(1, y[which - 4], 18, 1), thread);
+        const int top = which == 6 ? 4 : 5;
+        const int bottom = which == 4 ? 16 : 15;
+        p.fillRect(QRect(5, top, 3, bottom - top), ink);
+        p.fillRect(QRect(11, top + 2, 3, bottom - top - 2), ink);
+    }
+    p.end();
+    return QIcon(QPixmap::fromImage(img));
+}
 
 bool HasCells(UINT code)
 {
@@ -364,18 +395,18 @@ void CPropertyFontDlg::InitControls()
     m_editText->setObjectName(QStringLiteral("3080"));
     m_editText->setFixedHeight(60);
     Grid()->addWidget(m_editText, 0, 0, 1, 4);
-    auto* insert = new QPushButton(QStringLiteral("插入字符..."), this);
+    auto* insert = new QPushButton(g_SheetText(55023), this);
     insert->setObjectName(QStringLiteral("3090"));
     insert->setAutoDefault(false);
     m_btnInsert = insert;
     Grid()->addWidget(insert, 1, 3);
-    m_radioLetter = new QRadioButton(QStringLiteral("刺绣字体"), this);
+    m_radioLetter = new QRadioButton(g_SheetText(55024), this);
     m_radioLetter->setObjectName(QStringLiteral("3074"));
-    m_radioSystem = new QRadioButton(QStringLiteral("系统字体"), this);
+    m_radioSystem = new QRadioButton(g_SheetText(55025), this);
     m_radioSystem->setObjectName(QStringLiteral("3075"));
     Grid()->addWidget(m_radioLetter, 1, 0);
     Grid()->addWidget(m_radioSystem, 1, 1);
-    AddLabel(2, 0, QStringLiteral("字体:"), 3060);
+    AddLabel(2, 0, g_SheetText(55026), 3060);
     m_comboLetter = new QComboBox(this);
     m_comboLetter->setObjectName(QStringLiteral("3088"));
     m_comboSystem = new CFontPreviewCombo(this);
@@ -386,50 +417,46 @@ void CPropertyFontDlg::InitControls()
     Grid()->addLayout(fonts, 2, 1, 1, 3);
     m_pSampleArea = new SampleArea(m_Samples, &m_nFontType, this);
     Grid()->addWidget(m_pSampleArea, 3, 1, 1, 3);
-    AddLabel(4, 0, QStringLiteral("高度:"), 3062);
-    m_editHeight = AddEdit(4, 1, 3076, 2.5, 100.0, 0.01, 2, m_Change.m_bHeight);
-    AddUnit(4, 2);
-    AddLabel(5, 0, QStringLiteral("宽度:"), 3063);
-    m_editWidth = AddEdit(5, 1, 3077, 1, 10000, 1, 0, m_Change.m_bWidth);
-    AddUnit(5, 2, QStringLiteral("%"));
-    AddLabel(6, 0, QStringLiteral("字间距:"), 3064);
-    m_editSpacing = AddEdit(6, 1, 3078, 0, 100.0, 0.01, 2, m_Change.m_bCharSpacing);
-    AddUnit(6, 2);
-    AddLabel(7, 0, QStringLiteral("倾斜:"), 3065);
+    m_editHeight = AddEditRow(4, {55014, 3076, 2.5, 100.0, 0.01, 2, IDS_UNIT_MM}, m_Change.m_bHeight, 3062);
+    m_editWidth = AddEditRow(5, {55000, 3077, 1, 10000, 1, 0, IDS_UNIT_PERCENT}, m_Change.m_bWidth, 3063);
+    m_editSpacing = AddEditRow(6, {55027, 3078, 0, 100.0, 0.01, 2, IDS_UNIT_MM}, m_Change.m_bCharSpacing, 3064);
+    AddLabel(7, 0, g_SheetText(55022), 3065);
     m_editSlant = AddEdit(7, 1, 3079, -45, 45, 1, 0, m_Change.m_bSlant);
     AddUnit(7, 2, QStringLiteral("°"));
-    AddLabel(8, 0, QStringLiteral("连接类型:"), 3066);
+    AddLabel(8, 0, g_SheetText(55028), 3066);
     m_comboJoin = AddCombo(8, 1, 3072, {g_SheetText(50507), g_SheetText(50508), g_SheetText(50509)});
-    QLabel* fillLabel = AddLabel(9, 0, QStringLiteral("填针类型:"), 3067);
+    QLabel* fillLabel = AddLabel(9, 0, g_SheetText(55029), 3067);
     m_comboFill = AddCombo(9, 1, 3073,
                            {g_SheetText(32870), g_SheetText(32868), g_SheetText(32860)});
-    AddLabel(10, 0, QStringLiteral("对齐"), 3069);
+    AddLabel(10, 0, g_SheetText(55030), 3069);
     auto* align = new QHBoxLayout;
     for (int i = 0; i < 4; ++i) {
         m_btnAlign[i] = new QToolButton(this);
         m_btnAlign[i]->setObjectName(QString::number(3084 + i));
         m_btnAlign[i]->setCheckable(true);
         m_btnAlign[i]->setToolTip(g_SheetText(50503 + i));
-        m_btnAlign[i]->setText(g_SheetText(50503 + i));
+        m_btnAlign[i]->setIcon(LinePicture(i));
         align->addWidget(m_btnAlign[i]);
     }
+    align->addStretch();
     Grid()->addLayout(align, 10, 1, 1, 3);
-    AddLabel(11, 0, QStringLiteral("位置"), 3068);
+    AddLabel(11, 0, g_SheetText(55015), 3068);
     auto* position = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         m_btnPosition[i] = new QToolButton(this);
         m_btnPosition[i]->setObjectName(QString::number(3081 + i));
         m_btnPosition[i]->setCheckable(true);
         m_btnPosition[i]->setToolTip(g_SheetText(50500 + i));
-        m_btnPosition[i]->setText(g_SheetText(50500 + i));
+        m_btnPosition[i]->setIcon(LinePicture(4 + i));
         position->addWidget(m_btnPosition[i]);
     }
+    position->addStretch();
     Grid()->addLayout(position, 11, 1, 1, 3);
-    AddLabel(12, 0, QStringLiteral("基线类型:"), 3070);
+    AddLabel(12, 0, g_SheetText(55031), 3070);
     QStringList baselines;
     for (int i = 0; i < 5; ++i) baselines << g_SheetText(50950 + i);
     m_comboBaseline = AddCombo(12, 1, 3089, baselines);
-    m_checkReverse = AddCheck(13, 0, 3055, QStringLiteral("文本反转 "));
+    m_checkReverse = AddCheck(13, 0, 3055, g_SheetText(55032));
     FinishGrid();
 
     {

@@ -164,7 +164,7 @@ void CPropertyStitchOutlineDlg::InitControls()
         limits->m_nMinStitch = m_nMinStitch;
         limits->m_nMaxJump = m_nMaxJump;
     }
-    m_combo = AddTopCombo(QStringLiteral("针迹类型:"), 3112, 3110);
+    m_combo = AddTopCombo(g_SheetText(55010), 3112, 3110);
     {
         const QSignalBlocker block(m_combo);
         for (int text : kItemTexts) m_combo->addItem(g_SheetText(text));

@@ -60,8 +60,8 @@ CNrvPropertySheet::CNrvPropertySheet(int kind, QWidget* parent) : QDialog(parent
     layout->addWidget(m_pTabs, 1);
     auto* buttons = new QHBoxLayout;
     m_pSave = Button(g_SheetText(50452), 33435, this);
-    QPushButton* ok = Button(QStringLiteral("确定"), 1, this);
-    QPushButton* cancel = Button(QStringLiteral("取消"), 2, this);
+    QPushButton* ok = Button(g_SheetText(55033), 1, this);
+    QPushButton* cancel = Button(g_SheetText(55034), 2, this);
     QPushButton* apply = Button(g_SheetText(50868), 12321, this);
     ok->setDefault(true);
     buttons->addWidget(m_pSave);

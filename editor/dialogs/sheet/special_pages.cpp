@@ -90,11 +90,9 @@ void CPropertyEmbDlg::OnDestroy()
 
 void CPropertyEmbDlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("底线平针长度："), 3144);
-    m_editRunLength = AddEdit(0, 1, 3147, 0.01, 12.1, 0.01, 2, m_bRunChange);
-    AddUnit(0, 2);
-    m_checkAlong = AddCheck(1, 0, 3149, QStringLiteral("是否底线走边缘"));
-    QLabel* edgeLabel = AddLabel(2, 0, QStringLiteral("底线边缘距离："), 3145);
+    m_editRunLength = AddEditRow(0, {55035, 3147, 0.01, 12.1, 0.01, 2, IDS_UNIT_MM}, m_bRunChange, 3144);
+    m_checkAlong = AddCheck(1, 0, 3149, g_SheetText(55036));
+    QLabel* edgeLabel = AddLabel(2, 0, g_SheetText(55037), 3145);
     m_editEdgeDistance = AddEdit(2, 1, 3148, 0.1, 5.0, 0.01, 2, m_bEdgeChange);
     QLabel* edgeUnit = AddUnit(2, 2);
     edgeUnit->setObjectName(QStringLiteral("3146"));
@@ -165,10 +163,8 @@ void CPropertyImageDlg::OnDestroy() { ReadEdits(); }
 
 void CPropertyImageDlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("亮度："), 3142);
-    m_editBrightness = AddEdit(0, 1, 3140, -255, 255, 1, 0, m_Change.m_bBrightness);
-    AddLabel(1, 0, QStringLiteral("对比度："), 3143);
-    m_editContrast = AddEdit(1, 1, 3141, -255, 255, 1, 0, m_Change.m_bContrast);
+    m_editBrightness = AddEditRow(0, {55038, 3140, -255, 255, 1, 0, 0}, m_Change.m_bBrightness, 3142);
+    m_editContrast = AddEditRow(1, {55039, 3141, -255, 255, 1, 0, 0}, m_Change.m_bContrast, 3143);
     FinishGrid();
     g_ShowEditIntValue(m_editBrightness, m_nBrightness, m_Load.m_bBrightness);
     g_ShowEditIntValue(m_editContrast, m_nContrast, m_Load.m_bContrast);
@@ -245,19 +241,17 @@ void CPropertyVectorDlg::OnDestroy() { ReadWidth(); }
 
 void CPropertyVectorDlg::InitControls()
 {
-    AddLabel(0, 0, QStringLiteral("样式："), 3128);
+    AddLabel(0, 0, g_SheetText(55040), 3128);
     m_comboStyle = new CLineTypeCombo(this);
     m_comboStyle->setObjectName(QStringLiteral("3125"));
     Grid()->addWidget(m_comboStyle, 0, 1, 1, 2);
-    AddLabel(1, 0, QStringLiteral("宽度："), 3129);
-    m_editWidth = AddEdit(1, 1, 3120, 0.1, 15.0, 0.1, 2, m_Change.m_bLineWidth);
-    AddUnit(1, 2);
-    auto* group = new QGroupBox(QStringLiteral("填充类型"), this);
+    m_editWidth = AddEditRow(1, {55041, 3120, 0.1, 15.0, 0.1, 2, IDS_UNIT_MM}, m_Change.m_bLineWidth, 3129);
+    auto* group = new QGroupBox(g_SheetText(55042), this);
     group->setObjectName(QStringLiteral("3131"));
     auto* row = new QHBoxLayout(group);
-    m_radioNone = new QRadioButton(QStringLiteral("无"), group);
+    m_radioNone = new QRadioButton(g_SheetText(55043), group);
     m_radioNone->setObjectName(QStringLiteral("3126"));
-    m_radioColour = new QRadioButton(QStringLiteral("颜色"), group);
+    m_radioColour = new QRadioButton(g_SheetText(55044), group);
     m_radioColour->setObjectName(QStringLiteral("3127"));
     row->addWidget(m_radioNone);
     row->addWidget(m_radioColour);
