@@ -6,6 +6,7 @@
 #include <QShowEvent>
 
 #include "globals/dialog_seam.h"
+#include "globals/own_pictures.h"
 #include "globals/settings.h"
 
 CCrossEditDlg::CCrossEditDlg(QWidget* parent) : QDialog(parent) { Build(); }
@@ -29,6 +30,7 @@ void CCrossEditDlg::Build()
     m_pEditView->setMinimumSize(400, 300);
     grid->addWidget(m_pEditView, 0, 0, 5, 1);
     const int ids[4] = {5782, 5783, 5784, 5785};
+    static const char* const kToolPictures[4] = {"cross-stitch", "eraser", "pick-colour", "zoom-all"};
     const char* cn[4] = {"十字", "擦除", "吸管", "显示全部"};
     const char* en[4] = {"Cross", "Eraser", "Straw", "Show All"};
     for (int i = 0; i < 4; ++i) {
@@ -38,8 +40,8 @@ void CCrossEditDlg::Build()
         b->setFixedSize(36, 36);
         const QString tip = g_nLanguange == 1 ? QString::fromUtf8(cn[i]) : g_nLanguange == 2 ? QString::fromLatin1(en[i]) : QString();
         b->setToolTip(tip);
-        // The button's picture: the first letter of its English name.
-        b->setText(QString::fromLatin1(en[i]).left(1));
+        b->setIcon(g_OwnPictureIcon(QString::fromLatin1(kToolPictures[i]), palette()));
+        b->setIconSize(QSize(24, 24));
         grid->addWidget(b, i, 1);
         m_btnTools[i] = b;
     }
