@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -33,6 +34,7 @@
 #include "app/tests/started_frame.h"
 #include "dialogs/cross_edit_dlg.h"
 #include "dialogs/slow_show_dlg.h"
+#include "globals/own_pictures.h"
 #include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "model/tests/style_test_support.h"
@@ -427,6 +429,18 @@ TEST(PictureDialogs, ToolButtonsShowPicturesNotLetters)
         pictures.insert(QByteArray(reinterpret_cast<const char*>(pic.constBits()), (int)pic.sizeInBytes()));
     }
     EXPECT_EQ(pictures.size(), 4u);
+    // The tools' drawings side by side, large, for the eye.
+    const QString out = QString::fromLocal8Bit(qgetenv("NRV_TEST_OUTPUT"));
+    if (!out.isEmpty()) {
+        const QStringList names = {"pick-colour", "pen", "fill-bucket", "crop", "undo", "redo", "zoom-all",
+                                   "cross-stitch", "eraser", "object-other", "object-mixed"};
+        QImage strip(48 * names.size(), 48, QImage::Format_ARGB32);
+        strip.fill(Qt::white);
+        QPainter p(&strip);
+        for (int i = 0; i < names.size(); ++i) p.drawImage(48 * i, 0, g_OwnPicture(names[i], 48, Qt::black));
+        p.end();
+        strip.save(out + QStringLiteral("/tool_pictures.png"));
+    }
 }
 
 }  // namespace
