@@ -244,6 +244,7 @@ void CMainFrame::BuildMenus()
         addOnce(menus[8], AddCommandAction(id) ? id : 0);
     menus[13]->addSeparator();
     QMenu* languages = menus[13]->addMenu(Text(NRV_MENU_LANGUAGE));
+    languages->setToolTipsVisible(true);  // a greyed language tells why
     for (UINT id : {33330u, 33331u, 33332u, 33337u, 33338u, 33339u, 33340u, 33347u, 33348u, 33349u, 33350u, 33351u}) {
         QAction* a = AddCommandAction(id);
         a->setCheckable(true);

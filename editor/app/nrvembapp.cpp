@@ -430,9 +430,10 @@ void CNrvEmbApp::ApplyLanguage()
     // every window made after it.
     m_bRightToLeft = g_nLanguange == 9 ? 1 : 0;
     if (g_nLanguange < 0 || g_nLanguange > 14) g_nLanguange = 0;
-    // A language without its tables keeps the built-in texts.
-    if (g_nLanguange == 0 || g_nLanguange == 3 || !g_SelectStringTable(g_nLanguange))
-        g_SelectStringTable(NRV_LANG_BUILTIN);
+    // A language without texts here reads English, the default, rather than the built-in
+    // Chinese, which the user did not choose; the setting is kept.
+    if (g_nLanguange == 0 || g_nLanguange == 3) g_SelectStringTable(NRV_LANG_BUILTIN);
+    else if (!g_SelectStringTable(g_nLanguange)) g_SelectStringTable(NRV_LANG_ENGLISH);
     g_bLayoutRTL = m_bRightToLeft;
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         QApplication::setLayoutDirection(m_bRightToLeft ? Qt::RightToLeft : Qt::LeftToRight);

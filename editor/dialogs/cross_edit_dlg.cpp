@@ -7,6 +7,7 @@
 
 #include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
+#include "globals/own_pictures.h"
 #include "globals/settings.h"
 
 CCrossEditDlg::CCrossEditDlg(QWidget* parent) : QDialog(parent) { Build(); }
@@ -31,15 +32,15 @@ void CCrossEditDlg::Build()
     grid->addWidget(m_pEditView, 0, 0, 5, 1);
     const int ids[4] = {5782, 5783, 5784, 5785};
     const int tips[4] = {53001, 53002, 53003, 53004};
-    const char* en[4] = {"Cross", "Eraser", "Straw", "Show All"};
+    static const char* const kToolPictures[4] = {"cross-stitch", "eraser", "pick-colour", "zoom-all"};
     for (int i = 0; i < 4; ++i) {
         auto* b = new QPushButton(this);
         b->setObjectName(QString::number(ids[i]));
         b->setCheckable(true);
         b->setFixedSize(36, 36);
         b->setToolTip(g_DialogText(tips[i]));
-        // The button's picture: the first letter of its English name.
-        b->setText(QString::fromLatin1(en[i]).left(1));
+        b->setIcon(g_OwnPictureIcon(QString::fromLatin1(kToolPictures[i]), palette()));
+        b->setIconSize(QSize(24, 24));
         grid->addWidget(b, i, 1);
         m_btnTools[i] = b;
     }

@@ -22,6 +22,7 @@
 #include "globals/settings.h"
 #include "view/free_image_view.h"
 #include "globals/dialog_seam.h"
+#include "globals/own_pictures.h"
 #include "quorith/numbers.h"
 
 namespace {
@@ -374,13 +375,14 @@ CReduceColor2Dlg::CReduceColor2Dlg(const CString& path, QWidget* parent) : CRedu
     auto* tools = new QHBoxLayout;
     const int tips[7] = {53003, 53039, 53040, 53041, 53042, 53043, 53004};
     const int ids[7] = {5747, 5748, 5749, 5751, 5752, 5753, 5754};
+    static const char* const kToolPictures[7] = {"pick-colour", "pen", "fill-bucket", "crop", "undo", "redo", "zoom-all"};
     for (int i = 0; i < 7; ++i) {
         m_btnTools[i] = new QToolButton(this);
         m_btnTools[i]->setObjectName(QString::number(ids[i]));
         m_btnTools[i]->setCheckable(true);
         m_btnTools[i]->setFixedSize(24, 24);
         m_btnTools[i]->setToolTip(g_DialogText(tips[i]));
-        m_btnTools[i]->setText(m_btnTools[i]->toolTip().left(1));
+        m_btnTools[i]->setIcon(g_OwnPictureIcon(QString::fromLatin1(kToolPictures[i]), palette()));
         tools->addWidget(m_btnTools[i]);
     }
     tools->addStretch(1);

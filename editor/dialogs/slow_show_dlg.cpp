@@ -19,11 +19,12 @@ namespace {
 
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 
-QPushButton* Button(QWidget* parent, int id, QStyle::StandardPixmap icon)
+QPushButton* Button(QWidget* parent, int id, QStyle::StandardPixmap icon, int tipId)
 {
     auto* b = new QPushButton(parent);
     b->setObjectName(QString::number(id));
     b->setIcon(parent->style()->standardIcon(icon));
+    b->setToolTip(Q(g_LoadResString(tipId)));
     return b;
 }
 
@@ -51,10 +52,10 @@ CSlowShowDlg::CSlowShowDlg(CSlowShowTarget* target, QWidget* parent) : QDialog(p
     setModal(false);
     auto* layout = new QVBoxLayout(this);
     auto* buttons = new QHBoxLayout();
-    m_btnPlay = Button(this, 4402, QStyle::SP_MediaPlay);
-    m_btnPause = Button(this, 4403, QStyle::SP_MediaPause);
-    m_btnShowAll = Button(this, 4404, QStyle::SP_MediaSeekForward);
-    m_btnRestart = Button(this, 4405, QStyle::SP_MediaSkipBackward);
+    m_btnPlay = Button(this, 4402, QStyle::SP_MediaPlay, 56053);
+    m_btnPause = Button(this, 4403, QStyle::SP_MediaPause, 56054);
+    m_btnShowAll = Button(this, 4404, QStyle::SP_MediaSeekForward, 56055);
+    m_btnRestart = Button(this, 4405, QStyle::SP_MediaSkipBackward, 56056);
     for (QPushButton* b : {m_btnPlay, m_btnPause, m_btnShowAll, m_btnRestart}) buttons->addWidget(b);
     layout->addLayout(buttons);
     m_groupSpeed = new QGroupBox(this);
@@ -94,7 +95,7 @@ void CSlowShowDlg::OnInitDialog()
 
 void CSlowShowDlg::ShowSpeed(int speed)
 {
-    m_groupSpeed->setTitle(Q(g_LoadResString(50462)) + QString::number(speed) + QStringLiteral(" S/S"));
+    m_groupSpeed->setTitle(Q(g_LoadResString(56052)).arg(speed));
 }
 
 void CSlowShowDlg::SetSpeed(int speed)

@@ -61,15 +61,17 @@ CCommonDialogBar::CCommonDialogBar(const QString& title, QWidget* parent) : QDoc
     }
     // Top row: width, its scale, x; bottom row: height, its scale, y.
     const struct {
-        const char* label;
+        int textId;         // the label's text, or 0
+        const char* plain;  // or a label that reads the same in every language
         CGeneralEdit* edit;
         QLabel* unit;
         int row, col;
-    } cells[6] = {{"宽:", m_pWidth, m_pUnits[0], 0, 0}, {nullptr, m_pScaleW, nullptr, 0, 3},
-                  {"X:", m_pCentreX, m_pUnits[2], 0, 5}, {"高:", m_pHeight, m_pUnits[1], 1, 0},
-                  {nullptr, m_pScaleH, nullptr, 1, 3}, {"Y:", m_pCentreY, m_pUnits[3], 1, 5}};
+    } cells[6] = {{56030, nullptr, m_pWidth, m_pUnits[0], 0, 0}, {0, nullptr, m_pScaleW, nullptr, 0, 3},
+                  {0, "X:", m_pCentreX, m_pUnits[2], 0, 5},      {56031, nullptr, m_pHeight, m_pUnits[1], 1, 0},
+                  {0, nullptr, m_pScaleH, nullptr, 1, 3},        {0, "Y:", m_pCentreY, m_pUnits[3], 1, 5}};
     for (const auto& c : cells) {
-        if (c.label) grid->addWidget(new QLabel(QString::fromUtf8(c.label), body), c.row, c.col);
+        if (c.textId) grid->addWidget(new QLabel(QString::fromStdString(g_LoadResString(c.textId).ToUtf8()), body), c.row, c.col);
+        else if (c.plain) grid->addWidget(new QLabel(QString::fromLatin1(c.plain), body), c.row, c.col);
         grid->addWidget(c.edit, c.row, c.col + 1);
         grid->addWidget(c.unit ? c.unit : new QLabel(QStringLiteral("%"), body), c.row, c.col + 2);
     }

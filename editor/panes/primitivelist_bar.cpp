@@ -6,9 +6,11 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "globals/frame_services.h"
+#include "globals/resources.h"
 #include "model/nrvstyle.h"
 #include "panes/primitivelist_view.h"
 
@@ -16,9 +18,9 @@ namespace {
 
 struct Button {
     UINT id;
-    const char* tip;
+    int tipId;
 };
-const Button kButtons[] = {{33141, "折叠"}, {33142, "展开"}, {33143, "解锁所有"}, {33144, "显示所有"}};
+const Button kButtons[] = {{33141, 56004}, {33142, 56005}, {33143, 56006}, {33144, 56007}};
 
 // Toolbar 152's pictures, 24 x 24.
 QIcon ButtonPicture(UINT id)
@@ -62,8 +64,9 @@ CWorkspaceToolBar::CWorkspaceToolBar(QWidget* parent) : QToolBar(parent)
     setMovable(false);
     setFloatable(false);
     for (const Button& b : kButtons) {
-        QAction* a = addAction(ButtonPicture(b.id), QString::fromUtf8(b.tip));
-        a->setToolTip(QString::fromUtf8(b.tip));
+        const QString tip = QString::fromStdString(g_LoadResString(b.tipId).ToUtf8());
+        QAction* a = addAction(ButtonPicture(b.id), tip);
+        a->setToolTip(tip);
         a->setData(b.id);
     }
 }
@@ -85,6 +88,10 @@ CPrimitivelistBar::CPrimitivelistBar(const QString& title, QWidget* parent) : QD
     m_pView = new CPrimitivelistView(inner);
     layout->addWidget(m_pToolBar);
     layout->addWidget(m_pView, 1);
+    // The header and four rows stay in sight when the pane shares its dock with others, and the
+    // table's columns (270 pixels) fit beside the scroll bar.
+    m_pView->setMinimumHeight(50 + 4 * 36);
+    m_pView->setMinimumWidth(270 + 2 * m_pView->frameWidth() + m_pView->verticalScrollBar()->sizeHint().width());
     setWidget(inner);
     setFocusPolicy(Qt::StrongFocus);
     inner->setFocusPolicy(Qt::StrongFocus);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QImage>
 
 #include <functional>
@@ -157,3 +158,6 @@ private:
 
 // The list's own pictures, by resource id; RGB(192, 192, 192) is their transparent colour.
 QImage g_PrimitivelistBitmap(int id);
+// An object-type or stitch-kind picture (the ids of GetObjectIconId and GetStitchIconId) drawn
+// on GROUND with its lines in LINES; what it leaves bare is the transparent grey RGB(192,192,192).
+QImage g_PrimitivelistPicture(int id, const QColor& ground, const QColor& lines);

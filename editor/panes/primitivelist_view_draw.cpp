@@ -7,7 +7,10 @@
 #include <QScrollBar>
 
 #include <map>
+#include <tuple>
 
+#include "globals/own_pictures.h"
+#include "globals/resources.h"
 #include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrvprimitive.h"
@@ -46,21 +49,47 @@ void Line(CDC* dc, int x1, int y1, int x2, int y2)
 
 QColor Grey(int v) { return QColor(v, v, v); }
 
-// A small plate with a short label: the type and stitch icons.
-QImage Plate(int size, const QColor& fill, const QString& label)
+// The drawings of the object-type and stitch-kind pictures, by picture id.
+const char* PictureName(int id)
 {
-    QImage img(size, size, QImage::Format_RGB32);
-    img.fill(QColor(192, 192, 192));
-    QPainter p(&img);
-    p.setPen(Grey(64));
-    p.setBrush(fill);
-    p.drawRoundedRect(QRectF(1.5, 1.5, size - 3, size - 3), 3, 3);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(size / 2 - 1);
-    p.setFont(f);
-    p.setPen(Qt::black);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, label);
-    return img;
+    switch (id) {
+    case 325: return "bead-fill";
+    case 358: return "vector";
+    case 360: return "opposite-side-input";
+    case 361: return "two-side-input";
+    case 362: return "centre-input";
+    case 363: return "complex-fill";
+    case 364: return "run";
+    case 365: return "triple-run";
+    case 366: return "motif-run";
+    case 367: return "back-and-forth";
+    case 368: return "rope";
+    case 369: return "auto-sequins";
+    case 370: return "run-sequins";
+    case 371: return "manual-stitch";
+    case 372: return "manual-triple";
+    case 373: return "manual-sequins";
+    case 374: return "star";
+    case 375: return "circle";
+    case 376: return "ring";
+    case 377: return "text";
+    case 378: return "shape-polyline";
+    case 379: return "shape-polygon";
+    case 380: return "bitmap";
+    case 630: return "satin";
+    case 631: return "zigzag";
+    case 632: return "tatami";
+    case 633: return "e-stitch";
+    case 634: return "grid-fill";
+    case 635: return "motif-fill";
+    case 636: return "pattern-split";
+    case 637: return "straight-line";
+    case 638: return "contour";
+    case 639: return "vector";
+    case 640:
+    case 641: return "object-mixed";
+    default: return "object-other";
+    }
 }
 
 }  // namespace
@@ -108,16 +137,35 @@ QImage g_PrimitivelistBitmap(int id)
         const QPoint arrow[] = {{0, 0}, {0, 16}, {4, 12}, {7, 18}, {9, 17}, {6, 11}, {11, 11}};
         p.drawPolygon(arrow, 7);
         p.fillRect(QRect(8, 22, 20, 4), QColor(0, 0, 255));
-    } else if (id == 639) {  // the vector group
-        img = Plate(24, QColor(230, 240, 255), QStringLiteral("V"));
-    } else if (id == 380) {  // the image group and image objects
-        img = Plate(24, QColor(255, 245, 220), QStringLiteral("I"));
-    } else if (id >= 630 && id <= 641) {  // stitch kinds, 640/641 mixed
-        img = Plate(24, QColor(235, 255, 235), id == 640 || id == 641 ? QStringLiteral("*") : QString::number(id - 630));
-    } else {  // object types
-        img = Plate(24, Qt::white, QString::number(id % 100));
+    } else {  // object types and stitch kinds: the drawings of g_PrimitivelistPicture on the grey ground
+        img = g_PrimitivelistPicture(id, QColor(192, 192, 192), Qt::black);
     }
     cache[id] = img;
+    return img;
+}
+
+QImage g_PrimitivelistPicture(int id, const QColor& ground, const QColor& lines)
+{
+    // The drawing is laid on the pane's own ground, so that its smoothed edges blend with it; what
+    // the drawing leaves bare takes the transparent grey.
+    static std::map<std::tuple<int, QRgb, QRgb>, QImage> cache;
+    const auto key = std::make_tuple(id, ground.rgb(), lines.rgb());
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    const QImage drawing = g_OwnPicture(QString::fromLatin1(PictureName(id)), 24, lines);
+    QImage img(24, 24, QImage::Format_RGB32);
+    img.fill(QColor(192, 192, 192));
+    if (!drawing.isNull()) {
+        QImage laid(24, 24, QImage::Format_RGB32);
+        laid.fill(ground);
+        QPainter p(&laid);
+        p.drawImage(0, 0, drawing);
+        p.end();
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x)
+                if (qAlpha(drawing.pixel(x, y)) > 0) img.setPixel(x, y, laid.pixel(x, y));
+    }
+    cache[key] = img;
     return img;
 }
 
@@ -191,16 +239,27 @@ void CPrimitivelistView::DrawHeader(CDC* dc, const CRect&)
 {
     struct Title {
         CRect box;
-        const char* text;
+        int textId;  // 0: the number sign
     };
-    const Title titles[] = {{CRect(0, 4, 50, 23), "颜色"},
-                            {CRect(90, 4, 130, 23), "#"},
-                            {CRect(130, 4, 170, 23), "对象"},
-                            {CRect(170, 4, 210, 23), "类型"},
-                            {CRect(210, 4, 270, 23), "针数"}};
+    const Title titles[] = {{CRect(0, 4, 50, 23), 56000},
+                            {CRect(90, 4, 130, 23), 0},
+                            {CRect(130, 4, 170, 23), 56001},
+                            {CRect(170, 4, 210, 23), 56002},
+                            {CRect(210, 4, 270, 23), 56003}};
     for (const Title& t : titles) {
         CRect box = t.box;
-        dc->DrawText(CString(QString::fromUtf8(t.text).toStdWString().c_str()), &box, DT_CENTER | DT_SINGLELINE);
+        const CString text = t.textId ? g_LoadResString(t.textId) : CString(L"#");
+        // A title wider than its column is written smaller rather than cut.
+        CFont smaller;
+        CFont* old = nullptr;
+        for (int height = 14; dc->GetTextExtent(text).cx > box.Width() - 4 && height >= 9; --height) {
+            if (old) dc->SelectObject(old);
+            smaller.DeleteObject();
+            smaller.CreateFont(height, 0, 0, 0, 500, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, kSwissFamily, L"Arial");
+            old = dc->SelectObject(&smaller);
+        }
+        dc->DrawText(text, &box, DT_CENTER | DT_SINGLELINE);
+        if (old) dc->SelectObject(old);
     }
     const int totals[][3] = {{0, 50, m_nUnitCount}, {90, 130, m_nObjectCount}, {210, 270, m_nStitchTotal}};
     for (const auto& t : totals) {
@@ -261,7 +320,9 @@ void CPrimitivelistView::DrawTreeLines(CDC* dc, const CRect& window)
 
 void CPrimitivelistView::DrawBitmap(CDC* dc, int id, int x, int y)
 {
-    QImage pic = g_PrimitivelistBitmap(id);
+    const bool marker = id == 642 || id == 643 || id == 349 || id == 356 || id == 1009;
+    QImage pic = marker ? g_PrimitivelistBitmap(id)
+                        : g_PrimitivelistPicture(id, palette().color(QPalette::Window), palette().color(QPalette::WindowText));
     CDC src;
     src.AttachImage(&pic);
     dc->TransparentBlt(x, y, pic.width(), pic.height(), &src, 0, 0, pic.width(), pic.height(), kTransparent);

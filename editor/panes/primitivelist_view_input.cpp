@@ -13,6 +13,7 @@
 #include "afxvkeys.h"
 #include "globals/dialog_seam.h"
 #include "globals/frame_services.h"
+#include "globals/resources.h"
 #include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "panes/primitivelist_bar.h"
@@ -25,16 +26,15 @@ CNrvPrimitive* P(CObject* o) { return static_cast<CNrvPrimitive*>(o); }
 
 struct MenuItem {
     UINT id;  // 0 for a separator
-    const char* text;
+    int textId;
 };
 
-// Menu 153 ("对象清单弹出菜单"), in order.
-const MenuItem kMenu[] = {{33150, "属性"},         {0, nullptr},        {33151, "全选"},     {33152, "删除"},
-                          {0, nullptr},            {33155, "锁定"},     {33156, "取消锁定"}, {33157, "取消锁定全部"},
-                          {0, nullptr},            {33162, "成组"},     {33163, "解组"},     {0, nullptr},
-                          {33158, "显示"},         {33159, "隐藏"},     {33160, "隐藏其他"}, {33161, "全部显示"},
-                          {0, nullptr},            {33167, "最近点链接"}, {33168, "拆分"},   {0, nullptr},
-                          {33164, "重新排列顺序"}};
+// Menu 153, the object list's popup menu, in order.
+const MenuItem kMenu[] = {{33150, 56010}, {0, 0},         {33151, 56011}, {33152, 56012}, {0, 0},
+                          {33155, 56013}, {33156, 56014}, {33157, 56015}, {0, 0},         {33162, 56016},
+                          {33163, 56017}, {0, 0},         {33158, 56018}, {33159, 56019}, {33160, 56020},
+                          {33161, 56021}, {0, 0},         {33167, 56022}, {33168, 56023}, {0, 0},
+                          {33164, 56024}};
 
 }  // namespace
 
@@ -384,7 +384,7 @@ UINT CPrimitivelistView::ShowContextMenu(const QPoint& global)
             menu.addSeparator();
             continue;
         }
-        QAction* a = menu.addAction(QString::fromUtf8(m.text));
+        QAction* a = menu.addAction(QString::fromStdString(g_LoadResString(m.textId).ToUtf8()));
         a->setData(m.id);
         a->setEnabled(IsMenuCommandEnabled(m.id) != 0);
     }

@@ -1,5 +1,7 @@
 // The language and inch switches: both are read once at start-up, so the new setting is stored,
 // the user told to start again, and the program closes after saving every setting.
+#include <QAction>
+
 #include "afxmsgbox.h"
 #include "globals/command_registry.h"
 #include "globals/dialog_seam.h"
@@ -21,6 +23,15 @@ const Language kLanguages[] = {{33330, 0},  {33331, 1},  {33332, 2},  {33333, 3}
 
 constexpr UINT WM_SAVE_AND_CLOSE = 0x471;
 
+// Only the built-in texts and the languages whose texts come with the program can be chosen:
+// any other would start the program in a language the user did not pick.
+bool HasTexts(int code)
+{
+    if (code == 0) return true;
+    const NRV_STRING_ENTRY* table = nullptr;
+    return g_GetStringTable(code, &table) > 0;
+}
+
 }  // namespace
 
 void CNrvEmbView::RegisterLanguageCommands()
@@ -30,7 +41,16 @@ void CNrvEmbView::RegisterLanguageCommands()
     for (const Language& l : kLanguages) {
         const int code = l.code;
         reg->SetHandler(CCommandRegistry::View, l.id, [this, code] { OnLanguageCommand(code); },
-                        [code](CCmdUI& ui) { ui.SetCheck(g_nLanguange == code); });
+                        [code](CCmdUI& ui) {
+                            ui.Enable(HasTexts(code));
+                            ui.SetCheck(g_nLanguange == code);
+                        });
+        if (!HasTexts(code))
+            if (QAction* a = reg->GetAction(l.id)) {
+                const QString tip = QString::fromStdString(g_LoadResString(56070).ToUtf8());
+                a->setToolTip(tip);
+                a->setStatusTip(tip);
+            }
     }
     reg->SetHandler(CCommandRegistry::View, 33710, [this] { OnUseInch(); },
                     [](CCmdUI& ui) { ui.SetCheck(g_bUseInchSize == 1); });
@@ -38,7 +58,7 @@ void CNrvEmbView::RegisterLanguageCommands()
 
 void CNrvEmbView::OnLanguageCommand(int code)
 {
-    if (g_nLanguange == code) return;
+    if (g_nLanguange == code || !HasTexts(code)) return;
     g_DialogSeam().MessageBox(g_LoadResString(50801), MB_OK);
     g_nLanguange = code;
     // Bars and panes are built afresh for the new language at the next start.

@@ -15,6 +15,7 @@
 #include "globals/command_registry.h"
 #include "globals/dialog_seam.h"
 #include "globals/frame_services.h"
+#include "globals/resources.h"
 #include "image/picture_file.h"
 #include "model/nrvstyle.h"
 #include "records/file_types.h"
@@ -86,7 +87,7 @@ bool CConvertProgress::operator()(int done, int total)
 {
     if (!m_pDialog && m_clock.elapsed() >= 500 && !g_DialogSeam().IsScripted()) {
         QApplication::restoreOverrideCursor();
-        m_pDialog = std::make_unique<QProgressDialog>(QString(), QStringLiteral("取消"), 0, 100, m_pParent);
+        m_pDialog = std::make_unique<QProgressDialog>(QString(), Q(g_LoadResString(56060)), 0, 100, m_pParent);
         m_pDialog->setWindowModality(Qt::WindowModal);
         m_pDialog->setMinimumDuration(0);
     }

@@ -590,62 +590,64 @@ BOOL CNrvEmbView::OnSetCursor(CPoint point)
 
 namespace {
 
+QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
+
 // The items of the view's popup menus; a row with id 0 opens a submenu that runs to the next
 // row of level 0.
 struct POPUP_ITEM {
     int menu;
     int level;
     UINT id;
-    const char* text;
+    int textId;
 };
 
 constexpr POPUP_ITEM kPopupItems[] = {
-    {132, 0, 32982, "全选"},
-    {132, 0, 0, "变换"},
-    {132, 1, 33077, "改变尺寸"},
-    {132, 1, 33069, "自由镜像"},
-    {132, 1, 33070, "水平镜像"},
-    {132, 1, 33071, "垂直镜像"},
-    {132, 1, 33074, "旋转"},
-    {132, 1, 33076, "移动"},
-    {132, 1, 33060, "反射"},
-    {132, 0, 0, "将对象转化为"},
-    {132, 1, 33181, "矢量对象"},
-    {132, 1, 33169, "组合矢量对象"},
-    {132, 1, 33182, "区域填充"},
-    {132, 1, 33183, "对边输入法"},
-    {132, 1, 33184, "中心输入法"},
-    {132, 1, 33185, "平针"},
-    {132, 1, 33186, "三次绣平针"},
-    {132, 1, 33187, "主题花纹平针"},
-    {132, 1, 33188, "返回针迹"},
-    {132, 1, 33189, "绳状针迹"},
-    {132, 1, 33190, "自动金片"},
-    {132, 1, 33191, "运针金片"},
-    {132, 1, 33192, "自动珠子"},
-    {132, 1, 33195, "手动单针(Dst格式)"},
-    {133, 0, 33420, "拷贝于此"},
-    {133, 0, 33421, "移动于此"},
-    {133, 0, 33422, "取消"},
-    {134, 0, 33401, "锁定"},
-    {134, 0, 33402, "解锁"},
-    {134, 0, 33403, "删除"},
-    {138, 0, 33410, "删除"},
-    {138, 0, 33411, "到直线"},
-    {138, 0, 33412, "到曲线"},
-    {138, 0, 33413, "尖突"},
-    {138, 0, 33414, "平滑"},
-    {138, 0, 33415, "对称"},
-    {138, 0, 33416, "自动闭合"},
-    {138, 0, 33417, "打散"},
-    {138, 0, 33418, "头尾交换"},
-    {138, 0, 33409, "拐角圆滑"},
-    {160, 0, 33569, "矢量连接"},
-    {160, 0, 33570, "矢量拐点打散"},
-    {160, 0, 33571, "矢量倒转"},
-    {160, 0, 33567, "生成双边输入法"},
-    {160, 0, 33568, "生成复合填充"},
-    {160, 0, 33572, "矢量裁剪"},
+    {132, 0, 32982, 56100},  // Select All
+    {132, 0, 0, 56101},  // Transform
+    {132, 1, 33077, 56102},  // Resize
+    {132, 1, 33069, 56103},  // Free Mirror
+    {132, 1, 33070, 56104},  // Horizontal Mirror
+    {132, 1, 33071, 56105},  // Vertical Mirror
+    {132, 1, 33074, 56106},  // Rotate
+    {132, 1, 33076, 56107},  // Move
+    {132, 1, 33060, 56108},  // Reflect
+    {132, 0, 0, 56109},  // Convert Object To
+    {132, 1, 33181, 56110},  // Vector Object
+    {132, 1, 33169, 56111},  // Combined Vector Object
+    {132, 1, 33182, 56112},  // Complex Fill
+    {132, 1, 33183, 56113},  // Opposite-Side Input
+    {132, 1, 33184, 56114},  // Centre Input
+    {132, 1, 33185, 56115},  // Run
+    {132, 1, 33186, 56116},  // Triple Run
+    {132, 1, 33187, 56117},  // Motif Run
+    {132, 1, 33188, 56118},  // Return Stitch
+    {132, 1, 33189, 56119},  // Rope Stitch
+    {132, 1, 33190, 56120},  // Auto Sequins
+    {132, 1, 33191, 56121},  // Sequin Run
+    {132, 1, 33192, 56122},  // Auto Beads
+    {132, 1, 33195, 56123},  // Manual Stitches (DST)
+    {133, 0, 33420, 56124},  // Copy Here
+    {133, 0, 33421, 56125},  // Move Here
+    {133, 0, 33422, 56126},  // Cancel
+    {134, 0, 33401, 56127},  // Lock
+    {134, 0, 33402, 56128},  // Unlock
+    {134, 0, 33403, 56129},  // Delete
+    {138, 0, 33410, 56130},  // Delete
+    {138, 0, 33411, 56131},  // To Line
+    {138, 0, 33412, 56132},  // To Curve
+    {138, 0, 33413, 56133},  // Cusp
+    {138, 0, 33414, 56134},  // Smooth
+    {138, 0, 33415, 56135},  // Symmetric
+    {138, 0, 33416, 56136},  // Close Automatically
+    {138, 0, 33417, 56137},  // Break Apart
+    {138, 0, 33418, 56138},  // Swap Start and End
+    {138, 0, 33409, 56139},  // Round Corner
+    {160, 0, 33569, 56140},  // Join Vectors
+    {160, 0, 33570, 56141},  // Break Vector Corner
+    {160, 0, 33571, 56142},  // Reverse Vector
+    {160, 0, 33567, 56143},  // Make Two-Side Input
+    {160, 0, 33568, 56144},  // Make Complex Fill
+    {160, 0, 33572, 56145},  // Cut Vector
 };
 
 }  // namespace
@@ -658,13 +660,13 @@ QMenu* CNrvEmbView::BuildPopupMenu(int menuId, QWidget* parent)
     for (const POPUP_ITEM& item : kPopupItems) {
         if (item.menu != menuId) continue;
         if (item.id == 0) {
-            sub = menu->addMenu(QString::fromUtf8(item.text));
+            sub = menu->addMenu(Q(g_LoadResString(item.textId)));
             continue;
         }
         QMenu* into = item.level ? sub : menu;
         if (!item.level) sub = nullptr;
         if (!into) continue;
-        QAction* a = into->addAction(QString::fromUtf8(item.text));
+        QAction* a = into->addAction(Q(g_LoadResString(item.textId)));
         a->setData(item.id);
         // Disabled as the command's route says; a command nobody handles is disabled.
         a->setEnabled(reg && reg->UpdateCommand(item.id));

@@ -291,10 +291,13 @@ TEST_F(FrameKeys, LanguageAndInchSwitchesStoreTheSettingAndClose)
     EXPECT_TRUE(F()->isVisible());
     EXPECT_TRUE(R()->GetAction(33332)->isChecked());
 
-    ASSERT_TRUE(R()->TriggerCommand(33340));
+    // Arabic has no texts here: greyed, it neither stores nor closes.
+    EXPECT_FALSE(R()->TriggerCommand(33340));
+    EXPECT_TRUE(g_DialogSeam().m_shownTexts.empty());
+    ASSERT_TRUE(R()->TriggerCommand(33330));
     ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);
     EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50801));
-    EXPECT_EQ(AfxGetSettingsStore().GetProfileString(L"LANGUAGE", L"g_nLanguange", L""), CString(L"9"));
+    EXPECT_EQ(AfxGetSettingsStore().GetProfileString(L"LANGUAGE", L"g_nLanguange", L""), CString(L"0"));
     EXPECT_EQ(AfxGetSettingsStore().GetProfileString(L"Settings", L"MainFrameState", L"x"), CString(L""));
     ProcessEventsFor(50);
     EXPECT_FALSE(F()->isVisible());

@@ -92,7 +92,7 @@ TEST_F(Shell, LanguageSettingChoosesTheTextsAndTheLayout)
         int after;
         int rightToLeft;
     };
-    const Case cases[] = {{3, 3, 0}, {15, 0, 0}, {-1, 0, 0}, {9, 9, 1}, {2, 2, 0}};
+    const Case cases[] = {{3, 3, 0}, {15, 0, 0}, {-1, 0, 0}, {9, 9, 1}, {2, 2, 0}, {1, 1, 0}};
     for (const Case& c : cases) {
         // Each start follows its own setting: the one after language 9 runs left to right again.
         AfxGetSettingsStore().WriteProfileInt(L"LANGUAGE", L"g_nLanguange", c.stored);
@@ -101,8 +101,8 @@ TEST_F(Shell, LanguageSettingChoosesTheTextsAndTheLayout)
         EXPECT_EQ(theApp.m_bRightToLeft, c.rightToLeft) << c.stored;
         EXPECT_EQ(g_bLayoutRTL, c.rightToLeft) << c.stored;
         EXPECT_EQ(QApplication::layoutDirection(), c.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight) << c.stored;
-        // English has its catalogue; the others keep the built-in texts.
-        EXPECT_EQ(g_GetStringTableLanguage(), c.after == 2 ? NRV_LANG_ENGLISH : NRV_LANG_BUILTIN) << c.stored;
+        // 0 and 3 are the built-in texts; English and a language without texts here (Arabic) read English.
+        EXPECT_EQ(g_GetStringTableLanguage(), c.after == 0 || c.after == 3 ? NRV_LANG_BUILTIN : NRV_LANG_ENGLISH) << c.stored;
         Stop();
     }
     QApplication::setLayoutDirection(Qt::LeftToRight);

@@ -115,6 +115,11 @@ TEST(ReduceColor2Dlg, DeletedColoursLeaveTheListButNotThePicture)
     g_nLanguange = language;
 
     CReduceColor2Dlg dlg(C(FourBands(dir)));
+    // The tools show pictures, not the first letters of their names.
+    for (QToolButton* b : dlg.m_btnTools) {
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+    }
     dlg.show();
     ASSERT_EQ(dlg.m_bReady, 1);
     // 8.5 mm at 300 dpi, held to the field's least value of 10 mm.
