@@ -753,18 +753,19 @@ TEST(SvgReader, ArcFlagsChooseTheCentreAndTheWayRound)
         const auto& p = s[0].paths[0].points;
         ASSERT_GE(p.size(), 4u);
         ASSERT_EQ(p.size() % 3, 1u);
-        double lo = 0, hi = 0;
+        double lo = 0, hi = 0, offCircle = 0;
         for (size_t i = 0; i + 3 < p.size(); i += 3) {
             for (int k = 0; k <= 8; ++k) {
                 const double t = k / 8.0, u = 1 - t;
                 const double w[] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
                 double x = 0, y = 0;
                 for (int j = 0; j < 4; ++j) x += w[j] * p[i + j].x, y += w[j] * p[i + j].y;
-                EXPECT_NEAR(std::hypot(x - 4, y - c.cy), 5, 0.01) << x << "," << y;
+                offCircle = std::max(offCircle, std::fabs(std::hypot(x - 4, y - c.cy) - 5));
                 lo = std::min(lo, y);
                 hi = std::max(hi, y);
             }
         }
+        EXPECT_LT(offCircle, 0.01);
         EXPECT_NEAR(lo, c.minY, 0.02);
         EXPECT_NEAR(hi, c.maxY, 0.02);
         EXPECT_NEAR(p.back().x, 8, 1e-9);
