@@ -120,6 +120,9 @@ TEST(InstallRun, HostileEntriesAreRefusedAndNothingLandsOutsideTheProgramFolder)
         {"stored past its declared size", {{kTop + "big", big, 0100644, false, 10}}, "Norvane-Studio Quindo/big"},
         {"declares more than 1 GiB", {{kTop + "big", "x", 0100644, false, 2LL << 30}}, "Norvane-Studio Quindo/big"},
         {"through a folder that leads outside", {{kTop + "out/x", "x"}}, "Norvane-Studio Quindo/out/x"},
+        // Would land inside, so only the name check refuses it: the row holds that reason.
+        {"\"..\" that stays inside the top folder", {{kTop + "a/../b", "x"}},
+         "Norvane-Studio Quindo/a/../b (empty, \".\" or \"..\" component)"},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.what);

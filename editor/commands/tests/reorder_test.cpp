@@ -116,6 +116,23 @@ TEST(Reorder, SelectionOrderChainsAfterTheFirstUnselectedObjectBeforeIt)
     EXPECT_EQ(Starts(s), (std::vector<int>{0, 1000, 2000, 3000, 4000}));
 }
 
+TEST(Reorder, TwoSelectedInTheirSelectionOrderAreReordered)
+{
+    CNrvStyle s;
+    AddRun(s, O, O);
+    auto* a = AddRun(s, O + 1000, O);
+    auto* b = AddRun(s, O + 2000, O);
+    for (CNrvPrimitive* o : {b, a}) {
+        o->SetSelected(1);
+        s.m_listSelectOrder.AddTail(o);
+    }
+    s.ReorderBySelection();
+    EXPECT_EQ(Starts(s), (std::vector<int>{0, 2000, 1000}));
+    ASSERT_EQ(s.m_listUndo.GetCount(), 1);
+    EXPECT_EQ(s.m_listUndo.GetTail()->nOpCode, 22);
+    EXPECT_TRUE(LinksConsistent(s));
+}
+
 TEST(Reorder, ColoursSewInTheListedOrderAndUnlistedColoursFollow)
 {
     CNrvStyle s;

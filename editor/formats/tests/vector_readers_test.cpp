@@ -731,3 +731,44 @@ TEST(SvgReader, OpenAndClosedSubpathsAndRefusals)
     ASSERT_GE(bad.size(), 1u);
     EXPECT_NEAR(bad.back().paths[0].points[3].x, 2.0, 1e-9);
 }
+
+TEST(SvgReader, ArcFlagsChooseTheCentreAndTheWayRound)
+{
+    // Radius 5 from (0,0) to (8,0): the two centres lie 3 above and below the chord, so each
+    // flag pair gives its own arc: the short or the long way round one centre or the other.
+    struct Case {
+        int large, sweep;
+        double cy, minY, maxY;
+    } const cases[] = {
+        {0, 0, -3, 0, 2},
+        {0, 1, 3, -2, 0},
+        {1, 0, 3, 0, 8},
+        {1, 1, -3, -8, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string d = "M0,0 A5,5 0 " + std::to_string(c.large) + " " + std::to_string(c.sweep) + " 8,0";
+        SCOPED_TRACE(d);
+        const auto s = Svg("<path d=\"" + d + "\"/>");
+        ASSERT_EQ(s.size(), 1u);
+        const auto& p = s[0].paths[0].points;
+        ASSERT_GE(p.size(), 4u);
+        ASSERT_EQ(p.size() % 3, 1u);
+        double lo = 0, hi = 0, offCircle = 0;
+        for (size_t i = 0; i + 3 < p.size(); i += 3) {
+            for (int k = 0; k <= 8; ++k) {
+                const double t = k / 8.0, u = 1 - t;
+                const double w[] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+                double x = 0, y = 0;
+                for (int j = 0; j < 4; ++j) x += w[j] * p[i + j].x, y += w[j] * p[i + j].y;
+                offCircle = std::max(offCircle, std::fabs(std::hypot(x - 4, y - c.cy) - 5));
+                lo = std::min(lo, y);
+                hi = std::max(hi, y);
+            }
+        }
+        EXPECT_LT(offCircle, 0.01);
+        EXPECT_NEAR(lo, c.minY, 0.02);
+        EXPECT_NEAR(hi, c.maxY, 0.02);
+        EXPECT_NEAR(p.back().x, 8, 1e-9);
+        EXPECT_NEAR(p.back().y, 0, 1e-9);
+    }
+}

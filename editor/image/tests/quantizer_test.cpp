@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -141,6 +142,30 @@ TEST(Quantizer, PalettedBitmapsGiveTheColoursAndCountsOfTheTrueColourOne)
     EXPECT_TRUE(none.empty());
     std::vector<BYTE> cut = HandDib(8, 13, 3, table, pattern);
     EXPECT_EQ(q.ScanDib(cut.data(), cut.size() - 1), 0);
+}
+
+TEST(Quantizer, FourBitPixelsTakeTheHighNibbleFirst)
+{
+    // Each byte's two nibbles differ, and the fifth pixel's neighbour nibble is padding: read
+    // the wrong way round, colours 0 and 2 would trade counts. Six rows, as smaller leaves stay out.
+    const std::vector<RGBQUAD> table = {Q(10, 200, 30), Q(240, 100, 0), Q(0, 0, 250)};
+    auto pattern = [](int x, int) {
+        static const int row[] = {1, 0, 2, 1, 2};
+        return row[x];
+    };
+    const std::vector<BYTE> dib = HandDib(4, 5, 6, table, pattern);
+    ASSERT_EQ(dib[40 + 12], 0x10);
+    ASSERT_EQ(dib[40 + 12 + 1], 0x21);
+    ASSERT_EQ(dib[40 + 12 + 2], 0x20);
+    std::vector<COLOR_COUNT> got = Scan(dib);
+    std::sort(got.begin(), got.end(),
+              [](const COLOR_COUNT& a, const COLOR_COUNT& b) { return a.color.rgbBlue < b.color.rgbBlue; });
+    const std::vector<COLOR_COUNT> expected = {E(240, 100, 0, 12), E(10, 200, 30, 6), E(0, 0, 250, 12)};
+    ASSERT_EQ(got.size(), expected.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].count, expected[i].count) << i;
+        EXPECT_TRUE(g_SameColor(got[i].color, expected[i].color)) << i;
+    }
 }
 
 TEST(Quantizer, SmallLeavesStayOutAndTheTreeStaysWithinItsLimit)

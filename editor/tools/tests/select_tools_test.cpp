@@ -259,6 +259,33 @@ TEST_F(SelectTool, GuideLinesAreCopiedWithCtrlAndDroppedOutsideToGo)
     EXPECT_EQ(Steps(), 0);
 }
 
+TEST_F(SelectTool, CtrlClicksJoinTheSelectionOrderThatOrderBySelectionFollows)
+{
+    // Runs chained from top to bottom (rows 0, 1, 2, 4); row 1 lies within the frame of rows 0
+    // and 2, so its Ctrl+click lands inside the selection, the others' outside it.
+    for (int row : {0, 1, 2, 4}) {
+        const int left = row == 1 ? O + 1000 : O;
+        AddRun(Points({CTPoint(left, O + 1000 * row), CTPoint(O + 3000 - (left - O), O + 1000 * row)}));
+    }
+    auto rowsInStitchOrder = [this] {
+        CObList order;
+        S().GetObjectsInStitchOrder(order);
+        std::vector<int> rows;
+        for (POSITION p = order.GetHeadPosition(); p;)
+            rows.push_back((static_cast<CNrvPrimitive*>(order.GetNext(p))->GetStitch()->m_listStitch.GetHead().y - O) / 1000);
+        return rows;
+    };
+    ASSERT_EQ(rowsInStitchOrder(), (std::vector<int>{0, 1, 2, 4}));
+
+    Click(Px(O + 1200, O + 2000));
+    Click(Px(O + 1200, O), Qt::ControlModifier);
+    Click(Px(O + 1200, O + 1000), Qt::ControlModifier);
+    Click(Px(O + 1200, O + 4000), Qt::ControlModifier);
+    ASSERT_EQ(Selected().size(), 4u);
+    ASSERT_TRUE(Run(33197));
+    EXPECT_EQ(rowsInStitchOrder(), (std::vector<int>{2, 0, 1, 4}));
+}
+
 class FigureTools : public ToolRoute {
 protected:
     void SetUp() override

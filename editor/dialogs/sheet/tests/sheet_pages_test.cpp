@@ -423,6 +423,27 @@ TEST(GeneralPage, PercentKeepsTheRatioAndAZeroSizeDividesNothing)
     g_bCommonKeepRatio = saved;
 }
 
+TEST(GeneralPage, TypedPositionIsReadBackOnItsOwnAxis)
+{
+    EnsureApp();
+    CPropertyCommonDlg page;
+    page.SetCurrentGeometry(30, 10, 1, 2);
+    page.OnInitDialog();
+    auto edit = [&](int id) { return page.findChild<CGeneralEdit*>(QString::number(id)); };
+    COMMON_PARA para;
+    COMMON_PARA_DATA flags;
+    edit(3044)->setText(QStringLiteral("12.5"));
+    page.GetPara(&para, &flags);
+    EXPECT_EQ(para.m_nPosX, 1250);
+    EXPECT_EQ(para.m_nPosY, 200);
+    EXPECT_TRUE(flags.m_bPosX && !flags.m_bPosY);
+    edit(3045)->setText(QStringLiteral("-7.25"));
+    page.GetPara(&para, &flags);
+    EXPECT_EQ(para.m_nPosX, 1250);
+    EXPECT_EQ(para.m_nPosY, -725);
+    EXPECT_TRUE(flags.m_bPosX && flags.m_bPosY);
+}
+
 TEST(LettersPage, BlankTextAndDifferingFontsStayUnflagged)
 {
     EnsureApp();
