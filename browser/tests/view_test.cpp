@@ -1,4 +1,5 @@
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
@@ -11,6 +12,20 @@
 #include "vistrelview.h"
 
 namespace {
+
+// The cells' face in these tests: a font file that scripts/deps.sh installs, loaded by the test,
+// so that what fontconfig would give for the cells' family on this machine does not matter.
+QFont CellFont()
+{
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        return families.isEmpty() ? QStringLiteral("DejaVu Sans") : families.first();
+    }();
+    QFont font(family);
+    font.setPixelSize(12);
+    return font;
+}
 
 class ViewTest : public BrowserTest {
 protected:
@@ -192,8 +207,7 @@ TEST_F(ViewTest, CellStatusAgreesWithTheFileInfo)
 // from the cache, and a line wider than its rectangle is clipped alike.
 TEST_F(ViewTest, CachedCellLinesDrawAsDrawText)
 {
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(12);
+    const QFont font = CellFont();
     const QStringList lines = {QStringLiteral("N: design0001.nvd"), QStringLiteral("T: 2026-12-15"),
                                QStringLiteral("S: 1234567"),        QStringLiteral("H: 50.00"),
                                QStringLiteral("W: "),               QStringLiteral("N: 花样设计图.nvd"),
@@ -239,8 +253,7 @@ TEST(PreviewKind, ComesFromTheTextAfterTheNamesLastPointInAnyCase)
 // (another script, a ligature, a mark) through Qt; both pens, scrolled, inside a repaint area.
 TEST_F(ViewTest, CellLinesDrawnTogetherDrawAsEachAlone)
 {
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(12);
+    const QFont font = CellFont();
     const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 .:-_()+,'&=ÄéßЖλ");
     QList<QStringList> cells = {
         {"N: design0001.nvd", "T: 2026-12-15", "S: 1234567", "C: 3", "H: 50.00", "W: "},
@@ -293,8 +306,7 @@ TEST_F(ViewTest, CellLinesDrawnTogetherDrawAsEachAlone)
 // reaches the cell's.
 TEST_F(ViewTest, CellNamesAreCutWhereTheirWidthReachesTheCell)
 {
-    QFont font(QStringLiteral("宋体"));
-    font.setPixelSize(12);
+    const QFont font = CellFont();
     const QFontMetrics fm(font);
     const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 ._-()fiWAVT");
     QStringList names = {"design0001.nvd", "AVAWAY Tf fi.nvd", "花样设计图.nvd", "a.nvd", "trailing .nvd  "};

@@ -1543,7 +1543,18 @@ int CDC::DrawText(const CString& str, LPRECT rect, UINT format) {
     if (format & DT_CALCRECT) {
         QRect bound = fm.boundingRect(QRect(box.left(), box.top(), (format & DT_WORDBREAK) ? box.width() : 1 << 20, 1 << 20),
                                       flags & ~(Qt::AlignHCenter | Qt::AlignRight | Qt::AlignVCenter | Qt::AlignBottom), text);
-        rect->right = rect->left + bound.width();
+        int width = bound.width();
+        if (format & DT_SINGLELINE) {
+            // One line measures by its advance, as GetTextExtent does, whatever the face's
+            // rounding of its ink box.
+            QString shown = text;
+            if (!(format & DT_NOPREFIX)) {
+                for (qsizetype i = 0; i < shown.size(); ++i)
+                    if (shown[i] == QLatin1Char('&')) shown.remove(i, 1);
+            }
+            width = fm.horizontalAdvance(shown);
+        }
+        rect->right = rect->left + width;
         rect->bottom = rect->top + bound.height();
         return bound.height();
     }
