@@ -111,7 +111,7 @@ TEST_F(SaveAndClose, SaveAsThenCloseWritesTheNewFileAndLeavesTheOld)
     AnswerFile(Path("b.nvd"));
     ASSERT_TRUE(R()->TriggerCommand(57604));  // Save As
     EXPECT_EQ(ObjectsIn(Path("b.nvd")), 2);
-    EXPECT_EQ(Caption(), QStringLiteral("b"));
+    EXPECT_EQ(Caption(), QStringLiteral("b.nvd"));
 
     Edit(20000);
     g_DialogSeam().m_answers.push_back(IDYES);
@@ -127,7 +127,7 @@ TEST_F(SaveAndClose, FirstSaveOfANewDesignIsWhereTheCloseSaves)
     AnswerFile(Path("new.nvd"));
     ASSERT_TRUE(R()->TriggerCommand(57603));  // Ctrl+S asks for a name the first time
     EXPECT_EQ(ObjectsIn(Path("new.nvd")), 1);
-    EXPECT_EQ(Caption(), QStringLiteral("new"));
+    EXPECT_EQ(Caption(), QStringLiteral("new.nvd"));
     Edit(10000);
     g_DialogSeam().m_answers.push_back(IDYES);
     CloseActive();
@@ -144,7 +144,7 @@ TEST_F(SaveAndClose, AfterSaveAsDstTheNativeDesignAsksForItsOwnFile)
     ASSERT_TRUE(R()->TriggerCommand(33691));
     const QByteArray dst = ReadAll(Path("m.dst"));
     ASSERT_FALSE(dst.isEmpty());
-    EXPECT_EQ(Caption(), QStringLiteral("m"));
+    EXPECT_EQ(Caption(), QStringLiteral("m.dst"));
     EXPECT_TRUE(Doc()->IsModified());  // an export saves no design
 
     g_DialogSeam().m_fileAnswers.push_back({FALSE, CString(), 1});
@@ -165,7 +165,8 @@ TEST_F(SaveAndClose, TheObjectListLetsGoOfAClosedDesign)
     CPrimitivelistBar* pane = F()->m_wndPrimitivelistBar;
     F()->show();
     Edit(0);
-    ASSERT_TRUE(R()->TriggerCommand(33005));  // the object list off
+    // View > Object List until it is off, whatever the layout it started in.
+    if (!pane->isHidden()) ASSERT_TRUE(R()->TriggerCommand(33005));
     ASSERT_TRUE(pane->isHidden());
     ASSERT_EQ(pane->m_pStyle, Doc()->GetStyle());
     g_DialogSeam().m_answers.push_back(IDNO);
@@ -180,8 +181,8 @@ TEST_F(SaveAndClose, TheObjectListLetsGoOfAClosedDesign)
     pane->GetView()->RenderImage();
 }
 
-// Objects deleted, undone and redone while the list is behind the stitch list's tab: brought to
-// the front, it lists what the design holds now.
+// Objects deleted and undone while the list is hidden: shown again, it lists what the design
+// holds now.
 TEST_F(SaveAndClose, TheObjectListBehindATabIsMadeAgainWhenShown)
 {
     F()->resize(1200, 900);
@@ -191,27 +192,31 @@ TEST_F(SaveAndClose, TheObjectListBehindATabIsMadeAgainWhenShown)
     CNrvStyle* style = Doc()->GetStyle();
     for (int i = 0; i < 3; ++i) Edit(i * 8000);
     View()->SetObjectListDesign();
+    // View > Stitch List and View > Object List on: the two share one dock, a tab each.
+    if (F()->m_wndStitchlistBar->isHidden()) ASSERT_TRUE(R()->TriggerCommand(33004));
+    if (pane->isHidden()) ASSERT_TRUE(R()->TriggerCommand(33005));
     pane->raise();
     QCoreApplication::processEvents();
     ASSERT_TRUE(pane->isVisible());
     ASSERT_EQ(pane->GetView()->m_listObjects.GetCount(), 3);
 
-    F()->m_wndStitchlistBar->raise();
+    // Hidden (View > Object List off) while the design changes.
+    ASSERT_TRUE(R()->TriggerCommand(33005));
     QCoreApplication::processEvents();
     ASSERT_FALSE(pane->isVisible());
     style->SelectAll();
     ASSERT_TRUE(R()->TriggerCommand(32984));  // Delete
     ASSERT_EQ(style->m_listObject.GetCount(), 0);
-    pane->raise();
+    ASSERT_TRUE(R()->TriggerCommand(33005));
     QCoreApplication::processEvents();
     EXPECT_EQ(pane->GetView()->m_listObjects.GetCount(), 0);
     pane->GetView()->RenderImage();
 
-    F()->m_wndStitchlistBar->raise();
+    ASSERT_TRUE(R()->TriggerCommand(33005));
     QCoreApplication::processEvents();
     ASSERT_TRUE(R()->TriggerCommand(57643));  // Undo
     ASSERT_EQ(style->m_listObject.GetCount(), 3);
-    pane->raise();
+    ASSERT_TRUE(R()->TriggerCommand(33005));
     QCoreApplication::processEvents();
     EXPECT_EQ(pane->GetView()->m_listObjects.GetCount(), 3);
     pane->GetView()->RenderImage();

@@ -399,13 +399,17 @@ void CPropertyFontDlg::InitControls()
     insert->setObjectName(QStringLiteral("3090"));
     insert->setAutoDefault(false);
     m_btnInsert = insert;
-    Grid()->addWidget(insert, 1, 3);
+    // Beside the samples, where the label column has room for it.
+    Grid()->addWidget(insert, 3, 0, Qt::AlignTop);
     m_radioLetter = new QRadioButton(g_SheetText(55024), this);
     m_radioLetter->setObjectName(QStringLiteral("3074"));
     m_radioSystem = new QRadioButton(g_SheetText(55025), this);
     m_radioSystem->setObjectName(QStringLiteral("3075"));
-    Grid()->addWidget(m_radioLetter, 1, 0);
-    Grid()->addWidget(m_radioSystem, 1, 1);
+    auto* kinds = new QHBoxLayout;
+    kinds->addWidget(m_radioLetter);
+    kinds->addWidget(m_radioSystem);
+    kinds->addStretch();
+    Grid()->addLayout(kinds, 1, 0, 1, 4);
     AddLabel(2, 0, g_SheetText(55026), 3060);
     m_comboLetter = new QComboBox(this);
     m_comboLetter->setObjectName(QStringLiteral("3088"));

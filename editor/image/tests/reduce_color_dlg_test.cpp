@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include "globals/resources.h"
 #include "controls/general_edit.h"
 #include "dialogs/reduce_color_dlg.h"
 #include "globals/settings.h"
@@ -105,14 +106,15 @@ TEST(ReduceColor2Dlg, DeletedColoursLeaveTheListButNotThePicture)
 {
     tooltest::EnsureApp();
     QTemporaryDir dir;
-    const int language = g_nLanguange;
-    for (int lang : {0, 1}) {
-        g_nLanguange = lang;
+    const int table = g_GetStringTableLanguage();
+    for (int lang : {NRV_LANG_BUILTIN, NRV_LANG_ENGLISH}) {
+        g_SelectStringTable(lang);
         CReduceColor2Dlg dlg(C(FourBands(dir)));
-        EXPECT_EQ(dlg.m_btnTools[0]->toolTip(), lang ? QStringLiteral("吸管") : QStringLiteral("Straw"));
-        EXPECT_EQ(dlg.m_btnTools[4]->toolTip(), lang ? QStringLiteral("撤销") : QStringLiteral("Revoke"));
+        const bool english = lang == NRV_LANG_ENGLISH;
+        EXPECT_EQ(dlg.m_btnTools[0]->toolTip(), english ? QStringLiteral("Straw") : QStringLiteral("吸管"));
+        EXPECT_EQ(dlg.m_btnTools[4]->toolTip(), english ? QStringLiteral("Revoke") : QStringLiteral("撤销"));
     }
-    g_nLanguange = language;
+    g_SelectStringTable(table);
 
     CReduceColor2Dlg dlg(C(FourBands(dir)));
     // The tools show pictures, not the first letters of their names.

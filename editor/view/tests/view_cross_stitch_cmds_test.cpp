@@ -11,6 +11,7 @@
 #include <set>
 #include <tuple>
 
+#include "globals/resources.h"
 #include "afxmsgbox.h"
 #include "commands/cross_stitch.h"
 #include "dialogs/cross_edit_dlg.h"
@@ -254,11 +255,13 @@ TEST_F(CrossStitchRoute, EditedCellsAreStitchedAndSizesTooSmallOrLargeAreHandled
 TEST(CrossEditDialog, CellsGoThroughTheViewAndComeBackOnClose)
 {
     tooltest::EnsureApp();
-    const int savedLanguage = g_nLanguange;
-    for (int language : {0, 1, 2}) {
-        g_nLanguange = language;
+    const int savedTable = g_GetStringTableLanguage();
+    for (int language : {NRV_LANG_BUILTIN, NRV_LANG_ENGLISH}) {
+        g_SelectStringTable(language);
         CCrossEditDlg dlg;
-        EXPECT_EQ(dlg.m_btnTools[0]->toolTip().isEmpty(), language == 0);
+        // The tools' tips come from the catalogue of the interface's language.
+        EXPECT_EQ(dlg.m_btnTools[0]->toolTip().toStdString(), g_LoadResString(53001).ToUtf8());
+        EXPECT_FALSE(dlg.m_btnTools[0]->icon().isNull());
         CCrossEditView::CellList in;
         in.AddTail(g_NewCrossCell(0, 0, 2000, kRed));
         in.AddTail(g_NewCrossCell(0, 1, 2000, kBlue));
@@ -278,7 +281,7 @@ TEST(CrossEditDialog, CellsGoThroughTheViewAndComeBackOnClose)
         ASSERT_EQ(out.GetCount(), 2);
         g_FreeCrossCells(out);
     }
-    g_nLanguange = savedLanguage;
+    g_SelectStringTable(savedTable);
     // A dialog closed with its cells still in it frees them (checked by the sanitizer run).
     CCrossEditDlg kept;
     kept.setProperty("m_cellData", QVariantList{QVariant(QVariantList{0, 0, 10, 10, 5u})});

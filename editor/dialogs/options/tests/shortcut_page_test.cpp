@@ -123,7 +123,7 @@ TEST_F(ShortcutPage, OpensOnTheFirstGroupAndEnablesByTheChosenCommand)
     EXPECT_FALSE(W(4667)->isEnabled());
     EXPECT_FALSE(W(4671)->isEnabled());
     // A configurable command without a key: an empty key list, Remove off.
-    Choose(0, 4);
+    Choose(0, 5);  // 57604, which has no key
     EXPECT_EQ(W<QListWidget>(4666)->count(), 0);
     EXPECT_TRUE(W(4667)->isEnabled());
     EXPECT_FALSE(W(4671)->isEnabled());
@@ -143,7 +143,7 @@ TEST_F(ShortcutPage, OpensOnTheFirstGroupAndEnablesByTheChosenCommand)
 
 TEST_F(ShortcutPage, AssigningAKeyHeldElsewhereAsksAndMovesItOnlyOnOk)
 {
-    Choose(0, 4);
+    Choose(0, 5);  // 57604, which has no key
     Capture({Qt::Key_Control, Qt::Key_N});
     ASSERT_TRUE(W(4663)->isEnabled());
 
@@ -152,15 +152,15 @@ TEST_F(ShortcutPage, AssigningAKeyHeldElsewhereAsksAndMovesItOnlyOnOk)
     ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);
     EXPECT_TRUE(g_DialogSeam().m_shownTexts[0].ToUtf8().find("\n\n命令: ") != std::string::npos);
     EXPECT_EQ(Item(0, 0).uVirtKey, 'N');
-    EXPECT_EQ(Item(0, 4).uVirtKey, 0);
+    EXPECT_EQ(Item(0, 5).uVirtKey, 0);
     EXPECT_EQ(frame.rebuilds, 0);
 
     g_DialogSeam().m_answers.push_back(IDOK);
     QTest::mouseClick(W(4663), Qt::LeftButton);
     EXPECT_EQ(Item(0, 0).uVirtKey, 0);
     EXPECT_EQ(Item(0, 0).fuModifiers, 0);
-    EXPECT_EQ(Item(0, 4).uVirtKey, 'N');
-    EXPECT_EQ(Item(0, 4).fuModifiers, 2);
+    EXPECT_EQ(Item(0, 5).uVirtKey, 'N');
+    EXPECT_EQ(Item(0, 5).fuModifiers, 2);
     EXPECT_EQ(frame.rebuilds, 1);
     EXPECT_EQ(W<QListWidget>(4666)->item(0)->text(), QStringLiteral("Ctrl+N"));
     // The edit is emptied but keeps the key, which is now the command's own: Assign stays off.
@@ -170,7 +170,7 @@ TEST_F(ShortcutPage, AssigningAKeyHeldElsewhereAsksAndMovesItOnlyOnOk)
     // Remove takes the key away.
     ASSERT_TRUE(W(4671)->isEnabled());
     QTest::mouseClick(W(4671), Qt::LeftButton);
-    EXPECT_EQ(Item(0, 4).uVirtKey, 0);
+    EXPECT_EQ(Item(0, 5).uVirtKey, 0);
     EXPECT_EQ(W<QListWidget>(4666)->count(), 0);
     EXPECT_EQ(frame.rebuilds, 2);
 

@@ -80,7 +80,9 @@ public:
             Text(name + QStringLiteral(" tip"), w->toolTip(), false);
             if (auto* label = qobject_cast<QLabel*>(w)) {
                 if (label->text().isEmpty()) continue;
-                Text(name, label->text(), true);
+                // The short-stitch table's row heads are numbers by meaning.
+                const bool rowNumber = w->objectName().toInt() >= 3582 && w->objectName().toInt() <= 3586;
+                Text(name, label->text(), !rowNumber);
                 if (!label->wordWrap()) Fits(name, w, label->text());
             } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
                 if (qobject_cast<QTabBar*>(w->parentWidget())) continue;  // the tab bar's own scroll buttons
@@ -120,9 +122,13 @@ private:
     }
     void Fits(const QString& where, const QWidget* w, const QString& text)
     {
-        if (w->sizeHint().width() > w->width())
+        // A push button's size hint holds Qt's minimum button width, not what its text needs.
+        int need = w->sizeHint().width();
+        if (qobject_cast<const QPushButton*>(w))
+            need = w->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&'))) + 8;
+        if (need > w->width())
             Fault(where + QStringLiteral(": \"") + text + QStringLiteral("\" cut to ") + QString::number(w->width()) +
-                  QStringLiteral(" of ") + QString::number(w->sizeHint().width()) + QStringLiteral(" px"));
+                  QStringLiteral(" of ") + QString::number(need) + QStringLiteral(" px"));
         else if (Box(w).right() > m_root->width() - 1)
             Fault(where + QStringLiteral(": \"") + text + QStringLiteral("\" runs past the window's edge"));
     }
