@@ -232,8 +232,11 @@ protected:
 TEST_F(EnglishPanes, EveryPaneAndTheStatusBarReadInEnglish)
 {
     AddObjects();
+    R()->TriggerCommand(32980);  // View > All Objects
     R()->TriggerCommand(32982);  // select all: the size bar and the status bar fill in
     ProcessEventsFor(50);
+    // The README's picture of the editor (scripts/readme-picture.sh copies it into docs/).
+    Save(F(), QStringLiteral("editor_with_design.png"));
     int panes = 0;
     for (QDockWidget* pane : F()->findChildren<QDockWidget*>()) {
         // The property pane and its pages have their own test.
