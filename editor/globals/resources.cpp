@@ -509,6 +509,20 @@ const NRV_STRING_ENTRY kBuiltin[] = {
 // Built-in command texts: the menu items (with the top-level menus under 0 to 13) and the
 // buttons that have no menu item.
 const NRV_STRING_ENTRY kBuiltinCommands[] = {
+    // Commands placed in the menus late: function codes, fill kinds, display and vector tools.
+    {32110, "插入剪线功能码"},
+    {32111, "插入换色功能码"},
+    {32112, "插入空针功能码"},
+    {32113, "插入空跳功能码"},
+    {32992, "之字形针"},
+    {32994, "云纹针"},
+    {33012, "显示金片反面"},
+    {33127, "组合多边形"},
+    {33170, "黑色背景"},
+    {33171, "白色背景"},
+    {33172, "灰色背景"},
+    {33213, "针迹光标居中"},
+    {33565, "矢量编辑"},
     {0, "文件(&F)"},
     {1, "编辑(&E)"},
     {2, "查看(&V)"},

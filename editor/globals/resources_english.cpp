@@ -486,6 +486,20 @@ const NRV_STRING_ENTRY g_kEnglishStrings[] = {
 const size_t g_nEnglishStrings = sizeof(g_kEnglishStrings) / sizeof(g_kEnglishStrings[0]);
 
 const NRV_STRING_ENTRY g_kEnglishCommands[] = {
+    // Commands placed in the menus late: function codes, fill kinds, display and vector tools.
+    {32110, "Insert Trim Code"},
+    {32111, "Insert Colour Change Code"},
+    {32112, "Insert Empty Stitch Code"},
+    {32113, "Insert Empty Jump Code"},
+    {32992, "Toothbrush Stitch"},
+    {32994, "Cloud Stitch"},
+    {33012, "Show Sequin Back"},
+    {33127, "Combined Polygon"},
+    {33170, "Black Background"},
+    {33171, "White Background"},
+    {33172, "Grey Background"},
+    {33213, "Centre the Stitch Cursor"},
+    {33565, "Vector Edit"},
     {0, "&File"},
     {1, "&Edit"},
     {2, "&View"},

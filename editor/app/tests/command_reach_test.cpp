@@ -158,11 +158,10 @@ const std::set<UINT> kSentByControls = {
     // The input tools' twins (the same tool as the command before each), the idle tool and the
     // start point at the design centre, which have no text of their own.
     32841, 32849, 32861, 32863, 32865, 32881, 32883, 32885, 32988, 32990,
-    // Known gaps, not yet placed: function codes of the stitch edit, toothbrush and cloud fill
-    // kinds, the sequin back display, the combined polygon and vector edit tools, the
-    // background schemes, 33213 and 33333.
-    32110, 32111, 32112, 32113, 32992, 32993, 32994, 32995, 33012, 33127, 33565, 33170, 33171, 33172,
-    33213, 33333,
+    // The companion settings of the toothbrush and cloud kinds, as those of the stitch bar above.
+    32993, 32995,
+    // The sequin colour command that its Part keeps out of every menu.
+    33333,
 };
 
 TEST_F(CommandReach, EveryHandledCommandIsOfferedByAMenuToolbarPopupOrKey)

@@ -90,7 +90,7 @@ QByteArray Bytes(const std::vector<uint8_t>& v) { return QByteArray(reinterpret_
 TEST_F(Shortcuts, FreshTableHoldsTheDefaultsWithFixedKeysKeptButNeverAccelerators)
 {
     CSysHotKey t;
-    const int counts[14] = {17, 40, 25, 31, 11, 15, 47, 41, 5, 18, 5, 11, 4, 2};
+    const int counts[14] = {17, 40, 30, 31, 11, 15, 49, 41, 5, 20, 9, 11, 4, 2};
     int i = 0, total = 0;
     for (POSITION p = t.m_listSorts.GetHeadPosition(); p; ++i) {
         const CHotKeySort* s = t.m_listSorts.GetNext(p);
@@ -98,7 +98,7 @@ TEST_F(Shortcuts, FreshTableHoldsTheDefaultsWithFixedKeysKeptButNeverAccelerator
         EXPECT_EQ(s->m_listItems.GetCount(), counts[i]) << i;
         total += (int)s->m_listItems.GetCount();
     }
-    EXPECT_EQ(total, 272);
+    EXPECT_EQ(total, 285);
     // Fixed records with a key end with flags 0; configurable ones keep 2.
     EXPECT_EQ(Find(t, 203)->nFlags, 0);
     EXPECT_EQ(Find(t, 1887)->nFlags, 0);
