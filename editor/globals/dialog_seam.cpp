@@ -218,6 +218,29 @@ BOOL CDialogSeam::FileDialog(const NRV_FILE_DIALOG& request, CString& path, int&
     return TRUE;
 }
 
+BOOL CDialogSeam::FileDialogMany(const NRV_FILE_DIALOG& request, std::vector<CString>& paths, int& filterIndex)
+{
+    paths.clear();
+    if (m_bScripted) {
+        CString joined;
+        if (!FileDialog(request, joined, filterIndex)) return FALSE;
+        for (const QString& line : Q(joined).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) paths.push_back(C(line));
+        return !paths.empty();
+    }
+    QFileDialog dialog(m_pParent, Q(request.strTitle), Q(request.strFolder));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    QStringList filters;
+    for (const CString& f : g_FilterToNameFilters(request.strFilter)) filters << Q(f);
+    dialog.setNameFilters(filters);
+    if (request.nFilterIndex >= 1 && request.nFilterIndex <= filters.size())
+        dialog.selectNameFilter(filters[request.nFilterIndex - 1]);
+    if (dialog.exec() != QDialog::Accepted) return FALSE;
+    for (const QString& f : dialog.selectedFiles()) paths.push_back(C(f));
+    filterIndex = std::max(1, (int)filters.indexOf(dialog.selectedNameFilter()) + 1);
+    return !paths.empty();
+}
+
 int CDialogSeam::DoModal(QDialog* dialog)
 {
     if (m_bScripted) return NextAnswer(IDCANCEL);

@@ -41,6 +41,9 @@ public:
     int MessageBox(const CString& text, UINT type);
     // TRUE when the user chose a file: path and the chosen filter index (from 1) are set.
     BOOL FileDialog(const NRV_FILE_DIALOG& request, CString& path, int& filterIndex);
+    // An open dialog that takes several existing files at once; TRUE when at least one was chosen.
+    // A scripted answer lists its paths one a line.
+    BOOL FileDialogMany(const NRV_FILE_DIALOG& request, std::vector<CString>& paths, int& filterIndex);
     int DoModal(QDialog* dialog);
     // The dialog that shows requests with a preview mode; the program installs it at start-up
     // (the previewing dialog lives above this folder). Without one they get the plain dialog.

@@ -198,10 +198,11 @@ void OnConvertMotifFiles(CNrvEmbView* view)
     NRV_FILE_DIALOG req;
     req.bOpen = TRUE;
     req.strFilter = L"pmf(*.pmf)|*.pmf||";
-    CString path;
+    // Several stitch text files at once, each into a motif of its own.
+    std::vector<CString> paths;
     int index = 1;
-    if (!g_DialogSeam().FileDialog(req, path, index)) return;
-    g_FrameServices().ConvertPmfToMotif(view->GetDocument(), path);
+    if (!g_DialogSeam().FileDialogMany(req, paths, index)) return;
+    for (const CString& path : paths) g_FrameServices().ConvertPmfToMotif(view->GetDocument(), path);
 }
 
 }  // namespace

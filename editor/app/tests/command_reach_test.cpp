@@ -37,6 +37,10 @@
 #include "tools/nrvtool.h"
 #include "tools/outline_input_tools.h"
 #include "view/nrvembview.h"
+#include "fendral/libraryfiles.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -183,6 +187,27 @@ TEST_F(CommandReach, EveryHandledCommandIsOfferedByAMenuToolbarPopupOrKey)
         ASSERT_NE(item, nullptr) << id;
         EXPECT_FALSE(item->text().isEmpty()) << id;
     }
+}
+
+// File > Convert PMF Motifs takes several stitch text files in one pick, each into a motif.
+TEST_F(CommandReach, PmfConversionTakesSeveralFilesInOnePick)
+{
+    ASSERT_TRUE(QDir(m_folder).mkpath(QStringLiteral("theme")));
+    QStringList picked;
+    for (const char* name : {"leaf.pmf", "bud.pmf"}) {
+        const QString path = m_dir.filePath(QString::fromLatin1(name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("@L001 5 100 200 300 400 \r\n");
+        picked << path;
+    }
+    g_DialogSeam().m_fileAnswers.push_back({TRUE, frametest::C(picked.join(QLatin1Char('\n'))), 1});
+    QAction* item = MenuItem(33344);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    CStitchPosList motif;
+    EXPECT_EQ(g_GetMotifFile(motif, L"default", L"leaf"), 1);
+    EXPECT_EQ(g_GetMotifFile(motif, L"default", L"bud"), 1);
 }
 
 TEST_F(CommandReach, MenuItemsTakeTheirCommandsStateWhenTheirMenuOpens)
