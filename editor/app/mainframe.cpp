@@ -390,7 +390,9 @@ void CMainFrame::CreateBars()
     m_wndColorBar = new CColorPaletteBar(Q(g_LoadResString(50025)), this);
     setupPane(m_wndColorBar, 33536, Qt::BottomDockWidgetArea);
     theApp.WriteLog(L"m_wndColorBar Create successfully");
+    // The size bar's window name stays "common"; its title is the View menu item that shows it.
     m_wndCommonBar = new CCommonDialogBar(QStringLiteral("common"), this);
+    m_wndCommonBar->setWindowTitle(Q(g_LoadToolTipText(33537)));
     setupPane(m_wndCommonBar, 447, Qt::BottomDockWidgetArea);
     theApp.WriteLog(L"m_wndCommonBar Create successfully");
     m_wndStitchlistBar = new CStitchlistBar(Q(g_LoadResString(50028)), this);

@@ -6,12 +6,13 @@
 #include <QWheelEvent>
 
 #include "afxmsgbox.h"
+#include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
 #include "view/simulation_wnd.h"
 
 CSimulationDlg::CSimulationDlg(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("模拟显示"));
+    setWindowTitle(g_DialogText(52002));
     m_pSimWnd = new CSimulationWnd(this);
     m_pSimWnd->hide();
 }

@@ -12,6 +12,7 @@
 
 #include "afxmsgbox.h"
 #include "globals/dialog_seam_names.h"
+#include "globals/resources.h"
 
 namespace {
 
@@ -249,7 +250,8 @@ int CDialogSeam::DoModal(QDialog* dialog)
 
 int CDialogSeam::SaveChangesPrompt(const CString& title)
 {
-    const CString text = CString(L"Save changes to ") + title + L"?";
+    CString text = g_LoadResString(52001);
+    text.Replace(L"%1", title);
     if (m_bScripted) {
         m_shownTexts.push_back(text);
         return NextAnswer(IDCANCEL);

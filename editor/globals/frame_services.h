@@ -135,3 +135,9 @@ public:
 CFrameServices& g_FrameServices();
 // The application installs its own; null puts back the frameless answers.
 void g_SetFrameServices(CFrameServices* services);
+
+// The status bar's stitch texts, one form for the design window and the stitch list: the cursor's
+// stitch number and the design's stitch count ("12/ 345"), and a stitch's width, height, length
+// and angle (hundredths of a millimetre and of a degree) in the interface language.
+CString g_FormatStitchNumber(int cursor, int total);
+CString g_FormatStitchMeasures(int dx, int dy, int length, int angle);

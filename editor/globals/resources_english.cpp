@@ -451,6 +451,8 @@ const NRV_STRING_ENTRY g_kEnglishStrings[] = {
     {50850, "Reading the file failed"},
     {50855, "The file was not written!"},
     {52000, "The template file is damaged or comes from a newer version; it was left unchanged."},
+    {52001, "Save changes to %1?"},
+    {52002, "Stitch Simulation"},
     {50987, "Too many cross cells (more than 1,048,576): use a larger cross size or a smaller width and height."},
     {50470, "Colour Block List"},
     {50471, "Production Sheet"},

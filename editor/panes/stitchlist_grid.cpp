@@ -379,14 +379,11 @@ void CVirtualGridCtrl::UpdateStatus()
     CFrameServices& frame = g_FrameServices();
     const int cursor = m_pStyle ? m_pStyle->GetCursorStitchNumber() : 0;
     frame.SetStatusStitchInfo(GetCursorRowText());
-    CString number;
-    number.Format(L"%d/ %d", cursor, m_pStyle ? m_pStyle->GetStitchCount() : 0);
-    frame.SetStatusStitchNumber(number);
+    frame.SetStatusStitchNumber(g_FormatStitchNumber(cursor, m_pStyle ? m_pStyle->GetStitchCount() : 0));
     CString size;
     if (cursor >= 1 && cursor <= (int)m_allRows.size()) {
         const StitchRow& r = m_allRows[cursor - 1];
-        size.Format(g_nLanguange != 0 ? L"W=%0.2f H=%0.2f L=%0.2f A=%0.2f" : L"宽=%0.2f 高=%0.2f 长=%0.2f 角度=%0.2f",
-                    r.dx / 100.0, r.dy / 100.0, r.nLength / 100.0, r.nAngle / 100.0);
+        size = g_FormatStitchMeasures(r.dx, r.dy, r.nLength, r.nAngle);
     }
     frame.SetStatusSize(size);
 }

@@ -191,9 +191,6 @@ public:
     void SetScrollOrigin(int x, int y);
     void SetManualStitchLimit(int limit) { m_bManualStitchLimit = limit; }
     void SetMaxStitchLength(double length) { m_dMaxStitchLength = length; }
-    // The status texts as the view writes them.
-    static CString FormatStitchNumber(int total, int cursor);
-    static CString FormatStitchMeasures(int language, int dx, int dy, int length, int angle);
     // Idle refreshes of the palette bar's current colour (33593) and the size bar (4055).
     void OnUpdatePaletteBar(CCmdUI& ui);
     void OnUpdateSizeBar(CCmdUI& ui);

@@ -24,7 +24,6 @@
 namespace {
 
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
-CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
 
 // Frees the command's cells on every way out.
 struct OwnedCells {

@@ -71,21 +71,13 @@ CString Format(const wchar_t* fmt, ...)
 
 // ---- status texts ----------------------------------------------------------------------------------
 
-CString CNrvEmbView::FormatStitchNumber(int total, int cursor) { return Format(L"%d/ %d", total, cursor); }
-
-CString CNrvEmbView::FormatStitchMeasures(int language, int dx, int dy, int length, int angle)
-{
-    const wchar_t* fmt = language == 0 ? L"宽=%0.2f 高=%0.2f 长=%0.2f 角度=%0.2f" : L"W=%0.2f H=%0.2f L=%0.2f A=%0.2f";
-    return Format(fmt, dx / 100.0, dy / 100.0, length / 100.0, angle / 100.0);
-}
-
 void CNrvEmbView::ShowStitchStatus(CNrvStyle* style)
 {
     CFrameServices& f = g_FrameServices();
-    f.SetStatusStitchNumber(FormatStitchNumber(style->GetStitchCount(), style->GetCursorStitchNumber()));
+    f.SetStatusStitchNumber(g_FormatStitchNumber(style->GetCursorStitchNumber(), style->GetStitchCount()));
     STITCH_CURSOR c;
     style->GetStitchCursor(c);
-    f.SetStatusSize(c.bValid ? FormatStitchMeasures(g_nLanguange, c.nDx, c.nDy, c.nLength, c.nAngle) : CString());
+    f.SetStatusSize(c.bValid ? g_FormatStitchMeasures(c.nDx, c.nDy, c.nLength, c.nAngle) : CString());
     f.SetStatusStitchInfo(c.strText);
 }
 
@@ -129,11 +121,11 @@ void CNrvEmbView::OnMDIActivate()
     ShowDefaultStitchType();
     CFrameServices& f = g_FrameServices();
     f.SetStitchListCurrent(style->GetCursorStitchNumber());
-    f.SetStatusStitchNumber(FormatStitchNumber(style->GetStitchCount(), style->GetCursorStitchNumber()));
+    f.SetStatusStitchNumber(g_FormatStitchNumber(style->GetCursorStitchNumber(), style->GetStitchCount()));
     STITCH_CURSOR c;
     style->GetStitchCursor(c);
     // A cursor without an owner shows its zero measures while the design has stitches.
-    if (style->GetStitchCount() > 0) f.SetStatusSize(FormatStitchMeasures(g_nLanguange, c.nDx, c.nDy, c.nLength, c.nAngle));
+    if (style->GetStitchCount() > 0) f.SetStatusSize(g_FormatStitchMeasures(c.nDx, c.nDy, c.nLength, c.nAngle));
     f.SetStatusStitchInfo(c.strText);
     f.SetPaletteTable(style->m_Palette, style->m_nUsedColorCount);
     f.SelectPaletteColor(style->m_nCurColorIndex);

@@ -27,12 +27,12 @@ namespace {
 
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 
-// The whole dots per inch a file states. A stored dots-per-metre value is rounded, so the
-// inch value it came from is found again before the fraction is dropped; a picture that states
-// less than one counts as 72, as a placed picture does.
+// The whole dots per inch a file states. Writers store an inch value as dots a metre rounded
+// either way (72 dpi as 2835 or 2834), so the nearest whole inch value is the one it came from;
+// a picture that states less than one counts as 72, as a placed picture does.
 int StatedDpi(int dotsPerMeter)
 {
-    const int dpi = (int)(dotsPerMeter * 0.0254 + 0.013);
+    const int dpi = (int)(dotsPerMeter * 0.0254 + 0.5);
     return dpi < 1 ? 72 : dpi;
 }
 

@@ -372,7 +372,7 @@ TEST_F(Frame, KeyStatesStatusBarAndAStepReachTheRunningEditor)
     s->SetStitchCursor(1);
     ASSERT_TRUE(R()->TriggerCommand(32903));
     EXPECT_EQ(s->GetCursorStitchNumber(), 2);
-    EXPECT_EQ(f->GetStatusText(0), CString(L"200/ 2"));
+    EXPECT_EQ(f->GetStatusText(0), CString(L"2/ 200"));
     ProcessEventsFor(20);
     const QByteArray out = qgetenv("NRV_TEST_OUTPUT");
     if (!out.isEmpty()) f->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/frame_after_step.png"));

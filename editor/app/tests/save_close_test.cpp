@@ -7,6 +7,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 
 #include "afxmsgbox.h"
 #include "app/childfrm.h"
@@ -18,6 +19,7 @@
 #include "globals/command_registry.h"
 #include "globals/dialog_seam.h"
 #include "globals/frame_services.h"
+#include "globals/resources.h"
 #include "model/design_file.h"
 #include "model/nrvstyle.h"
 #include "panes/primitivelist_bar.h"
@@ -115,7 +117,13 @@ TEST_F(SaveAndClose, SaveAsThenCloseWritesTheNewFileAndLeavesTheOld)
 
     Edit(20000);
     g_DialogSeam().m_answers.push_back(IDYES);
+    g_DialogSeam().m_shownTexts.clear();
     CloseActive();
+    // The prompt names the design it asks about, in the interface language.
+    ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);
+    CString expected = g_LoadResString(52001);
+    expected.Replace(L"%1", L"b");
+    EXPECT_EQ(g_DialogSeam().m_shownTexts[0], expected);
     EXPECT_EQ(ObjectsIn(Path("b.nvd")), 3);
     EXPECT_EQ(ReadAll(Path("a.nvd")), a);
     EXPECT_TRUE(g_DialogSeam().m_fileRequests.size() == 2u);  // the open and the Save As, no more
@@ -272,11 +280,18 @@ TEST_F(SaveAndClose, AHandedOverDesignShowsItsStitchCount)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(dst);
     }
+    ASSERT_TRUE(R()->TriggerCommand(57600));  // a second design is open beside the first
     F()->OnSetText(C(Path("handed.dst")));
     ASSERT_EQ(Q(Doc()->GetTitle()), QStringLiteral("handed"));
+    // Its tab comes after those already open, and is the current one.
+    QTabBar* tabs = F()->m_pMdiArea->findChild<QTabBar*>();
+    ASSERT_TRUE(tabs);
+    ASSERT_GE(tabs->count(), 3);
+    EXPECT_EQ(tabs->currentIndex(), tabs->count() - 1);
+    EXPECT_EQ(tabs->tabText(tabs->count() - 1), QStringLiteral("handed.dst"));
     CNrvStyle* style = Doc()->GetStyle();
     ASSERT_GT(style->GetStitchCount(), 0);
-    EXPECT_EQ(F()->GetStatusText(0), CNrvEmbView::FormatStitchNumber(style->GetStitchCount(), style->GetCursorStitchNumber()));
+    EXPECT_EQ(F()->GetStatusText(0), g_FormatStitchNumber(style->GetCursorStitchNumber(), style->GetStitchCount()));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "dialogs/simulation_dlg.h"
 #include "dialogs/slow_show_dlg.h"
 #include "globals/dialog_seam.h"
+#include "globals/resources.h"
 #include "view/simulation_wnd.h"
 
 namespace {
@@ -165,6 +166,20 @@ TEST(SimulationDlg, TheWheelOverTheDialogMovesTheCameraAndNoOpenGlLeavesTheDialo
     }
     g_DialogSeam().m_shownTexts.clear();
     g_DialogSeam().SetScripted(false);
+}
+
+TEST(SimulationDlg, TitleInTheInterfaceLanguage)
+{
+    EnsureApp();
+    g_DialogSeam().SetScripted(true);  // without OpenGL the dialog says so
+    const int language = g_GetStringTableLanguage();
+    for (const auto& [lang, title] : {std::pair{NRV_LANG_ENGLISH, QStringLiteral("Stitch Simulation")},
+                                      std::pair{NRV_LANG_BUILTIN, QStringLiteral("模拟显示")}}) {
+        g_SelectStringTable(lang);
+        CSimulationDlg dlg;
+        EXPECT_EQ(dlg.windowTitle(), title);
+    }
+    g_SelectStringTable(language);
 }
 
 TEST(PreludeDlg, BuiltInPictureAtTheSplashSize)

@@ -412,12 +412,15 @@ TEST_F(ViewCommands, OppositeInputDoesNothingWhileItsToolIsCurrent)
 
 // ---- status, messages and menus --------------------------------------------------------------------
 
-TEST(StatusTexts, CountFirstAndMeasuresInTheLanguagesFormat)
+TEST(StatusTexts, CursorFirstAndMeasuresInTheLanguagesFormat)
 {
-    EXPECT_EQ(CNrvEmbView::FormatStitchNumber(12345, 100), CString(L"12345/ 100"));
-    EXPECT_EQ(CNrvEmbView::FormatStitchMeasures(2, 150, 20, 151, 759), CString(L"W=1.50 H=0.20 L=1.51 A=7.59"));
-    EXPECT_EQ(CNrvEmbView::FormatStitchMeasures(0, 150, 20, 151, 759),
-              CString(L"宽=1.50 高=0.20 长=1.51 角度=7.59"));
+    const int language = g_nLanguange;
+    EXPECT_EQ(g_FormatStitchNumber(100, 12345), CString(L"100/ 12345"));
+    g_nLanguange = 2;
+    EXPECT_EQ(g_FormatStitchMeasures(150, 20, 151, 759), CString(L"W=1.50 H=0.20 L=1.51 A=7.59"));
+    g_nLanguange = 0;
+    EXPECT_EQ(g_FormatStitchMeasures(150, 20, 151, 759), CString(L"宽=1.50 高=0.20 长=1.51 角度=7.59"));
+    g_nLanguange = language;
 }
 
 TEST_F(ViewCommands, StatusFollowsTheDesignAndTheDefaultStitchType)
@@ -426,7 +429,7 @@ TEST_F(ViewCommands, StatusFollowsTheDesignAndTheDefaultStitchType)
     S().CountAllStitches();
     S().SetStitchCursor(7);
     view->UpdateDesignStatus();
-    EXPECT_EQ(frame.status[0], CString(L"20/ 7"));
+    EXPECT_EQ(frame.status[0], CString(L"7/ 20"));
     EXPECT_FALSE(frame.status[2].IsEmpty());
     S().m_DefFillType.m_nStitchType = FILL_TATAMI;
     Run(32987);  // circle input

@@ -135,9 +135,10 @@ TEST_F(StippleArtRoute, ProposesThePrintSizeAndShowsTheLastAcceptedSettings)
         int w, h, dpm;  // dpm 0: no resolution stated, counted as 72 dpi
         int dpi, mmW, mmH;
     };
-    // 300 dpi is stored as 11811 dots a metre: still 300 dpi, 1800 px are 152 mm.
+    // 300 dpi is stored as 11811 dots a metre: still 300 dpi, 1800 px are 152 mm. Some writers cut
+    // 72 dpi down to 2834 dots a metre: still 72 dpi.
     for (const Case& c : {Case{"p150.png", 600, 400, 5906, 150, 102, 68}, Case{"p300.png", 1200, 1800, 11811, 300, 102, 152},
-                          Case{"p0.bmp", 144, 72, 0, 72, 51, 25}}) {
+                          Case{"p72.png", 200, 100, 2834, 72, 71, 35}, Case{"p0.bmp", 144, 72, 0, 72, 51, 25}}) {
         SCOPED_TRACE(c.name);
         if (c.dpm) {
             QImage img(c.w, c.h, QImage::Format_RGB32);
