@@ -3,8 +3,11 @@
 #include "export_guard.h"
 #include "quorith/quorith.h"
 
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cctype>
 
 using namespace ostrel;
 
@@ -23,6 +26,25 @@ std::string ExtensionOf(const std::string& path) {
     const size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
     return path.substr(dot);
+}
+
+// A grey picture in the type its extension names (PNG, BMP, TGA or JPEG, in any case); false for
+// any other type.
+bool EncodeGrey(const cv::Mat& picture, std::string ext, std::vector<uchar>& bytes) {
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return (char)std::tolower(c); });
+    stbi_write_func* sink = [](void* context, void* data, int size) {
+        const auto* from = static_cast<const uchar*>(data);
+        static_cast<std::vector<uchar>*>(context)->insert(static_cast<std::vector<uchar>*>(context)->end(), from,
+                                                          from + size);
+    };
+    const cv::Mat grey = picture.isContinuous() ? picture : picture.clone();
+    const int w = grey.cols, h = grey.rows;
+    if (ext == ".png") return stbi_write_png_to_func(sink, &bytes, w, h, 1, grey.data, (int)grey.step) != 0;
+    if (ext == ".bmp" || ext == ".dib") return stbi_write_bmp_to_func(sink, &bytes, w, h, 1, grey.data) != 0;
+    if (ext == ".tga") return stbi_write_tga_to_func(sink, &bytes, w, h, 1, grey.data) != 0;
+    if (ext == ".jpg" || ext == ".jpeg" || ext == ".jpe")
+        return stbi_write_jpg_to_func(sink, &bytes, w, h, 1, grey.data, 95) != 0;
+    return false;
 }
 
 }  // namespace
@@ -99,7 +121,7 @@ int g_GetCreateImageOfComplexline(CTypedPtrList<CObList, CComplexline*>& lines, 
             cv::fillPoly(picture, BuildPolygons(records, frame), cv::Scalar::all(0), cv::LINE_4, 0, cv::Point(0, 0));
 
             std::vector<uchar> bytes;
-            if (!cv::imencode(ext, picture, bytes) || bytes.empty()) return 0;
+            if (!EncodeGrey(picture, ext, bytes) || bytes.empty()) return 0;
             // Written beside the target and renamed over it only when whole.
             CAtomicFile file;
             if (!file.Open(path.GetString(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return 0;
