@@ -1,0 +1,136 @@
+// Every item of the menu bar chosen once, as a user might go down the menus, on a design that has
+// objects of several kinds selected: the program stays up, the design window stays usable, and
+// no command leaves a window open that the next one would stumble over.
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "afxmsgbox.h"
+#include "app/mainframe.h"
+#include "app/nrvembapp.h"
+#include "app/tests/started_frame.h"
+#include "globals/dialog_seam.h"
+#include "model/nrvstyle.h"
+#include "model/tests/style_test_support.h"
+#include "view/nrvembview.h"
+
+namespace {
+
+using frametest::ProcessEventsFor;
+
+// The design the walk starts on: empty, with objects none of which is selected, or all selected.
+// SelectedAnsweringOk: all selected, and every dialog of the commands is answered with OK and the
+// values it was given.
+enum class Design { Empty, Unselected, Selected, SelectedAnsweringOk };
+
+class MenuWalk : public frametest::StartedFrameT<::testing::TestWithParam<Design>> {
+protected:
+    void SetUp() override
+    {
+        frametest::StartedFrameT<::testing::TestWithParam<Design>>::SetUp();
+        ASSERT_TRUE(Start());
+        F()->show();
+        ProcessEventsFor(20);
+        ASSERT_NE(F()->GetActiveEmbView(), nullptr);
+    }
+
+    // The walk's design: an open curve and a closed one, selected or not, or nothing.
+    void FillDesign()
+    {
+        if (GetParam() == Design::Empty) return;
+        CNrvStyle* style = F()->GetActiveEmbView()->GetStyle();
+        CList<CTPoint, CTPoint> open;
+        for (CTPoint p : {CTPoint(DESIGN_ORIGIN, DESIGN_ORIGIN), CTPoint(DESIGN_ORIGIN + 20000, DESIGN_ORIGIN + 5000),
+                          CTPoint(DESIGN_ORIGIN + 30000, DESIGN_ORIGIN + 20000)})
+            open.AddTail(p);
+        style->AddCurveFromPoints(open, 0);
+        CList<CTPoint, CTPoint> closed;
+        for (CTPoint p : {CTPoint(DESIGN_ORIGIN, DESIGN_ORIGIN + 30000), CTPoint(DESIGN_ORIGIN + 25000, DESIGN_ORIGIN + 30000),
+                          CTPoint(DESIGN_ORIGIN + 25000, DESIGN_ORIGIN + 45000), CTPoint(DESIGN_ORIGIN, DESIGN_ORIGIN + 45000)})
+            closed.AddTail(p);
+        style->AddCurveFromPoints(closed, 1);
+        style->CountAllStitches();
+        if (GetParam() == Design::Selected || GetParam() == Design::SelectedAnsweringOk) style->SelectAll();
+        else style->DeselectAll();
+        F()->GetActiveEmbView()->UpdateDesignStatus();
+    }
+
+    struct Item {
+        QMenu* top;
+        QAction* action;
+        UINT id;
+    };
+    std::vector<Item> Items() const
+    {
+        std::vector<Item> items;
+        for (QAction* top : F()->menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (!menu) continue;
+            std::function<void(QMenu*)> walk = [&](QMenu* m) {
+                for (QAction* a : m->actions()) {
+                    if (a->menu()) walk(a->menu());
+                    else if (!a->isSeparator() && a->data().toUInt()) items.push_back({menu, a, a->data().toUInt()});
+                }
+            };
+            walk(menu);
+        }
+        return items;
+    }
+};
+
+TEST_P(MenuWalk, EveryEnabledItemRunsAndTheProgramStaysUp)
+{
+    // Commands that end the walk itself: leaving the program, closing the window or every design.
+    const std::set<UINT> kEndsTheWalk = {57665, 57602};
+    FillDesign();
+    // Anything a command opens outside the dialog seam is closed again and named.
+    QStringList strays;
+    QTimer guard;
+    guard.setInterval(50);
+    QObject::connect(&guard, &QTimer::timeout, [&strays] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            strays << QString::fromLatin1(popup->metaObject()->className());
+            popup->close();
+        }
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            strays << QString::fromLatin1(modal->metaObject()->className()) + QStringLiteral(" ") + modal->windowTitle();
+            modal->close();
+        }
+    });
+    guard.start();
+    int ran = 0;
+    for (const Item& item : Items()) {
+        if (kEndsTheWalk.count(item.id)) continue;
+        if (!F()->GetActiveEmbView()) {
+            ASSERT_TRUE(R()->TriggerCommand(57600));
+            FillDesign();
+        }
+        emit item.top->aboutToShow();
+        const bool enabled = item.action->isEnabled();
+        emit item.top->aboutToHide();
+        if (!enabled) continue;
+        std::fprintf(stderr, "menu walk: %u %s\n", item.id, item.action->text().toUtf8().constData());
+        g_DialogSeam().m_answers.clear();
+        if (GetParam() == Design::SelectedAnsweringOk) g_DialogSeam().m_answers = {IDOK, IDOK, IDOK, IDOK};
+        item.action->trigger();
+        ProcessEventsFor(20);
+        ++ran;
+        // The tool a command chose is put down again, as a user would press Escape.
+        if (CNrvEmbView* view = F()->GetActiveEmbView()) view->SelectDefaultTool();
+    }
+    guard.stop();
+    EXPECT_GT(ran, 150);
+    std::fprintf(stderr, "menu walk: %d items run; strays: %s\n", ran, strays.join(QStringLiteral(", ")).toUtf8().constData());
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, MenuWalk, ::testing::Values(Design::Empty, Design::Unselected, Design::Selected,
+                                                                      Design::SelectedAnsweringOk));
+
+}  // namespace
