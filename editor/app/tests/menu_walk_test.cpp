@@ -8,8 +8,10 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <ostream>
 #include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "afxmsgbox.h"
@@ -29,6 +31,17 @@ using frametest::ProcessEventsFor;
 // SelectedAnsweringOk: all selected, and every dialog of the commands is answered with OK and the
 // values it was given.
 enum class Design { Empty, Unselected, Selected, SelectedAnsweringOk };
+
+std::string DesignName(Design d)
+{
+    switch (d) {
+    case Design::Empty: return "Empty";
+    case Design::Unselected: return "Unselected";
+    case Design::Selected: return "Selected";
+    default: return "SelectedAnsweringOk";
+    }
+}
+void PrintTo(Design d, std::ostream* out) { *out << DesignName(d); }
 
 class MenuWalk : public frametest::StartedFrameT<::testing::TestWithParam<Design>> {
 protected:
@@ -130,7 +143,8 @@ TEST_P(MenuWalk, EveryEnabledItemRunsAndTheProgramStaysUp)
     std::fprintf(stderr, "menu walk: %d items run; strays: %s\n", ran, strays.join(QStringLiteral(", ")).toUtf8().constData());
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, MenuWalk, ::testing::Values(Design::Empty, Design::Unselected, Design::Selected,
-                                                                      Design::SelectedAnsweringOk));
+INSTANTIATE_TEST_SUITE_P(Designs, MenuWalk,
+                         ::testing::Values(Design::Empty, Design::Unselected, Design::Selected, Design::SelectedAnsweringOk),
+                         [](const ::testing::TestParamInfo<Design>& info) { return DesignName(info.param); });
 
 }  // namespace
