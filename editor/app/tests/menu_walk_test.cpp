@@ -1,11 +1,14 @@
-// Every item of the menu bar chosen once, as a user might go down the menus, on a design that has
-// objects of several kinds selected: the program stays up, the design window stays usable, and
-// no command leaves a window open that the next one would stumble over.
+// Every item of the menu bar and every toolbar button the menus lack, chosen once, as a user might
+// go down the menus and along the bars, on designs with and without objects and a selection: the
+// program stays up, the design window stays usable, and no command leaves a window open that the
+// next one would stumble over.
 #include <gtest/gtest.h>
 
 #include <QMenu>
 #include <QMenuBar>
 #include <QTimer>
+#include <QToolBar>
+#include <QWidgetAction>
 
 #include <cstdio>
 #include <ostream>
@@ -94,6 +97,15 @@ protected:
             };
             walk(menu);
         }
+        // Then the toolbar buttons of commands the menus do not carry.
+        std::set<UINT> inMenus;
+        for (const Item& i : items) inMenus.insert(i.id);
+        for (QToolBar* bar : F()->findChildren<QToolBar*>())
+            for (QAction* a : bar->actions()) {
+                const UINT id = a->data().toUInt();
+                if (id && !a->isSeparator() && !qobject_cast<QWidgetAction*>(a) && inMenus.insert(id).second)
+                    items.push_back({nullptr, a, id});
+            }
         return items;
     }
 };
@@ -125,9 +137,11 @@ TEST_P(MenuWalk, EveryEnabledItemRunsAndTheProgramStaysUp)
             ASSERT_TRUE(R()->TriggerCommand(57600));
             FillDesign();
         }
-        emit item.top->aboutToShow();
+        // A menu takes its items' state as it opens; a button as the frame's update reaches it.
+        if (item.top) emit item.top->aboutToShow();
+        else R()->UpdateCommand(item.id);
         const bool enabled = item.action->isEnabled();
-        emit item.top->aboutToHide();
+        if (item.top) emit item.top->aboutToHide();
         if (!enabled) continue;
         std::fprintf(stderr, "menu walk: %u %s\n", item.id, item.action->text().toUtf8().constData());
         g_DialogSeam().m_answers.clear();
@@ -139,8 +153,9 @@ TEST_P(MenuWalk, EveryEnabledItemRunsAndTheProgramStaysUp)
         if (CNrvEmbView* view = F()->GetActiveEmbView()) view->SelectDefaultTool();
     }
     guard.stop();
-    EXPECT_GT(ran, 150);
-    std::fprintf(stderr, "menu walk: %d items run; strays: %s\n", ran, strays.join(QStringLiteral(", ")).toUtf8().constData());
+    EXPECT_GT(ran, 180);
+    std::fprintf(stderr, "menu walk: %d items run; windows closed by the guard: %s\n", ran,
+                 strays.join(QStringLiteral(", ")).toUtf8().constData());
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, MenuWalk,
