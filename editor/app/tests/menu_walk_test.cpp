@@ -1,11 +1,13 @@
 // Every item of the menu bar and every toolbar button the menus lack, chosen once, as a user might
-// go down the menus and along the bars, on designs with and without objects and a selection: the
-// program stays up, the design window stays usable, and no command leaves a window open that the
-// next one would stumble over.
+// go down the menus and along the bars, on designs with and without objects and a selection; a
+// drawing tool a command chooses is tried on the design window with the mouse and keys. The program
+// stays up, the design window stays usable, and no command leaves a window open that the next one
+// would stumble over.
 #include <gtest/gtest.h>
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QWidgetAction>
@@ -23,6 +25,8 @@
 #include "app/tests/started_frame.h"
 #include "globals/dialog_seam.h"
 #include "model/nrvstyle.h"
+#include "records/draw_para.h"
+#include "records/unit_conversions.h"
 #include "model/tests/style_test_support.h"
 #include "view/nrvembview.h"
 
@@ -78,6 +82,33 @@ protected:
         F()->GetActiveEmbView()->UpdateDesignStatus();
     }
 
+    // A drawing tool a command chose, used as a user tries it: four clicks on the design, Enter, two
+    // more clicks (a direction line, a second side), Enter again, then Escape.
+    void UseTool(CNrvEmbView* view)
+    {
+        QWidget* target = view->viewport();
+        auto px = [view](int x, int y) {
+            CClientDC dc(view);
+            DRAW_PARA dp;
+            view->PrepareDrawPara(&dp, &dc, 1, 0);
+            POINT p;
+            g_DesignToClient(dp, POINT{DESIGN_ORIGIN + x, DESIGN_ORIGIN + y}, p);
+            return QPoint(p.x, p.y);
+        };
+        auto click = [&](int x, int y) {
+            const QPoint p = px(x, y);
+            QTest::mouseMove(target, p);
+            QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, p);
+        };
+        for (auto [x, y] : {std::pair{5000, 5000}, {25000, 6000}, {24000, 20000}, {6000, 19000}}) click(x, y);
+        QTest::keyClick(view, Qt::Key_Return);
+        click(4000, 12000);
+        click(27000, 12000);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTest::keyClick(view, Qt::Key_Escape);
+        ProcessEventsFor(10);
+    }
+
     struct Item {
         QMenu* top;
         QAction* action;
@@ -130,7 +161,7 @@ TEST_P(MenuWalk, EveryEnabledItemRunsAndTheProgramStaysUp)
         }
     });
     guard.start();
-    int ran = 0;
+    int ran = 0, toolsUsed = 0;
     for (const Item& item : Items()) {
         if (kEndsTheWalk.count(item.id)) continue;
         if (!F()->GetActiveEmbView()) {
@@ -149,12 +180,24 @@ TEST_P(MenuWalk, EveryEnabledItemRunsAndTheProgramStaysUp)
         item.action->trigger();
         ProcessEventsFor(20);
         ++ran;
-        // The tool a command chose is put down again, as a user would press Escape.
-        if (CNrvEmbView* view = F()->GetActiveEmbView()) view->SelectDefaultTool();
+        if (CNrvEmbView* view = F()->GetActiveEmbView()) {
+            if (view->m_nCurToolId != CNrvEmbView::TOOL_IDLE && view->m_nCurToolId != view->m_nDefaultToolId) {
+                UseTool(view);
+                ++toolsUsed;
+            }
+            // The tool is put down again; the design still counts its stitches.
+            if ((view = F()->GetActiveEmbView())) {
+                view->SelectDefaultTool();
+                view->GetStyle()->CountAllStitches();
+            }
+        }
     }
     guard.stop();
+    const int objects = F()->GetActiveEmbView() ? (int)F()->GetActiveEmbView()->GetStyle()->m_listObject.GetCount() : 0;
+    std::fprintf(stderr, "menu walk: %d objects at the end\n", objects);
     EXPECT_GT(ran, 180);
-    std::fprintf(stderr, "menu walk: %d items run; windows closed by the guard: %s\n", ran,
+    EXPECT_GT(toolsUsed, 20);
+    std::fprintf(stderr, "menu walk: %d items run, %d tools used; windows closed by the guard: %s\n", ran, toolsUsed,
                  strays.join(QStringLiteral(", ")).toUtf8().constData());
 }
 
