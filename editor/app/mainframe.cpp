@@ -307,8 +307,7 @@ void CMainFrame::RegisterCommands()
     reg->SetHandler(
         CCommandRegistry::Frame, 57602,
         [this] {
-            if (QMdiSubWindow* w = m_pMdiArea->activeSubWindow()) w->close();
-            else if (!m_pMdiArea->subWindowList().isEmpty()) m_pMdiArea->subWindowList().last()->close();
+            if (QMdiSubWindow* w = ActiveDesignWindow()) w->close();
         },
         [this](CCmdUI& ui) { ui.Enable(!m_pMdiArea->subWindowList().isEmpty()); });
     // Exit closes the frame the way its close box does: the designs are asked about first.
@@ -1147,15 +1146,19 @@ void CMainFrame::OnWindowsDialog()
     }
 }
 
+QMdiSubWindow* CMainFrame::ActiveDesignWindow() const
+{
+    if (QMdiSubWindow* sub = m_pMdiArea->activeSubWindow()) return sub;
+    // While the main window is not the active one (offscreen, or before the first activation) the
+    // design window activated last is the one the commands work on.
+    const auto list = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    return list.isEmpty() ? nullptr : list.last();
+}
+
 CNrvEmbView* CMainFrame::GetActiveEmbView() const
 {
-    QMdiSubWindow* sub = m_pMdiArea->activeSubWindow();
-    if (!sub) {
-        // Offscreen and before the first activation there may be no active window yet.
-        const auto list = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
-        if (list.isEmpty()) return nullptr;
-        sub = list.last();
-    }
+    QMdiSubWindow* sub = ActiveDesignWindow();
+    if (!sub) return nullptr;
     auto* child = qobject_cast<CChildFrame*>(sub);
     return child ? child->GetActiveView() : nullptr;
 }

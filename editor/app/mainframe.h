@@ -24,6 +24,7 @@ class QDockWidget;
 class QLabel;
 class QLineEdit;
 class QMdiArea;
+class QMdiSubWindow;
 class QToolBar;
 class CNrvEmbView;
 class CNrvDocTemplate;
@@ -43,6 +44,8 @@ public:
 
     // The view of the active design window, or null.
     CNrvEmbView* GetActiveEmbView() const;
+    // The design window the commands work on: the active one, else the one activated last.
+    QMdiSubWindow* ActiveDesignWindow() const;
 
     // ---- frame data -------------------------------------------------------------------------
     enum { READ_BUFFER_SIZE = 33554432 };

@@ -2,10 +2,11 @@
 // go down the menus and along the bars, on designs with and without objects and a selection; a
 // drawing tool a command chooses is tried on the design window with the mouse and keys. The program
 // stays up, the design window stays usable, and no command leaves a window open that the next one
-// would stumble over.
+// would stumble over. What the walk made is saved and opened again whole.
 #include <gtest/gtest.h>
 
 #include <QMenu>
+#include <QMdiArea>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -20,11 +21,14 @@
 #include <vector>
 
 #include "afxmsgbox.h"
+#include "app/doc_template.h"
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
+#include "app/nrvembdoc.h"
 #include "app/tests/started_frame.h"
 #include "globals/dialog_seam.h"
 #include "model/nrvstyle.h"
+#include "primitives/nrvprimitive.h"
 #include "records/draw_para.h"
 #include "records/unit_conversions.h"
 #include "model/tests/style_test_support.h"
@@ -193,12 +197,48 @@ TEST_P(MenuWalk, EveryEnabledItemRunsAndTheProgramStaysUp)
         }
     }
     guard.stop();
-    const int objects = F()->GetActiveEmbView() ? (int)F()->GetActiveEmbView()->GetStyle()->m_listObject.GetCount() : 0;
-    std::fprintf(stderr, "menu walk: %d objects at the end\n", objects);
     EXPECT_GT(ran, 180);
     EXPECT_GT(toolsUsed, 20);
     std::fprintf(stderr, "menu walk: %d items run, %d tools used; windows closed by the guard: %s\n", ran, toolsUsed,
                  strays.join(QStringLiteral(", ")).toUtf8().constData());
+
+    // What the walk made is saved, closed and opened again: every object with stitches comes back
+    // with them. An object without stitches in the stitch order is dropped on opening, as the
+    // design file's reading does, so only those may be missing.
+    ASSERT_NE(F()->GetActiveEmbView(), nullptr);
+    struct Count {
+        int objects = 0, sewn = 0;
+        long long stitches = 0;
+    };
+    const auto count = [](CNrvStyle* style) {
+        Count c;
+        for (POSITION p = style->m_listObject.GetHeadPosition(); p;) {
+            ++c.objects;
+            auto* object = dynamic_cast<CNrvPrimitive*>(style->m_listObject.GetNext(p));
+            if (object && object->GetStitchCount() > 0) {
+                ++c.sewn;
+                c.stitches += object->GetStitchCount();
+            }
+        }
+        return c;
+    };
+    const Count made = count(F()->GetActiveEmbView()->GetStyle());
+    const QString path = m_dir.filePath(QStringLiteral("walk.nvd"));
+    g_DialogSeam().m_answers.clear();
+    g_DialogSeam().m_fileAnswers.clear();
+    g_DialogSeam().m_fileAnswers.push_back({TRUE, frametest::C(path), 1});
+    ASSERT_TRUE(R()->TriggerCommand(57604));  // Save As
+    ASSERT_TRUE(R()->TriggerCommand(57602));  // Close
+    // The closed window's design goes once the window is deleted, as the event loop would do.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    g_DialogSeam().m_fileAnswers.push_back({TRUE, frametest::C(path), 1});
+    ASSERT_TRUE(R()->TriggerCommand(57601));  // Open
+    ASSERT_NE(F()->GetActiveEmbView(), nullptr);
+    const Count opened = count(F()->GetActiveEmbView()->GetStyle());
+    EXPECT_EQ(opened.sewn, made.sewn);
+    EXPECT_EQ(opened.stitches, made.stitches);
+    std::fprintf(stderr, "menu walk: %d objects, %d with %lld stitches, saved and opened again as %d objects\n",
+                 made.objects, made.sewn, made.stitches, opened.objects);
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, MenuWalk,
