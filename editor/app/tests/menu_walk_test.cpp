@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QMenu>
-#include <QMdiArea>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
@@ -14,24 +13,21 @@
 #include <QWidgetAction>
 
 #include <cstdio>
-#include <ostream>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "afxmsgbox.h"
-#include "app/doc_template.h"
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
-#include "app/nrvembdoc.h"
 #include "app/tests/started_frame.h"
 #include "globals/dialog_seam.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrvprimitive.h"
 #include "records/draw_para.h"
 #include "records/unit_conversions.h"
-#include "model/tests/style_test_support.h"
 #include "view/nrvembview.h"
 
 namespace {
