@@ -453,6 +453,7 @@ const NRV_STRING_ENTRY g_kEnglishStrings[] = {
     {52000, "The template file is damaged or comes from a newer version; it was left unchanged."},
     {52001, "Save changes to %1?"},
     {52002, "Stitch Simulation"},
+    {52003, "W=%0.2f H=%0.2f L=%0.2f A=%0.2f"},
     {50987, "Too many cross cells (more than 1,048,576): use a larger cross size or a smaller width and height."},
     {50470, "Colour Block List"},
     {50471, "Production Sheet"},

@@ -54,8 +54,8 @@ struct Design {
 TEST(StitchListRows, OffsetsLengthAngleAndStatus)
 {
     Design d({{0, 0}, {3000, 4000}, {1000, 4000}, {5000, 4000}});
-    const int savedLanguage = g_nLanguange;
-    g_nLanguange = 1;
+    const int savedTable = g_GetStringTableLanguage();
+    g_SelectStringTable(NRV_LANG_ENGLISH);
     CVirtualGridCtrl grid;
     grid.SetView(&d.style);
     ASSERT_EQ(grid.GetShownCount(), 4);
@@ -79,7 +79,7 @@ TEST(StitchListRows, OffsetsLengthAngleAndStatus)
     EXPECT_EQ(d.spy.services.size.back(), CString(L"W=3.00 H=4.00 L=5.00 A=-53.13"));
     EXPECT_EQ(d.spy.services.stitchNumber.back(), CString(L"2/ 4"));
     EXPECT_EQ(d.spy.services.info.back(), Res(51208));  // a plain stitch reads "running stitch"
-    g_nLanguange = savedLanguage;
+    g_SelectStringTable(savedTable);
     EXPECT_EQ(grid.GetCursorRowText(), Res(51208));
 }
 

@@ -15,6 +15,7 @@
 #include "globals/command_registry.h"
 #include "globals/dialog_seam.h"
 #include "globals/frame_services.h"
+#include "globals/resources.h"
 #include "globals/settings.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/guide_line.h"
@@ -414,13 +415,18 @@ TEST_F(ViewCommands, OppositeInputDoesNothingWhileItsToolIsCurrent)
 
 TEST(StatusTexts, CursorFirstAndMeasuresInTheLanguagesFormat)
 {
-    const int language = g_nLanguange;
+    const int language = g_GetStringTableLanguage();
     EXPECT_EQ(g_FormatStitchNumber(100, 12345), CString(L"100/ 12345"));
-    g_nLanguange = 2;
+    g_SelectStringTable(NRV_LANG_ENGLISH);
     EXPECT_EQ(g_FormatStitchMeasures(150, 20, 151, 759), CString(L"W=1.50 H=0.20 L=1.51 A=7.59"));
-    g_nLanguange = 0;
+    g_SelectStringTable(NRV_LANG_BUILTIN);
     EXPECT_EQ(g_FormatStitchMeasures(150, 20, 151, 759), CString(L"宽=1.50 高=0.20 长=1.51 角度=7.59"));
-    g_nLanguange = language;
+    // A language whose form asks for anything but four numbers gets the English form.
+    static const NRV_STRING_ENTRY kBroken[] = {{52003, "W=%s H=%0.2f"}};
+    g_RegisterStringTable(4242, kBroken, 1);
+    g_SelectStringTable(4242);
+    EXPECT_EQ(g_FormatStitchMeasures(150, 20, 151, 759), CString(L"W=1.50 H=0.20 L=1.51 A=7.59"));
+    g_SelectStringTable(language);
 }
 
 TEST_F(ViewCommands, StatusFollowsTheDesignAndTheDefaultStitchType)
