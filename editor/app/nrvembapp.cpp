@@ -328,9 +328,8 @@ const wchar_t kActivate[] = L"activate";
 
 }  // namespace
 
-CNrvEmbApp::CNrvEmbApp()
+void g_RegisterEditorDialogs()
 {
-    g_InstallAppFrameServices();
     g_RegisterShellDialogs();
     g_RegisterLibraryDialogs();
     g_RegisterSequinDialogs();
@@ -353,6 +352,12 @@ CNrvEmbApp::CNrvEmbApp()
     g_RegisterToothBrushDialog();
     g_RegisterTspArtDialog();
     g_RegisterCrossEditDialog();
+}
+
+CNrvEmbApp::CNrvEmbApp()
+{
+    g_InstallAppFrameServices();
+    g_RegisterEditorDialogs();
     g_InstallDesignMagicOps();
 }
 

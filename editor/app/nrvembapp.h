@@ -87,5 +87,7 @@ extern CNrvEmbApp theApp;
 
 // Puts the application's frame services in place of the frameless ones.
 void g_InstallAppFrameServices();
+// Makes every dialog of the editor known to the dialog seam by its class name.
+void g_RegisterEditorDialogs();
 // The key states of GetKeyState while the editor runs; false takes the source away again.
 void g_InstallAppKeyStateSource(bool install);

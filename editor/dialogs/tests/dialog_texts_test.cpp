@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "app/nrvembapp.h"
 #include "dialogs/cross_edit_dlg.h"
 #include "dialogs/design_capture_dlg.h"
 #include "dialogs/library/motif_library_dialogs.h"
@@ -309,30 +310,6 @@ std::vector<Made> AllDialogs()
     return all;
 }
 
-void RegisterAll()
-{
-    g_RegisterShellDialogs();
-    g_RegisterLibraryDialogs();
-    g_RegisterSequinDialogs();
-    g_RegisterValueDialogs();
-    g_RegisterThreadDialogs();
-    g_RegisterMachineDialogs();
-    g_RegisterOptionDialogs();
-    g_RegisterConfigSheet();
-    g_RegisterStartEndPointDialog();
-    g_RegisterPreviewFileDialogs();
-    g_RegisterThreadTableDialog();
-    g_RegisterConfigColorDialog();
-    g_RegisterRepeatDisplayDialog();
-    g_RegisterSlowShowDialog();
-    g_RegisterTextDialogs();
-    g_RegisterReduceColorDialogs();
-    g_RegisterDesignCaptureDialog();
-    g_RegisterToothBrushDialog();
-    g_RegisterTspArtDialog();
-    g_RegisterCrossEditDialog();
-}
-
 class LanguageScope {
 public:
     LanguageScope(int table, int setting) : m_table(g_GetStringTableLanguage()), m_setting(g_nLanguange)
@@ -367,7 +344,7 @@ void WalkAll(const std::function<void(QDialog*, const QString&)>& walk)
 TEST(DialogTexts, EveryDialogReadsInEnglishAndFits)
 {
     EnsureApp();
-    RegisterAll();
+    g_RegisterEditorDialogs();
     const LanguageScope english(NRV_LANG_ENGLISH, 2);
     std::vector<std::string> faults;
     int walked = 0;
@@ -385,7 +362,7 @@ TEST(DialogTexts, EveryDialogReadsInEnglishAndFits)
 TEST(DialogTexts, ChineseModeShowsNoEnglishLineOfAChineseText)
 {
     EnsureApp();
-    RegisterAll();
+    g_RegisterEditorDialogs();
     const QSet<QString> englishLines = EnglishLinesOfChineseTexts();
     ASSERT_GT(englishLines.size(), 300);
     const LanguageScope chinese(NRV_LANG_BUILTIN, 0);
