@@ -12,7 +12,7 @@ PACKAGES=(
   libsvgpp-dev libxml2-dev libboost-dev libsane-dev locales-all
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   fonts-wqy-microhei adwaita-icon-theme
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri openbox libxtst-dev
   clang libclang-rt-dev
   shared-mime-info desktop-file-utils xdg-utils libfile-mimeinfo-perl
 )

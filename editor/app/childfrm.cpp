@@ -37,7 +37,6 @@ CChildFrame::CChildFrame(CNrvDocTemplate* docTemplate, CNrvEmbDoc* doc, QWidget*
     grid->addWidget(m_pView, 1, 1);
     setWidget(body);
     ShowRulers(m_bShowRulers);
-    connect(this, &QMdiSubWindow::aboutToActivate, this, &CChildFrame::OnActivated);
 }
 
 CChildFrame::~CChildFrame()
@@ -80,8 +79,8 @@ void CChildFrame::OnUpdateFrameTitle()
 
 void CChildFrame::OnActivated()
 {
-    if (CMainFrame* frame = theApp.GetMainFrame())
-        if (CNrvEmbView* view = frame->GetActiveEmbView()) view->RefreshStatusAndPanes();
+    // This window's own design: the panes, the status bar and the view's commands follow it.
+    if (theApp.GetMainFrame() && m_pView && m_pDoc) m_pView->RefreshStatusAndPanes();
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)

@@ -32,13 +32,13 @@ public:
 
     // The caption is the document's title alone.
     void OnUpdateFrameTitle();
+    // The window became the active design window.
+    void OnActivated();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void OnActivated();
-
     CNrvDocTemplate* m_pTemplate;
     CNrvEmbDoc* m_pDoc;
     CNrvEmbView* m_pView;

@@ -151,7 +151,13 @@ CMainFrame::CMainFrame()
     m_pMdiArea->setTabsMovable(true);
     m_pMdiArea->setDocumentMode(true);
     setCentralWidget(m_pMdiArea);
-    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { OnUpdateFrameTitle(TRUE); });
+    // Once a design window is active (tab click, Ctrl+Tab, the Window menu, a new design), its
+    // design is the one every command, pane and status field works on.
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+        if (w) m_pLastDesignWindow = w;
+        OnUpdateFrameTitle(TRUE);
+        if (auto* child = qobject_cast<CChildFrame*>(w)) child->OnActivated();
+    });
     setAcceptDrops(true);
     resize(1200, 800);
     std::fill(std::begin(m_bSavedVisible), std::end(m_bSavedVisible), 1);
@@ -164,6 +170,13 @@ CMainFrame::CMainFrame()
     }
     g_EnsureIconTheme();
     RegisterCommands();
+    // A command or a menu always finds the commands of the design window the user is looking at,
+    // whatever order the window system activated the windows in.
+    if (CCommandRegistry* reg = theApp.GetCommands())
+        reg->SetRouteCheck([this] {
+            CNrvEmbView* view = GetActiveEmbView();
+            if (view && view != CNrvEmbView::CommandView()) view->RefreshStatusAndPanes();
+        });
     BuildMenus();
     CreateBars();
     CreateStatusBar();
@@ -185,7 +198,10 @@ CMainFrame::~CMainFrame()
     // Closing the design windows activates the next one; the title must not be rebuilt from
     // members already gone.
     if (m_pMdiArea) disconnect(m_pMdiArea, nullptr, this, nullptr);
-    if (CCommandRegistry* reg = theApp.GetCommands()) reg->RemoveHandlers(CCommandRegistry::Frame);
+    if (CCommandRegistry* reg = theApp.GetCommands()) {
+        reg->SetRouteCheck(nullptr);
+        reg->RemoveHandlers(CCommandRegistry::Frame);
+    }
 }
 
 void CMainFrame::BuildMenus()
@@ -1149,9 +1165,11 @@ void CMainFrame::OnWindowsDialog()
 QMdiSubWindow* CMainFrame::ActiveDesignWindow() const
 {
     if (QMdiSubWindow* sub = m_pMdiArea->activeSubWindow()) return sub;
-    // While the main window is not the active one (offscreen, or before the first activation) the
-    // design window activated last is the one the commands work on.
+    // While the main window is not the active one (a dialog or another program has the
+    // activation, offscreen, or before the first activation) the design window activated last is
+    // the one the commands work on.
     const auto list = m_pMdiArea->subWindowList(QMdiArea::ActivationHistoryOrder);
+    if (m_pLastDesignWindow && list.contains(m_pLastDesignWindow.data())) return m_pLastDesignWindow;
     return list.isEmpty() ? nullptr : list.last();
 }
 

@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QRect>
 
 #include <functional>
@@ -157,6 +159,8 @@ public:
     BOOL OnClose();
 
     QMdiArea* m_pMdiArea = nullptr;
+    // The design window activated last, for the times no window of the area is active.
+    QPointer<QMdiSubWindow> m_pLastDesignWindow;
     int m_nViewCount = 0;
     // The machine-file import options of the recognition dialog.
     int m_nRecognizeA = 0;

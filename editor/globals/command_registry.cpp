@@ -65,6 +65,15 @@ const CCommandRegistry::Entry* CCommandRegistry::Route(UINT id) const
     return nullptr;
 }
 
+void CCommandRegistry::CheckRoute()
+{
+    // The check may bind the view level anew, which updates every command again.
+    if (!m_routeCheck || m_bCheckingRoute) return;
+    m_bCheckingRoute = true;
+    m_routeCheck();
+    m_bCheckingRoute = false;
+}
+
 BOOL CCommandRegistry::UpdateCommand(UINT id)
 {
     CCmdUI ui;
@@ -84,11 +93,13 @@ BOOL CCommandRegistry::UpdateCommand(UINT id)
 
 void CCommandRegistry::UpdateAll()
 {
+    CheckRoute();
     for (auto& [id, action] : m_actions) UpdateCommand(id);
 }
 
 BOOL CCommandRegistry::TriggerCommand(UINT id)
 {
+    CheckRoute();
     if (!UpdateCommand(id)) return FALSE;
     const Entry* e = Route(id);
     Handler h = e->handler;  // the handler may change the routes

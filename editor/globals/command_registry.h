@@ -48,6 +48,10 @@ public:
     void UpdateAll();
     // Runs the command's route as a menu pick would; FALSE when it is disabled.
     BOOL TriggerCommand(UINT id);
+    // Called before a command is updated or run, so that the view level belongs to the design
+    // window the user is looking at, whatever order the window system activated windows in.
+    void SetRouteCheck(std::function<void()> check) { m_routeCheck = std::move(check); }
+    void CheckRoute();
 
 private:
     struct Entry {
@@ -59,4 +63,6 @@ private:
     QObject* m_pParent;
     std::map<UINT, QAction*> m_actions;
     std::map<UINT, Entry> m_handlers[3];
+    std::function<void()> m_routeCheck;
+    bool m_bCheckingRoute = false;
 };

@@ -1,4 +1,5 @@
 #include "panels/motif_panels.h"
+#include "controls/focus_rules.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -157,7 +158,7 @@ void CMotifPanelBase::OnGroupChosen(int index)
     m_strMotif = C(m_comboMotif->itemText(0));
     DrawPreview();
     WriteNaturalSize();
-    m_comboMotif->setFocus();
+    if (g_PageMayTakeFocus(this)) m_comboMotif->setFocus();
     if (!m_bLive) return;
     if (GroupEnablesMotifs()) m_comboMotif->setEnabled(true);
     SetPickFlags(true);
@@ -279,7 +280,7 @@ void CStitchMotifDlg::ShowValues(bool refresh)
     m_bRatioWrite = false;
     ShowGroupAndMotif(refresh);
     DrawPreview();
-    m_comboMotif->setFocus();
+    if (g_PageMayTakeFocus(this)) m_comboMotif->setFocus();
 }
 
 void CStitchMotifDlg::WriteSizeEdits()
@@ -425,7 +426,7 @@ void CStitchMotifRunDlg::ShowValues(bool refresh)
     m_bRatioWrite = false;
     ShowGroupAndMotif(refresh);
     DrawPreview();
-    m_comboMotif->setFocus();
+    if (g_PageMayTakeFocus(this)) m_comboMotif->setFocus();
 }
 
 void CStitchMotifRunDlg::WriteSizeEdits()

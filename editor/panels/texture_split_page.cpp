@@ -1,4 +1,5 @@
 #include "panels/texture_split_page.h"
+#include "controls/focus_rules.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -74,7 +75,7 @@ void CEffectTextureDlg::ShowValues()
     g_ShowPictureButtons(m_btnKind, 4, m_nSplitKind, m_LoadFlags.m_bSplitKind);
     g_ShowCheck(m_checkUse, m_bUse, m_LoadFlags.m_bUse);
     // The focus moves only at the build: a refresh follows the selection and leaves it where it is.
-    if (DrawPattern() && !m_bShown) m_edit[E_SIZE_X]->setFocus();
+    if (DrawPattern() && !m_bShown && g_PageMayTakeFocus(this)) m_edit[E_SIZE_X]->setFocus();
     m_bShown = 1;
     ShowPreview();
 }

@@ -433,6 +433,8 @@ void CPropertyDialogBar::SwitchTab(int page, int force)
 
 void CPropertyDialogBar::SetStyle(CNrvStyle* style, int page, int force)
 {
+    // With no design the pages show nothing: no values of an object that has gone, nothing to apply.
+    if (m_pBody) m_pBody->setVisible(style != nullptr);
     if (!style) {
         m_pStyle = nullptr;
         SetModified(0);

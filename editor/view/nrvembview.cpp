@@ -72,9 +72,12 @@ CNrvEmbView::~CNrvEmbView()
     if (CCommandRegistry* reg = g_FrameServices().GetCommands()) {
         // The route must not keep handlers bound to a view that is gone.
         CNrvEmbView* active = g_FrameServices().GetActiveEmbView();
-        if (!active || active == this)
+        if (s_pCommandView == this || !active || active == this) {
+            s_pCommandView = nullptr;
             reg->RemoveHandlers(CCommandRegistry::View);
+        }
     }
+    if (s_pCommandView == this) s_pCommandView = nullptr;
 }
 
 CNrvStyle* CNrvEmbView::GetStyle() const { return g_FrameServices().GetDocumentStyle(m_pDoc); }
@@ -213,6 +216,7 @@ void CNrvEmbView::RegisterCommands()
 {
     CCommandRegistry* reg = g_FrameServices().GetCommands();
     if (!reg) return;
+    s_pCommandView = this;
     reg->RemoveHandlers(CCommandRegistry::View);
     auto on = [&](UINT id, std::function<void()> fn) { reg->SetHandler(CCommandRegistry::View, id, std::move(fn)); };
     on(32962, [this] { OnZoomIn(); });

@@ -108,6 +108,8 @@ public:
     void RefreshStatusAndPanes() { OnMDIActivate(); }
     // Puts the view's commands on the command route; the active view's replace another's.
     void RegisterCommands();
+    // The view whose commands are on the route now, or null.
+    static CNrvEmbView* CommandView() { return s_pCommandView; }
 
     // ---- painting -------------------------------------------------------------------------------
     void OnDraw(CDC* dc);
@@ -184,7 +186,11 @@ public:
     void UpdatePropertyBar(int page);
     void RefreshObjectListBar(int rebuild);
     void SetObjectListDesign();
-    void SetSizeBarValid(int valid) { m_bSizeBarValid = valid; }
+    // 1: the size bar shows the selection as it is; anything else: what it shows may no longer
+    // hold, and the next update shows the selection's size again, or empties the bar.
+    void SetSizeBarValid(int valid) { m_bSizeBarValid = valid == 1 ? 1 : 2; }
+    // Brings the size bar up to date with the selection now.
+    void RefreshSizeBar();
     // A design rectangle (a tool's live frame) in the position and size bar.
     void ShowRectInSizeBar(const RECT& rc);
     void SetCurrentColor(int index);
@@ -349,7 +355,7 @@ public:
     int m_bManualStitchLimit = 0;
     double m_dMaxStitchLength = 0;
     int m_bPaletteColorPicked = 0;
-    int m_bSizeBarValid = 0;
+    int m_bSizeBarValid = 2;  // 1 showing the selection, 2 out of date, 3 empty
 
 Q_SIGNALS:
     // The slow redraw reached the last stitch by itself.
@@ -386,6 +392,7 @@ public:
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
 
 private:
+    static inline CNrvEmbView* s_pCommandView = nullptr;
     void PrepareMouseEvent(DRAW_PARA* dp, UINT flags, CPoint point);
     void PrepareKeyEvent(DRAW_PARA* dp, UINT nChar, UINT nRepCnt, UINT nFlags);
     CNrvTool* DispatchTool() const;

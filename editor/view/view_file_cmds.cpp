@@ -17,6 +17,7 @@
 #include "globals/frame_services.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
+#include "model/design_file.h"
 #include "model/nrvstyle.h"
 #include "records/draw_para.h"
 #include "records/file_types.h"
@@ -115,14 +116,15 @@ void OnExportPackage(CNrvEmbView* view)
         return;
     }
     const QString base = folder + QStringLiteral("/") + name;
-    CFrameServices& fs = g_FrameServices();
-    CNrvEmbDoc* doc = view->GetDocument();
-    if (!fs.SaveDocumentTo(doc, C(base + QStringLiteral(".nvd")))) return;
-    fs.SetDocumentFilePath(doc, chosen);
-    fs.SetDocumentTitle(doc, C(name));
-    if (!fs.SaveDocumentTo(doc, C(base + QStringLiteral(".dst")))) return;
+    // The package holds copies: the design keeps its own file, name and unsaved state.
     CNrvStyle* style = view->GetStyle();
-    if (style && !style->WriteColorStopList(C(base + QStringLiteral(" Print.txt"))))
+    if (!style) return;
+    if (!g_SaveDesignFile(style, C(base + QStringLiteral(".nvd")))) {
+        g_DialogSeam().MessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!g_FrameServices().ExportDocumentDst(view->GetDocument(), C(base + QStringLiteral(".dst"))) ||
+        !style->WriteColorStopList(C(base + QStringLiteral(" Print.txt"))))
         g_DialogSeam().MessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION);
 }
 

@@ -148,6 +148,7 @@ void CNrvEmbView::OnUseFrame()
     if (!frames.IsEmpty()) {
         style->UseFrame(frames);
         SelectSelectionTool();
+        UpdateDesignStatus();
         RepaintDesignRectOrAll(RECT{0, 0, 0, 0});
     }
     g_DeleteObListObjects(frames);

@@ -89,6 +89,7 @@ void CNrvEmbView::UpdateDesignStatus()
     f.SetStitchListDesign(style);
     f.SetObjectListDesign(style);
     m_bSizeBarValid = 2;  // the objects changed: the size bar shows the selection's size again, or none
+    RefreshSizeBar();
     if (style->m_bStartEndActive) {
         style->UpdateStartEndPoints();
         RECT rc{0, 0, 0, 0};
@@ -160,6 +161,7 @@ void CNrvEmbView::UpdatePropertyBar(int page)
         f.ShowPropertyBar();
         g_bShowPropertieslist = 1;
     }
+    RefreshSizeBar();
     CStitchSheetData flags;
     const int selection = style->HasEditableSelection();
     if (selection) style->GetSelectionSheetFlags(flags);
@@ -254,6 +256,7 @@ void CNrvEmbView::ShowRectInSizeBar(const RECT& rc)
     v.nScaleH = info.nHeight ? g_FloatToInt((double)metricH / info.nHeight * 10000) : 10000;
     v.nScaleW = info.nWidth ? g_FloatToInt((double)metricW / info.nWidth * 10000) : 10000;
     g_FrameServices().SetSizeBarValues(v);
+    m_bSizeBarValid = 2;  // the live frame, not the selection
 }
 
 void CNrvEmbView::SetCurrentColor(int index)
@@ -285,11 +288,12 @@ void CNrvEmbView::OnUpdatePaletteBar(CCmdUI&)
     g_FrameServices().SelectPaletteColor(index);
 }
 
-void CNrvEmbView::OnUpdateSizeBar(CCmdUI&)
+void CNrvEmbView::OnUpdateSizeBar(CCmdUI&) { RefreshSizeBar(); }
+
+void CNrvEmbView::RefreshSizeBar()
 {
     CNrvStyle* style = GetStyle();
     if (!style) return;
-    // 1: the bar shows the selection; 2: the objects changed since, whatever the bar shows.
     if (style->HasEditableSelection()) {
         if (m_bSizeBarValid == 1) return;
         SELECTION_SIZE_INFO info{};
@@ -303,9 +307,9 @@ void CNrvEmbView::OnUpdateSizeBar(CCmdUI&)
         v.nCentreY = info.nCentreY;
         g_FrameServices().SetSizeBarValues(v);
         m_bSizeBarValid = 1;
-    } else if (m_bSizeBarValid) {
+    } else if (m_bSizeBarValid != 3) {
         g_FrameServices().ResetSizeBar();
-        m_bSizeBarValid = 0;
+        m_bSizeBarValid = 3;
     }
 }
 

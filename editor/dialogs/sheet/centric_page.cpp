@@ -1,4 +1,5 @@
 #include "dialogs/sheet/centric_page.h"
+#include "controls/focus_rules.h"
 
 #include <algorithm>
 
@@ -202,7 +203,7 @@ void CPropertyCentricDlg::showEvent(QShowEvent* event)
 {
     CParaPanel::showEvent(event);
     QTimer::singleShot(0, this, [this] {
-        if (m_editWidth && !m_editWidth->isHidden()) {
+        if (m_editWidth && !m_editWidth->isHidden() && g_PageMayTakeFocus(m_editWidth)) {
             m_editWidth->setFocus(Qt::OtherFocusReason);
             m_editWidth->selectAll();
         }

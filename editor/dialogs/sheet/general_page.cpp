@@ -1,4 +1,5 @@
 #include "dialogs/sheet/general_page.h"
+#include "controls/focus_rules.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -155,7 +156,7 @@ void CPropertyCommonDlg::showEvent(QShowEvent* event)
 {
     CParaPanel::showEvent(event);
     QTimer::singleShot(0, this, [this] {
-        if (!m_editWidth) return;
+        if (!m_editWidth || !g_PageMayTakeFocus(m_editWidth)) return;
         m_editWidth->setFocus(Qt::OtherFocusReason);
         m_editWidth->selectAll();
     });

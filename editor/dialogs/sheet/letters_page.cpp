@@ -1,4 +1,5 @@
 #include "dialogs/sheet/letters_page.h"
+#include "controls/focus_rules.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -220,8 +221,10 @@ void CPropertyFontDlg::UpdatePara(CLetterPara para, CLetterParaData flags)
     if (m_strFont != before) BuildSamples();
     m_pSampleArea->update();
     m_bLive = 1;
-    m_editText->setFocus(Qt::OtherFocusReason);
-    m_editText->selectAll();
+    if (g_PageMayTakeFocus(m_editText)) {
+        m_editText->setFocus(Qt::OtherFocusReason);
+        m_editText->selectAll();
+    }
 }
 
 void CPropertyFontDlg::ReadControls()
@@ -533,7 +536,7 @@ void CPropertyFontDlg::showEvent(QShowEvent* event)
 {
     CParaPanel::showEvent(event);
     QTimer::singleShot(0, this, [this] {
-        if (!m_editText) return;
+        if (!m_editText || !g_PageMayTakeFocus(m_editText)) return;
         m_editText->setFocus(Qt::OtherFocusReason);
         m_editText->selectAll();
     });

@@ -1,4 +1,5 @@
 #include "dialogs/sheet/sheet_page.h"
+#include "controls/focus_rules.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -66,7 +67,7 @@ void CSheetPage::keyPressEvent(QKeyEvent* event)
 
 void CSheetPage::FocusFirstEdit(QWidget* panel)
 {
-    if (!panel || panel->isHidden()) return;
+    if (!panel || panel->isHidden() || !g_PageMayTakeFocus(panel)) return;
     for (CGeneralEdit* edit : panel->findChildren<CGeneralEdit*>()) {
         if (edit->isHidden() || !edit->isEnabled()) continue;
         edit->setFocus(Qt::OtherFocusReason);

@@ -1,4 +1,5 @@
 #include "dialogs/sheet/special_pages.h"
+#include "controls/focus_rules.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,7 +22,7 @@ namespace {
 
 void FocusAll(CGeneralEdit* edit)
 {
-    if (!edit || edit->isHidden()) return;
+    if (!edit || edit->isHidden() || !g_PageMayTakeFocus(edit)) return;
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }

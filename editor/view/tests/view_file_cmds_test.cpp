@@ -54,6 +54,8 @@ QString WaitAndRead(const QString& path)
 TEST_F(OutputRoute, ExportMakesTheProductionFolderAndNamesTheChosenFile)
 {
     Stitched();
+    // The package holds copies: the design keeps its own file and name.
+    const CString path = doc.m_strFilePath, title = doc.GetTitle();
     QDir().mkpath(Path(QStringLiteral("my designs")));
     const QString chosen = Path(QStringLiteral("my designs/rose.nvd"));
     AnswerFile(chosen);
@@ -64,8 +66,8 @@ TEST_F(OutputRoute, ExportMakesTheProductionFolderAndNamesTheChosenFile)
     EXPECT_EQ(Seam().m_fileRequests[0].strDefExt, CString(L"NVD"));
     for (const char* f : {"rose/rose.nvd", "rose/rose.dst", "rose/rose Print.txt"})
         EXPECT_TRUE(QFile::exists(Path(QStringLiteral("my designs/") + QString::fromLatin1(f)))) << f;
-    EXPECT_EQ(doc.m_strFilePath, C(chosen));
-    EXPECT_EQ(doc.GetTitle(), CString(L"rose"));
+    EXPECT_EQ(doc.m_strFilePath, path);
+    EXPECT_EQ(doc.GetTitle(), title);
     EXPECT_TRUE(Seam().m_shownTexts.empty());
 }
 

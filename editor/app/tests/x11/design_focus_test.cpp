@@ -1,0 +1,360 @@
+// The design a user sees is the one the commands, the panes, the keys and the saves work on: the
+// editor on a real X display with a window manager, driven by real mouse clicks and key presses
+// (tab clicks, Ctrl+Tab, menus, clicks on the design, Delete).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <ostream>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTabBar>
+
+#include "app/childfrm.h"
+#include "app/doc_template.h"
+#include "app/mainframe.h"
+#include "app/nrvembapp.h"
+#include "app/nrvembdoc.h"
+#include "app/tests/started_frame.h"
+#include "app/tests/x11/real_display.h"
+#include "globals/command_registry.h"
+#include "globals/dialog_seam.h"
+#include "globals/frame_services.h"
+#include "model/design_file.h"
+#include "model/nrvstyle.h"
+#include "primitives/complex.h"
+#include "primitives/run_object.h"
+#include "panes/primitivelist_bar.h"
+#include "panes/primitivelist_view.h"
+#include "panes/property_dialog_bar.h"
+#include "panes/stitchlist_bar.h"
+#include "panes/tab_ctrl_complex.h"
+#include "records/draw_para.h"
+#include "records/unit_conversions.h"
+#include "view/nrvembview.h"
+
+// Texts in failure messages as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using frametest::C;
+QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A DST file of `stitches` short stitches in a row, and its end.
+QByteArray Dst(int stitches)
+{
+    QByteArray dst(512, ' ');
+    dst.replace(0, 3, "LA:");
+    for (int i = 0; i < stitches; ++i) dst.append("\x05\x00\x03", 3);
+    dst.append("\x00\x00\xF3\x1A", 4);
+    return dst;
+}
+
+// A stitched object put at the end of the design's stitch order, unselected.
+template <class T>
+T* Chain(CNrvStyle* s, T* o)
+{
+    if (CNrvPrimitive* head = s->GetChainHead()) s->SetStitchCursorToObjectEnd(CNrvPrimitive::GetLastOfChain(head));
+    RECT rc;
+    s->InsertObject(&rc, o, 0);
+    o->SetSelected(0);
+    s->CountAllStitches();
+    return o;
+}
+
+CNrvPRun* AddRun(CNrvStyle* s, int x0, int x1, int y)
+{
+    CList<CTPoint, CTPoint> pts;
+    pts.AddTail(CTPoint(DESIGN_ORIGIN + x0, DESIGN_ORIGIN + y));
+    pts.AddTail(CTPoint(DESIGN_ORIGIN + x1, DESIGN_ORIGIN + y));
+    return Chain(s, new CNrvPRun(s, pts, RUN_KIND_RUN, 0));
+}
+
+// A complex fill over a square.
+CNrvPComplex* AddFill(CNrvStyle* s, int x, int y, int side)
+{
+    auto* ring = new CComplexline;
+    ring->m_bClosed = 1;
+    for (CTPoint p : {CTPoint(x, y), CTPoint(x + side, y), CTPoint(x + side, y + side), CTPoint(x, y + side)})
+        ring->m_listPoint.AddTail(CTPoint(DESIGN_ORIGIN + p.x, DESIGN_ORIGIN + p.y));
+    ring->RecalcBoundRect();
+    CObList lines;
+    lines.AddTail(ring);
+    return Chain(s, new CNrvPComplex(s, lines, 1));
+}
+
+CRealDisplay& Display()
+{
+    // One server for the whole program: the application object is made once, on it.
+    static CRealDisplay* display = nullptr;
+    if (!display) {
+        display = new CRealDisplay;
+        if (!display->Start()) {
+            delete display;
+            display = nullptr;
+            static CRealDisplay none;  // not running: every test skips
+            return none;
+        }
+    }
+    return *display;
+}
+
+class DesignFocus : public frametest::StartedFrame {
+protected:
+    void SetUp() override
+    {
+        if (!Display().Running()) GTEST_SKIP() << "no X server or window manager could be started";
+        frametest::StartedFrame::SetUp();
+        ASSERT_TRUE(Start());
+        F()->resize(1400, 900);
+        F()->show();
+        F()->activateWindow();
+        ASSERT_TRUE(CRealDisplay::WaitFor([this] { return F()->isActiveWindow(); })) << "the editor never became active";
+        CRealDisplay::Settle(300);
+        g_DialogSeam().m_fileAnswers.clear();
+        g_DialogSeam().m_fileRequests.clear();
+        g_DialogSeam().m_answers.clear();
+    }
+
+    QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    void WriteFile(const char* name, const QByteArray& bytes)
+    {
+        QFile f(Path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    void AnswerFile(const QString& path) { g_DialogSeam().m_fileAnswers.push_back({TRUE, C(path), 1}); }
+
+    QTabBar* Tabs() const { return F()->m_pMdiArea->findChild<QTabBar*>(); }
+    int TabOf(const QString& text) const
+    {
+        for (int i = 0; i < Tabs()->count(); ++i)
+            if (Tabs()->tabText(i) == text) return i;
+        return -1;
+    }
+    // The design shown: the one under the current tab.
+    CNrvStyle* Shown() const
+    {
+        const auto windows = F()->m_pMdiArea->subWindowList();
+        const int i = Tabs()->currentIndex();
+        auto* child = i >= 0 && i < windows.size() ? qobject_cast<CChildFrame*>(windows[i]) : nullptr;
+        return child ? child->GetActiveView()->GetStyle() : nullptr;
+    }
+    void ClickTab(int index)
+    {
+        m_display.Click(Tabs(), Tabs()->tabRect(index).center());
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return Tabs()->currentIndex() == index; }));
+        CRealDisplay::Settle();
+    }
+    // A menu item chosen with the mouse: its menu's title in the menu bar, then the item.
+    void ChooseMenuItem(UINT id)
+    {
+        QAction* action = R()->GetAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        QMenu* menu = nullptr;
+        for (QAction* top : F()->menuBar()->actions())
+            if (top->menu() && top->menu()->actions().contains(action)) menu = top->menu();
+        ASSERT_NE(menu, nullptr) << id;
+        m_display.Click(F()->menuBar(), F()->menuBar()->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return menu->isVisible(); })) << id;
+        CRealDisplay::Settle();
+        ASSERT_TRUE(action->isEnabled()) << id;
+        m_display.Click(menu, menu->actionGeometry(action).center());
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return !menu->isVisible(); })) << id;
+        CRealDisplay::Settle();
+    }
+    void OpenThroughMenu(const char* name)
+    {
+        AnswerFile(Path(name));
+        ChooseMenuItem(57601);
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return TabOf(QString::fromUtf8(name)) >= 0; })) << name;
+    }
+    QString Status() const { return Q(F()->GetStatusText(0)); }
+    static QString StatusOf(CNrvStyle* s)
+    {
+        return Q(g_FormatStitchNumber(s->GetCursorStitchNumber(), s->GetStitchCount()));
+    }
+    // The window point of a design point of the view.
+    static QPoint At(CNrvEmbView* view, int x, int y)
+    {
+        CClientDC dc(view);
+        DRAW_PARA dp;
+        view->PrepareDrawPara(&dp, &dc, 1, 0);
+        POINT p;
+        g_DesignToClient(dp, POINT{x, y}, p);
+        return QPoint(p.x, p.y);
+    }
+
+    CRealDisplay& m_display = Display();
+};
+
+// Item: a click on another tab, Ctrl+Tab and Save As from the File menu.
+TEST_F(DesignFocus, TheTabClickedIsTheDesignEveryCommandPaneAndSaveWorksOn)
+{
+    WriteFile("star.dst", Dst(7));
+    WriteFile("shamrock.dst", Dst(12));
+    OpenThroughMenu("star.dst");
+    OpenThroughMenu("shamrock.dst");
+    const int star = TabOf(QStringLiteral("star.dst"));
+    const int shamrock = TabOf(QStringLiteral("shamrock.dst"));
+    ASSERT_GE(star, 0);
+    ASSERT_EQ(Tabs()->currentIndex(), shamrock);
+
+    ClickTab(star);
+    CNrvStyle* shown = Shown();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_GT(shown->GetStitchCount(), 0);
+    EXPECT_EQ(F()->GetActiveEmbView()->GetStyle(), shown);
+    EXPECT_EQ(Status(), StatusOf(shown));
+    EXPECT_EQ(F()->m_wndStitchlistBar->GetStyle(), shown);
+
+    // Tool > Run keeps the design shown, and the run tool is that design's.
+    ChooseMenuItem(32870);
+    EXPECT_EQ(Tabs()->currentIndex(), star);
+    EXPECT_EQ(F()->GetActiveEmbView()->GetStyle(), shown);
+
+    // Save As saves the design shown, under the name typed, and renames only its tab.
+    const QByteArray shamrockBefore = ReadAll(Path("shamrock.dst"));
+    AnswerFile(Path("which.nvd"));
+    ChooseMenuItem(57604);
+    ASSERT_EQ(g_DialogSeam().m_fileRequests.size(), 3u);
+    // The dialog proposed the shown design's name.
+    EXPECT_TRUE(Q(g_DialogSeam().m_fileRequests.back().strFileName).startsWith(QStringLiteral("star")))
+        << Q(g_DialogSeam().m_fileRequests.back().strFileName).toStdString();
+    const QByteArray saved = ReadAll(Path("which.nvd"));
+    ASSERT_FALSE(saved.isEmpty());
+    {
+        CNrvStyle back;
+        ASSERT_EQ(g_LoadDesignFile(&back, C(Path("which.nvd"))), DesignFileLoad::Read);
+        back.CountAllStitches();
+        EXPECT_EQ(back.GetStitchCount(), shown->GetStitchCount());
+    }
+    EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), QStringLiteral("which.nvd"));
+    EXPECT_EQ(TabOf(QStringLiteral("shamrock.dst")), shamrock);
+    EXPECT_EQ(ReadAll(Path("shamrock.dst")), shamrockBefore);
+
+    // Ctrl+Tab: after each press the status bar and the panes show the design now shown.
+    for (int press = 0; press < 3; ++press) {
+        const int before = Tabs()->currentIndex();
+        m_display.Press(CRealDisplay::KeyTab, {CRealDisplay::KeyControl});
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return Tabs()->currentIndex() != before; })) << press;
+        CRealDisplay::Settle();
+        CNrvStyle* now = Shown();
+        EXPECT_EQ(F()->GetActiveEmbView()->GetStyle(), now) << press;
+        EXPECT_EQ(Status(), StatusOf(now)) << press;
+        EXPECT_EQ(F()->m_wndStitchlistBar->GetStyle(), now) << press;
+    }
+}
+
+// Item: a pane page shown because the selection changed never takes the keyboard.
+TEST_F(DesignFocus, KeysGoToTheDesignAfterClicksThatChangeThePanesPage)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    ASSERT_NE(view, nullptr);
+    CNrvStyle* style = view->GetStyle();
+    // A run and a complex fill, side by side.
+    CNrvPRun* runObject = AddRun(style, 2000, 6000, 3000);
+    AddFill(style, 9000, 1000, 4000);
+    style->DeselectAll();
+    view->UpdateDesignStatus();
+    view->InvalidateAll();
+    ASSERT_EQ(style->m_listObject.GetCount(), 2);
+    const int stitches = style->GetStitchCount();
+
+    ChooseMenuItem(32850);  // the select tool
+    QWidget* canvas = view->viewport();
+    m_display.Click(canvas, At(view, DESIGN_ORIGIN + 9000, DESIGN_ORIGIN + 3000));  // the fill's edge
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; }));
+    m_display.Click(canvas, At(view, DESIGN_ORIGIN + 5000, DESIGN_ORIGIN + 12000));  // nothing
+    CRealDisplay::Settle();
+    m_display.Click(canvas, At(view, DESIGN_ORIGIN + 4000, DESIGN_ORIGIN + 3000));  // the run
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; }));
+    CRealDisplay::Settle();
+    EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        << "a pane field took the keyboard: " << QApplication::focusWidget()->metaObject()->className();
+
+    m_display.Press(CRealDisplay::KeyDelete);
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->m_listObject.GetCount() == 1; })) << "Delete did not reach the design";
+    EXPECT_NE(style->m_listObject.GetHead(), static_cast<CObject*>(runObject));
+    EXPECT_NE(style->GetStitchCount(), stitches);
+
+    // Ctrl+A selects the design's objects, not a field's text.
+    m_display.Press(CRealDisplay::KeyA, {CRealDisplay::KeyControl});
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; }));
+}
+
+// Item: the size bar follows a click selection and a click on empty design; the status bar a frame
+// put round the design.
+TEST_F(DesignFocus, SizeBarFollowsClickSelection)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    CNrvStyle* style = view->GetStyle();
+    AddFill(style, 2000, 1000, 1000);  // 10 mm
+    AddFill(style, 6000, 1000, 2000);  // 20 mm
+    style->DeselectAll();
+    view->UpdateDesignStatus();
+    view->InvalidateAll();
+    ChooseMenuItem(32850);
+    QWidget* canvas = view->viewport();
+    auto width = [] {
+        SIZE_BAR_VALUES v;
+        g_FrameServices().GetSizeBarValues(v);
+        return v.nWidth;
+    };
+    auto selected = [&] {
+        SELECTION_SIZE_INFO info{};
+        style->GetSelectionSizeInfo(info);
+        return info.nWidth;
+    };
+    m_display.Click(canvas, At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 1500));
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; }));
+    const int small = selected();
+    ASSERT_GT(small, 0);
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return width() == small; })) << width() << " " << small;
+    m_display.Click(canvas, At(view, DESIGN_ORIGIN + 6000, DESIGN_ORIGIN + 2000));
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return selected() != small; }));
+    const int large = selected();
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return width() == large; })) << width() << " " << large;
+    m_display.Click(canvas, At(view, DESIGN_ORIGIN + 5000, DESIGN_ORIGIN + 12000));
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return width() == 0; })) << width();
+}
+
+// Item: a production package holds copies; the design keeps its own file and name.
+TEST_F(DesignFocus, ExportingAPackageLeavesTheDesignItsFile)
+{
+    WriteFile("star.dst", Dst(7));
+    OpenThroughMenu("star.dst");
+    const QByteArray before = ReadAll(Path("star.dst"));
+    AnswerFile(Path("pkg.nvd"));
+    ChooseMenuItem(33212);
+    EXPECT_FALSE(ReadAll(Path("pkg/pkg.nvd")).isEmpty());
+    EXPECT_TRUE(ReadAll(Path("pkg/pkg.dst")).startsWith("LA:"));
+    EXPECT_EQ(Tabs()->tabText(Tabs()->currentIndex()), QStringLiteral("star.dst"));
+    EXPECT_EQ(Q(F()->GetActiveEmbView()->GetDocument()->GetTitle()), QStringLiteral("star"));
+    // A later save goes to the design's own file, not into the package.
+    AnswerFile(Path("again.nvd"));
+    ChooseMenuItem(57604);
+    EXPECT_TRUE(Q(g_DialogSeam().m_fileRequests.back().strFileName).startsWith(QStringLiteral("star")));
+    EXPECT_EQ(ReadAll(Path("star.dst")), before);
+}
+
+// Item: with the last design closed the property pane holds none.
+TEST_F(DesignFocus, ClosingTheLastDesignEmptiesThePanes)
+{
+    ChooseMenuItem(57602);  // Close
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return F()->m_pMdiArea->subWindowList().isEmpty(); }));
+    EXPECT_EQ(F()->m_wndPropertyBar->GetStyle(), nullptr);
+    EXPECT_FALSE(F()->m_wndPropertyBar->ParamStrip()->isVisibleTo(F()->m_wndPropertyBar));
+}
+
+}  // namespace
