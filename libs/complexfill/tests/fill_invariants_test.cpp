@@ -1,8 +1,8 @@
-// Every fill type of the complex fill at factory values on two rectangles, two rings, the letter
-// "A", a few hundred seeded outlines with holes and a few dozen seeded stars with notches and
-// holes, with the direction line both ways: what every fill keeps (fill_invariants.h). A failing
-// case prints its seed and leaves its picture in the test output folder; the pictures of every
-// fill type on the named shapes are written there too.
+// Every fill type of the complex fill at factory values on two rectangles, two rings, two letters
+// "A", a square with small holes, a few hundred seeded outlines with holes and a few dozen seeded
+// stars with notches and holes, with the direction line both ways: what every fill keeps
+// (fill_invariants.h). A failing case prints its seed and leaves its picture in the test output
+// folder; the pictures of every fill type on the named shapes are written there too.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -35,6 +35,9 @@ struct FillCase {
     const char* name;
     Ends ends;
     std::vector<KnownFault> known;
+    // How far from its sewn thread a point of a named shape may lie, 4 mm or more inside it (0:
+    // not checked).
+    double bare = 0;
 };
 
 // The test's name shows the fill type.
@@ -54,7 +57,7 @@ std::vector<FillCase> Fills() {
         {4, "estitch", startOnly, {}},
         {5, "toothbrush", startOnly, {}},
         {6, "grid", startOnly, {}},
-        {8, "cloud", none, {}},
+        {8, "cloud", none, {}, 6000},
         {9, "motif", startOnly, {}},
         {10, "pattern_split", startOnly, {}},
         {11, "straight_line", startOnly, {}},
@@ -148,6 +151,8 @@ TEST_P(PlorwinFillInvariants, HoldOnEveryShape) {
     std::vector<Shape> shapes = ThreeShapes();
     shapes.push_back(BigRectangle());
     shapes.push_back(WideRing());
+    shapes.push_back(TallLetterA());
+    shapes.push_back(SmallHoles());
     const size_t namedCount = shapes.size();
     for (unsigned seed = 1; seed <= kRandomShapes; ++seed) shapes.push_back(RandomShape(seed));
     for (unsigned seed = 1; seed <= kNotchedShapes; ++seed) shapes.push_back(NotchedShape(seed));
@@ -161,11 +166,15 @@ TEST_P(PlorwinFillInvariants, HoldOnEveryShape) {
         const bool named = i < namedCount;
         const std::string caseName = shape.name + (reversed ? "_reversed" : "");
         // Rows along x on the named shapes, as the editor lays the direction line; a seeded
-        // direction on the others.
-        const double angle = named ? 0.0 : (i * 37 % 180) * kPi / 180;
+        // direction on the others, numbered as when five named shapes came before them.
+        const size_t order = named ? i : i - namedCount + 5;
+        const double angle = named ? 0.0 : (order * 37 % 180) * kPi / 180;
         const std::vector<CStitchPos> st = Sew(fc.type, shape, angle, reversed);
         std::vector<Finding> found = Inspect(shape, st, fc.ends);
-        if (named || i % 8 == 0)
+        Pt bare;
+        if (fc.bare > 0 && named && FindBare(shape, st, 4000, fc.bare, bare))
+            found.push_back({kBare, "(" + std::to_string((int)bare.x) + "," + std::to_string((int)bare.y) + ")"});
+        if (named || order % 8 == 0)
             if (!Same(st, Sew(fc.type, shape, angle, reversed))) found.push_back({kRepeat, ""});
         if (named) WritePicture(folder / (std::string(fc.name) + "_" + caseName + ".svg"), shape, st);
         bool fails = false;
