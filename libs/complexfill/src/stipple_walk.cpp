@@ -286,7 +286,7 @@ std::vector<STIPPLE_POINT> WalkOnePart(const std::vector<STIPPLE_POINT>& points,
 }  // namespace
 
 std::vector<STIPPLE_POINT> g_MakeStipplePathByWalk(std::vector<STIPPLE_POINT> points, const STIPPLE_POINT& start,
-                                                   double step) {
+                                                   double step, std::vector<size_t>* parts) {
     std::vector<STIPPLE_POINT> left;
     std::vector<STIPPLE_POINT> path = WalkOnePart(points, start, step, left);
     // Parts of the region whose points lie more than a step from the rest (the legs of a letter
@@ -295,6 +295,8 @@ std::vector<STIPPLE_POINT> g_MakeStipplePathByWalk(std::vector<STIPPLE_POINT> po
     while (!left.empty()) {
         std::vector<STIPPLE_POINT> rest;
         const std::vector<STIPPLE_POINT> part = WalkOnePart(left, path.empty() ? start : path.back(), step, rest);
+        if (parts && !path.empty() && !part.empty())
+            parts->push_back(path.size());
         path.insert(path.end(), part.begin(), part.end());
         left = std::move(rest);
     }
