@@ -184,6 +184,40 @@ TEST_F(MachineFiles, DamagedTajimaFilesAreRefused)
     }
 }
 
+// The same design as DSB and as DSZ, written out by hand: a run of stitches, a 50 mm move in three
+// jump records (a trim to the machine), another run. Both open to the same stitches.
+TEST_F(MachineFiles, DsbAndDszOfOneDesignOpenAlike)
+{
+    auto file = [](std::initializer_list<int> records) {
+        QByteArray b(512, ' ');
+        b.replace(0, 3, "LA:");
+        for (int r : records) b.append((char)r);
+        return b;
+    };
+    const QByteArray dsb = file({0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x0A, 0x00, 0x81, 0x00, 0xC8, 0x81, 0x00,
+                                 0xC8, 0x81, 0x00, 0x64, 0x80, 0x00, 0x0A, 0x80, 0x0A, 0x00, 0xA0, 0x00, 0x0A, 0x00,
+                                 0x00, 0xF3, 0x1A});
+    const QByteArray dsz = file({0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x0A, 0x00, 0x80, 0x00, 0xC8, 0x81, 0x00, 0xC8,
+                                 0x81, 0x00, 0x64, 0x81, 0x00, 0x0A, 0x80, 0x0A, 0x00, 0x80, 0x00, 0x0A, 0xC0, 0x00,
+                                 0x00, 0xF3, 0x1A});
+    std::vector<std::vector<CStitchPos>> opened;
+    for (const auto& [name, bytes] : {std::make_pair("one.dsb", dsb), std::make_pair("one.dsz", dsz)}) {
+        CNrvEmbDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Write(name, bytes))) << name;
+        CStitchPosList all;
+        doc.GetStyle()->GetAllStitches(all);
+        std::vector<CStitchPos> v;
+        for (POSITION p = all.GetHeadPosition(); p;) v.push_back(all.GetNext(p));
+        opened.push_back(v);
+    }
+    ASSERT_EQ(opened[0].size(), opened[1].size());
+    for (size_t i = 0; i < opened[0].size(); ++i) {
+        EXPECT_EQ(opened[0][i].x, opened[1][i].x) << i;
+        EXPECT_EQ(opened[0][i].y, opened[1][i].y) << i;
+        EXPECT_EQ(opened[0][i].nStitchKind, opened[1][i].nStitchKind) << i;
+    }
+}
+
 TEST_F(MachineFiles, ForeignColoursReachThePalette)
 {
     // A JEF with two threads (table entries 10 and 12) and a colour change between two runs.

@@ -251,9 +251,14 @@ TajimaStep CDszRecordDecoder::Next(const BYTE rec[3], bool final, int& dx, int& 
     const int k = c & 0x9E;
     if (k < 0x82 || k == 0x98) {
         if (c & 0x01) {
-            if (!m_bMode0) s.nAttrCode = 30;
-            else if (!m_bMode4) s.nAttrCode = 24;
-            else s.nStitchKind = moved ? 2 : 5;
+            if (!m_bMode0) {
+                s.nAttrCode = 30;
+            } else {
+                // A jump lays no thread in either mode; before any mode code it carries the
+                // cutter-out code as well.
+                if (!m_bMode4) s.nAttrCode = 24;
+                s.nStitchKind = moved ? 2 : 5;
+            }
         }
     } else {
         switch (k) {

@@ -144,7 +144,7 @@ TEST(DsbReader, ControlBytes)
 TEST(DszReader, ControlBytes)
 {
     ExpectGot(One(g_ReadDszData, {0x02, 0x01, 0x80}), 0, 0, 1, 1, 2);
-    ExpectGot(One(g_ReadDszData, {0x00, 0x01, 0x81}), 0, 24, 1, 1);  // a jump before any mode code
+    ExpectGot(One(g_ReadDszData, {0x00, 0x01, 0x81}), 0, 24, 2, 1);  // a jump before any mode code
     ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x82}), 15, 0, 1);
     ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x85}), 8, 0, 1);      // 0x85..0x8F: colour change
     ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x92}), 8, 0, 1);
@@ -316,5 +316,48 @@ TEST(TajimaReaders, DstJumpsStayJumps)
             EXPECT_EQ(v[1].x - v[0].x, (int)g_DesignToStep(dir[0]) * 100);
             EXPECT_EQ(v[1].y - v[0].y, (int)g_DesignToStep(dir[1]) * 100);
         }
+    }
+}
+
+// One design written out by hand in both formats: stitches either way, a 50 mm move as three
+// jump records, a colour change, a jump without movement and the end record. Both files read to
+// the same records: a jump record is a jump in either format, whatever mode code came before.
+TEST(TajimaReaders, DsbAndDszOfOneDesignReadAlike)
+{
+    std::vector<BYTE> dsb = File({0x80, 0x00, 0x0A,                                      // stitch 1 mm right
+                                  0x80, 0x05, 0x00,                                      // stitch 0.5 mm up
+                                  0x81, 0x00, 0xC8, 0x81, 0x00, 0xC8, 0x81, 0x00, 0x64,  // jumps 20, 20, 10 mm
+                                  0x80, 0x00, 0x0A,                                      // stitch
+                                  0xE8, 0x00, 0x00,                                      // colour change
+                                  0xA0, 0x00, 0x0A,                                      // stitch 1 mm left
+                                  0xC1, 0x14, 0x00,                                      // jump 2 mm down
+                                  0x81, 0x00, 0x00,                                      // jump, no movement
+                                  0x80, 0x00, 0x01,                                      // stitch
+                                  0x00, 0x00, 0xF3, 0x1A});
+    std::vector<BYTE> dsz = File({0x00, 0x0A, 0x80,
+                                  0x05, 0x00, 0x80,
+                                  0x00, 0xC8, 0x81, 0x00, 0xC8, 0x81, 0x00, 0x64, 0x81,
+                                  0x00, 0x0A, 0x80,
+                                  0x00, 0x00, 0x85,
+                                  0x00, 0x0A, 0xC0,
+                                  0x14, 0x00, 0xA1,
+                                  0x00, 0x00, 0x81,
+                                  0x00, 0x01, 0x80,
+                                  0x00, 0x00, 0xF3, 0x1A});
+    const std::vector<CStitchPos> b = Read(g_ReadDsbData, dsb), z = Read(g_ReadDszData, dsz);
+    const std::vector<CPoint> want = {{0, 0},   {0, -5},  {200, -5}, {400, -5}, {500, -5}, {510, -5},
+                                      {510, -5}, {500, -5}, {500, 15}, {500, 15}, {501, 15}};
+    const int kinds[] = {1, 1, 2, 2, 2, 1, 1, 1, 2, 5, 1};
+    EXPECT_EQ(Steps(b), want);
+    EXPECT_EQ(Steps(z), want);
+    ASSERT_EQ(b.size(), want.size());
+    ASSERT_EQ(z.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_EQ(b[i].nStitchKind, kinds[i]) << "dsb " << i;
+        EXPECT_EQ(z[i].nStitchKind, kinds[i]) << "dsz " << i;
+        EXPECT_EQ(b[i].nFuncCode, i == 6 ? 8 : 0) << "dsb " << i;
+        EXPECT_EQ(z[i].nFuncCode, i == 6 ? 8 : 0) << "dsz " << i;
+        EXPECT_EQ(b[i].nNeedle, i >= 6 ? 1 : 0) << "dsb " << i;
+        EXPECT_EQ(z[i].nNeedle, i >= 6 ? 1 : 0) << "dsz " << i;
     }
 }

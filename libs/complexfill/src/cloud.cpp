@@ -70,6 +70,41 @@ void HandOver(OWNED_COMPLEX_LINES& made, CTypedPtrList<CObList, CComplexline*>& 
     while (!made.IsEmpty()) out.AddTail(made.RemoveHead());
 }
 
+// The path of a walk in parts, each resampled on its own. The move to the next part is sewn at
+// the step, straight or the shortest way round inside the outline; with no way inside it stays
+// one stitch, which the cloud's routing turns into a trimmed jump.
+void ResampleParts(CTypedPtrList<CObList, CComplexline*>& lines, CList<CTPoint, CTPoint>& path,
+                   const std::vector<size_t>& parts, double step, CList<CTPoint, CTPoint>& run) {
+    FLAT_OUTLINES outlines;
+    g_FlattenOutlines(lines, outlines);
+    POSITION p = path.GetHeadPosition();
+    size_t at = 0;
+    for (size_t k = 0; k <= parts.size(); ++k) {
+        const size_t end = k < parts.size() ? parts[k] : static_cast<size_t>(path.GetCount());
+        CList<CTPoint, CTPoint> piece, sewn;
+        for (; p && at < end; ++at) piece.AddTail(path.GetNext(p));
+        g_ResamplePathWithCorners(piece, 0, step, sewn);
+        if (sewn.IsEmpty()) continue;
+        if (!run.IsEmpty()) {
+            const CTPoint a = run.GetTail(), b = sewn.GetHead();
+            CList<CTPoint, CTPoint> move, moveSewn;
+            if (g_RunStaysInside(a, b, outlines, 50.0)) {
+                move.AddTail(a);
+                move.AddTail(b);
+            } else {
+                for (const CTPoint& w : g_ShortestWayInside(a, b, outlines, 300.0)) move.AddTail(w);
+            }
+            if (!move.IsEmpty()) g_ResamplePathWithCorners(move, 0, step, moveSewn);
+            if (moveSewn.GetCount() > 2) {
+                moveSewn.RemoveHead();
+                moveSewn.RemoveTail();
+                run.AddTail(&moveSewn);
+            }
+        }
+        run.AddTail(&sewn);
+    }
+}
+
 // Runs round every hole of lines and inserts each run after the stitch of made nearest to the
 // hole, with that stitch's flags; with no stitch to attach to, the run goes at the end.
 void InsertHoleRuns(CTypedPtrList<CObList, CComplexline*>& lines, double step, CList<CStitchPos, CStitchPos>& made) {
@@ -188,7 +223,7 @@ void g_BuildStippleInsetLines(CTypedPtrList<CObList, CComplexline*>& lines, int 
 }
 
 void g_BuildStipplePath(CTypedPtrList<CObList, CComplexline*>& insetLines, int style, double spacing, CTPoint start,
-                        CTPoint /*end*/, CList<CTPoint, CTPoint>& path) {
+                        CTPoint /*end*/, CList<CTPoint, CTPoint>& path, std::vector<size_t>* parts) {
     using namespace stipple;
     path.RemoveAll();
     // Every path starts from fresh settings, and leaves none behind however it ends.
@@ -232,7 +267,7 @@ void g_BuildStipplePath(CTypedPtrList<CObList, CComplexline*>& insetLines, int s
     const STIPPLE_POINT from{start.x / s.coordScale, start.y / s.coordScale, 1, 0};
     const double step = s.spacing;
     AppendDesignPoints(s.mode == 2 ? g_MakeStipplePathByTree(std::move(points), from, step)
-                                   : g_MakeStipplePathByWalk(std::move(points), from, step),
+                                   : g_MakeStipplePathByWalk(std::move(points), from, step, parts),
                        path);
 }
 
@@ -284,12 +319,14 @@ void g_CreateStippleStitch(CTypedPtrList<CObList, CComplexline*>& lines, CStitch
     }
 
     CList<CTPoint, CTPoint> path;
-    g_BuildStipplePath(inset, st.m_nCurveType, st.m_nRingSpacing, start, end, path);
+    std::vector<size_t> parts;
+    g_BuildStipplePath(inset, st.m_nCurveType, st.m_nRingSpacing, start, end, path, &parts);
     if (st.m_nCurveType == 3) {
         g_AppendPointsAsStitches(path, made);
     } else {
         CList<CTPoint, CTPoint> run;
-        g_ResamplePathWithCorners(path, 0, step, run);
+        if (parts.empty()) g_ResamplePathWithCorners(path, 0, step, run);
+        else ResampleParts(copies, path, parts, step, run);
         if (edgeRun && !made.IsEmpty() && !run.IsEmpty()) {
             const CStitchPos& last = made.GetTail();
             CList<CStitchPos, CStitchPos> move;

@@ -3,6 +3,8 @@
 // path builder the fill-path preview shares with it. Design units.
 #pragma once
 
+#include <vector>
+
 #include "afx.h"
 #include "common/params/effect_params.h"
 #include "common/params/fill_params.h"
@@ -19,9 +21,10 @@ void g_BuildStippleInsetLines(CTypedPtrList<CObList, CComplexline*>& lines, int 
 
 // path is cleared and gets the stipple path through the inset lines: styles 0 and 1 the walk
 // outline (1 smoothed), 3 the offset-ring tour, any other the tree contour. spacing in 0.01 mm.
-// Empty when no outer outline has points or the spacing is unusable.
+// Empty when no outer outline has points or the spacing is unusable. parts, when given, gets
+// the index in path at which each further part of a walk (styles 0 and 1) starts.
 void g_BuildStipplePath(CTypedPtrList<CObList, CComplexline*>& insetLines, int style, double spacing, CTPoint start,
-                        CTPoint end, CList<CTPoint, CTPoint>& path);
+                        CTPoint end, CList<CTPoint, CTPoint>& path, std::vector<size_t>* parts = nullptr);
 
 // The stipple path through one polygon (mode 2): spacing and width in stipple units, the graph
 // joins points closer than 1.2 x step, the walk starts at the polygon's first point.

@@ -75,6 +75,67 @@ struct ClipContours {
 
 void ClipCopy(LINKLIST& copy, const ClipContours& cc, LINKLIST& out);
 
+// A straight stitch of the laid fill (a join between copies or lines, a lead to the outline)
+// that passes over a hole goes round it along the hole's contour, as the copies themselves are
+// clipped: left straight, the split of long stitches would sew penetrations into the hole.
+void KeepStitchesOutOfHoles(const LINKLIST& outer, const LINKLIST* holes, int holeCount, CList<STITCH_PT>& stitches) {
+    if (holeCount <= 0 || stitches.GetCount() < 2) return;
+    std::vector<Box> boxes;
+    std::vector<CONTOUR_INDEX> index;
+    int most = 0;
+    for (int i = 0; i < holeCount; ++i) {
+        boxes.push_back(BoxOf(holes[i]));
+        index.emplace_back(holes[i]);
+        most = std::max(most, index.back().Edges());
+    }
+    std::vector<dPOINT> cross((size_t)most);
+    std::vector<int> edges((size_t)most);
+    for (POSITION p = stitches.GetHeadPosition(); p;) {
+        const STITCH_PT a = stitches.GetNext(p);
+        if (!p) break;
+        const STITCH_PT b = stitches.GetAt(p);
+        if (a.nMark == 2 || b.nMark == 2) continue;
+        Box seg;
+        seg.Add(a.x, a.y);
+        seg.Add(b.x, b.y);
+        for (int i = 0; i < holeCount; ++i) {
+            if (index[(size_t)i].Empty() || !seg.Meets(boxes[(size_t)i])) continue;
+            int count = 0;
+            if (!index[(size_t)i].SegmentCrossings(dPOINT(a.x, a.y), dPOINT(b.x, b.y), cross.data(), edges.data(), count) ||
+                count < 2)
+                continue;
+            std::vector<tagSunkenPoint> at;
+            for (int k = 0; k < count; ++k) at.push_back(tagSunkenPoint::At(cross[(size_t)k].x, cross[(size_t)k].y));
+            std::sort(at.begin(), at.end(), [&](const tagSunkenPoint& u, const tagSunkenPoint& v) {
+                return std::hypot(u.x - a.x, u.y - a.y) < std::hypot(v.x - a.x, v.y - a.y);
+            });
+            std::vector<STITCH_PT> round;
+            auto put = [&](double x, double y) {
+                STITCH_PT t = b;
+                t.x = x;
+                t.y = y;
+                t.nFuncCode = 0;
+                t.nAttrCode = 0;
+                round.push_back(t);
+            };
+            for (size_t k = 0; k + 1 < at.size(); ++k) {
+                const tagSunkenPoint& u = at[k];
+                const tagSunkenPoint& v = at[k + 1];
+                if (Dist(u, v) <= 1.0 || index[(size_t)i].Position((u.x + v.x) / 2, (u.y + v.y) / 2) != 1) continue;
+                put(u.x, u.y);
+                OWNED_POINTS walk;
+                g_WalkContourBetweenPoints(outer, holes, holeCount, i + 1, u, v, walk);
+                for (LINKNODE* n = walk.Head; n; n = n->Next) put(PointOf(n)->x, PointOf(n)->y);
+                put(v.x, v.y);
+            }
+            if (round.empty()) continue;
+            // The way round goes in before b; the pass goes on from b.
+            for (const STITCH_PT& t : round) stitches.InsertBefore(p, t);
+            break;
+        }
+    }
+}
+
 bool IsTypeCodeKept(BYTE t) {
     switch (t) {
     case 4: case 7: case 8: case 9: case 10: case 11: case 14: case 15: case 17: case 18: case 19: case 28: case 29:
@@ -481,7 +542,10 @@ void g_LayMotifFill(const tagSunkenPoint& start, const tagSunkenPoint& end, cons
     g_PlaceMotifsOnOrderLines(pl, d.CutPointsB, d.CutSegmentsB, orderLines, points, lines);
     g_AddContourRunsBetweenLines(d.Outer, d.Holes, d.HoleCount, orderLines, points, lines);
     g_AddOuterLeadInOut(d.Outer, d.Holes, d.HoleCount, from, to, points, lines);
-    g_LinesToStitchListKeep(lines, out);
+    CList<STITCH_PT> laid;
+    g_LinesToStitchListKeep(lines, laid);
+    KeepStitchesOutOfHoles(d.Outer, d.Holes, d.HoleCount, laid);
+    out.AddTail(&laid);
 }
 
 int g_CreateMotifStitch(const CList<dPOINT>& rp, const FILL_REGION& region, const FILL_PARAM& fp,

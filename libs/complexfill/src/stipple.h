@@ -219,8 +219,10 @@ namespace plorwin::stipple {
 
 // Path generator of modes 0 and 1: random walk, the tree it came from, its contour, the corner
 // outline clipped to the region; mode 1 smooths the outline.
+// A region whose points fall apart into parts more than a step apart gives one path per part, one
+// after the other; parts, when given, gets the index at which each part after the first starts.
 std::vector<STIPPLE_POINT> g_MakeStipplePathByWalk(std::vector<STIPPLE_POINT> points, const STIPPLE_POINT& start,
-                                                   double step);
+                                                   double step, std::vector<size_t>* parts = nullptr);
 void g_BuildWalkTree(std::vector<STIPPLE_POINT> walk);
 void g_OrderWalkChildren(const std::vector<STIPPLE_WALK_NODE*>& children, STIPPLE_WALK_NODE* parent,
                          STIPPLE_WALK_NODE* node);

@@ -233,8 +233,11 @@ void g_TraceCornerOutline() {
     }
 }
 
-std::vector<STIPPLE_POINT> g_MakeStipplePathByWalk(std::vector<STIPPLE_POINT> points, const STIPPLE_POINT& start,
-                                                   double step) {
+namespace {
+// The path round the tree of one walk from the point nearest start; the points the walk cannot
+// reach from there go to left.
+std::vector<STIPPLE_POINT> WalkOnePart(const std::vector<STIPPLE_POINT>& points, const STIPPLE_POINT& start,
+                                       double step, std::vector<STIPPLE_POINT>& left) {
     auto& settings = g_GetStippleSettings();
     settings.walkRoot = nullptr;
     settings.walkNodes.clear();
@@ -248,6 +251,22 @@ std::vector<STIPPLE_POINT> g_MakeStipplePathByWalk(std::vector<STIPPLE_POINT> po
         graph.AddNode(p);
     graph.Connect(step);
     graph.WalkFrom(start);
+    // The walk takes every point joined to its first one, and no other.
+    std::vector<char> reached(points.size(), 0);
+    std::vector<int> todo{graph.NearestNode(start.x, start.y)};
+    reached[static_cast<size_t>(todo.back())] = 1;
+    while (!todo.empty()) {
+        const int i = todo.back();
+        todo.pop_back();
+        for (int j : graph.FreeNeighbours(i))
+            if (!reached[static_cast<size_t>(j)]) {
+                reached[static_cast<size_t>(j)] = 1;
+                todo.push_back(j);
+            }
+    }
+    for (size_t i = 0; i < points.size(); ++i)
+        if (!reached[i])
+            left.push_back(points[i]);
     g_BuildWalkTree(settings.walkPoints);
     for (const auto& node : settings.walkNodes) {
         std::vector<STIPPLE_WALK_NODE*> children;
@@ -263,6 +282,25 @@ std::vector<STIPPLE_POINT> g_MakeStipplePathByWalk(std::vector<STIPPLE_POINT> po
     settings.smoothPoints.clear();
     g_FlattenStippleBeziers(g_MakeStippleBezierControls(settings.outlinePoints));
     return settings.smoothPoints;
+}
+}  // namespace
+
+std::vector<STIPPLE_POINT> g_MakeStipplePathByWalk(std::vector<STIPPLE_POINT> points, const STIPPLE_POINT& start,
+                                                   double step, std::vector<size_t>* parts) {
+    std::vector<STIPPLE_POINT> left;
+    std::vector<STIPPLE_POINT> path = WalkOnePart(points, start, step, left);
+    // Parts of the region whose points lie more than a step from the rest (the legs of a letter
+    // narrower than the spacing) are walked one after the other, each from its point nearest to
+    // where the path stands; every walk takes at least its first point.
+    while (!left.empty()) {
+        std::vector<STIPPLE_POINT> rest;
+        const std::vector<STIPPLE_POINT> part = WalkOnePart(left, path.empty() ? start : path.back(), step, rest);
+        if (parts && !path.empty() && !part.empty())
+            parts->push_back(path.size());
+        path.insert(path.end(), part.begin(), part.end());
+        left = std::move(rest);
+    }
+    return path;
 }
 
 }  // namespace plorwin::stipple

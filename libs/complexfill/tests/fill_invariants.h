@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -81,7 +82,7 @@ inline bool IsSewn(const CStitchPos& s) { return s.nStitchKind < 2 || s.nStitchK
 inline bool IsTrim(const CStitchPos& s) { return s.nAttrCode >= 25 && s.nAttrCode <= 27; }
 
 // The faults the checks tell apart.
-enum Check { kLong, kOutside, kSewnAcross, kUntrimmed, kStart, kEnd, kZero, kRepeat, kCheckCount };
+enum Check { kLong, kOutside, kSewnAcross, kUntrimmed, kStart, kEnd, kZero, kRepeat, kBare, kCheckCount };
 inline const char* CheckName(int c) {
     static const char* names[] = {"sewn stitch longer than the machine maximum",
                                   "penetration outside the outline or inside a hole",
@@ -90,7 +91,8 @@ inline const char* CheckName(int c) {
                                   "first penetration away from the start point",
                                   "last penetration away from the end point",
                                   "zero-length stitch",
-                                  "different output on a second run"};
+                                  "different output on a second run",
+                                  "part of the shape left bare"};
     return names[c];
 }
 
@@ -158,6 +160,54 @@ inline std::vector<Finding> Inspect(const Shape& shape, const std::vector<CStitc
             add(kEnd, "last penetration " + std::to_string((int)de) + " farther than the nearest");
     }
     return found;
+}
+
+// A point of a 1 mm grid that lies in the shape at least margin from its outline and holes but
+// farther than reach from every sewn stitch line (a lone penetration counts as a line); false
+// when there is none.
+inline bool FindBare(const Shape& shape, const std::vector<CStitchPos>& st, double margin, double reach, Pt& bare) {
+    struct Seg {
+        Pt a, b;
+    };
+    const double cell = std::max(reach, 1000.0);
+    auto key = [&](double v) { return (long long)std::floor(v / cell); };
+    std::map<std::pair<long long, long long>, std::vector<Seg>> cells;
+    for (size_t i = 0; i < st.size(); ++i) {
+        if (!IsSewn(st[i])) continue;
+        const Pt b{(double)st[i].x, (double)st[i].y};
+        const Pt a = i > 0 && IsSewn(st[i - 1]) ? Pt{(double)st[i - 1].x, (double)st[i - 1].y} : b;
+        for (long long cx = key(std::min(a.x, b.x)); cx <= key(std::max(a.x, b.x)); ++cx)
+            for (long long cy = key(std::min(a.y, b.y)); cy <= key(std::max(a.y, b.y)); ++cy)
+                cells[{cx, cy}].push_back({a, b});
+    }
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    for (const Ring& r : shape.outers)
+        for (const Pt& p : r) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    for (double y = std::ceil(y0 / 1000) * 1000; y <= y1; y += 1000)
+        for (double x = std::ceil(x0 / 1000) * 1000; x <= x1; x += 1000) {
+            const Pt p{x, y};
+            if (Outside(shape, p) > 0) continue;
+            bool inner = true;
+            for (const Ring& r : shape.outers) inner = inner && EdgeDistance(r, p) >= margin;
+            for (const Ring& r : shape.holes) inner = inner && EdgeDistance(r, p) >= margin;
+            if (!inner) continue;
+            bool near = false;
+            for (long long cx = key(x) - 1; cx <= key(x) + 1 && !near; ++cx)
+                for (long long cy = key(y) - 1; cy <= key(y) + 1 && !near; ++cy) {
+                    const auto it = cells.find({cx, cy});
+                    if (it == cells.end()) continue;
+                    for (const Seg& sg : it->second)
+                        if (SegmentDistance(p, sg.a, sg.b) <= reach) {
+                            near = true;
+                            break;
+                        }
+                }
+            if (!near) {
+                bare = p;
+                return true;
+            }
+        }
+    return false;
 }
 
 inline bool Same(const std::vector<CStitchPos>& a, const std::vector<CStitchPos>& b) {
@@ -247,6 +297,32 @@ inline Shape BigRectangle() {
 }
 inline Shape WideRing() {
     Shape s{"ring_40_20", {Circle(0, 0, 40000, 128)}, {Circle(0, 0, 20000, 96)}, {-40000, 0}, {40000, 0}};
+    return s;
+}
+
+// A 45 x 50 mm letter "A" with its triangular hole as a letter face gives it, y upwards (the legs
+// at y = 0, the apex at 50 mm), start and end at the feet.
+inline Shape TallLetterA() {
+    Shape s;
+    s.name = "letter_A_45x50";
+    s.outers = {{{0, 0}, {10000, 0}, {14000, 12000}, {31000, 12000}, {35000, 0}, {45000, 0}, {27500, 50000},
+                 {17500, 50000}}};
+    s.holes = {{{17000, 20000}, {22500, 38000}, {28000, 20000}}};
+    s.start = {0, 0};
+    s.end = {45000, 0};
+    return s;
+}
+
+// A 60 x 60 mm square with a hole 2 mm across and another 2.5 mm across, as small as an
+// embroiderer draws them and smaller than most fills' row spacing.
+inline Shape SmallHoles() {
+    Shape s;
+    s.name = "small_holes";
+    s.outers = {{{0, 0}, {60000, 0}, {60000, 60000}, {0, 60000}}};
+    Ring h = Circle(30300, 41900, 1000, 8);
+    s.holes = {h, Circle(18000, 20000, 1250, 10)};
+    s.start = {0, 0};
+    s.end = {60000, 60000};
     return s;
 }
 

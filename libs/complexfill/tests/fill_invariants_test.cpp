@@ -1,8 +1,8 @@
-// Every fill type of the complex fill at factory values on two rectangles, two rings, the letter
-// "A", a few hundred seeded outlines with holes and a few dozen seeded stars with notches and
-// holes, with the direction line both ways: what every fill keeps (fill_invariants.h). A failing
-// case prints its seed and leaves its picture in the test output folder; the pictures of every
-// fill type on the named shapes are written there too.
+// Every fill type of the complex fill at factory values on two rectangles, two rings, two letters
+// "A", a square with small holes, a few hundred seeded outlines with holes and a few dozen seeded
+// stars with notches and holes, with the direction line both ways: what every fill keeps
+// (fill_invariants.h). A failing case prints its seed and leaves its picture in the test output
+// folder; the pictures of every fill type on the named shapes are written there too.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -35,6 +35,9 @@ struct FillCase {
     const char* name;
     Ends ends;
     std::vector<KnownFault> known;
+    // How far from its sewn thread a point of a named shape may lie, 4 mm or more inside it (0:
+    // not checked).
+    double bare = 0;
 };
 
 // The test's name shows the fill type.
@@ -54,7 +57,7 @@ std::vector<FillCase> Fills() {
         {4, "estitch", startOnly, {}},
         {5, "toothbrush", startOnly, {}},
         {6, "grid", startOnly, {}},
-        {8, "cloud", none, {}},
+        {8, "cloud", none, {}, 6000},
         {9, "motif", startOnly, {}},
         {10, "pattern_split", startOnly, {}},
         {11, "straight_line", startOnly, {}},
@@ -90,15 +93,25 @@ std::pair<CTPoint, CTPoint> DirectionLine(const Shape& shape, double angle, bool
     return reversed ? std::make_pair(b, a) : std::make_pair(a, b);
 }
 
-// The factory motif of the motif fill, a small zigzag, in a program folder of the test's own.
+// The motif of the motif fill in a program folder of the test's own: a small zigzag, or the
+// diamond the program folder comes with (a closed run at 1.2 mm steps round 0.8 x 0.9 mm).
 class MotifFolder {
 public:
-    MotifFolder() {
+    explicit MotifFolder(bool diamond = false) {
         m_root = std::filesystem::temp_directory_path() / ("plorwin_invariants_" + std::to_string(::getpid()));
         std::filesystem::create_directories(m_root / "theme" / "default");
         AfxSetProgramFolderOverride(CString::FromUtf8(m_root.string()));
         CList<CStitchPos, CStitchPos> motif;
-        for (int i = 0; i < 5; ++i) motif.AddTail(CStitchPos(100 * i, (i % 2) * 80));
+        if (diamond) {
+            const int corners[5][2] = {{0, -450}, {400, 0}, {0, 450}, {-400, 0}, {0, -450}};
+            motif.AddTail(CStitchPos(0, -450));
+            for (int i = 1; i < 5; ++i)
+                for (int k = 1; k <= 5; ++k)
+                    motif.AddTail(CStitchPos(corners[i - 1][0] + (corners[i][0] - corners[i - 1][0]) * k / 5,
+                                             corners[i - 1][1] + (corners[i][1] - corners[i - 1][1]) * k / 5));
+        } else {
+            for (int i = 0; i < 5; ++i) motif.AddTail(CStitchPos(100 * i, (i % 2) * 80));
+        }
         m_made = g_CreateMotifFile(motif, L"default", L"motif001") == 1;
     }
     ~MotifFolder() {
@@ -148,6 +161,8 @@ TEST_P(PlorwinFillInvariants, HoldOnEveryShape) {
     std::vector<Shape> shapes = ThreeShapes();
     shapes.push_back(BigRectangle());
     shapes.push_back(WideRing());
+    shapes.push_back(TallLetterA());
+    shapes.push_back(SmallHoles());
     const size_t namedCount = shapes.size();
     for (unsigned seed = 1; seed <= kRandomShapes; ++seed) shapes.push_back(RandomShape(seed));
     for (unsigned seed = 1; seed <= kNotchedShapes; ++seed) shapes.push_back(NotchedShape(seed));
@@ -161,11 +176,15 @@ TEST_P(PlorwinFillInvariants, HoldOnEveryShape) {
         const bool named = i < namedCount;
         const std::string caseName = shape.name + (reversed ? "_reversed" : "");
         // Rows along x on the named shapes, as the editor lays the direction line; a seeded
-        // direction on the others.
-        const double angle = named ? 0.0 : (i * 37 % 180) * kPi / 180;
+        // direction on the others, numbered as when five named shapes came before them.
+        const size_t order = named ? i : i - namedCount + 5;
+        const double angle = named ? 0.0 : (order * 37 % 180) * kPi / 180;
         const std::vector<CStitchPos> st = Sew(fc.type, shape, angle, reversed);
         std::vector<Finding> found = Inspect(shape, st, fc.ends);
-        if (named || i % 8 == 0)
+        Pt bare;
+        if (fc.bare > 0 && named && FindBare(shape, st, 4000, fc.bare, bare))
+            found.push_back({kBare, "(" + std::to_string((int)bare.x) + "," + std::to_string((int)bare.y) + ")"});
+        if (named || order % 8 == 0)
             if (!Same(st, Sew(fc.type, shape, angle, reversed))) found.push_back({kRepeat, ""});
         if (named) WritePicture(folder / (std::string(fc.name) + "_" + caseName + ".svg"), shape, st);
         bool fails = false;
@@ -201,3 +220,42 @@ TEST_P(PlorwinFillInvariants, HoldOnEveryShape) {
 
 INSTANTIATE_TEST_SUITE_P(EveryFillType, PlorwinFillInvariants, testing::ValuesIn(Fills()),
                          [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+
+// A long stitch of the motif fill that passed over a hole 2 mm across was left straight, and the
+// split of long stitches sewed its middle into the hole. With the diamond motif on this outline,
+// no penetration lies in the hole and the stitches go round it.
+TEST(PlorwinMotifFill, KeepsOutOfASmallHole) {
+    const MotifFolder motif(true);
+    ASSERT_TRUE(motif.m_made);
+    Shape s;
+    s.name = "star_with_small_hole";
+    s.outers = {{{14892, 11070}, {18773, 9653},  {22957, 10300}, {26777, 6226},  {31226, 6782},  {33612, 12034},
+                 {39807, 10027}, {39195, 16587}, {44235, 18000}, {42402, 22982}, {46036, 26321}, {43188, 30143},
+                 {42175, 33643}, {41100, 37234}, {40763, 42137}, {34905, 41136}, {32189, 43454}, {29344, 47870},
+                 {25059, 48054}, {21280, 45658}, {18712, 42115}, {12528, 44505}, {10556, 40320}, {6082, 37987},
+                 {4470, 33608},  {4479, 28972},  {7639, 24925},  {5138, 19905},  {9426, 17171},  {9780, 11848}}};
+    const Ring hole = {{19281, 37928}, {19974, 37403}, {20751, 37852}, {21127, 38721},
+                       {20508, 39521}, {19606, 39297}, {19000, 38716}};
+    s.holes = {hole};
+    s.start = {14892, 11070};
+    s.end = {34905, 41136};
+    for (bool reversed : {false, true}) {
+        const std::vector<CStitchPos> st = Sew(9, s, 1.9906122719386481, reversed);
+        ASSERT_GT(st.size(), 100u);
+        double in = 0, across = 0;
+        auto depth = [&](Pt p) { return Contains(hole, p) ? EdgeDistance(hole, p) : 0.0; };
+        for (size_t i = 0; i < st.size(); ++i) {
+            if (!IsSewn(st[i])) continue;
+            const Pt p{(double)st[i].x, (double)st[i].y};
+            in = std::max(in, depth(p));
+            if (i == 0 || !IsSewn(st[i - 1])) continue;
+            const Pt q{(double)st[i - 1].x, (double)st[i - 1].y};
+            for (int k = 1; k < 20; ++k)
+                across = std::max(across, depth({q.x + (p.x - q.x) * k / 20, q.y + (p.y - q.y) * k / 20}));
+        }
+        // Rounding aside, no penetration in the hole; the way round cuts its corners by less than
+        // 0.3 mm.
+        EXPECT_LE(in, 50) << (reversed ? "reversed" : "");
+        EXPECT_LE(across, 300) << (reversed ? "reversed" : "");
+    }
+}
