@@ -26,6 +26,13 @@
 
 namespace {
 
+// The dialog seam scripted for one test and unscripted again however the test ends: the tests
+// after it in the same program open their dialogs for real.
+struct ScriptedSeam {
+    ScriptedSeam() { g_DialogSeam().SetScripted(true); }
+    ~ScriptedSeam() { g_DialogSeam().SetScripted(false); }
+};
+
 // A replaying window: notes the calls and keeps a replay position as the design window does.
 class FakeReplay : public CSlowShowTarget {
 public:
@@ -103,7 +110,7 @@ TEST(RepeatDisplayDlg, DistancesInHundredthsAndCountsWithinTheirLimits)
 TEST(SimulationDlg, NoSegmentsOpensNothingAndSegmentsAreTakenOver)
 {
     EnsureApp();
-    g_DialogSeam().SetScripted(true);
+    const ScriptedSeam scripted;
     g_DialogSeam().m_answers.clear();
     CObList none;
     g_DialogSeam().m_answers.push_back(IDOK);
@@ -127,13 +134,12 @@ TEST(SimulationDlg, NoSegmentsOpensNothingAndSegmentsAreTakenOver)
     made->setProperty("m_pSegments", QVariant::fromValue((qulonglong)(quintptr)&segments));
     EXPECT_TRUE(segments.IsEmpty());
     EXPECT_EQ(static_cast<CSimulationDlg*>(made.get())->SegmentCount(), 1);
-    g_DialogSeam().SetScripted(false);
 }
 
 TEST(SimulationDlg, TheWheelOverTheDialogMovesTheCameraAndNoOpenGlLeavesTheDialogAlive)
 {
     EnsureApp();
-    g_DialogSeam().SetScripted(true);
+    const ScriptedSeam scripted;
     g_DialogSeam().m_shownTexts.clear();
     {
         CSimulationDlg dlg;
@@ -165,13 +171,12 @@ TEST(SimulationDlg, TheWheelOverTheDialogMovesTheCameraAndNoOpenGlLeavesTheDialo
         dlg.close();
     }
     g_DialogSeam().m_shownTexts.clear();
-    g_DialogSeam().SetScripted(false);
 }
 
 TEST(SimulationDlg, TitleInTheInterfaceLanguage)
 {
     EnsureApp();
-    g_DialogSeam().SetScripted(true);  // without OpenGL the dialog says so
+    const ScriptedSeam scripted;  // without OpenGL the dialog says so
     const int language = g_GetStringTableLanguage();
     for (const auto& [lang, title] : {std::pair{NRV_LANG_ENGLISH, QStringLiteral("Stitch Simulation")},
                                       std::pair{NRV_LANG_BUILTIN, QStringLiteral("模拟显示")}}) {

@@ -48,13 +48,14 @@ struct Call {
     CStitchEffect effect;
     CStitchConnectType connect;
     CList<CStitchPos, CStitchPos> out;
+    CTPoint dirStart{0, 0};
     CTPoint dirEnd{10000, 0};
     CTPoint start{0, 0};
+    CTPoint end{20000, 10000};
 
     explicit Call(int type) { fill.m_nStitchType = type; }
     std::vector<CStitchPos> Run() {
-        EXPECT_EQ(g_CreateComplexStitch(lines, CTPoint(0, 0), dirEnd, splits, start, CTPoint(20000, 10000), fill,
-                                        effect, connect, out),
+        EXPECT_EQ(g_CreateComplexStitch(lines, dirStart, dirEnd, splits, start, end, fill, effect, connect, out),
                   1);
         std::vector<CStitchPos> v;
         for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
@@ -75,6 +76,23 @@ bool InRect(const CStitchPos& p, int x0, int y0, int x1, int y1) {
 
 // Toothbrush values: spacing, stitch length, order, outer inset, outer offset, edge run, hole
 // inset, hole offset, merge holes.
+// A second penetration in the hole of the one before, with no machine code, is no stitch. Where
+// one is found, and how many penetrations land on the point at.
+struct Repeats {
+    int found = 0, first = -1, at = 0;
+};
+Repeats FindRepeats(const std::vector<CStitchPos>& v, CTPoint at) {
+    const auto sewn = [](const CStitchPos& s) { return s.nStitchKind < 2 || s.nStitchKind > 5; };
+    Repeats r;
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (v[i].x == at.x && v[i].y == at.y) ++r.at;
+        if (i == 0 || !sewn(v[i]) || !sewn(v[i - 1]) || v[i].nAttrCode != 0 || v[i].nFuncCode != 0) continue;
+        if (v[i].x != v[i - 1].x || v[i].y != v[i - 1].y) continue;
+        if (r.found++ == 0) r.first = (int)i;
+    }
+    return r;
+}
+
 void Toothbrush(CStitchFillType& f, int order, int edgeRun, int holeOffset, int mergeHoles) {
     f.m_Zigzag.m_nSpacing = 50;
     f.m_Zigzag.m_nValue[0] = 70;
@@ -188,6 +206,43 @@ TEST(Toothbrush, LongGapsBetweenRegionsBecomeJumps) {
         for (const CStitchPos& p : c.Run()) jumps += p.nStitchKind == 2 ? 1 : 0;
         EXPECT_EQ(jumps > 0, k.jumps) << k.jumpLength;
     }
+}
+
+TEST(Toothbrush, ARowThroughTheLowestCornerOfAHolePenetratesItOnce) {
+    // Rows lie at y = 100 + 500 k; the diamond hole's lowest corner (9000, 4100) is on one. The
+    // row is cut there into two pieces that meet at the corner, with or without the edge run.
+    for (int edgeRun : {0, 1}) {
+        Call c(5);
+        c.lines.Rect(0, 0, 20000, 10000, 0);
+        c.lines.Polygon({CTPoint(8000, 3100), CTPoint(9000, 2100), CTPoint(10000, 3100), CTPoint(9000, 4100)}, 1);
+        Toothbrush(c.fill, 0, edgeRun, 0, 0);
+        c.fill.m_Zigzag.m_nValue[3] = 0;  // no inset of the outline
+        c.fill.m_Zigzag.m_nValue[6] = 0;  // nor of the hole
+        const std::vector<CStitchPos> v = c.Run();
+        ASSERT_GT(v.size(), 100u);
+        const Repeats r = FindRepeats(v, CTPoint(9000, 4100));
+        EXPECT_EQ(r.found, 0) << "edge run " << edgeRun << ": first at stitch " << r.first;
+        EXPECT_EQ(r.at, 1) << edgeRun;  // the corner is still sewn
+        EXPECT_EQ(v.back().bLast, 1);
+    }
+}
+
+TEST(Towel, ALastRowGrazingTheApexPenetratesItOnce) {
+    // A triangle 8.5 mm wide with rows 0.2 mm apart at 45 degrees: the second layer's last row
+    // only touches the apex and is one point, which the row before already ended on.
+    Call c(13);
+    c.lines.Polygon({CTPoint(0, 8500), CTPoint(8500, 8500), CTPoint(4250, 0)}, 0);
+    c.fill.m_Towel.m_nValue[1] = 20;
+    c.dirStart = CTPoint(538, 5788);
+    c.dirEnd = CTPoint(7962, 13212);
+    c.end = CTPoint(8500, 8500);
+    const std::vector<CStitchPos> v = c.Run();
+    ASSERT_GT(v.size(), 100u);
+    const Repeats r = FindRepeats(v, CTPoint(4073, 708));
+    EXPECT_EQ(r.found, 0) << "first at stitch " << r.first << " of " << v.size();
+    EXPECT_EQ(r.at, 1);
+    EXPECT_EQ(v.back().x, 4073);
+    EXPECT_EQ(v.back().y, 708);
 }
 
 TEST(Towel, LoopCutsSegmentsIntoPiecesOfAtLeastTheStep) {
