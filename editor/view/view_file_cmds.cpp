@@ -195,6 +195,7 @@ void OnStartBrowser()
 void OnUserManual()
 {
     const QString manual = Q(AfxGetProgramFolder()) + QStringLiteral("NorvaneDraw UserManual.pdf");
+    // The desktop's viewer for the file's type, started with the path as one argument.
     if (!QFileInfo(manual).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
         g_DialogSeam().MessageBox(g_LoadResString(50850), MB_OK);
 }
