@@ -242,9 +242,8 @@ TEST_F(ProgramFolder, HelpOpensTheShippedManualWithTheDesktopViewer)
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF-"));
     EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
-    // One page object a page; the page tree is "/Type /Pages".
-    const qsizetype pages = bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page/") +
-                            bytes.count("/Type /Page ") + bytes.count("/Type /Page>");
+    // One page object a page, beside the one page tree.
+    const qsizetype pages = bytes.count("/Type /Page") - bytes.count("/Type /Pages");
     EXPECT_GE(pages, 3);
     ASSERT_TRUE(QFile::copy(built, m_folder + kManual));
 
