@@ -30,6 +30,7 @@
 #include "formats/preview/design_head.h"
 #include "formats/preview/stitch_preview.h"
 #include "formats/svg_import.h"
+#include "formats/whole_file.h"
 #include "globals/dialog_seam.h"
 
 namespace {
@@ -227,6 +228,11 @@ CPreviewFileDialog::CPreviewFileDialog(BOOL bOpen, const CString& defExt, const 
     m_btnOptions = new QPushButton(g_DialogText(53020), panel);
     m_btnOptions->setObjectName(QStringLiteral("3010"));
     column->addWidget(m_btnOptions);
+    m_labelDamaged = new QLabel(g_DialogText(53490), panel);
+    m_labelDamaged->setWordWrap(true);
+    m_labelDamaged->setMaximumWidth(PreviewAreaSize().width());
+    m_labelDamaged->hide();
+    column->addWidget(m_labelDamaged);
     column->addStretch();
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
@@ -309,9 +315,18 @@ void CPreviewFileDialog::ShowCounts(int colours, int stitches)
     m_editStitches->setText(QString::number(stitches));
 }
 
+// A file that opening would refuse is not drawn as a design.
+void CPreviewFileDialog::ShowDamaged()
+{
+    m_editColors->clear();
+    m_editStitches->clear();
+    m_labelDamaged->show();
+}
+
 void CPreviewFileDialog::RefreshPreview()
 {
     m_preview.fill(kGrey);
+    m_labelDamaged->hide();
     const CString path = m_strPreviewPath;
     if (m_bShowPreview && !path.IsEmpty()) {
         const int dot = path.ReverseFind(L'.');
@@ -341,6 +356,10 @@ void CPreviewFileDialog::DrawImageFile(const CString& path)
 
 void CPreviewFileDialog::DrawDesignFile(const CString& path, const CString& ext)
 {
+    if (!g_IsWholeMachineFile(path)) {
+        ShowDamaged();
+        return;
+    }
     const int w = m_preview.width(), h = m_preview.height();
     QPainter painter(&m_preview);
     if (ext == L"dst" || ext == L"dsb" || ext == L"dsz") {

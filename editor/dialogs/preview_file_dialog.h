@@ -9,6 +9,7 @@
 #include "afx.h"
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class CPreviewArea;
@@ -53,6 +54,7 @@ public:
     QLineEdit* m_editColors = nullptr;    // 3013
     QLineEdit* m_editStitches = nullptr;  // 3014
     QPushButton* m_btnOptions = nullptr;  // 3010
+    QLabel* m_labelDamaged = nullptr;     // shown while the selected file is damaged
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -61,6 +63,7 @@ private:
     void DrawDesignFile(const CString& path, const CString& ext);
     void DrawImageFile(const CString& path);
     void ShowCounts(int colours, int stitches);
+    void ShowDamaged();
 
     CPreviewArea* m_pArea = nullptr;  // 3012
     QImage m_preview;

@@ -178,9 +178,15 @@ void OnSendToMachine(CNrvEmbView* view)
         ready = g_FrameServices().ExportDocumentDst(view->GetDocument(), C(file)) != 0 && QFile::exists(file);
         if (!ready) g_DialogSeam().MessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION);
     }
-    // A missing sender is not reported.
-    if (ready) AfxStartDetached(sender, {C(file)});
+    const bool started = ready && AfxStartDetached(sender, {C(file)});
     QApplication::restoreOverrideCursor();
+    // The file is there to take to the machine by hand: say where, and that nothing was sent.
+    if (ready && !started) {
+        CString text = g_LoadResString(52010);
+        text.Replace(L"%1", C(QDir::toNativeSeparators(file)));
+        text.Replace(L"%2", sender);
+        g_DialogSeam().MessageBox(text, MB_ICONEXCLAMATION);
+    }
 }
 
 void OnStartBrowser()
@@ -191,6 +197,7 @@ void OnStartBrowser()
 void OnUserManual()
 {
     const QString manual = Q(AfxGetProgramFolder()) + QStringLiteral("NorvaneDraw UserManual.pdf");
+    // The desktop's viewer for the file's type, started with the path as one argument.
     if (!QFileInfo(manual).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
         g_DialogSeam().MessageBox(g_LoadResString(50850), MB_OK);
 }

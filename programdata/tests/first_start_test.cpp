@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <cstdlib>
 
@@ -36,6 +40,16 @@
 namespace {
 
 constexpr int O = DESIGN_ORIGIN;
+const QString kManual = QStringLiteral("NorvaneDraw UserManual.pdf");
+
+// Stands in for the desktop's viewer: notes what it is asked to open.
+class ViewerStandIn : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 
 // Copies every file and folder below from into to.
 bool CopyTree(const QString& from, const QString& to)
@@ -218,4 +232,37 @@ TEST_F(ProgramFolder, FirstTextIsLettersTheTemplateSavesAndTheMotifFillFindsItsM
     EXPECT_EQ(bare->GetStitchCount(), 0);
 }
 
+// The manual the build made lies beside the programs, and Help > Help hands it to the desktop's
+// viewer.
+TEST_F(ProgramFolder, HelpOpensTheShippedManualWithTheDesktopViewer)
+{
+    const QString built = QFileInfo(QStringLiteral(NRV_EDITOR_BINARY)).absolutePath() + QLatin1Char('/') + kManual;
+    QFile pdf(built);
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly)) << built.toStdString();
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF-"));
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF"));
+    // One page object a page, beside the one page tree.
+    const qsizetype pages = bytes.count("/Type /Page") - bytes.count("/Type /Pages");
+    EXPECT_GE(pages, 3);
+    ASSERT_TRUE(QFile::copy(built, m_folder + kManual));
+
+    ASSERT_TRUE(Start());
+    QAction* help = nullptr;
+    for (QAction* top : F()->menuBar()->actions())
+        if (top->menu())
+            for (QAction* a : top->menu()->actions())
+                if (!a->menu() && a->data().toUInt() == 33146u) help = a;
+    ASSERT_NE(help, nullptr);
+    ViewerStandIn viewer;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
+    help->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(viewer.opened.size(), 1);
+    EXPECT_EQ(viewer.opened[0], QUrl::fromLocalFile(m_folder + kManual));
+    EXPECT_TRUE(g_DialogSeam().m_shownTexts.empty());
+}
+
 }  // namespace
+
+#include "first_start_test.moc"

@@ -33,7 +33,9 @@
 #include "model/nrvstyle.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/nrvprimitive.h"
+#include "records/draw_para.h"
 #include "records/hotkeys.h"
+#include "records/unit_conversions.h"
 #include "tools/nrvtool.h"
 #include "tools/outline_input_tools.h"
 #include "view/nrvembview.h"
@@ -274,6 +276,73 @@ TEST_F(CommandReach, FileExitClosesTheProgramAfterAskingAboutTheDesigns)
     exit->trigger();
     ProcessEventsFor(20);
     EXPECT_FALSE(F()->isVisible());
+}
+
+// File > Send to Machine with no sender installed: the machine file is written all the same, and the
+// user is told where it is and that nothing went to the machine.
+TEST_F(CommandReach, SendToMachineWithoutASenderSaysWhereTheFileWasWritten)
+{
+    CNrvStyle* s = F()->GetActiveEmbView()->GetStyle();
+    modeltest::Append(*s, modeltest::Row(40, 6000000, 6000000));
+    s->CountAllStitches();
+    QAction* send = Opened(33432);
+    ASSERT_NE(send, nullptr);
+    ASSERT_TRUE(send->isEnabled());
+    send->trigger();
+    const QString file = m_folder + QStringLiteral("Design/Send.dst");
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(3) == "LA:");
+    CString text = g_LoadResString(52010);
+    text.Replace(L"%1", frametest::C(file));
+    text.Replace(L"%2", frametest::C(m_folder + QStringLiteral("Feedara/Feedara")));
+    ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);
+    EXPECT_EQ(g_DialogSeam().m_shownTexts[0], text);
+}
+
+// Stitch > Insert Function Between Stitches works on the stitched objects picked with the selection
+// tool: grey while nothing is picked or a drawing tool is on, offered once the run is picked with the
+// selection tool on, and then a function goes between every two of its stitches.
+TEST_F(CommandReach, FunctionsBetweenStitchesGoIntoTheRunPickedWithTheSelectionTool)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    CNrvStyle* s = view->GetStyle();
+    // 40 stitches zigzagging over a 39 by 20 mm box near the design's origin.
+    std::vector<CPoint> zigzag;
+    for (int i = 0; i < 40; ++i) zigzag.emplace_back(DESIGN_ORIGIN + 100 * i, DESIGN_ORIGIN + (i % 2) * 2000);
+    CNrvPrimitive* run = modeltest::Append(*s, zigzag);
+    s->CountAllStitches();
+    auto button = [&](UINT id) {
+        for (QToolBar* bar : F()->findChildren<QToolBar*>())
+            for (QAction* a : bar->actions())
+                if (a->data().toUInt() == id) return a;
+        return (QAction*)nullptr;
+    };
+    EXPECT_FALSE(Opened(33445)->isEnabled());
+    // Picked while a drawing tool is on: still grey, as for the other commands on the selection.
+    run->SetSelected(1);
+    ASSERT_TRUE(R()->TriggerCommand(32866));
+    EXPECT_FALSE(Opened(33445)->isEnabled());
+
+    // The selection tool's button.
+    ASSERT_NE(button(32850), nullptr);
+    button(32850)->trigger();
+    s->DeselectAll();
+    // Edit > Select All picks the run.
+    ASSERT_NE(Opened(32982), nullptr);
+    Opened(32982)->trigger();
+    ASSERT_TRUE(run->IsSelected());
+    QAction* item = Opened(33445);
+    ASSERT_TRUE(item->isEnabled());
+    // A trim (9) between every two stitches.
+    g_DialogSeam().m_answers.push_back(IDOK);
+    g_DialogSeam().m_valueAnswers.push_back({{QStringLiteral("m_nFunction"), 9}});
+    item->trigger();
+    const std::vector<CStitchPos> after = modeltest::Stitches(run);
+    ASSERT_EQ(after.size(), 79u);
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].nFuncCode, i % 2 ? 9 : 0) << i;
+    EXPECT_EQ(s->GetStitchCount(), 79);
 }
 
 // The keys of a drawing tool that collects points go to the tool before the shortcut table.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "afxmsgbox.h"
+#include "app/nrvembdoc.h"
 #include "dialogs/preview_file_dialog.h"
 #include "dialogs/sequins/tests/dialog_driver.h"
 #include "formats/preview/design_head.h"
+#include "globals/resources.h"
 #include "model/design_file.h"
 #include "model/nrvstyle.h"
 
@@ -152,20 +155,64 @@ TEST_F(PreviewFileDialog, DamagedHeadsStayGreyAndKeepTheCounts)
 TEST_F(PreviewFileDialog, StitchFilesDrawAndCount)
 {
     auto dlg = Open(0);
-    QByteArray dst(512, ' ');
-    dst += QByteArray("\x20\x20\x03\x20\x20\x03\x00\x00\xC3\x04\x04\x03\x20\x20\x03", 15);
-    Write(Path("a.DST"), dst);
+    // A header with its label, four stitches about a colour change, and the end record.
+    const QByteArray header = QByteArray("LA:") + QByteArray(509, ' ');
+    const QByteArray end("\x00\x00\xF3", 3);
+    Write(Path("a.DST"), header + QByteArray("\x20\x20\x03\x20\x20\x03\x00\x00\xC3\x04\x04\x03\x20\x20\x03", 15) + end);
     dlg->OnFileNameChange(Path("a.DST"));
     EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("2"));
-    EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("5"));
+    EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("6"));
     EXPECT_TRUE(Extent(dlg->PreviewPicture(), qRgb(0, 255, 0)).isValid());
     EXPECT_TRUE(Extent(dlg->PreviewPicture(), qRgb(0, 0, 255)).isValid());
-    // A file of its header alone stays grey and shows zero counts.
-    Write(Path("b.dst"), QByteArray(512, ' '));
+    // A file of its header and end alone stays grey and shows zero counts.
+    Write(Path("b.dst"), header + end);
     dlg->OnFileNameChange(Path("b.dst"));
     EXPECT_TRUE(AllGrey(dlg->PreviewPicture()));
     EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("0"));
     EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("0"));
+}
+
+// A machine file that opening refuses is named damaged, not drawn: a DST cut short before its
+// end record, and random bytes under the names of formats that carry marks.
+TEST_F(PreviewFileDialog, DamagedMachineFilesAreNamedDamagedAsOpeningRefusesThem)
+{
+    const QByteArray whole = QByteArray("LA:") + QByteArray(509, ' ') +
+                             QByteArray("\x20\x20\x03\x20\x20\x03\x10\x10\x03\x00\x00\xF3", 12);
+    QByteArray noise;
+    quint32 v = 12345;
+    for (int i = 0; i < 4096; ++i) {
+        v = v * 1103515245u + 12345u;
+        noise.append((char)(v >> 16));
+    }
+    Write(Path("good.dst"), whole);
+    Write(Path("cut.dst"), whole.left(whole.size() - 3));
+    for (const char* name : {"noise.dst", "noise.dsb", "noise.jef", "noise.pes", "noise.sew"})
+        Write(Path(name), noise);
+
+    auto dlg = Open(0);
+    // The file list's signal as a user moves onto a file.
+    auto pick = [&](const char* name) { emit dlg->currentChanged(Path(name)); };
+    pick("good.dst");
+    EXPECT_TRUE(dlg->m_labelDamaged->isHidden());
+    EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("4"));
+    EXPECT_FALSE(AllGrey(dlg->PreviewPicture()));
+    for (const char* name : {"cut.dst", "noise.dst", "noise.dsb", "noise.jef", "noise.pes", "noise.sew"}) {
+        pick(name);
+        EXPECT_FALSE(dlg->m_labelDamaged->isHidden()) << name;
+        EXPECT_EQ(dlg->m_labelDamaged->text().toStdString(), g_LoadResString(53490).ToUtf8()) << name;
+        EXPECT_TRUE(AllGrey(dlg->PreviewPicture())) << name;
+        EXPECT_TRUE(dlg->m_editStitches->text().isEmpty()) << name;
+        // Opening takes the same view of it.
+        CNrvEmbDoc doc;
+        g_DialogSeam().m_shownTexts.clear();
+        EXPECT_FALSE(doc.OnOpenDocument(C(Path(name)))) << name;
+        ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u) << name;
+        EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50834)) << name;
+    }
+    // A good file afterwards is drawn again, the word gone.
+    pick("good.dst");
+    EXPECT_TRUE(dlg->m_labelDamaged->isHidden());
+    EXPECT_FALSE(AllGrey(dlg->PreviewPicture()));
 }
 
 TEST_F(PreviewFileDialog, ImageModeDrawsAPictureAtItsOwnSizeCentred)

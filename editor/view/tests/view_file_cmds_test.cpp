@@ -120,15 +120,17 @@ TEST_F(OutputRoute, SenderGetsTheDesignFileAsOneArgumentThroughAFolderWithABlank
     QDir().mkpath(folder);
     AfxSetProgramFolderOverride(C(folder));
     Stitched();
-    // No sender installed: the file is still written and nothing is said.
+    // No sender installed: the file is still written, and the user is told where and that nothing went.
     ASSERT_TRUE(Run(33432));
     const QString sent = folder + QStringLiteral("Design/Send.dst");
     EXPECT_TRUE(QFile::exists(sent));
-    EXPECT_TRUE(Seam().m_shownTexts.empty());
+    ASSERT_EQ(Seam().m_shownTexts.size(), 1u);
+    EXPECT_NE(Seam().m_shownTexts[0].Find(C(sent)), -1);
 
     WriteStubSender(folder + QStringLiteral("Feedara/Feedara"));
     ASSERT_TRUE(Run(33432));
     EXPECT_EQ(WaitAndRead(folder + QStringLiteral("Feedara/args.txt")), QStringLiteral("1\n") + sent + QStringLiteral("\n"));
+    EXPECT_EQ(Seam().m_shownTexts.size(), 1u);
 }
 
 TEST_F(OutputRoute, ManualMissingIsReportedAndAnUnreadableLibraryChangesNothing)

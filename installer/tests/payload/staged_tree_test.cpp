@@ -1,5 +1,6 @@
 // The install tree the build stages for the installer, installed as a user installs it: every
-// library, the data folders and the icon of the desktop entries arrive in the program folder.
+// library, the data folders, the user manual and the icon of the desktop entries arrive in the
+// program folder.
 #include <QImage>
 #include <QSignalSpy>
 
@@ -18,7 +19,7 @@ QByteArray ReadFile(const QString& path) {
 
 } // namespace
 
-TEST(StagedTree, InstallsEveryLibraryTheDataFoldersAndTheIconOfTheEntries) {
+TEST(StagedTree, InstallsEveryLibraryTheDataFoldersTheManualAndTheIconOfTheEntries) {
     const QByteArray tree = ReadFile(QStringLiteral(NRV_STAGED_TREE));
     ASSERT_FALSE(tree.isEmpty()) << "no staged tree at " NRV_STAGED_TREE;
 
@@ -60,7 +61,7 @@ TEST(StagedTree, InstallsEveryLibraryTheDataFoldersAndTheIconOfTheEntries) {
     for (const char* file : {"cfgpara/stitchpara.ini", "cfgpara/showpara.ini", "cfgpara/gridpara.ini",
                              "cfgpara/machpara.ini", "cfgpara/sequinpara.ini", "cfgpara/beadpara.ini",
                              "theme/default/motif001.mif", "pattern/Arrow.pat", "Frame/Oval.fae", "Tatami/Brick.ttm",
-                             "ThreadLib/Norvane Basic.TLB", "ShortCutLib/Default.SHT"})
+                             "ThreadLib/Norvane Basic.TLB", "ShortCutLib/Default.SHT", "NorvaneDraw UserManual.pdf"})
         EXPECT_TRUE(QFileInfo(p + QLatin1Char('/') + QLatin1String(file)).isFile()) << file;
     // The program folder is the user's: its data can be written.
     EXPECT_TRUE(QFileInfo(p + QStringLiteral("/cfgpara")).isWritable());
