@@ -410,7 +410,7 @@ void CNrvPWord::GetOutlinePolylines(CObList& out, int distance, int roundJoins)
     }
     g_GetOutlineOflistPoint(lines, outer, 1);
     // Pieces under 5 square millimetres are crumbs of the union, not outline.
-    g_RemoveSmallOutlines(outer, 5000000);
+    g_RemoveSmallOutlines(outer, 5);
     for (POSITION p = outer.GetHeadPosition(); p;) out.AddTail(outer.GetNext(p));
     while (!lines.IsEmpty()) delete lines.RemoveHead();
 }

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSlider>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -22,6 +23,7 @@
 #include "dialogs/values/start_end_point_dialog.h"
 #include "common/records.h"
 #include "primitives/complex.h"
+#include "primitives/letter.h"
 #include "primitives/run_object.h"
 #include "tools/point_input.h"
 #include "view/view_sequin_cmds.h"
@@ -299,6 +301,52 @@ TEST_F(MachineRoute, SequinSettingsPickResultHandsOverToTheColourPick)
     view->OnSequinBeadSettings(0, 1);
     EXPECT_EQ(Seam().m_dialogRequests.back().values.value(K("m_SequinTable")).toList().at(1).toInt(), 777);
     EXPECT_EQ(view->m_sequins[0].m_nSize, 777);
+}
+
+// Knock-down under a system-font text: the letters' outlines give the fills.
+TEST_F(MachineRoute, KnockDownUnderATextFollowsItsLetters)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    CDC dc;
+    dc.AttachImage(&image);
+    DRAW_PARA dp;
+    dp.pDC = &dc;
+    S().m_DefLetterPara.m_nFontType = 1;
+    S().m_DefLetterPara.m_strFont = L"DejaVu Sans";
+    S().m_DefLetterPara.m_nBaseline = LETTER_BASELINE_FIXED;
+    S().m_DefLetterPara.m_nFillType = 2;
+    CList<CTPoint, CTPoint> baseline = Points({CTPoint(O, O), CTPoint(O + 60000, O)});
+    auto* text = new CNrvPLetter(&dp, &S(), CString(L"LI"), baseline);
+    text->GenerateStitchesForCommand();
+    RECT rc;
+    S().InsertObject(&rc, text, 0);
+    text->SetSelected(1);
+    RECT box;
+    text->GetBounds(box);
+    const INT_PTR before = S().m_listObject.GetCount();
+
+    Answer(IDOK, {{K("m_dSpace"), 1.0}, {K("m_dLength"), 4.0}, {K("m_dOffset"), 1.0}, {K("m_bGrid"), 0},
+                  {K("m_bSmoothCorner"), 0}, {K("m_bKeepHole"), 1}});
+    ASSERT_TRUE(Run(33377));
+    ASSERT_GT(S().m_listObject.GetCount(), before);
+    EXPECT_EQ(Steps(), 1);
+    // The fills lie under the letters, each a little larger than its letter.
+    RECT all{0, 0, 0, 0};
+    for (POSITION p = S().m_listObject.FindIndex(before); p;) {
+        auto* fill = dynamic_cast<CNrvPComplex*>(S().m_listObject.GetNext(p));
+        ASSERT_NE(fill, nullptr);
+        EXPECT_GT(fill->GetStitchCount(), 10);
+        RECT r;
+        fill->GetBounds(r);
+        if (all.right == all.left) all = r;
+        all = RECT{std::min(all.left, r.left), std::min(all.top, r.top), std::max(all.right, r.right),
+                   std::max(all.bottom, r.bottom)};
+    }
+    EXPECT_LE(all.left, box.left);
+    EXPECT_GE(all.right, box.right);
+    EXPECT_LE(all.top, box.top);
+    EXPECT_GE(all.bottom, box.bottom);
+    EXPECT_LT(all.right - all.left, box.right - box.left + 4000);
 }
 
 TEST_F(MachineRoute, OutlineDialogsStartFromTheirSettingsAndCancelKeepsThem)

@@ -289,13 +289,21 @@ void CSegmentBitmap::ColumnCorners(SColumnPiece& col) const {
         AppendRange(stretches[0], outline, a, b + 1);
         AppendRange(stretches[1], outline, b, n);
         AppendRange(stretches[1], outline, 0, a + 1);
+        // Each stretch is closed through P, not by the chord between its ends: the two sides are
+        // chosen apart, so the chord may pass beyond the spine's end (at a slanted cut) and the
+        // far stretch, the rest of the piece, would take the end.
         const cv::Point2f end((float)sp.front().x, (float)sp.front().y);
         const std::vector<cv::Point>* cap = nullptr;
-        for (const auto& s : stretches)
-            if (s.size() >= 1 && cv::pointPolygonTest(s, end, false) >= 0) {
+        for (auto& s : stretches) {
+            if (s.empty()) continue;
+            s.push_back(P);
+            const bool holds = cv::pointPolygonTest(s, end, false) >= 0;
+            s.pop_back();
+            if (holds) {
                 cap = &s;
                 break;
             }
+        }
         if (!cap) return;
         SideCorner sharpest;
         if (!FindSideCorner(*cap, sharpest)) return;

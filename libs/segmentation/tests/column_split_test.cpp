@@ -7,6 +7,8 @@
 #include "segment_bitmap.h"
 #include "test_shapes.h"
 
+#include <opencv2/imgproc.hpp>
+
 using namespace test_shapes;
 
 namespace {
@@ -50,7 +52,54 @@ CTwainline* NewColumn(std::initializer_list<std::pair<int, int>> rail1, std::ini
     return t;
 }
 
+// The share of the outline's area that the columns (each the area between its rails) cover,
+// measured on a raster of 0.1 mm.
+double CoveredShare(std::initializer_list<std::pair<int, int>> outline, Twainlines& columns) {
+    auto pixel = [](const CTPoint& p) { return cv::Point((p.x - kOrigin) / 100 + 10, (p.y - kOrigin) / 100 + 10); };
+    std::vector<cv::Point> shape;
+    for (auto [x, y] : outline) shape.push_back(pixel(CTPoint(x, y)));
+    const cv::Rect box = cv::boundingRect(shape);
+    cv::Mat inside = cv::Mat::zeros(box.br().y + 20, box.br().x + 20, CV_8UC1), sewn = inside.clone();
+    cv::fillPoly(inside, std::vector<std::vector<cv::Point>>{shape}, cv::Scalar(255));
+    for (POSITION pos = columns.list.GetHeadPosition(); pos;) {
+        CTwainline* t = columns.list.GetNext(pos);
+        std::vector<cv::Point> area;
+        for (const CTPoint& p : Flat(t->m_listRail1)) area.push_back(pixel(p));
+        const std::vector<CTPoint> back = Flat(t->m_listRail2);
+        for (auto it = back.rbegin(); it != back.rend(); ++it) area.push_back(pixel(*it));
+        cv::fillPoly(sewn, std::vector<std::vector<cv::Point>>{area}, cv::Scalar(255));
+    }
+    cv::Mat both;
+    cv::bitwise_and(inside, sewn, both);
+    return (double)cv::countNonZero(both) / cv::countNonZero(inside);
+}
+
 }  // namespace
+
+// Block capitals whose stem meets a bar at a square corner: the stem and the top bar are a piece
+// whose far end is cut on a slant, and each was once dropped for want of its second end.
+TEST(ColumnSplit, BlockCapitalsKeepEveryStroke) {
+    const int o = kOrigin;
+    // Stem 1 mm wide, bars 0.83 mm thick, 7.3 mm high, as a system font's L, E and F at 10 mm.
+    const auto ell = {std::pair{o + 981, o}, {o + 1967, o}, {o + 1967, o + 6461}, {o + 5517, o + 6461},
+                      {o + 5517, o + 7291}, {o + 981, o + 7291}};
+    const auto eee = {std::pair{o + 981, o}, {o + 5591, o}, {o + 5591, o + 831}, {o + 1967, o + 831},
+                      {o + 1967, o + 2989}, {o + 5439, o + 2989}, {o + 5439, o + 3819}, {o + 1967, o + 3819},
+                      {o + 1967, o + 6461}, {o + 5678, o + 6461}, {o + 5678, o + 7291}, {o + 981, o + 7291}};
+    const auto eff = {std::pair{o + 981, o}, {o + 5170, o}, {o + 5170, o + 831}, {o + 1967, o + 831},
+                      {o + 1967, o + 2980}, {o + 4858, o + 2980}, {o + 4858, o + 3810}, {o + 1967, o + 3810},
+                      {o + 1967, o + 7291}, {o + 981, o + 7291}};
+    for (const auto& shape : {ell, eee, eff}) {
+        Lines in;
+        auto* line = new CComplexline;
+        for (auto [x, y] : shape) line->m_listPoint.AddTail(CTPoint(x, y));
+        line->m_bClosed = 1;
+        in.list.AddTail(line);
+        Twainlines out;
+        ASSERT_EQ(g_GetSplitOstrelOfWord(in.list, 1, out.list), 1);
+        EXPECT_GT(CoveredShare(shape, out), 0.9) << shape.size() << " corners";
+    }
+}
 
 TEST(ColumnSplit, TeeGivesColumnsWithRailsAndCrossLinesInPlace) {
     using Split = int (*)(CTypedPtrList<CObList, CComplexline*>&, int, CTypedPtrList<CObList, CTwainline*>&);
