@@ -99,6 +99,8 @@ protected:
     // A key pressed on the design window.
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
+        F()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(F()));
         View()->setFocus();
         QTest::keyClick(View()->viewport(), key, modifiers);
         ProcessEventsFor(10);

@@ -14,6 +14,7 @@
 #include "dialogs/sheet/letters_page.h"
 #include "dialogs/sheet/link_page.h"
 #include "dialogs/sheet/outline_page.h"
+#include "dialogs/sheet/sheet_page.h"
 #include "dialogs/sheet/special_pages.h"
 #include "globals/letter_fonts.h"
 #include "globals/dialog_seam.h"
@@ -330,6 +331,15 @@ void CNrvPropertySheet::OnSaveTemplate()
     // The old template stays whole; the user learns it was not changed, and why.
     if (saved == ParamFileSave::NotWritten) g_DialogSeam().MessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION);
     if (saved == ParamFileSave::Unreadable) g_DialogSeam().MessageBox(g_LoadResString(52000), MB_ICONEXCLAMATION);
+}
+
+void CNrvPropertySheet::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        if (auto* panel = qobject_cast<CParaPanel*>(m_pTabs->currentWidget())) panel->OnInitDialog();
+        if (auto* page = qobject_cast<CSheetPage*>(m_pTabs->currentWidget())) page->OnInitDialog();
+    }
+    QDialog::setVisible(visible);
 }
 
 void CNrvPropertySheet::done(int result)
