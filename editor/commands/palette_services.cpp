@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "globals/resources.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 #include "primitives/image.h"
@@ -14,6 +15,9 @@
 namespace {
 
 CNrvPrimitive* Prim(CObject* o) { return static_cast<CNrvPrimitive*>(o); }
+
+constexpr int kStopOrderText = 56170;
+constexpr int kColumnsText = 56171;
 
 // An ANSI field of a palette entry; a field that lost its terminator ends at its own size.
 template <size_t N>
@@ -44,13 +48,14 @@ int CNrvStyle::FindOrAddThreadColor(COLORREF colour)
 
 int CNrvStyle::WriteColorStopList(const CString& path)
 {
+    // A worksheet people read: the interface's language, in UTF-8 whatever the language.
     std::string bytes;
     auto line = [&bytes](const CString& text) {
-        bytes += g_Utf16ToAnsiText(text.Utf16());
+        bytes += text.ToUtf8();
         bytes += "\r\n";
     };
-    line(CString(L"停止顺序:"));
-    line(CString(L"# #:"));
+    line(g_LoadResString(kStopOrderText));
+    line(g_LoadResString(kColumnsText));
     const int count = std::clamp(m_nUsedColorCount, 0, PALETTE_SIZE);
     for (int i = 0; i < count; ++i) {
         const COLORWAY_PARA& e = m_Palette[i];

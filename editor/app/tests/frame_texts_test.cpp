@@ -13,6 +13,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <functional>
+#include <map>
 #include <set>
 
 #include <unistd.h>
@@ -96,6 +98,29 @@ TEST_P(FrameTexts, EveryMenuItemReadsInTheLanguageWithGlyphsOfItsFont)
     EXPECT_EQ(f->menuBar()->actions().at(0)->text(), English() ? QStringLiteral("&File") : QStringLiteral("文件(&F)"));
     EXPECT_EQ(R()->GetAction(57604)->text(), English() ? QStringLiteral("Save &As...") : QStringLiteral("另存为(&A)..."));
     EXPECT_EQ(R()->GetAction(57606)->text(), English() ? QStringLiteral("P&rint Setup...") : QStringLiteral("打印设置(&R)..."));
+}
+
+// Two commands of one menu, its submenus included, never read alike: a user could not tell them apart.
+TEST_P(FrameTexts, NoTwoCommandsOfOneMenuReadAlike)
+{
+    for (QAction* top : F()->menuBar()->actions()) {
+        std::map<QString, UINT> seen;
+        std::function<void(const QMenu*)> walk = [&](const QMenu* menu) {
+            for (QAction* a : menu->actions()) {
+                if (a->menu()) walk(a->menu());
+                const UINT id = a->data().toUInt();
+                if (a->isSeparator() || a->menu() || !id) continue;
+                QString text = a->text().section(QLatin1Char('\t'), 0, 0);
+                text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+                text.remove(QLatin1Char('&'));
+                const auto [it, added] = seen.emplace(text.trimmed(), id);
+                EXPECT_TRUE(added || it->second == id) << top->text().toStdString() << ": " << text.toStdString()
+                                                       << " for " << it->second << " and " << id;
+            }
+        };
+        walk(top->menu());
+    }
+    EXPECT_EQ(R()->GetAction(33089)->text(), English() ? QStringLiteral("Stitch Simulation Window...") : QStringLiteral("针迹模拟窗口..."));
 }
 
 TEST_P(FrameTexts, PanesToolbarsAndStatusBarReadInTheLanguage)

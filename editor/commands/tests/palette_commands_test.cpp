@@ -14,6 +14,7 @@
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
 
+#include "globals/resources.h"
 #include "model/undo_records.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/close_curve.h"
@@ -461,6 +462,8 @@ void SetField(char* field, size_t size, const char* text) { std::snprintf(field,
 
 }  // namespace
 
+// The worksheet is in the interface's language and in UTF-8; the palette's own texts are taken
+// from the code page they are stored in.
 TEST(ColorStopList, TextFileOfTheEntriesInUse)
 {
     Design d;
@@ -476,14 +479,19 @@ TEST(ColorStopList, TextFileOfTheEntriesInUse)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("颜色.txt"));
     ASSERT_EQ(d.s.WriteColorStopList(Path(file)), 1);
-    const std::string expected =
-        "\xCD\xA3\xD6\xB9\xCB\xB3\xD0\xF2:\r\n"
+    const std::string entries =
         "# #:\r\n"
-        "1.  M1  \xBA\xEC  Silk  \r\n"
+        "1.  M1  \xE7\xBA\xA2  Silk  \r\n"
         "2.    Brand    \r\n"
-        "3.  X9    \xB3\xB7  \r\n";
-    EXPECT_EQ(ReadAll(file), expected);
+        "3.  X9    \xE6\x92\xA4  \r\n";
+    EXPECT_EQ(ReadAll(file), "\xE5\x81\x9C\xE6\xAD\xA2\xE9\xA1\xBA\xE5\xBA\x8F:\r\n" + entries);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    ASSERT_TRUE(g_SelectStringTable(NRV_LANG_ENGLISH));
+    const int written = d.s.WriteColorStopList(Path(file));
+    g_SelectStringTable(NRV_LANG_BUILTIN);
+    ASSERT_EQ(written, 1);
+    EXPECT_EQ(ReadAll(file), "Stop order:\r\n" + entries);
 }
 
 TEST(ColorStopList, UnwritablePlacesAnswerZeroAndKeepTheOldFile)

@@ -608,10 +608,10 @@ CNrvConfigSheet::CNrvConfigSheet(QWidget* parent, int page) : QDialog(parent), m
     m_pTabs->addTab(m_pPageShape, g_DialogText(53146));
     m_pTabs->addTab(m_pPageScroll, g_DialogText(53147));
     m_pTabs->addTab(m_pPageCommon, g_DialogText(53148));
-    if (g_nLanguange == 0) {
-        m_pPageShortCut = new CConfigShortCutDlg;
-        m_pTabs->addTab(m_pPageShortCut, g_DialogText(53149));
-    }
+    // Every interface language has the shortcut page's texts, the command names included, so
+    // every language offers it.
+    m_pPageShortCut = new CConfigShortCutDlg;
+    m_pTabs->addTab(m_pPageShortCut, g_DialogText(53149));
     auto* buttons = new QHBoxLayout;
     auto* ok = new QPushButton(g_DialogText(53005), this);
     ok->setObjectName(QString::number(IDOK));

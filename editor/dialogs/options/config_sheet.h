@@ -212,7 +212,7 @@ public:
     CConfigShapeDlg* m_pPageShape;
     CConfigScrollDlg* m_pPageScroll;
     CConfigCommonDlg* m_pPageCommon;
-    CConfigShortCutDlg* m_pPageShortCut = nullptr;  // only with the built-in language
+    CConfigShortCutDlg* m_pPageShortCut = nullptr;
 
     // The page active when the sheet last closed with OK, for this run of the program.
     static int s_nLastPage;

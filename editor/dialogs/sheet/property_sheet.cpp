@@ -14,6 +14,7 @@
 #include "dialogs/sheet/letters_page.h"
 #include "dialogs/sheet/link_page.h"
 #include "dialogs/sheet/outline_page.h"
+#include "dialogs/sheet/sheet_page.h"
 #include "dialogs/sheet/special_pages.h"
 #include "globals/letter_fonts.h"
 #include "globals/dialog_seam.h"
@@ -86,33 +87,39 @@ void CNrvPropertySheet::SetKind(int kind)
     if (m_nKind) return;
     m_nKind = kind;
     QWidget* page = nullptr;
+    int caption = 0;  // the tab's text: the name the property bar gives the same values
     switch (kind) {
     case 1:
         page = m_pOutline;
+        caption = 51011;
         m_SheetData.m_bOutline = 1;
         break;
     case 2:
         page = m_pCentric;
+        caption = 51024;
         m_SheetData.m_bCentric = 1;
         m_SheetData.m_bColumn = 1;
         break;
     case 3:
         page = m_pFont;
+        caption = 51025;
         m_SheetData.m_bLetter = 1;
         m_SheetData.m_bColumn = 1;
         break;
     case 4:
         page = m_pVector;
+        caption = 51026;
         m_SheetData.m_bVector = 1;
         break;
     case 6:
         page = m_pFill;
+        caption = 51012;
         m_SheetData.m_bComplex = 1;
         m_SheetData.m_bColumn = 1;
         break;
     default: break;
     }
-    if (page) m_pTabs->addTab(page, QString());
+    if (page) m_pTabs->addTab(page, g_SheetText(caption));
 }
 
 int CNrvPropertySheet::PageCount() const { return m_pTabs->count(); }
@@ -324,6 +331,15 @@ void CNrvPropertySheet::OnSaveTemplate()
     // The old template stays whole; the user learns it was not changed, and why.
     if (saved == ParamFileSave::NotWritten) g_DialogSeam().MessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION);
     if (saved == ParamFileSave::Unreadable) g_DialogSeam().MessageBox(g_LoadResString(52000), MB_ICONEXCLAMATION);
+}
+
+void CNrvPropertySheet::setVisible(bool visible)
+{
+    if (visible && !isVisible()) {
+        if (auto* panel = qobject_cast<CParaPanel*>(m_pTabs->currentWidget())) panel->OnInitDialog();
+        if (auto* page = qobject_cast<CSheetPage*>(m_pTabs->currentWidget())) page->OnInitDialog();
+    }
+    QDialog::setVisible(visible);
 }
 
 void CNrvPropertySheet::done(int result)

@@ -70,6 +70,9 @@ public:
     void OnSaveTemplate();
 
     void done(int result) override;
+    // The shown page is built before the sheet first shows, so the sheet takes the page's size
+    // and the page's fields show with it.
+    void setVisible(bool visible) override;
 
 private:
     int MaxStitch() const { return m_nMaxStitch; }

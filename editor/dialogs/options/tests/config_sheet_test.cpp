@@ -51,6 +51,7 @@ protected:
         g_DialogSeam().SetScripted(false);
         AfxSetProgramFolderOverride(CString());
         g_nLanguange = language;
+        g_SelectStringTable(NRV_LANG_BUILTIN);
         g_bUseInchSize = inch;
         g_bLayoutRTL = rtl;
         g_nThreadWidth = threadWidth;
@@ -86,14 +87,19 @@ protected:
 
 }  // namespace
 
-TEST_F(ConfigSheet, ShortcutPageOnlyWithTheBuiltInLanguageAndTheLastPageRemembered)
+TEST_F(ConfigSheet, ShortcutPageInEveryLanguageAndTheLastPageRemembered)
 {
-    g_nLanguange = 1;
-    CNrvConfigSheet::s_nLastPage = 5;
+    // English, the default interface, offers the shortcut page with its own texts.
+    g_nLanguange = 2;
+    ASSERT_TRUE(g_SelectStringTable(NRV_LANG_ENGLISH));
+    CNrvConfigSheet::s_nLastPage = 7;
     Open({});
-    EXPECT_EQ(sheet->Tabs()->count(), 5);
+    g_SelectStringTable(NRV_LANG_BUILTIN);
+    EXPECT_EQ(sheet->Tabs()->count(), 6);
     EXPECT_EQ(sheet->Tabs()->currentIndex(), 0);
-    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("选项"));
+    EXPECT_EQ(sheet->windowTitle(), QStringLiteral("Options"));
+    EXPECT_EQ(sheet->Tabs()->tabText(5), QStringLiteral("Shortcut Keys"));
+    EXPECT_EQ(sheet->Tabs()->widget(5)->findChild<QPushButton*>(QStringLiteral("4663"))->text(), QStringLiteral("Assign"));
     EXPECT_FALSE(W(0x3021)->isVisible());
     Page(3);
     sheet->accept();

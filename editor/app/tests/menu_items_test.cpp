@@ -1,0 +1,280 @@
+// Menu items chosen from the menu bar of the editor started in its default interface (English), as
+// a user does: the parameter sheets show their page under its name, the options' shortcut page
+// changes a key that then works on the design window and after a restart, and the items named
+// for what they open open it.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringDecoder>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+
+#include "afxmsgbox.h"
+#include "app/mainframe.h"
+#include "app/nrvembapp.h"
+#include "app/tests/started_frame.h"
+#include "controls/general_edit.h"
+#include "controls/line_type_combo.h"
+#include "dialogs/options/config_sheet.h"
+#include "dialogs/sequins/tests/dialog_driver.h"
+#include "dialogs/sheet/property_sheet.h"
+#include "dialogs/sheet/special_pages.h"
+#include "globals/dialog_seam.h"
+#include "globals/resources.h"
+#include "model/nrvstyle.h"
+#include "model/tests/style_test_support.h"
+#include "records/hotkeys.h"
+#include "view/nrvembview.h"
+
+namespace {
+
+using frametest::C;
+using frametest::ProcessEventsFor;
+
+class MenuItems : public frametest::StartedFrame {
+protected:
+    void SetUp() override
+    {
+        frametest::StartedFrame::SetUp();
+        Open();
+    }
+    void TearDown() override
+    {
+        g_DialogSeam().SetScripted(true);
+        g_DialogSeam().m_answers.clear();
+        g_DialogSeam().m_fileAnswers.clear();
+        g_DialogSeam().m_dialogRequests.clear();
+        frametest::StartedFrame::TearDown();
+    }
+    void Open()
+    {
+        ASSERT_TRUE(Start());
+        F()->show();
+        F()->activateWindow();
+        ProcessEventsFor(20);
+        ASSERT_NE(F()->GetActiveEmbView(), nullptr);
+    }
+    CNrvEmbView* View() const { return F()->GetActiveEmbView(); }
+
+    // The menu bar's item of a command and the top menu it sits in.
+    std::pair<QMenu*, QAction*> Item(UINT id) const
+    {
+        for (QAction* top : F()->menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (!menu) continue;
+            QAction* found = nullptr;
+            std::function<void(QMenu*)> walk = [&](QMenu* m) {
+                for (QAction* a : m->actions()) {
+                    if (a->menu()) walk(a->menu());
+                    else if (!found && a->data().toUInt() == id) found = a;
+                }
+            };
+            walk(menu);
+            if (found) return {menu, found};
+        }
+        return {nullptr, nullptr};
+    }
+    // The item chosen as a user does: the menu opens (its items take their state), the item is clicked.
+    void Choose(UINT id)
+    {
+        auto [menu, action] = Item(id);
+        ASSERT_NE(action, nullptr) << id;
+        emit menu->aboutToShow();
+        const bool enabled = action->isEnabled();
+        emit menu->aboutToHide();
+        ASSERT_TRUE(enabled) << id;
+        action->trigger();
+        ProcessEventsFor(10);
+    }
+    // A key pressed on the design window.
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        F()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(F()));
+        View()->setFocus();
+        QTest::keyClick(View()->viewport(), key, modifiers);
+        ProcessEventsFor(10);
+    }
+    // An embroidery object of n stitches in the given colour.
+    void Stitched(int colour, int y)
+    {
+        CNrvPrimitive* o = modeltest::Append(*View()->GetStyle(), modeltest::Row(12, DESIGN_ORIGIN, DESIGN_ORIGIN + y), 14);
+        o->SetColorIndex(colour);
+    }
+};
+
+}  // namespace
+
+// Tool > Letter, Centre Input and the run parameters, Stitch > Stitch Scheme and Vector > Vector
+// Parameters: one tab, named, whose page shows its fields inside the sheet.
+TEST_F(MenuItems, ParameterSheetsShowTheirOnePageUnderItsName)
+{
+    struct Case {
+        UINT command;
+        const char* tab;
+    };
+    const Case cases[] = {{32867, "Text"},           {32869, "Centre Input"},   {32871, "Outline Stitch"},
+                          {32873, "Outline Stitch"}, {32875, "Outline Stitch"}, {32877, "Outline Stitch"},
+                          {32879, "Outline Stitch"}, {33101, "Fill Stitch"},    {33103, "Vector"}};
+    g_DialogSeam().SetScripted(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        bool reached = false;
+        OnNextModal([&](QWidget* w) {
+            auto* sheet = qobject_cast<CNrvPropertySheet*>(w);
+            ASSERT_NE(sheet, nullptr);
+            reached = true;
+            auto* tabs = sheet->findChild<QTabWidget*>();
+            ASSERT_EQ(tabs->count(), 1);
+            EXPECT_EQ(tabs->tabText(0), QString::fromUtf8(c.tab));
+            QWidget* page = tabs->currentWidget();
+            ASSERT_TRUE(page->isVisible());
+            // Every field the page shows lies inside the page and the page inside the sheet's window.
+            int shown = 0;
+            for (QWidget* field : page->findChildren<QWidget*>()) {
+                if (!field->isVisibleTo(sheet) || field->parentWidget() != page) continue;
+                ++shown;
+                EXPECT_TRUE(page->rect().contains(field->geometry())) << field->objectName().toStdString();
+            }
+            EXPECT_GT(shown, 2);
+            EXPECT_TRUE(sheet->rect().contains(QRect(page->mapTo(sheet, QPoint(0, 0)), page->size())));
+            if (c.command == 33103) {
+                CPropertyVectorDlg* vector = sheet->VectorPage();
+                EXPECT_EQ(vector, page);
+                for (QWidget* field : {static_cast<QWidget*>(vector->StyleCombo()), static_cast<QWidget*>(vector->WidthEdit()),
+                                       vector->findChild<QWidget*>(QStringLiteral("3126")),
+                                       vector->findChild<QWidget*>(QStringLiteral("3127"))}) {
+                    ASSERT_NE(field, nullptr);
+                    EXPECT_TRUE(field->isVisible());
+                    EXPECT_FALSE(field->visibleRegion().isEmpty()) << field->objectName().toStdString();
+                }
+            }
+            sheet->reject();
+        });
+        Choose(c.command);
+        EXPECT_TRUE(reached);
+    }
+}
+
+// Tools > Options in English offers the shortcut page: a key given to Show Vectors there works on
+// the design window at once, and again after the program was closed and started anew.
+TEST_F(MenuItems, ShortcutChangedInTheOptionsIsUsedAndKept)
+{
+    constexpr UINT kShowVectors = 33056;
+    CString held;
+    ASSERT_EQ(F()->m_SysHotKey.FindItemByKey(2 | 4, 'J', held), nullptr);
+    // Where the command is listed on the page: its group and row.
+    int group = 0, row = -1;
+    for (POSITION gp = F()->m_SysHotKey.m_listSorts.GetHeadPosition(); gp && row < 0; ++group) {
+        CHotKeySort* sort = F()->m_SysHotKey.m_listSorts.GetNext(gp);
+        int r = 0;
+        for (POSITION ip = sort->m_listItems.GetHeadPosition(); ip; ++r)
+            if (sort->m_listItems.GetNext(ip).nCmdID == (int)kShowVectors) row = r;
+    }
+    --group;
+    ASSERT_GE(row, 0);
+
+    g_DialogSeam().SetScripted(false);
+    bool assigned = false;
+    OnNextModal([&](QWidget* w) {
+        auto* sheet = qobject_cast<CNrvConfigSheet*>(w);
+        ASSERT_NE(sheet, nullptr);
+        QTabBar* bar = sheet->Tabs()->tabBar();
+        int index = -1;
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->tabText(i) == QStringLiteral("Shortcut Keys")) index = i;
+        ASSERT_GE(index, 0);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QWidget* page = sheet->Tabs()->currentWidget();
+        ASSERT_EQ(page->objectName(), QStringLiteral("506"));
+        auto* groups = Child<QComboBox>(page, 4661);
+        groups->setCurrentIndex(group);
+        emit groups->activated(group);
+        auto* commands = Child<QListWidget>(page, 4665);
+        commands->scrollToItem(commands->item(row));
+        QTest::mouseClick(commands->viewport(), Qt::LeftButton, {}, commands->visualItemRect(commands->item(row)).center());
+        ASSERT_EQ(commands->currentRow(), row);
+        QWidget* edit = Child(page, 4667);
+        edit->setFocus();
+        QTest::keyPress(edit, Qt::Key_Control);
+        QTest::keyPress(edit, Qt::Key_Shift, Qt::ControlModifier);
+        QTest::keyPress(edit, Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_TRUE(Child(page, 4663)->isEnabled());
+        Click(page, 4663);
+        assigned = Child<QListWidget>(page, 4666)->count() == 1 &&
+                   Child<QListWidget>(page, 4666)->item(0)->text() == QStringLiteral("Ctrl+Shift+J");
+        Click(sheet, IDOK);
+    });
+    Choose(33015);
+    ASSERT_TRUE(assigned);
+    g_DialogSeam().SetScripted(true);
+
+    CNrvStyle* style = View()->GetStyle();
+    const int shown = style->m_bShowVector;
+    Key(Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NE(style->m_bShowVector, shown);
+
+    // Closing keeps the key; the next start has it.
+    Stop();
+    Open();
+    style = View()->GetStyle();
+    const int again = style->m_bShowVector;
+    Key(Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_NE(style->m_bShowVector, again);
+}
+
+// Show > Stitch Simulation Window opens the simulation window; Stitch > Remove Short Stitches asks
+// for the length of the stitches to remove; the Short Stitches effect is a switch.
+TEST_F(MenuItems, NamedItemsOpenWhatTheyName)
+{
+    Stitched(0, 0);
+    View()->GetStyle()->CountAllStitches();
+    EXPECT_EQ(Item(33089).second->text(), QStringLiteral("Stitch Simulation Window..."));
+    EXPECT_EQ(Item(33227).second->text(), QStringLiteral("Remove Short Stitches..."));
+    EXPECT_EQ(Item(32938).second->text(), QStringLiteral("Short Stitches"));
+    EXPECT_TRUE(Item(32938).second->isCheckable());
+    g_DialogSeam().m_dialogRequests.clear();
+    Choose(33089);
+    Choose(33227);
+    ASSERT_EQ(g_DialogSeam().m_dialogRequests.size(), 2u);
+    EXPECT_EQ(g_DialogSeam().m_dialogRequests[0].className, "CSimulationDlg");
+    EXPECT_EQ(g_DialogSeam().m_dialogRequests[1].className, "CSmallStitchDlg");
+}
+
+// File > Export Production Package: the worksheet reads in English, in UTF-8, and lists the entries
+// of the palette in use, one a line after its two heading lines.
+TEST_F(MenuItems, ProductionWorksheetIsInTheInterfacesLanguage)
+{
+    CNrvStyle* style = View()->GetStyle();
+    for (int c = 0; c < 3; ++c) Stitched(c, 1000 * c);
+    style->CountAllStitches();
+    std::snprintf(style->m_Palette[1].Code, sizeof style->m_Palette[1].Code, "%s", "C2");
+    std::snprintf(style->m_Palette[1].Brand, sizeof style->m_Palette[1].Brand, "%s", "Brand");
+    // "red" in the code page the palette's texts are kept in
+    std::snprintf(style->m_Palette[1].Explain, sizeof style->m_Palette[1].Explain, "%s", "\xBA\xEC");
+    const QString chosen = m_dir.filePath(QStringLiteral("rose.nvd"));
+    g_DialogSeam().m_fileAnswers.push_back({TRUE, C(chosen), 1});
+    Choose(33212);
+    QFile sheet(m_dir.filePath(QStringLiteral("rose/rose Print.txt")));
+    ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sheet.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    EXPECT_FALSE(utf8.hasError());
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 2 + style->m_nUsedColorCount + 1);
+    EXPECT_EQ(lines[0], QStringLiteral("Stop order:"));
+    EXPECT_EQ(lines[1], QStringLiteral("# #:"));
+    EXPECT_EQ(lines[3], QStringLiteral("2.  C2  Brand  红  "));
+    EXPECT_TRUE(lines.last().isEmpty());
+}
