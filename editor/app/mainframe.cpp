@@ -474,6 +474,8 @@ void CMainFrame::CreateBars()
         CCommandRegistry* reg = theApp.GetCommands();
         if (!reg || !isVisible()) return;
         std::set<UINT> done;
+        // The size bar is a pane, not a toolbar: it follows the selection by the same pass.
+        reg->UpdateCommand(4055);
         for (QToolBar* bar : findChildren<QToolBar*>())
             if (!bar->isHidden())
                 for (QAction* a : bar->actions())

@@ -89,7 +89,6 @@ void CNrvEmbView::UpdateDesignStatus()
     f.SetStitchListDesign(style);
     f.SetObjectListDesign(style);
     m_bSizeBarValid = 2;  // the objects changed: the size bar shows the selection's size again, or none
-    RefreshSizeBar();
     if (style->m_bStartEndActive) {
         style->UpdateStartEndPoints();
         RECT rc{0, 0, 0, 0};
