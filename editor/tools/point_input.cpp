@@ -100,7 +100,8 @@ CNrvPrimitive* CNrvTPointInput::BuildObject(CNrvStyle*) { return nullptr; }
 void CNrvTPointInput::ShowCursorOverlay(DRAW_PARA* dp)
 {
     m_bOverlayShown = 1;
-    CNrvTool::DrawOverlay(dp);
+    if (!m_bMarksOnImage) ToggleMarks(dp);
+    if (m_bSnapMarkShown && m_pView) m_pView->DrawSnapMark(dp, m_ptSnap);
 }
 
 void CNrvTPointInput::IdleEscape(DRAW_PARA*)

@@ -303,7 +303,12 @@ public:
     // The keys the view takes before the tools and the framework: F10 and a lone Alt.
     BOOL PreTranslateKey(int qtKey, int release);
 
+    // The tool that goes takes its pointer marks with it, then is told it goes.
+    void DeactivateTool(DRAW_PARA* dp);
+
     // ---- members --------------------------------------------------------------------------------
+    // Where the stitch cursor was last painted (client pixels), empty for nowhere.
+    CRect m_rcCursorMarker;
     CDC* m_pBackBufferDC = nullptr;
     CGrid m_grid;
     CNrvTool* m_pCurTool = nullptr;
@@ -390,6 +395,8 @@ private:
     void PrepareKeyEvent(DRAW_PARA* dp, UINT nChar, UINT nRepCnt, UINT nFlags);
     CNrvTool* DispatchTool() const;
     void SwitchTool(int newId, int prevId, DRAW_PARA* dp);
+    // A moved stitch cursor is painted where it is and painted out where it was.
+    void FollowCursorMarker();
     void ShowReadoutTip(const DRAW_PARA& dp, CPoint point);
     // The cursor keys' step of the stitch cursor; the design rectangle to repaint.
     RECT StepStitchCursor(int delta);

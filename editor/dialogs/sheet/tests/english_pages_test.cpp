@@ -173,6 +173,7 @@ void EachTab(QTabWidget* tabs, Inspector& inspect, const QString& where)
         ASSERT_EQ(tabs->currentIndex(), t) << where.toStdString();
         const QString tab = where + QStringLiteral(" tab ") + QString::number(t);
         QWidget* page = tabs->currentWidget();
+        if (auto* strip = qobject_cast<CTabCtrlComplex*>(tabs)) page = strip->Page(t);
         inspect.Check(tab);
         if (auto* fill = qobject_cast<CPropertyStitchFillDlg*>(page)) EachItem(fill->Combo(), inspect, tab);
         if (auto* outline = qobject_cast<CPropertyStitchOutlineDlg*>(page)) EachItem(outline->Combo(), inspect, tab);
