@@ -60,7 +60,8 @@ int g_TitleWidthNeeded(const QWidget* window)
 
 void g_KeepTitleWhole(QWidget* window)
 {
-    if (!window || window->findChild<TitleKeeper*>(QString(), Qt::FindDirectChildrenOnly)) return;
+    if (!window || window->property("nrvTitleKept").toBool()) return;
+    window->setProperty("nrvTitleKept", true);
     new TitleKeeper(window);
     if (window->isVisible()) TitleKeeper::Fit(window);
 }
