@@ -710,8 +710,6 @@ public:
     void DrawHoop(DRAW_PARA& dp);
     void DrawStartMarker(DRAW_PARA& dp, int x, int y);
     void DrawCursorMarker(DRAW_PARA& dp);
-    // Where DrawCursorMarker draws with this context (its pixels); FALSE when it draws none.
-    BOOL GetCursorMarkerRect(const DRAW_PARA& dp, RECT& rc) const;
     // The simulation's segments (CSimSegment, owned by out) in stitch order, same-coloured runs
     // that meet joined, moved so that the design bounds start at (0, 0).
     void BuildSimulationSegments(DRAW_PARA& dp, CObList& out);

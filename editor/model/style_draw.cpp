@@ -243,16 +243,6 @@ void CNrvStyle::DrawStartMarker(DRAW_PARA& dp, int x, int y)
     dp.pDC->SelectObject(old);
 }
 
-BOOL CNrvStyle::GetCursorMarkerRect(const DRAW_PARA& dp, RECT& rc) const
-{
-    if (dp.nToolId == TOOL_RESHAPE || !dp.bScreen || !HasStitches() || !m_StitchCursor.bValid) return FALSE;
-    const POINT p = ToPixels(dp, POINT{m_StitchCursor.stitch.x, m_StitchCursor.stitch.y});
-    // The outer cross's arm and half-width, and a pixel of the region's edge.
-    const int reach = ClampedRound(8.0 * dp.dScale, 16, 30) + 2 + 3 + 1;
-    rc = RECT{p.x - reach, p.y - reach, p.x + reach + 1, p.y + reach + 1};
-    return TRUE;
-}
-
 void CNrvStyle::DrawCursorMarker(DRAW_PARA& dp)
 {
     if (dp.nToolId == TOOL_RESHAPE || !dp.bScreen || !dp.pDC || !HasStitches() || !m_StitchCursor.bValid) return;

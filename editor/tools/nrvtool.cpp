@@ -83,7 +83,8 @@ void CNrvTool::OnMouseMove(DRAW_PARA* dp)
 
 int CNrvTool::DrawOverlay(DRAW_PARA* dp)
 {
-    if (m_bOverlayShown) ToggleMarks(dp);
+    // The cross and the pointer ring are the view's to draw again (ToggleMarks); a tool's own
+    // erase-and-redraw leaves them where they show.
     if (m_bSnapMarkShown && m_pView) return m_pView->DrawSnapMark(dp, m_ptSnap);
     return 0;
 }

@@ -307,8 +307,6 @@ public:
     void DeactivateTool(DRAW_PARA* dp);
 
     // ---- members --------------------------------------------------------------------------------
-    // Where the stitch cursor was last painted (client pixels), empty for nowhere.
-    CRect m_rcCursorMarker;
     CDC* m_pBackBufferDC = nullptr;
     CGrid m_grid;
     CNrvTool* m_pCurTool = nullptr;
@@ -395,8 +393,6 @@ private:
     void PrepareKeyEvent(DRAW_PARA* dp, UINT nChar, UINT nRepCnt, UINT nFlags);
     CNrvTool* DispatchTool() const;
     void SwitchTool(int newId, int prevId, DRAW_PARA* dp);
-    // A moved stitch cursor is painted where it is and painted out where it was.
-    void FollowCursorMarker();
     void ShowReadoutTip(const DRAW_PARA& dp, CPoint point);
     // The cursor keys' step of the stitch cursor; the design rectangle to repaint.
     RECT StepStitchCursor(int delta);

@@ -131,28 +131,9 @@ void CNrvEmbView::EnsureBackBuffer()
     g_AttachBackBuffer(m_backDC, m_ownBackBuffer, viewport()->size().expandedTo(QSize(1, 1)));
 }
 
-void CNrvEmbView::FollowCursorMarker()
-{
-    CRect now(0, 0, 0, 0);
-    if (CNrvStyle* style = GetStyle()) {
-        CClientDC dc(this);
-        DRAW_PARA dp;
-        PrepareDrawPara(&dp, &dc, 1, 0);
-        RECT rc;
-        if (style->GetCursorMarkerRect(dp, rc)) now = rc;
-    }
-    if (now == m_rcCursorMarker) return;
-    const CRect before = m_rcCursorMarker;
-    m_rcCursorMarker = now;
-    if (!before.IsRectEmpty()) InvalidateRect(&before, FALSE);
-    if (!now.IsRectEmpty()) InvalidateRect(&now, FALSE);
-}
-
 void CNrvEmbView::PaintPending()
 {
     GetSurfaceImage();
-    // Whatever moved the stitch cursor, the paint that follows shows it in one place only.
-    if (!m_pending.isEmpty()) FollowCursorMarker();
     if (m_pending.isEmpty()) return;
     const QRect box = m_pending.boundingRect();
     m_pending = QRegion();
@@ -210,6 +191,10 @@ void CNrvEmbView::OnDraw(CDC* dc)
     if (style) style->DrawDesign(dp);
     if (m_pCurTool) m_pCurTool->DrawOverlay(&dp);
     if (m_bZoomMode && m_pZoomTool) m_pZoomTool->DrawOverlay(&dp);
+    // The pointer marks showing outside the painted area show inside it too, whatever the tool
+    // draws of its own.
+    for (CNrvTool* t : {m_pCurTool, m_bZoomMode ? m_pZoomTool : nullptr})
+        if (t && t->m_bMarksOnImage) t->ToggleMarks(&dp);
 
     POINT o;
     if (dp.bNoScroll)
