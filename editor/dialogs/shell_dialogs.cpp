@@ -62,6 +62,8 @@ QString CAboutDlg::GetLineText(int line) const
 CZoomFactorDlg::CZoomFactorDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(g_DialogText(53056));
+    // Its modes retitle it as it opens, by whichever route it was made.
+    g_KeepTitleWhole(this);
     auto* grid = new QGridLayout(this);
     m_label = new QLabel(this);
     m_editValue = new CGeneralEdit(this);

@@ -1,7 +1,10 @@
 #include "globals/dialog_seam.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QMessageBox>
 #include <QString>
@@ -19,7 +22,49 @@ namespace {
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
 
+// Widens its window to the title's need as it shows and as its title changes.
+class TitleKeeper : public QObject {
+public:
+    explicit TitleKeeper(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::WindowTitleChange)
+            Fit(static_cast<QWidget*>(watched));
+        return false;
+    }
+    static void Fit(QWidget* w)
+    {
+        if (!w->isWindow()) return;
+        const int need = g_TitleWidthNeeded(w);
+        if (w->maximumWidth() < need) {
+            const bool fixed = w->minimumWidth() == w->maximumWidth();
+            w->setMaximumWidth(need);
+            if (fixed) w->setMinimumWidth(need);
+        }
+        if (w->width() < need) w->resize(need, w->height());
+    }
+};
+
 }  // namespace
+
+int g_TitleWidthNeeded(const QWidget* window)
+{
+    const QString title = window->windowTitle();
+    if (title.trimmed().isEmpty()) return 0;
+    // Title bars write in a bold face; the frame's icon and its three buttons take the rest.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    constexpr int kIconAndButtons = 120;
+    return QFontMetrics(font).horizontalAdvance(title) + kIconAndButtons;
+}
+
+void g_KeepTitleWhole(QWidget* window)
+{
+    if (!window || window->property("nrvTitleKept").toBool()) return;
+    window->setProperty("nrvTitleKept", true);
+    new TitleKeeper(window);
+    if (window->isVisible()) TitleKeeper::Fit(window);
+}
 
 CDialogSeam& g_DialogSeam()
 {
@@ -66,7 +111,9 @@ void CDialogSeam::RegisterDialog(const char* className, DialogMaker maker)
 QDialog* CDialogSeam::CreateDialog(const char* className, QWidget* parent)
 {
     const auto it = Makers().find(className);
-    return it == Makers().end() ? nullptr : it->second(parent);
+    QDialog* dialog = it == Makers().end() ? nullptr : it->second(parent);
+    g_KeepTitleWhole(dialog);
+    return dialog;
 }
 
 int CDialogSeam::DoModal(const char* className, QVariantMap& values, QWidget* parent)
@@ -245,6 +292,7 @@ BOOL CDialogSeam::FileDialogMany(const NRV_FILE_DIALOG& request, std::vector<CSt
 int CDialogSeam::DoModal(QDialog* dialog)
 {
     if (m_bScripted) return NextAnswer(IDCANCEL);
+    g_KeepTitleWhole(dialog);
     return dialog->exec() == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 

@@ -32,6 +32,13 @@ struct NRV_FILE_DIALOG {
     int nPreviewMode = NRV_PREVIEW_NONE;
 };
 
+// The width a window needs for its title to show whole beside the icon and buttons that the
+// window frame puts in the title bar.
+int g_TitleWidthNeeded(const QWidget* window);
+// Keeps the window at least that wide whenever it shows or its title changes; the seam does so
+// for every dialog it makes.
+void g_KeepTitleWhole(QWidget* window);
+
 class CDialogSeam {
 public:
     // Scripted mode: nothing is shown; answers come from the queues below.

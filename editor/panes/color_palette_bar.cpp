@@ -48,6 +48,9 @@ const unsigned kDefaultColors[256] = {
     0x00007B, 0x00007C, 0x00007D, 0x00007E, 0xFFFBF0, 0xA0A0A4, 0x808080, 0x008000, 0x00DF00, 0x808000, 0x800000,
     0x800080, 0x000080, 0x00DFDF};
 
+// The fewest cells a page shows at the bar's least width.
+constexpr int kLeastCells = 4;
+
 // Button order: options, previous page, next page, add, remove, compress, thread table.
 const UINT kButtonIds[7] = {33596, 33593, 33594, 33592, 33591, 33595, 33597};
 
@@ -158,6 +161,9 @@ CColorPaletteBar::CColorPaletteBar(const QString& title, QWidget* parent) : QDoc
         e.Color = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
     }
     m_pCells = new CPaletteCells(this);
+    // Never so narrow that the buttons after the cells fall outside: room for a few cells and
+    // the five buttons, by the sums of Layout.
+    m_pCells->setMinimumWidth(15 + CELLS_LEFT + 185 + kLeastCells * (CELL_WIDTH + CELL_GAP));
     setWidget(m_pCells);
     for (int i = 0; i < 7; ++i) {
         const UINT id = kButtonIds[i];

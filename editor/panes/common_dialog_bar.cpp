@@ -59,7 +59,8 @@ CCommonDialogBar::CCommonDialogBar(const QString& title, QWidget* parent) : QDoc
         m_pUnits[i] = new QLabel(body);
         m_pUnits[i]->setObjectName(QString::number(5701 + i));
     }
-    // Top row: width, its scale, x; bottom row: height, its scale, y.
+    // Top row: width, its scale, x; bottom row: height, its scale, y. Each takes three columns
+    // (label, field, unit), so that no label shares a cell with another's unit.
     const struct {
         int textId;         // the label's text, or 0
         const char* plain;  // or a label that reads the same in every language
@@ -67,8 +68,8 @@ CCommonDialogBar::CCommonDialogBar(const QString& title, QWidget* parent) : QDoc
         QLabel* unit;
         int row, col;
     } cells[6] = {{56030, nullptr, m_pWidth, m_pUnits[0], 0, 0}, {0, nullptr, m_pScaleW, nullptr, 0, 3},
-                  {0, "X:", m_pCentreX, m_pUnits[2], 0, 5},      {56031, nullptr, m_pHeight, m_pUnits[1], 1, 0},
-                  {0, nullptr, m_pScaleH, nullptr, 1, 3},        {0, "Y:", m_pCentreY, m_pUnits[3], 1, 5}};
+                  {0, "X:", m_pCentreX, m_pUnits[2], 0, 6},      {56031, nullptr, m_pHeight, m_pUnits[1], 1, 0},
+                  {0, nullptr, m_pScaleH, nullptr, 1, 3},        {0, "Y:", m_pCentreY, m_pUnits[3], 1, 6}};
     for (const auto& c : cells) {
         if (c.textId) grid->addWidget(new QLabel(QString::fromStdString(g_LoadResString(c.textId).ToUtf8()), body), c.row, c.col);
         else if (c.plain) grid->addWidget(new QLabel(QString::fromLatin1(c.plain), body), c.row, c.col);
@@ -81,8 +82,8 @@ CCommonDialogBar::CCommonDialogBar(const QString& title, QWidget* parent) : QDoc
     m_pKeepRatio->setChecked(true);
     m_pKeepRatio->setIcon(KeepRatioPicture(true));
     m_pKeepRatio->setToolTip(QString::fromStdString(g_LoadResString(51058).ToUtf8()));
-    grid->addWidget(m_pKeepRatio, 0, 8, 2, 1);
-    grid->setColumnStretch(9, 1);
+    grid->addWidget(m_pKeepRatio, 0, 9, 2, 1);
+    grid->setColumnStretch(10, 1);
     setWidget(body);
 
     for (CGeneralEdit* e : {m_pHeight, m_pWidth, m_pScaleH, m_pScaleW, m_pCentreX, m_pCentreY}) {

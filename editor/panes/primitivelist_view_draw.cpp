@@ -88,6 +88,11 @@ const char* PictureName(int id)
     case 639: return "vector";
     case 640:
     case 641: return "object-mixed";
+    case 644: return "toothbrush";
+    case 645: return "stipple";
+    case 646: return "towel";
+    case 647: return "simple-towel";
+    case 648: return "sequin-fill";
     default: return "object-other";
     }
 }

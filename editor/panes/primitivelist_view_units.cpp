@@ -294,10 +294,12 @@ int CPrimitivelistView::GetStitchIconId(const CNrvPrimitive* obj)
         case 9: return 635;
         case 10: return 636;
         case 11: return 637;
+        case 5: return 644;
+        case 8: return 645;
         case 12: return 638;
-        case 13:
-        case 14:
-        case 15: return 359;
+        case 13: return 646;
+        case 14: return 647;
+        case 15: return 648;
         default: return 630;
         }
     }

@@ -21,8 +21,10 @@ CNrvTool::~CNrvTool() { ClearSplits(); }
 
 RECT CNrvTool::GetSelectRect() { return RECT{0, 0, 0, 0}; }
 
-void CNrvTool::Activate(DRAW_PARA*)
+void CNrvTool::Activate(DRAW_PARA* dp)
 {
+    // Marks still showing go now: nothing would erase them later.
+    if (m_bMarksOnImage && dp) ToggleMarks(dp);
     m_bOverlayShown = 0;
     m_bTrack = 1;
     m_bSnapMarkShown = 0;
@@ -53,13 +55,9 @@ void CNrvTool::OnKeyUp(DRAW_PARA*) {}
 void CNrvTool::OnMouseMove(DRAW_PARA* dp)
 {
     if (m_bTrack) {
-        if (m_bOverlayShown) {
-            DrawCrossCursor(dp);
-            DrawCustomCursor(dp);
-        }
+        if (m_bMarksOnImage) ToggleMarks(dp);
         m_ptCursor = dp->pt;
-        DrawCrossCursor(dp);
-        DrawCustomCursor(dp);
+        ToggleMarks(dp);
         m_bOverlayShown = 1;
     }
     if (!m_bSnap || !m_pView) return;
@@ -85,12 +83,26 @@ void CNrvTool::OnMouseMove(DRAW_PARA* dp)
 
 int CNrvTool::DrawOverlay(DRAW_PARA* dp)
 {
-    if (m_bOverlayShown) {
-        DrawCrossCursor(dp);
-        DrawCustomCursor(dp);
-    }
+    // The cross and the pointer ring are the view's to draw again (ToggleMarks); a tool's own
+    // erase-and-redraw leaves them where they show.
     if (m_bSnapMarkShown && m_pView) return m_pView->DrawSnapMark(dp, m_ptSnap);
     return 0;
+}
+
+void CNrvTool::ToggleMarks(DRAW_PARA* dp)
+{
+    if (!dp || !dp->pDC) return;
+    DrawCrossCursor(dp);
+    DrawCustomCursor(dp);
+    if (dp->bClientDC) m_bMarksOnImage = !m_bMarksOnImage;
+}
+
+void CNrvTool::HidePointerMarks(DRAW_PARA* dp)
+{
+    if (m_bMarksOnImage) ToggleMarks(dp);
+    m_bOverlayShown = 0;
+    if (m_bSnapMarkShown && m_pView) m_pView->DrawSnapMark(dp, m_ptSnap);
+    m_bSnapMarkShown = 0;
 }
 
 void CNrvTool::ClearSplits()

@@ -51,6 +51,12 @@ public:
     static CString FormatMeasure(CTPoint a, CTPoint b);
     void DrawCrossCursor(DRAW_PARA* dp);
     void DrawCustomCursor(DRAW_PARA* dp);
+    // Erases the cross, the pointer ring and the grid mark where they show and notes them gone:
+    // what the tool drew by exclusive-or goes with the same drawing before another tool paints.
+    void HidePointerMarks(DRAW_PARA* dp);
+    // Draws the cross and the pointer ring by exclusive-or: on a drawing on the window they show
+    // or go; a repaint only draws them again where it paints.
+    void ToggleMarks(DRAW_PARA* dp);
 
     // Outline builders of the box-drawn shapes, from the drag's first and current corner. The
     // round rectangle, stars and heart append; the arrow and polygon refill the list.
@@ -74,6 +80,8 @@ public:
     CNrvEmbView* m_pView = nullptr;
     int m_bTrack = 0;
     int m_bOverlayShown = 0;
+    // The cross and the pointer ring are on the window's image now.
+    int m_bMarksOnImage = 0;
     CTPoint m_ptCursor;
     int m_bSnap = 0;
     int m_bSnapMarkShown = 0;

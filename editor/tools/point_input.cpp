@@ -4,6 +4,7 @@
 
 #include "afxkeystate.h"
 #include "model/nrvstyle.h"
+#include "primitives/embroidery_shared.h"
 #include "primitives/nrvprimitive.h"
 #include "quorith/arrows.h"
 #include "quorith/bezier.h"
@@ -100,7 +101,8 @@ CNrvPrimitive* CNrvTPointInput::BuildObject(CNrvStyle*) { return nullptr; }
 void CNrvTPointInput::ShowCursorOverlay(DRAW_PARA* dp)
 {
     m_bOverlayShown = 1;
-    CNrvTool::DrawOverlay(dp);
+    if (!m_bMarksOnImage) ToggleMarks(dp);
+    if (m_bSnapMarkShown && m_pView) m_pView->DrawSnapMark(dp, m_ptSnap);
 }
 
 void CNrvTPointInput::IdleEscape(DRAW_PARA*)
@@ -143,6 +145,8 @@ int CNrvTPointInput::CreateObject(DRAW_PARA* dp, int copySplits, const RECT* gro
     if (m_pView) m_pView->UpdateDesignStatus();
     Activate(dp);
     CRect area(rc);
+    // The joining stitches to the object before are new on screen too.
+    g_UniteLinkAndEmbedBounds(obj, area);
     if (grow) {
         CRect g(*grow);
         g.NormalizeRect();

@@ -124,8 +124,7 @@ void CNrvTSelFigure::OnKeyDown(DRAW_PARA* dp)
             Activate(dp);
             // The pointer marks come back at once.
             m_bOverlayShown = 1;
-            DrawCrossCursor(dp);
-            DrawCustomCursor(dp);
+            ToggleMarks(dp);
         } else if (CNrvStyle* style = GetActiveStyle()) {
             style->DeselectAll();
             style->UpdateSelectionRect();

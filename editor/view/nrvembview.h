@@ -309,6 +309,9 @@ public:
     // The keys the view takes before the tools and the framework: F10 and a lone Alt.
     BOOL PreTranslateKey(int qtKey, int release);
 
+    // The tool that goes takes its pointer marks with it, then is told it goes.
+    void DeactivateTool(DRAW_PARA* dp);
+
     // ---- members --------------------------------------------------------------------------------
     CDC* m_pBackBufferDC = nullptr;
     CGrid m_grid;

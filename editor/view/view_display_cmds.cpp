@@ -95,7 +95,7 @@ void OnHideSelected(CNrvEmbView* view)
     view->PrepareDrawPara(&dp, &dc, 1, 0);
     RECT rc{0, 0, 0, 0};
     style->HideSelected(rc);
-    if (view->m_pCurTool) view->m_pCurTool->Deactivate(&dp);
+    view->DeactivateTool(&dp);
     g_InvalidateViewDesignRect(view, rc);
     view->UpdateWindow();
     view->UpdateDesignStatus();

@@ -152,7 +152,7 @@ void OnImportStitchLibrary(CNrvEmbView* view)
     view->PrepareDrawPara(&dp, &dc, 1, 0);
     view->m_nPrevToolId = view->m_nCurToolId;
     view->SetZoomToolActive(0);
-    if (view->m_pCurTool) view->m_pCurTool->Deactivate(&dp);
+    view->DeactivateTool(&dp);
     view->m_nCurToolId = TOOL_DROP;
     view->m_pCurTool = view->m_pTools[TOOL_DROP];
     view->m_pCurTool->Activate(&dp);

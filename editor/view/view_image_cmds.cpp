@@ -68,7 +68,7 @@ void SwitchToImageTool(CNrvEmbView* view, int toolId)
     view->PrepareDrawPara(&dp, &dc, 1, 0);
     view->m_nPrevToolId = view->m_nCurToolId;
     view->SetZoomToolActive(0);
-    if (view->m_pCurTool) view->m_pCurTool->Deactivate(&dp);
+    view->DeactivateTool(&dp);
     view->m_nCurToolId = toolId;
     view->m_pCurTool = view->m_pTools[toolId];
     if (view->m_pCurTool) view->m_pCurTool->Activate(&dp);

@@ -71,9 +71,16 @@ void CNrvEmbView::SwitchTool(int newId, int prevId, DRAW_PARA* given)
         PrepareDrawPara(&own, &dc, 1, 0);
         dp = &own;
     }
-    if (m_pCurTool) m_pCurTool->Deactivate(dp);
+    DeactivateTool(dp);
     m_pCurTool = newId >= 0 && newId < TOOL_COUNT ? m_pTools[newId] : nullptr;
     if (m_pCurTool) m_pCurTool->Activate(dp);
+}
+
+void CNrvEmbView::DeactivateTool(DRAW_PARA* dp)
+{
+    if (!m_pCurTool) return;
+    m_pCurTool->HidePointerMarks(dp);
+    m_pCurTool->Deactivate(dp);
 }
 
 void CNrvEmbView::SelectSelectionTool()
@@ -88,7 +95,7 @@ int CNrvEmbView::SelectSelectionToolWithClick(DRAW_PARA* dp)
 {
     const int zoom = m_bZoomMode;
     m_nPrevToolId = m_nCurToolId = 0;
-    if (m_pCurTool) m_pCurTool->Deactivate(dp);
+    DeactivateTool(dp);
     m_pCurTool = m_pTools[0];
     if (m_pCurTool) m_pCurTool->Activate(dp);
     m_bZoomMode = zoom;

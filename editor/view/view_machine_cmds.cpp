@@ -278,7 +278,7 @@ void CNrvEmbView::RegisterMachineCommands()
         CClientDC dc(this);
         DRAW_PARA dp;
         PrepareDrawPara(&dp, &dc, 1, 0);
-        if (m_pCurTool) m_pCurTool->Deactivate(&dp);
+        DeactivateTool(&dp);
         style->DeselectAll();
         m_pCurTool = m_pTools[0];
         if (m_pCurTool) m_pCurTool->Activate(&dp);

@@ -96,7 +96,7 @@ void SwitchToMagicTool(CNrvEmbView* view, int toolId, int kind)
     view->m_nPrevToolId = view->m_nCurToolId;
     view->SetZoomToolActive(0);
     view->m_nCurToolId = toolId;
-    if (view->m_pCurTool) view->m_pCurTool->Deactivate(&dp);
+    view->DeactivateTool(&dp);
     style->DeselectAll();
     view->m_pCurTool = view->m_pTools[toolId];
     if (view->m_pCurTool) view->m_pCurTool->Activate(&dp);

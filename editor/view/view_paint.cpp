@@ -191,6 +191,10 @@ void CNrvEmbView::OnDraw(CDC* dc)
     if (style) style->DrawDesign(dp);
     if (m_pCurTool) m_pCurTool->DrawOverlay(&dp);
     if (m_bZoomMode && m_pZoomTool) m_pZoomTool->DrawOverlay(&dp);
+    // The pointer marks showing outside the painted area show inside it too, whatever the tool
+    // draws of its own.
+    for (CNrvTool* t : {m_pCurTool, m_bZoomMode ? m_pZoomTool : nullptr})
+        if (t && t->m_bMarksOnImage) t->ToggleMarks(&dp);
 
     POINT o;
     if (dp.bNoScroll)

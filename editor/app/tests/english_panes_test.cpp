@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -34,11 +36,15 @@
 #include "app/tests/started_frame.h"
 #include "dialogs/cross_edit_dlg.h"
 #include "dialogs/slow_show_dlg.h"
+#include "globals/frame_services.h"
 #include "globals/own_pictures.h"
 #include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "model/tests/style_test_support.h"
+#include "panes/color_palette_bar.h"
 #include "panes/primitivelist_bar.h"
+#include "panes/property_dialog_bar.h"
+#include "panes/tab_ctrl_complex.h"
 #include "panes/primitivelist_view.h"
 #include "panes/stitchlist_bar.h"
 #include "panes/stitchlist_grid.h"
@@ -134,6 +140,26 @@ void CheckWidgets(QWidget* root, const std::string& where)
                     << where << ": " << buttons[i]->objectName().toStdString() << " over " << buttons[j]->objectName().toStdString();
 }
 
+// The shown controls of each parent lie inside it and apart from one another.
+void CheckApart(QWidget* root, const std::string& where)
+{
+    std::map<QWidget*, std::vector<QWidget*>> siblings;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (w->isVisible() && w->parentWidget() && (qobject_cast<QLabel*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                                                     qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w)))
+            siblings[w->parentWidget()].push_back(w);
+    auto name = [](const QWidget* w) {
+        const auto* l = qobject_cast<const QLabel*>(w);
+        return w->objectName().toStdString() + (l ? " '" + l->text().toStdString() + "'" : std::string());
+    };
+    for (const auto& [parent, ws] : siblings)
+        for (size_t i = 0; i < ws.size(); ++i) {
+            EXPECT_TRUE(parent->rect().contains(ws[i]->geometry())) << where << ": " << name(ws[i]) << " cut by its parent";
+            for (size_t j = i + 1; j < ws.size(); ++j)
+                EXPECT_FALSE(ws[i]->geometry().intersects(ws[j]->geometry())) << where << ": " << name(ws[i]) << " over " << name(ws[j]);
+        }
+}
+
 // An object of a given type and fill stitch kind, for the object list's pictures.
 class TypedObject : public modeltest::KeptRun {
 public:
@@ -144,8 +170,9 @@ public:
 };
 
 // The pictures of the object list, by the ids its rows use.
-const int kPictureIds[] = {325, 358, 359, 360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 370, 371, 372, 373, 374,
-                           375, 376, 377, 378, 379, 380, 630, 631, 632, 633, 634, 635, 636, 637, 638, 639, 640, 641};
+const int kPictureIds[] = {325, 358, 359, 360, 361, 362, 363, 364, 365, 366, 367, 368, 369, 370, 371, 372, 373, 374, 375,
+                           376, 377, 378, 379, 380, 630, 631, 632, 633, 634, 635, 636, 637, 638, 639, 640, 641, 644, 645,
+                           646, 647, 648};
 
 class EnglishPanes : public frametest::StartedFrame {
 protected:
@@ -280,6 +307,64 @@ TEST_F(EnglishPanes, EveryPaneAndTheStatusBarReadInEnglish)
     CheckWidgets(panel, "slow redraw");
     for (QPushButton* b : panel->findChildren<QPushButton*>()) EXPECT_FALSE(b->toolTip().isEmpty());
     R()->TriggerCommand(33222);
+}
+
+TEST_F(EnglishPanes, BarsAndTheStatusBarShowTheirControlsWholeAndApart)
+{
+    // The window as it opens on a screen 1600 wide.
+    F()->resize(1600, 1000);
+    AddObjects();
+    R()->TriggerCommand(32982);  // select all: the size bar fills in
+    ProcessEventsFor(50);
+    // The colour toolbar at the width the window gives it: its buttons after the cells, whole.
+    QDockWidget* colours = F()->GetPane(33536);
+    ASSERT_TRUE(colours && colours->isVisible());
+    Save(colours, QStringLiteral("colour_toolbar_default.png"));
+    CheckApart(colours, "colour toolbar");
+    for (UINT id : {33592u, 33591u, 33595u, 33597u}) {
+        QToolButton* b = static_cast<CColorPaletteBar*>(colours)->GetButton(id);
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->isVisible()) << id;
+        EXPECT_TRUE(b->parentWidget()->rect().contains(b->geometry())) << id << " outside the bar";
+    }
+    // The size bar: no label over another.
+    QDockWidget* size = F()->GetPane(447);
+    ASSERT_NE(size, nullptr);
+    size->show();
+    ProcessEventsFor(20);
+    Save(size, QStringLiteral("size_bar_default.png"));
+    CheckApart(size, "size bar");
+    // Every hint of the status bar shows whole, as a label of a pane does.
+    for (int id : {52500, 52501, 52502}) {
+        g_FrameServices().SetStatusPrompt(g_LoadResString(id));
+        ProcessEventsFor(20);
+        CheckWidgets(F()->statusBar(), "status bar " + std::to_string(id));
+    }
+    Save(F()->statusBar(), QStringLiteral("status_bar_direction_hint.png"));
+}
+
+TEST_F(EnglishPanes, PropertyPagesKeepTheirControlsApartWithTheObjectListShown)
+{
+    AddObjects();
+    auto* list = F()->GetPane(33005);
+    auto* pane = static_cast<CPropertyDialogBar*>(F()->GetPane(523));
+    ASSERT_TRUE(list && pane);
+    if (!list->isVisible()) R()->TriggerCommand(33005);  // View > Object List
+    pane->show();
+    ProcessEventsFor(50);
+    ASSERT_TRUE(list->isVisible());
+    CTabCtrlComplex* strip = pane->ParamStrip();
+    pane->SelectPage(CPropertyDialogBar::PAGE_LETTERS, 1);
+    ProcessEventsFor(20);
+    Save(pane, QStringLiteral("property_pane_with_object_list.png"));
+    // Each page has at least the height its controls need (the rest scrolls).
+    for (int t = 0; t < strip->count(); ++t) {
+        QTest::mouseClick(strip->tabBar(), Qt::LeftButton, {}, strip->tabBar()->tabRect(t).center());
+        ProcessEventsFor(10);
+        QWidget* page = strip->Page(t);
+        ASSERT_NE(page, nullptr);
+        EXPECT_GE(page->height(), page->minimumSizeHint().height()) << "tab " << t << " squashed";
+    }
 }
 
 TEST_F(EnglishPanes, ObjectListHeadsPicturesAndHeight)

@@ -59,6 +59,7 @@
 #include "dialogs/values/select_order_dialogs.h"
 #include "dialogs/values/start_end_point_dialog.h"
 #include "dialogs/values/transform_dialogs.h"
+#include "globals/dialog_seam.h"
 #include "globals/dialog_seam_names.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
@@ -172,6 +173,8 @@ std::vector<std::string> EnglishFaults(QWidget* top, const QString& name)
     for (const Text& t : Texts(top))
         if (HasCjk(t.text)) fault(t.where + QStringLiteral(" is Chinese: ") + t.text);
     if (top->windowTitle().trimmed().isEmpty()) fault(QStringLiteral("no title"));
+    else if (top->width() < g_TitleWidthNeeded(top))
+        fault(QStringLiteral("title '%1' is cut: %2 wide for %3").arg(top->windowTitle()).arg(top->width()).arg(g_TitleWidthNeeded(top)));
 
     std::vector<QAbstractButton*> buttons;
     for (QWidget* w : top->findChildren<QWidget*>()) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -398,6 +400,18 @@ TEST(ObjectListIcons, TypeAndStitchIconsByCode)
     for (const Case& c : cases) {
         KeptRun o(&s, Row(2), c.type, PRIM_KIND_EMBROIDERY);
         EXPECT_EQ(CPrimitivelistView::GetObjectIconId(&o), c.object) << c.type;
+    }
+    // Every fill of an area object has a picture of its own: none shows the unknown type's.
+    std::set<QByteArray> drawings;
+    for (int fill : {1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 13, 14, 15}) {
+        struct Filled : KeptRun {
+            Filled(CNrvStyle* s, int fill) : KeptRun(s, Row(2), 13, PRIM_KIND_EMBROIDERY) { m_FillType.m_nStitchType = fill; }
+        } o(&s, fill);
+        const int id = CPrimitivelistView::GetStitchIconId(&o);
+        EXPECT_NE(id, 359) << "fill " << fill;
+        const QImage pic = g_PrimitivelistPicture(id, Qt::white, Qt::black);
+        EXPECT_TRUE(drawings.insert(QByteArray(reinterpret_cast<const char*>(pic.constBits()), (int)pic.sizeInBytes())).second)
+            << "fill " << fill << " drawn as another";
     }
 }
 

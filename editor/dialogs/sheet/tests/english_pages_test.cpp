@@ -132,7 +132,14 @@ private:
         else if (Box(w).right() > m_root->width() - 1)
             Fault(where + QStringLiteral(": \"") + text + QStringLiteral("\" runs past the window's edge"));
     }
-    QRect Box(const QWidget* w) const { return QRect(w->mapTo(m_root, QPoint(0, 0)), w->size()); }
+    // What shows of the widget: its rectangle clipped by each parent's (a scrolled page shows part).
+    QRect Box(const QWidget* w) const
+    {
+        QRect r(w->mapTo(m_root, QPoint(0, 0)), w->size());
+        for (const QWidget* p = w->parentWidget(); p && p != m_root; p = p->parentWidget())
+            r &= QRect(p->mapTo(m_root, QPoint(0, 0)), p->size());
+        return r;
+    }
     static QString Describe(const QAbstractButton* b)
     {
         return QLatin1Char('"') + (b->text().isEmpty() ? b->toolTip() : b->text()) + QStringLiteral("\"#") + b->objectName();
@@ -173,6 +180,7 @@ void EachTab(QTabWidget* tabs, Inspector& inspect, const QString& where)
         ASSERT_EQ(tabs->currentIndex(), t) << where.toStdString();
         const QString tab = where + QStringLiteral(" tab ") + QString::number(t);
         QWidget* page = tabs->currentWidget();
+        if (auto* strip = qobject_cast<CTabCtrlComplex*>(tabs)) page = strip->Page(t);
         inspect.Check(tab);
         if (auto* fill = qobject_cast<CPropertyStitchFillDlg*>(page)) EachItem(fill->Combo(), inspect, tab);
         if (auto* outline = qobject_cast<CPropertyStitchOutlineDlg*>(page)) EachItem(outline->Combo(), inspect, tab);
@@ -209,7 +217,7 @@ TEST(EnglishPages, PropertyPaneShowsEveryPageAndPanelInEnglishUncut)
         EachTab(bar.ParamStrip(), inspect, QStringLiteral("parameters"));
 
         // The fill tab with the satin panel, as a new user first sees the pane.
-        bar.ParamStrip()->setCurrentWidget(bar.FillPage());
+        bar.ParamStrip()->setCurrentIndex(bar.ParamStrip()->PagePosition(bar.FillPage()));
         EachItem(bar.FillPage()->Combo(), inspect, QStringLiteral("fill again"));
         bar.FillPage()->Combo()->setCurrentIndex(0);
         emit bar.FillPage()->Combo()->activated(0);
