@@ -508,6 +508,9 @@ BOOL CNrvEmbApp::InitInstance(const QStringList& args)
     m_bStartupComplete = FALSE;
     m_bSemaphoreReleased = FALSE;
     m_bSaveWorkspace = TRUE;
+    // The real frame and its documents answer the views and panes from here on, whoever held the
+    // seam before this start.
+    g_InstallAppFrameServices();
 
     // One editor: a later start hands its designs to the running one and ends, before it
     // touches the logs the running one writes.
