@@ -168,6 +168,8 @@ void CNrvEmbView::RegisterMachineCommands()
         if (style->m_nMachMinStitch > style->m_nMachMaxStitch) style->m_nMachMinStitch = style->m_nMachMaxStitch;
         if (style->m_nMachMaxJump > style->m_nMachMaxStitch) style->m_nMachMaxJump = style->m_nMachMaxStitch;
         SetMaxStitchLength(g_LengthToCoord(style->m_nMachMaxStitch / 100.0));
+        // The pane's length fields take the new limits now, not at the next selection; its page stays.
+        g_FrameServices().SelectPropertyPage(-1, 0);
         if (style->m_bMachOutputTrim == trim && style->m_nMachJumpTrim == jumps) return;
         style->ApplyMachineTrimSettings();
         UpdateDesignStatus();

@@ -27,12 +27,17 @@
 #include "controls/line_type_combo.h"
 #include "dialogs/options/config_sheet.h"
 #include "dialogs/sequins/tests/dialog_driver.h"
+#include "dialogs/sheet/link_page.h"
 #include "dialogs/sheet/property_sheet.h"
 #include "dialogs/sheet/special_pages.h"
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "model/nrvstyle.h"
 #include "model/tests/style_test_support.h"
+#include "panels/link_panels.h"
+#include "panes/property_dialog_bar.h"
+#include "panes/tab_ctrl_complex.h"
+#include "primitives/run_object.h"
 #include "records/hotkeys.h"
 #include "view/nrvembview.h"
 
@@ -277,4 +282,66 @@ TEST_F(MenuItems, ProductionWorksheetIsInTheInterfacesLanguage)
     EXPECT_EQ(lines[1], QStringLiteral("# #:"));
     EXPECT_EQ(lines[3], QStringLiteral("2.  C2  Brand  红  "));
     EXPECT_TRUE(lines.last().isEmpty());
+}
+
+// The run length of the connection after an object, typed into the property pane's link page, is
+// held to the machine's longest stitch as Tools > Machine Format Values sets it, lowered or raised
+// again after the page was built.
+TEST_F(MenuItems, LinkRunLengthFollowsTheMachinesLongestStitch)
+{
+    CNrvStyle* style = View()->GetStyle();
+    CList<CTPoint, CTPoint> pts;
+    pts.AddTail(CTPoint(DESIGN_ORIGIN, DESIGN_ORIGIN));
+    pts.AddTail(CTPoint(DESIGN_ORIGIN + 3000, DESIGN_ORIGIN));
+    pts.AddTail(CTPoint(DESIGN_ORIGIN + 3000, DESIGN_ORIGIN + 3000));
+    RECT rc;
+    style->InsertObject(&rc, new CNrvPRun(style, pts, RUN_KIND_RUN, 0), 0);
+    style->CountAllStitches();
+    ASSERT_GT(style->GetStitchCount(), 0);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    auto* pane = static_cast<CPropertyDialogBar*>(F()->GetPane(523));
+    ASSERT_NE(pane, nullptr);
+    QTabBar* tabs = pane->ParamStrip()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(CPropertyDialogBar::PAGE_LINK).center());
+    ProcessEventsFor(10);
+    auto* run = pane->LinkPage()->OutLinkPanel()->findChild<CGeneralEdit*>(QStringLiteral("3299"));
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(run->isVisible());
+    ASSERT_TRUE(run->isEnabled());
+
+    // The longest stitch set in the dialog, as a user types it there.
+    const auto machine = [&](const QString& longest) {
+        g_DialogSeam().SetScripted(false);
+        OnNextModal([&](QWidget* w) {
+            auto* edit = Child<CGeneralEdit>(w, 4029);
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, longest);
+            Click(w, IDOK);
+        });
+        Choose(33022);
+        g_DialogSeam().SetScripted(true);
+    };
+    // A length typed into the pane and entered; what the selected object keeps.
+    const auto typed = [&](const QString& length) {
+        QTest::mouseClick(run, Qt::LeftButton);
+        run->selectAll();
+        QTest::keyClicks(run, length);
+        QTest::keyClick(run, Qt::Key_Return);
+        ProcessEventsFor(20);
+        CNrvPrimitive* o = style->GetChainHead();
+        CStitchConnectType c;
+        o->GetConnectType(c);
+        return c.m_LinkAfter.m_dRunLength;
+    };
+
+    machine(QStringLiteral("8"));
+    EXPECT_EQ(pane->GetCurrentPage(), CPropertyDialogBar::PAGE_LINK);
+    EXPECT_TRUE(run->isVisible());
+    EXPECT_EQ(style->m_nMachMaxStitch, 800);
+    EXPECT_DOUBLE_EQ(typed(QStringLiteral("11")), 8.0);
+    machine(QStringLiteral("12.1"));
+    EXPECT_EQ(style->m_nMachMaxStitch, 1210);
+    EXPECT_DOUBLE_EQ(typed(QStringLiteral("11")), 11.0);
+    EXPECT_DOUBLE_EQ(typed(QStringLiteral("13")), 12.1);
 }

@@ -43,6 +43,8 @@ protected:
         QDir().mkpath(dir.path() + QStringLiteral("/program/cfgpara"));
         g_DialogSeam().SetScripted(true);
         g_DialogSeam().m_shownTexts.clear();
+        // The sheet opens on the page chosen last, which a test before this one may have left.
+        CNrvConfigSheet::s_nLastPage = 0;
     }
     void TearDown() override
     {
