@@ -764,7 +764,7 @@ void CNrvPLetter::CommitNodeEdit(DRAW_PARA* dp, CTPoint from, CTPoint to, int mo
     case 7:
         for (POSITION p = m_listCharacters.GetHeadPosition(); p;) {
             CNrvPWord* c = m_listCharacters.GetNext(p);
-            if (!c->m_ptCentreHandle.bSelect == 1) continue;
+            if (!CentrePicked(c)) continue;
             CTPoint shift, pivot;
             double angle = 0.0;
             CentreDragMotion(c, from, to, shift, pivot, angle);

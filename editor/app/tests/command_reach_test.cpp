@@ -343,6 +343,13 @@ TEST_F(CommandReach, FunctionsBetweenStitchesGoIntoTheRunPickedWithTheSelectionT
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i].nFuncCode, i % 2 ? 9 : 0) << i;
     EXPECT_EQ(s->GetStitchCount(), 79);
+    // Edit > Undo gives the run its 40 stitches back.
+    ASSERT_TRUE(Opened(57643)->isEnabled());
+    Opened(57643)->trigger();
+    CNrvPrimitive* back = s->GetChainHead();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(modeltest::Stitches(back).size(), 40u);
+    EXPECT_EQ(s->GetStitchCount(), 40);
 }
 
 // The keys of a drawing tool that collects points go to the tool before the shortcut table.

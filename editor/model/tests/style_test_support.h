@@ -47,9 +47,11 @@ public:
     int HitTestPoint(DRAW_PARA* dp) override { return m_rcBound.PtInRect(POINT{dp->pt.x, dp->pt.y}); }
     CNrvPrimitive* CloneWithStitches(CNrvPrimitive** target) override
     {
-        auto* c = new KeptRun(GetOwner(), {}, GetObjectType(), GetKind());
+        // Into the object given, as undo restores a design object in place.
+        auto* c = target && *target ? static_cast<KeptRun*>(*target) : new KeptRun(GetOwner(), {}, GetObjectType(), GetKind());
         c->CopyStitches(this);
         c->SetNumber(GetNumber());
+        c->RecalcBounds();
         if (target) *target = c;
         return c;
     }
