@@ -491,14 +491,16 @@ void CMainFrame::CreateStatusBar()
     const int ids[6] = {33130, 33131, 33133, 33132, 33134, 33135};
     const int letters[6] = {15, 60, 36, 15, 46, 21};
     // The measures pane is as wide as its four measures; the hint pane takes the room left, so
-    // that a long hint shows whole.
+    // that a long hint shows whole on a wide window and the other panes keep their room on a
+    // narrow one.
     QString measures;
     for (int id : {50846, 50847, 50848, 50849}) measures += Q(g_LoadResString(id)) + QStringLiteral("-000.00  ");
     for (int i = 0; i < 6; ++i) {
         auto* label = new QLabel(bar);
         label->setObjectName(IdName(ids[i]));
         const QFontMetrics fm = label->fontMetrics();
-        label->setMinimumWidth(i == 1 ? fm.horizontalAdvance(measures) : fm.horizontalAdvance(QString(letters[i], QLatin1Char('a'))));
+        if (i == 4) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        else label->setMinimumWidth(i == 1 ? fm.horizontalAdvance(measures) : fm.horizontalAdvance(QString(letters[i], QLatin1Char('a'))));
         bar->addWidget(label, i == 4 ? 1 : 0);
         m_statusPanes[i] = label;
     }

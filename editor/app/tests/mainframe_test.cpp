@@ -377,3 +377,29 @@ TEST_F(Frame, KeyStatesStatusBarAndAStepReachTheRunningEditor)
     const QByteArray out = qgetenv("NRV_TEST_OUTPUT");
     if (!out.isEmpty()) f->grab().save(QString::fromLocal8Bit(out) + QStringLiteral("/frame_after_step.png"));
 }
+
+// At the window's first size on a small screen the status bar's panes sit side by side, each wide
+// enough for what it shows while a shape is drawn; the hint pane takes what room is left.
+TEST_F(Frame, StatusPanesNeverOverlapAtASmallWindow)
+{
+    Start();
+    CMainFrame* f = F();
+    f->resize(1040, 780);
+    f->show();
+    ProcessEventsFor(20);
+    f->SetStatusStitchNumber(L"32800/ 32800");
+    f->SetStatusSize(CNrvTool::FormatMeasure(CTPoint(DESIGN_ORIGIN, DESIGN_ORIGIN),
+                                             CTPoint(DESIGN_ORIGIN - 12345, DESIGN_ORIGIN + 23456)));
+    f->SetStatusStitchType(g_LoadResString(50000));
+    f->SetStatusPrompt(CString(L"Click the points of the outline; Enter ends it and Backspace takes one back."));
+    ProcessEventsFor(20);
+    for (int a = 0; a <= 10; a += 2) {
+        QLabel* pane = f->GetStatusPane(a);
+        ASSERT_NE(pane, nullptr);
+        if (a != 8)
+            EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(pane->text().trimmed()))
+                << a << ": " << pane->text().toStdString();
+        for (int b = a + 2; b <= 10; b += 2)
+            EXPECT_FALSE(pane->geometry().intersects(f->GetStatusPane(b)->geometry())) << a << " and " << b;
+    }
+}
