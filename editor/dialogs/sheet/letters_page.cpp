@@ -418,6 +418,9 @@ void CPropertyFontDlg::InitControls()
     m_comboLetter->setObjectName(QStringLiteral("3088"));
     m_comboSystem = new CFontPreviewCombo(this);
     m_comboSystem->setObjectName(QStringLiteral("3071"));
+    // The field takes the width the page has; its open list is as wide as the names and samples.
+    m_comboSystem->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_comboSystem->setMinimumContentsLength(6);
     auto* fonts = new QHBoxLayout;
     fonts->addWidget(m_comboLetter, 1);
     fonts->addWidget(m_comboSystem, 1);

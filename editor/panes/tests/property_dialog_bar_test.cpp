@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -631,4 +633,21 @@ TEST_F(PropertyBar, SaveLeavesATemplateItCannotReadAndSaysWhy)
         EXPECT_EQ(folder.Read(), bytes);
         g_DialogSeam().m_answers.clear();
     }
+}
+// The text page needs no more width with a system font than with a letter font: the system font
+// list, whose entries show a sample beside each name, gives way rather than widen the pane or
+// push the page under a sideways scroll bar.
+TEST_F(PropertyBar, TextPageIsNoWiderWithASystemFont)
+{
+    const auto least = [&](int type) {
+        S().m_DefLetterPara.m_nFontType = type;
+        Show(13, 1);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar->findChild<QWidget*>(type ? QStringLiteral("3071") : QStringLiteral("3088"))->isVisible(), true);
+        auto* scroll = qobject_cast<QScrollArea*>(bar->ParamStrip()->currentWidget());
+        return scroll ? scroll->widget()->minimumSizeHint().width() : -1;
+    };
+    const int letters = least(0);
+    ASSERT_GT(letters, 0);
+    EXPECT_LE(least(1), letters);
 }
