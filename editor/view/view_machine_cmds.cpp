@@ -179,9 +179,10 @@ void CNrvEmbView::RegisterMachineCommands()
     // Short stitches.
     on(33227, [this] {
         CNrvStyle* style = GetStyle();
-        QVariantMap v{{S("m_dLength"), g_nSmallStitchLength / 100.0}};
+        // The setting is in design units, not hundredths like the other remembered lengths.
+        QVariantMap v{{S("m_dLength"), g_CoordToLength(g_nSmallStitchLength)}};
         if (g_DialogSeam().DoModal("CSmallStitchDlg", v, this) != IDOK) return;
-        g_nSmallStitchLength = Hundredths(v.value(S("m_dLength")));
+        g_nSmallStitchLength = (int)g_FloatToInt(g_LengthToCoord(v.value(S("m_dLength")).toDouble()));
         const int before = style->GetStitchCount();
         style->RemoveShortStitches(g_nSmallStitchLength);
         style->CountAllStitches();

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSlider>
@@ -21,7 +22,10 @@
 #include "dialogs/values/offset_outline_dialogs.h"
 #include "dialogs/values/select_order_dialogs.h"
 #include "dialogs/values/start_end_point_dialog.h"
+#include "dialogs/values/tests/value_dialog_test_support.h"
+#include "globals/resources.h"
 #include "common/records.h"
+#include "model/tests/style_test_support.h"
 #include "primitives/complex.h"
 #include "primitives/letter.h"
 #include "primitives/run_object.h"
@@ -184,10 +188,17 @@ TEST_F(SlowShowRoute, OnShowsThePanelWhosePlayRunsTheReplayAndOffHidesItAndPutsT
     EXPECT_EQ(view->m_nCurToolId, 0);
     EXPECT_TRUE(Selected().empty());
 
-    // The speed slider sets the step; play starts the timer from the view's position.
-    panel->m_sliderSpeed->setValue(10);
-    Q_EMIT panel->m_sliderSpeed->sliderReleased();
-    EXPECT_EQ(view->m_nSlowShowStep, 10);
+    // Clicks on the speed slider's groove left of the handle page it down to 10: each takes at
+    // once, in the text and the step; play starts the timer from the view's position.
+    QSlider* slider = panel->m_sliderSpeed;
+    const QPoint groove(3, slider->height() / 2);
+    for (int expected : {30, 20, 10}) {
+        QTest::mouseClick(slider, Qt::LeftButton, {}, groove);
+        ASSERT_EQ(slider->value(), expected);
+        EXPECT_EQ(view->m_nSlowShowStep, expected);
+        EXPECT_EQ(panel->m_groupSpeed->title(),
+                  QString::fromStdString(g_LoadResString(56052).ToUtf8()).arg(expected));
+    }
     panel->m_btnPlay->click();
     EXPECT_TRUE(view->IsSlowRedrawRunning());
     EXPECT_EQ(S().GetCursorStitchNumber(), 1);
@@ -443,7 +454,7 @@ TEST_F(MachineRoute, RealDialogsGiveTheSettingsBackUnchangedOnOk)
     S().m_nMachMaxJump = 700;
     const int outlineOffset = g_DesignOutlinePara.nOffset, smallStitch = g_nSmallStitchLength;
     g_DesignOutlinePara.nOffset = 250;
-    g_nSmallStitchLength = 40;
+    g_nSmallStitchLength = 400;
     Seam().SetScripted(false);
     for (UINT id : {33022u, 33390u, 33227u}) {
         bool reached = false;
@@ -459,9 +470,41 @@ TEST_F(MachineRoute, RealDialogsGiveTheSettingsBackUnchangedOnOk)
     EXPECT_EQ(S().m_nMachMinStitch, 30);
     EXPECT_EQ(S().m_nMachMaxJump, 700);
     EXPECT_EQ(g_DesignOutlinePara.nOffset, 250);
-    EXPECT_EQ(g_nSmallStitchLength, 40);
+    EXPECT_EQ(g_nSmallStitchLength, 400);
     g_DesignOutlinePara.nOffset = outlineOffset;
     g_nSmallStitchLength = smallStitch;
+}
+
+// The minimum is shown and typed in millimetres: a fresh program shows 0.50, and 1.0 typed takes
+// away the 0.3 and 0.8 mm stitches and keeps the 3 mm ones.
+TEST_F(MachineRoute, RemoveShortStitchesTakesTheTypedMillimetres)
+{
+    g_RegisterOffsetOutlineDialogs();
+    const int saved = g_nSmallStitchLength;
+    g_nSmallStitchLength = 500;
+    auto* run = new modeltest::KeptRun(
+        &S(), {CPoint(O, O), CPoint(O + 3000, O), CPoint(O + 3300, O), CPoint(O + 4100, O), CPoint(O + 7100, O)});
+    RECT rc;
+    S().InsertObject(&rc, run, 0);
+    S().CountAllStitches();
+    QString shown;
+    Seam().SetScripted(false);
+    OnNextModal([&](QWidget* w) {
+        auto* d = qobject_cast<QDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        shown = valuetest::Text(d, 4211);
+        valuetest::Type(d, 4211, "1.0");
+        valuetest::ClickId(d, IDOK);
+    });
+    ASSERT_TRUE(Run(33227));
+    Seam().SetScripted(true);
+    EXPECT_EQ(shown, QStringLiteral("0.50"));
+    EXPECT_EQ(g_nSmallStitchLength, 1000);
+    std::vector<int> lengths;
+    const std::vector<CStitchPos> after = AllStitches();
+    for (size_t i = 1; i < after.size(); ++i) lengths.push_back(after[i].x - after[i - 1].x);
+    EXPECT_EQ(lengths, (std::vector<int>{4100, 3000}));
+    g_nSmallStitchLength = saved;
 }
 
 }  // namespace
