@@ -5,10 +5,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <functional>
 
 #include "dialogs/dialog_text.h"
 #include "globals/dialog_seam.h"
@@ -44,6 +47,26 @@ private:
     CNrvEmbView* m_pView;
 };
 
+// A slider that says when the mouse lets it go: after a drag of the handle, and after a click
+// on the groove that moved the handle by a page, which no drag signal reports.
+class CSpeedSlider : public QSlider {
+public:
+    CSpeedSlider(std::function<void()> released, QWidget* parent)
+        : QSlider(Qt::Horizontal, parent), m_released(std::move(released))
+    {
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QSlider::mouseReleaseEvent(event);
+        if (event->button() == Qt::LeftButton && m_released) m_released();
+    }
+
+private:
+    std::function<void()> m_released;
+};
+
 }  // namespace
 
 CSlowShowDlg::CSlowShowDlg(CSlowShowTarget* target, QWidget* parent) : QDialog(parent), m_pTarget(target)
@@ -61,7 +84,7 @@ CSlowShowDlg::CSlowShowDlg(CSlowShowTarget* target, QWidget* parent) : QDialog(p
     m_groupSpeed = new QGroupBox(this);
     m_groupSpeed->setObjectName(QStringLiteral("4400"));
     auto* speedRow = new QVBoxLayout(m_groupSpeed);
-    m_sliderSpeed = new QSlider(Qt::Horizontal, m_groupSpeed);
+    m_sliderSpeed = new CSpeedSlider([this]() { OnSpeedReleased(m_sliderSpeed->value()); }, m_groupSpeed);
     m_sliderSpeed->setObjectName(QStringLiteral("4401"));
     speedRow->addWidget(m_sliderSpeed);
     layout->addWidget(m_groupSpeed);
@@ -74,7 +97,6 @@ CSlowShowDlg::CSlowShowDlg(CSlowShowTarget* target, QWidget* parent) : QDialog(p
     connect(m_btnShowAll, &QPushButton::clicked, this, [this]() { OnShowAll(); });
     connect(m_btnRestart, &QPushButton::clicked, this, [this]() { OnRestart(); });
     connect(m_checkAutoScroll, &QCheckBox::clicked, this, [this]() { OnAutoScroll(); });
-    connect(m_sliderSpeed, &QSlider::sliderReleased, this, [this]() { OnSpeedReleased(m_sliderSpeed->value()); });
 }
 
 void CSlowShowDlg::showEvent(QShowEvent* event)

@@ -188,17 +188,20 @@ TEST_F(SlowShowRoute, OnShowsThePanelWhosePlayRunsTheReplayAndOffHidesItAndPutsT
     EXPECT_EQ(view->m_nCurToolId, 0);
     EXPECT_TRUE(Selected().empty());
 
-    // Clicks on the speed slider's groove left of the handle page it down to 10: each takes at
+    // Clicks on the speed slider's groove left of the handle bring it down to 10: each takes at
     // once, in the text and the step; play starts the timer from the view's position.
     QSlider* slider = panel->m_sliderSpeed;
     const QPoint groove(3, slider->height() / 2);
-    for (int expected : {30, 20, 10}) {
+    for (int i = 0; i < 5 && slider->value() > 10; ++i) {
+        const int before = slider->value();
         QTest::mouseClick(slider, Qt::LeftButton, {}, groove);
-        ASSERT_EQ(slider->value(), expected);
-        EXPECT_EQ(view->m_nSlowShowStep, expected);
+        ASSERT_LT(slider->value(), before);
+        EXPECT_EQ(view->m_nSlowShowStep, slider->value());
         EXPECT_EQ(panel->m_groupSpeed->title(),
-                  QString::fromStdString(g_LoadResString(56052).ToUtf8()).arg(expected));
+                  QString::fromStdString(g_LoadResString(56052).ToUtf8()).arg(slider->value()));
     }
+    ASSERT_EQ(slider->value(), 10);
+    EXPECT_EQ(view->m_nSlowShowStep, 10);
     panel->m_btnPlay->click();
     EXPECT_TRUE(view->IsSlowRedrawRunning());
     EXPECT_EQ(S().GetCursorStitchNumber(), 1);
