@@ -70,6 +70,7 @@ CZoomFactorDlg::CZoomFactorDlg(QWidget* parent) : QDialog(parent)
     m_editValue->setObjectName(QStringLiteral("4041"));
     m_unit = new QLabel(QStringLiteral("mm"), this);
     m_checkBlur = new QCheckBox(g_DialogText(53057), this);
+    m_checkBlur->setObjectName(QStringLiteral("4044"));
     grid->addWidget(m_label, 0, 0);
     grid->addWidget(m_editValue, 0, 1);
     grid->addWidget(m_unit, 0, 2);

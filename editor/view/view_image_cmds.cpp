@@ -29,7 +29,6 @@ QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
 
 int s_nPhotoDistance = 100;
-int s_bPhotoEdgeBlur = 0;
 
 CString FolderOr(const CString& path)
 {
@@ -85,6 +84,7 @@ void OnInsertImage(CNrvEmbView* view)
     req.strFilter = filter;
     req.strDefExt = g_GetFileTypeExt(0);
     req.strFolder = FolderOr(g_strOpenFileNvdImagePath);
+    req.nPreviewMode = NRV_PREVIEW_IMAGE;
     CString path;
     int index = 1;
     if (!g_DialogSeam().FileDialog(req, path, index)) return;
@@ -118,11 +118,12 @@ void OnPhotoStitch(CNrvEmbView* view)
     if (!style) return;
     QVariantMap values{{QStringLiteral("m_nMode"), 2},
                        {QStringLiteral("m_dCellSize"), s_nPhotoDistance / 100.0},
-                       {QStringLiteral("m_bEdgeBlur"), s_bPhotoEdgeBlur}};
+                       {QStringLiteral("m_bEdgeBlur"), g_nPhotoStitchOption}};
     if (g_DialogSeam().DoModal("CZoomFactorDlg", values, view) != IDOK) return;
     const double value = values.value(QStringLiteral("m_dCellSize")).toDouble();
     s_nPhotoDistance = (int)g_FloatToInt(value * 100.0);
-    s_bPhotoEdgeBlur = values.value(QStringLiteral("m_bEdgeBlur")).toInt();
+    // The model hands this option to the picture it stitches.
+    g_nPhotoStitchOption = values.value(QStringLiteral("m_bEdgeBlur")).toInt();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RECT rc{0, 0, 0, 0};
     style->MakePhotoStitch(rc, (int)g_FloatToInt(g_LengthToCoord(value)));
@@ -340,7 +341,7 @@ bool g_IsInsertableImageName(const CString& path)
 }
 
 int g_GetPhotoStitchDistance() { return s_nPhotoDistance; }
-int g_GetPhotoStitchEdgeBlur() { return s_bPhotoEdgeBlur; }
+int g_GetPhotoStitchEdgeBlur() { return g_nPhotoStitchOption; }
 
 void g_RegisterViewImageCommands(CNrvEmbView* view)
 {

@@ -1,8 +1,14 @@
 #include <QAction>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QImage>
 
 #include "afxmsgbox.h"
+#include "dialogs/sequins/tests/dialog_driver.h"
+#include "dialogs/shell_dialogs.h"
 #include "formats/preview/design_head.h"
+#include "primitives/image.h"
 #include "primitives/nrvprimitive.h"
 #include "primitives/tests/letter_test_support.h"
 #include "records/draw_pens.h"
@@ -209,6 +215,46 @@ TEST_F(DisplayRoute, PhotoStitchKeepsTheDistanceRoundedToHundredths)
     EXPECT_EQ(Seam().m_dialogRequests[0].values.value(QStringLiteral("m_nMode")).toInt(), 2);
     EXPECT_EQ(g_GetPhotoStitchDistance(), 0);
     EXPECT_EQ(g_GetPhotoStitchEdgeBlur(), 1);
+    g_nPhotoStitchOption = 0;
+}
+
+// The blurred-edge box of the photo stitch's dialog is the option the picture is stitched with,
+// and the next opening shows it as left.
+TEST_F(DisplayRoute, PhotoStitchEdgeBoxReachesThePicture)
+{
+    g_RegisterShellDialogs();
+    const int option = g_nPhotoStitchOption;
+    g_nPhotoStitchOption = 0;
+    CNrvPrimitive* picture = Picture(40, 30);
+    ASSERT_NE(picture, nullptr);
+    view->SelectSelectionTool();
+    picture->SetSelected(1);
+    auto* image = dynamic_cast<CNrvPImage*>(picture);
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(image->IsPlainLightBlack(), 0);
+    Seam().SetScripted(false);
+    bool wasTicked = true;
+    OnNextModal([&](QWidget* w) {
+        auto* box = Child<QCheckBox>(w, 4044);
+        ASSERT_NE(box, nullptr);
+        wasTicked = box->isChecked();
+        ::Click(w, 4044);
+        QTest::mouseClick(w->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    ASSERT_TRUE(Run(32095));
+    EXPECT_FALSE(wasTicked);
+    EXPECT_EQ(image->IsPlainLightBlack(), 1);
+    EXPECT_GT(S().m_listObject.GetCount(), 1);
+
+    picture->SetSelected(1);
+    OnNextModal([&](QWidget* w) {
+        wasTicked = Child<QCheckBox>(w, 4044)->isChecked();
+        if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+    });
+    Run(32095);
+    Seam().SetScripted(true);
+    EXPECT_TRUE(wasTicked);
+    g_nPhotoStitchOption = option;
 }
 
 TEST_F(DisplayRoute, DesignPropertiesShowTheThreadAndBobbinTotals)
