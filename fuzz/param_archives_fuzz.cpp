@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     STITCH_DEFAULTS defaults;
     if (g_LoadStitchDefaults(defaults) != ParamFileLoad::Loaded) return 0;
-    if (g_SaveStitchDefaults([](const CString&) { return true; }, nullptr) != ParamFileSave::Written) std::abort();
+    if (g_SaveStitchDefaults([] { return true; }, nullptr) != ParamFileSave::Written) std::abort();
     STITCH_DEFAULTS again;
     if (g_LoadStitchDefaults(again) != ParamFileLoad::Loaded) std::abort();
     return 0;

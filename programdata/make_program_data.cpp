@@ -240,7 +240,7 @@ bool WriteTable(const wchar_t* name, Info* table, bool (*serialize)(CArchive&, I
 void WriteParameterFiles()
 {
     // The template: the factory records, as the property bar's Save writes them.
-    const ParamFileSave saved = g_SaveStitchDefaults([](const CString&) { return true; },
+    const ParamFileSave saved = g_SaveStitchDefaults([] { return true; },
                                                      [](STITCH_DEFAULTS&, STITCH_DEFAULTS_DATA&) {});
     Check(saved == ParamFileSave::Written, "stitchpara.ini");
     CNrvStyle style;  // a new design's settings

@@ -9,9 +9,7 @@
 void CPropertyDialogBar::OnSaveTemplate()
 {
     if (!m_pStyle) return;
-    auto confirm = [](const CString&) {
-        return g_DialogSeam().MessageBox(g_LoadResString(50821), MB_OKCANCEL) == IDOK;
-    };
+    auto confirm = [] { return g_DialogSeam().MessageBox(g_LoadResString(50821), MB_OKCANCEL) == IDOK; };
     auto writeBack = [this](STITCH_DEFAULTS& records, STITCH_DEFAULTS_DATA& flags) {
         OnApply();
         // Every page, the hidden strip's too; the flags they hand back are not used.

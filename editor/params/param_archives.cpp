@@ -2,8 +2,6 @@
 
 #include <new>
 
-const wchar_t* const STITCH_TEMPLATE_CONFIRM = L"此操作会影响所有用模板的新花样设计!";
-
 namespace {
 
 constexpr const wchar_t* kStitchFile = L"stitchpara.ini";
@@ -79,14 +77,14 @@ ParamFileLoad g_LoadSequinTable(CSequinInfo* table) { return LoadTable(kSequinFi
 
 ParamFileLoad g_LoadBeadTable(CBeadInfo* table) { return LoadTable(kBeadFile, table, SerializeBeadTable); }
 
-ParamFileSave g_SaveStitchDefaults(const std::function<bool(const CString& message)>& confirm,
+ParamFileSave g_SaveStitchDefaults(const std::function<bool()>& confirm,
                                    const std::function<void(STITCH_DEFAULTS&, STITCH_DEFAULTS_DATA&)>& writeBack)
 {
     // The file's values over the factory values. Records the file holds but that cannot be read
     // (damage, a newer version) would be lost to factory values: such a file stays as it is.
     STITCH_DEFAULTS defaults;
     if (g_LoadStitchDefaults(defaults) == ParamFileLoad::Damaged) return ParamFileSave::Unreadable;
-    if (!confirm || !confirm(CString(STITCH_TEMPLATE_CONFIRM))) return ParamFileSave::Cancelled;
+    if (!confirm || !confirm()) return ParamFileSave::Cancelled;
     STITCH_DEFAULTS_DATA flags;
     flags.SetAll(0);
     if (writeBack) writeBack(defaults, flags);

@@ -41,9 +41,6 @@ enum class ParamFileLoad { Loaded, Missing, Damaged };
 // is left as it is.
 enum class ParamFileSave { Written, Cancelled, NotWritten, Unreadable };
 
-// The question asked before the template is rewritten.
-extern const wchar_t* const STITCH_TEMPLATE_CONFIRM;
-
 // Program folder + "cfgpara/" + name.
 CString g_GetParamFilePath(const CString& name);
 
@@ -51,10 +48,11 @@ ParamFileLoad g_LoadStitchDefaults(STITCH_DEFAULTS& defaults);
 ParamFileLoad g_LoadSequinTable(CSequinInfo* table);  // fifteen entries
 ParamFileLoad g_LoadBeadTable(CBeadInfo* table);      // fifteen entries
 
-// Rewrites the template. confirm asks STITCH_TEMPLATE_CONFIRM with OK and Cancel (true for OK).
+// Rewrites the template. confirm asks the user, in the interface's words, whether to go on (true
+// for OK).
 // writeBack gets the records as the current file holds them (factory values where there is no
 // file) and their twins all 0, and writes the edited values into them. The file is replaced only
 // once all of it is written; a file that cannot be read whole is never replaced, and neither
 // question nor writeBack come.
-ParamFileSave g_SaveStitchDefaults(const std::function<bool(const CString& message)>& confirm,
+ParamFileSave g_SaveStitchDefaults(const std::function<bool()>& confirm,
                                    const std::function<void(STITCH_DEFAULTS&, STITCH_DEFAULTS_DATA&)>& writeBack);

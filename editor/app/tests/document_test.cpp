@@ -194,7 +194,7 @@ TEST_F(Document, NewDesignReadsAllSixParameterFilesANativeOpenTheFirstThree)
     // run length differs.
     WriteBytes(m_folder + QStringLiteral("cfgpara/gridpara.ini"), Ints({0, 1234, 567}));
     WriteBytes(m_folder + QStringLiteral("cfgpara/machpara.ini"), Ints({0, 0, 5, 0, 999, 11, 444}));
-    ASSERT_EQ(g_SaveStitchDefaults([](const CString&) { return true; },
+    ASSERT_EQ(g_SaveStitchDefaults([] { return true; },
                                    [](STITCH_DEFAULTS& d, STITCH_DEFAULTS_DATA&) {
                                        d.m_ConnectType.m_LinkAfter.m_dRunLength = 4.5;
                                    }),

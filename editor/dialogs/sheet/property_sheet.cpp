@@ -316,7 +316,7 @@ void CNrvPropertySheet::OnApply()
 
 void CNrvPropertySheet::OnSaveTemplate()
 {
-    auto confirm = [](const CString& message) { return g_DialogSeam().MessageBox(message, MB_OKCANCEL) == IDOK; };
+    auto confirm = [] { return g_DialogSeam().MessageBox(g_LoadResString(50821), MB_OKCANCEL) == IDOK; };
     const ParamFileSave saved = g_SaveStitchDefaults(confirm, [this](STITCH_DEFAULTS& records, STITCH_DEFAULTS_DATA& flags) {
         switch (m_nKind) {
         case 1: m_pOutline->GetPara(&records.m_OutlineType, &flags.m_OutlineType); break;

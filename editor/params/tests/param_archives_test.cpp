@@ -244,16 +244,16 @@ TEST_F(ParamArchives, CancelLeavesTheTemplate)
     STITCH_DEFAULTS stored = StoredDefaults();
     const Bytes before = StoreAll(stored);
     Write("stitchpara.ini", before);
-    CString asked;
+    int asked = 0;
     bool wroteBack = false;
     ParamFileSave result = g_SaveStitchDefaults(
-        [&](const CString& message) {
-            asked = message;
+        [&] {
+            ++asked;
             return false;
         },
         [&](STITCH_DEFAULTS&, STITCH_DEFAULTS_DATA&) { wroteBack = true; });
     EXPECT_EQ(result, ParamFileSave::Cancelled);
-    EXPECT_EQ(asked, CString(L"此操作会影响所有用模板的新花样设计!"));
+    EXPECT_EQ(asked, 1);
     EXPECT_FALSE(wroteBack);
     EXPECT_EQ(Read("stitchpara.ini"), before);
 }
@@ -264,7 +264,7 @@ TEST_F(ParamArchives, FillPageSaveKeepsTheOtherRecords)
     Write("stitchpara.ini", StoreAll(stored));
 
     STITCH_DEFAULTS edited;
-    ParamFileSave result = g_SaveStitchDefaults([](const CString&) { return true; },
+    ParamFileSave result = g_SaveStitchDefaults([] { return true; },
                                                 [&](STITCH_DEFAULTS& d, STITCH_DEFAULTS_DATA& flags) {
                                                     // The page sees the file's values and no flags.
                                                     EXPECT_EQ(d.m_FillType.m_Tatami.m_nSpacing, 55);
@@ -320,7 +320,7 @@ TEST_F(ParamArchives, OlderFillLoadsAndIsSavedInTheCurrentVersion)
     EXPECT_EQ(loaded.m_FillType.m_FillSequin.m_nSequinSpacing, 220);
     EXPECT_EQ(loaded.m_ImagePara.m_nBrightness, -20);
 
-    ASSERT_EQ(g_SaveStitchDefaults([](const CString&) { return true; }, nullptr), ParamFileSave::Written);
+    ASSERT_EQ(g_SaveStitchDefaults([] { return true; }, nullptr), ParamFileSave::Written);
     Bytes saved = Read("stitchpara.ini");
     EXPECT_EQ(saved, StoreAll(loaded));
     size_t at = outline.size() + Store(stored.m_ConnectType).size();
@@ -335,7 +335,7 @@ TEST_F(ParamArchives, ADamagedTemplateIsNeverReplaced)
     const Bytes cut(bytes.begin(), bytes.end() - 3);
     Write("stitchpara.ini", cut);
     int asked = 0, written = 0;
-    EXPECT_EQ(g_SaveStitchDefaults([&](const CString&) { return ++asked, true; },
+    EXPECT_EQ(g_SaveStitchDefaults([&] { return ++asked, true; },
                                    [&](STITCH_DEFAULTS&, STITCH_DEFAULTS_DATA&) { ++written; }),
               ParamFileSave::Unreadable);
     EXPECT_EQ(asked + written, 0);
@@ -345,14 +345,14 @@ TEST_F(ParamArchives, ADamagedTemplateIsNeverReplaced)
 TEST_F(ParamArchives, UnwritableFolderKeepsTheOldTemplate)
 {
     // No folder: nothing is created.
-    EXPECT_EQ(g_SaveStitchDefaults([](const CString&) { return true; }, nullptr), ParamFileSave::NotWritten);
+    EXPECT_EQ(g_SaveStitchDefaults([] { return true; }, nullptr), ParamFileSave::NotWritten);
     EXPECT_FALSE(fs::exists(Folder()));
 
     STITCH_DEFAULTS stored = StoredDefaults();
     const Bytes before = StoreAll(stored);
     Write("stitchpara.ini", before);
     if (!LockFolder()) GTEST_SKIP() << "this file system lets every write through";
-    EXPECT_EQ(g_SaveStitchDefaults([](const CString&) { return true; },
+    EXPECT_EQ(g_SaveStitchDefaults([] { return true; },
                                    [](STITCH_DEFAULTS& d, STITCH_DEFAULTS_DATA&) { d.m_FillType.m_nStitchType = 2; }),
               ParamFileSave::NotWritten);
     EXPECT_EQ(Read("stitchpara.ini"), before);

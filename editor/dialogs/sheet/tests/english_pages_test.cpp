@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -20,11 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "afxmsgbox.h"
+#include "afxpath.h"
 #include "dialogs/sheet/fill_page.h"
 #include "dialogs/sheet/link_page.h"
 #include "dialogs/sheet/outline_page.h"
 #include "dialogs/sheet/property_sheet.h"
 #include "dialogs/sheet/special_pages.h"
+#include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
 #include "panes/property_dialog_bar.h"
@@ -254,5 +258,20 @@ TEST(EnglishPages, PropertySheetOfEachKindShowsItsPagesInEnglishUncut)
         if (kind == 6)
             EXPECT_TRUE(sheet.grab().save(QDir(OutputFolder()).filePath(QStringLiteral("property_sheet_fill_english.png"))));
         EXPECT_TRUE(inspect.Faults().empty()) << "kind " << kind << "\n" << Join(inspect.Faults());
+
+        // The question before the template is rewritten is in English too; Cancel writes nothing.
+        QTemporaryDir folder;
+        AfxSetProgramFolderOverride(CString::FromUtf8(folder.path().toStdString() + "/"));
+        g_DialogSeam().SetScripted(true);
+        g_DialogSeam().m_shownTexts.clear();
+        g_DialogSeam().m_answers = {IDCANCEL};
+        QTest::mouseClick(sheet.findChild<QPushButton*>(QStringLiteral("33435")), Qt::LeftButton);
+        g_DialogSeam().SetScripted(false);
+        AfxSetProgramFolderOverride(CString());
+        ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u) << "kind " << kind;
+        const QString asked = QString::fromStdString(g_DialogSeam().m_shownTexts[0].ToUtf8());
+        EXPECT_FALSE(HasCjk(asked)) << "kind " << kind << ": " << asked.toStdString();
+        EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50821));
+        g_DialogSeam().m_shownTexts.clear();
     }
 }

@@ -260,7 +260,7 @@ public:
     void WriteOwn()
     {
         g_DialogSeam().m_answers.push_back(IDOK);
-        g_SaveStitchDefaults([](const CString&) { return true; }, [](STITCH_DEFAULTS& d, STITCH_DEFAULTS_DATA&) {
+        g_SaveStitchDefaults([] { return true; }, [](STITCH_DEFAULTS& d, STITCH_DEFAULTS_DATA&) {
             d.m_ConnectType.m_LinkAfter.m_nTrimMode = 2;
             d.m_OutlineType.m_Run.m_nStitchLength = 222;
             d.m_FillType.m_Satin.m_nSpacing = 33;
