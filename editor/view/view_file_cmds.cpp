@@ -136,6 +136,7 @@ void OnImportStitchLibrary(CNrvEmbView* view)
     req.strFilter = L"(*.SLB) SLB|*.SLB||";
     req.strDefExt = L"SLB";
     req.strFolder = AfxGetProgramFolder() + L"Design Library";
+    req.nPreviewMode = NRV_PREVIEW_DESIGN;
     CString path;
     int index = 1;
     if (!g_DialogSeam().FileDialog(req, path, index)) return;

@@ -26,6 +26,7 @@
 #include "controls/general_edit.h"
 #include "controls/line_type_combo.h"
 #include "dialogs/options/config_sheet.h"
+#include "dialogs/preview_file_dialog.h"
 #include "dialogs/sequins/tests/dialog_driver.h"
 #include "dialogs/sheet/link_page.h"
 #include "dialogs/sheet/property_sheet.h"
@@ -254,6 +255,42 @@ TEST_F(MenuItems, NamedItemsOpenWhatTheyName)
     ASSERT_EQ(g_DialogSeam().m_dialogRequests.size(), 2u);
     EXPECT_EQ(g_DialogSeam().m_dialogRequests[0].className, "CSimulationDlg");
     EXPECT_EQ(g_DialogSeam().m_dialogRequests[1].className, "CSmallStitchDlg");
+}
+
+// Every item that opens a design or a picture shows the open dialog with the preview beside the
+// files: the design preview with its counts, or the picture preview without them.
+TEST_F(MenuItems, OpenItemsShowThePreviewDialogInTheirMode)
+{
+    const struct {
+        UINT id;
+        int imageMode;
+    } kItems[] = {
+        {57601, 0}, {32842, 0}, {33509, 0}, {33003, 1}, {33599, 1}, {33600, 1}, {33607, 1}, {33608, 1}, {32096, 1},
+    };
+    g_DialogSeam().SetScripted(false);
+    for (const auto& item : kItems) {
+        bool acted = false;
+        std::string shown = "nothing";
+        int mode = -1;
+        bool counts = false, preview = false;
+        OnNextModal([&](QWidget* w) {
+            acted = true;
+            if (w) shown = w->metaObject()->className();
+            auto* dialog = qobject_cast<CPreviewFileDialog*>(w);
+            if (!dialog) return;
+            mode = dialog->m_bImageMode;
+            preview = dialog->findChild<QWidget*>(QStringLiteral("3011"))->isVisible();
+            counts = dialog->m_editColors->isEnabled() && dialog->m_editStitches->isEnabled();
+            dialog->reject();
+        });
+        Choose(item.id);
+        for (int i = 0; i < 200 && !acted; ++i) ProcessEventsFor(10);
+        EXPECT_EQ(shown, "CPreviewFileDialog") << item.id;
+        EXPECT_EQ(mode, item.imageMode) << item.id;
+        EXPECT_TRUE(preview) << item.id;
+        EXPECT_EQ(counts, item.imageMode == 0) << item.id;
+    }
+    g_DialogSeam().SetScripted(true);
 }
 
 // File > Export Production Package: the worksheet reads in English, in UTF-8, and lists the entries
