@@ -234,6 +234,8 @@ CPatterndlg::CPatterndlg(QWidget* parent) : QDialog(parent)
     g_ReplaceControlWithEdit(this, 5007, m_editValue);
     for (QWidget* w : std::initializer_list<QWidget*>{m_editName, m_editCount, m_editValue, m_list})
         w->installEventFilter(this);
+    // Clicks on no row come from the list's viewport, which reports only clicks on a cell.
+    m_list->viewport()->installEventFilter(this);
 
     connect(save, &QPushButton::clicked, this, &CPatterndlg::OnSave);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -411,6 +413,14 @@ bool CPatterndlg::eventFilter(QObject* watched, QEvent* event)
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             m_list->setFocus();
             return true;
+        }
+    }
+    // A click below the last row leaves no row to take typed values.
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && !m_list->indexAt(mouse->position().toPoint()).isValid()) {
+            m_list->clearSelection();
+            OnClickRow(-1);
         }
     }
     return QDialog::eventFilter(watched, event);

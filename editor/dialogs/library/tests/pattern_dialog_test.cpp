@@ -140,6 +140,31 @@ TEST(PatternDialog, CountEditGrowsShrinksAndRefusesZero)
     EXPECT_EQ(dlg.m_list->rowCount(), 24);
 }
 
+// A typed value goes to the row last clicked; a click below the last row leaves none to change.
+TEST(PatternDialog, AClickBelowTheRowsLeavesNoRowForTypedValues)
+{
+    Library lib;
+    CPatterndlg dlg;
+    dlg.m_nCount = 3;
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    QWidget* rows = dlg.m_list->viewport();
+    QTest::mouseClick(rows, Qt::LeftButton, {}, dlg.m_list->visualItemRect(dlg.m_list->item(1, 1)).center());
+    Type(dlg.m_editValue, QStringLiteral("40"));
+    EXPECT_EQ(ListValues(dlg), (std::vector<int>{0, 40, 0}));
+
+    const QRect last = dlg.m_list->visualItemRect(dlg.m_list->item(2, 1));
+    const QPoint below(last.center().x(), last.bottom() + 12);
+    ASSERT_LT(below.y(), rows->height());
+    QTest::mouseClick(rows, Qt::LeftButton, {}, below);
+    EXPECT_EQ(dlg.m_nCurRow, -1);
+    Type(dlg.m_editValue, QStringLiteral("70"));
+    EXPECT_EQ(ListValues(dlg), (std::vector<int>{0, 40, 0}));
+    EXPECT_GT(dlg.m_pPreview->m_nOffsets[1], 0);
+    EXPECT_EQ(dlg.m_pPreview->m_nOffsets[0], 0);
+    EXPECT_EQ(dlg.m_pPreview->m_nOffsets[2], 0);
+}
+
 TEST(PatternDialog, DraggingARowMovesItsRepeatsAndShowsPercent)
 {
     Library lib;
