@@ -1,8 +1,12 @@
 #include "controls/control_bitmaps.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <numbers>
 
 // The resource's registration would be dropped from the static library otherwise.
 static void InitSequinStyles() { Q_INIT_RESOURCE(sequin_styles); }
@@ -118,6 +122,71 @@ QImage AnchorPicture(bool active)
     return img;
 }
 
+// A lettering baseline: the line in thread red with three letters standing on it, upright to the
+// way the text runs. Baselines 0 free, 1 fixed, 2 clockwise arc, 3 counter-clockwise arc, 4 any
+// shape; on white, so each is its own mask.
+QImage BaselinePicture(int kind)
+{
+    const int w = 40, h = 20;
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor thread(200, 40, 40), ink(0, 0, 128);
+    const QPen letterPen(ink, 2.2, Qt::SolidLine, Qt::FlatCap);
+    constexpr double kPi = std::numbers::pi;
+    // Point and direction of travel along the line at t in 0..1.
+    std::function<QPointF(double)> at;
+    switch (kind) {
+    case 1: at = [](double t) { return QPointF(3 + 34 * t, 16); }; break;
+    case 2: at = [](double t) {  // over the top of a circle, left to right
+        const double a = kPi * (0.82 - 0.64 * t);
+        return QPointF(20 + 19 * std::cos(a), 22 - 12 * std::sin(a));
+    }; break;
+    case 3: at = [](double t) {  // under the bottom of a circle, left to right
+        const double a = kPi * (1.18 + 0.64 * t);
+        return QPointF(20 + 19 * std::cos(a), 6 - 12 * std::sin(a));
+    }; break;
+    case 4: at = [](double t) { return QPointF(3 + 34 * t, 14 + 3.5 * std::sin(2 * kPi * t)); }; break;
+    default: break;
+    }
+    const double stands[3] = {0.2, 0.5, 0.8};
+    if (!at) {
+        // Free: each letter on a short line of its own, at a height of its own.
+        const double heights[3] = {17, 12, 15};
+        for (int i = 0; i < 3; ++i) {
+            const double x = 5 + i * 12.5;
+            p.setPen(QPen(thread, 1.2, Qt::DotLine));
+            p.drawLine(QPointF(x - 4, heights[i]), QPointF(x + 5, heights[i]));
+            p.setPen(letterPen);
+            p.drawLine(QPointF(x, heights[i] - 0.5), QPointF(x, heights[i] - 9));
+        }
+        return img;
+    }
+    QPainterPath line(at(0));
+    for (int i = 1; i <= 40; ++i) line.lineTo(at(i / 40.0));
+    p.setPen(QPen(thread, 1.4));
+    p.drawPath(line);
+    for (double t : stands) {
+        const QPointF a = at(t), b = at(t + 0.01);
+        QPointF up(b.y() - a.y(), a.x() - b.x());
+        up /= std::hypot(up.x(), up.y());
+        p.setPen(letterPen);
+        p.drawLine(a + up * 0.7, a + up * 8.5);
+    }
+    if (kind == 2 || kind == 3) {
+        // The way round the circle the text runs: an arrowhead at the line's end.
+        const QPointF tip = at(1), back = at(0.93);
+        QPointF along = tip - back;
+        along /= std::hypot(along.x(), along.y());
+        const QPointF side(-along.y(), along.x());
+        p.setPen(Qt::NoPen);
+        p.setBrush(thread);
+        p.drawPolygon(QPolygonF({tip + along * 1.5, tip - along * 3.5 + side * 2.8, tip - along * 3.5 - side * 2.8}));
+    }
+    return img;
+}
+
 }  // namespace
 
 QImage g_LoadBitmapResource(unsigned id)
@@ -136,6 +205,7 @@ QImage g_LoadBitmapResource(unsigned id)
     case 295: return Spacing(false);                      // column spacing
     case 296: return Wreath(false);                       // wreath spacing
     case 297: return Wreath(true);                        // wreath angle
+    case 320: case 321: case 322: case 323: case 324: return BaselinePicture((int)id - 320);
     case 645: return AnchorPicture(true);                 // start and end anchors
     case 646: return AnchorPicture(false);                // the same, inactive
     default: return QImage();

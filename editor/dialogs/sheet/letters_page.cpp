@@ -19,6 +19,7 @@
 #include <climits>
 
 #include "afxmsgbox.h"
+#include "controls/bitmap_picker.h"
 #include "controls/font_preview_combo.h"
 #include "controls/general_edit.h"
 #include "dialogs/sheet/sheet_page.h"
@@ -463,9 +464,19 @@ void CPropertyFontDlg::InitControls()
     position->addStretch();
     Grid()->addLayout(position, 11, 1, 1, 3);
     AddLabel(12, 0, g_SheetText(55031), 3070);
-    QStringList baselines;
-    for (int i = 0; i < 5; ++i) baselines << g_SheetText(50950 + i);
-    m_comboBaseline = AddCombo(12, 1, 3089, baselines);
+    auto* baselines = new CBitmapPickerCombo(this);
+    baselines->setObjectName(QStringLiteral("3089"));
+    for (int i = 0; i < 5; ++i) {
+        // The combo box draws the pictures; the picture widgets only hold them.
+        m_BaselineBitmaps[i] = new CBitmapKeyed(this);
+        m_BaselineBitmaps[i]->hide();
+        m_BaselineBitmaps[i]->LoadBitmaps(nullptr, 0, 320 + i, 320 + i);
+        baselines->AddBitmap(m_BaselineBitmaps[i], g_SheetText(50950 + i));
+    }
+    baselines->setCurrentIndex(-1);
+    baselines->installEventFilter(this);
+    Grid()->addWidget(baselines, 12, 1);
+    m_comboBaseline = baselines;
     m_checkReverse = AddCheck(13, 0, 3055, g_SheetText(55032));
     FinishGrid();
 

@@ -9,6 +9,7 @@
 #include "common/params/text_vector_image_params.h"
 #include "panels/panel_mechanics.h"
 
+class CBitmapKeyed;
 class CFontPreviewCombo;
 class QAbstractButton;
 class QRadioButton;
@@ -81,7 +82,8 @@ private:
     QComboBox* m_comboLetter = nullptr;
     CFontPreviewCombo* m_comboSystem = nullptr;
     QComboBox* m_comboJoin = nullptr;
-    QComboBox* m_comboBaseline = nullptr;
+    QComboBox* m_comboBaseline = nullptr;  // a CBitmapPickerCombo
+    CBitmapKeyed* m_BaselineBitmaps[5] = {};
     QComboBox* m_comboFill = nullptr;
     QToolButton* m_btnPosition[3] = {};
     QToolButton* m_btnAlign[4] = {};

@@ -2,14 +2,17 @@
 // what counts as an edit, and what the reads give back.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QTest>
 #include <QKeyEvent>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "controls/bitmap_picker.h"
 #include "controls/general_edit.h"
 #include "controls/line_type_combo.h"
 #include "globals/settings.h"
@@ -483,6 +486,62 @@ TEST(LettersPage, BlankTextAndDifferingFontsStayUnflagged)
     rig.page->GetPara(&got, &flags);
     EXPECT_EQ(got.m_strText, CString(L"ABxy"));
     EXPECT_EQ(got.m_strFont, CString(L"Block2"));
+}
+
+// The baseline list shows each baseline's picture beside its name, and an item clicked in the
+// open list becomes the baseline.
+TEST(LettersPage, BaselineListShowsThePicturesAndTakesTheClickedItem)
+{
+    EnsureApp();
+    Hosted<CPropertyFontDlg> rig;
+    CLetterPara para;
+    para.m_nBaseline = 1;
+    rig.page->SetPara(para, CLetterParaData());
+    rig.host.resize(300, 640);
+    rig.host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&rig.host));
+    auto* combo = rig.page->findChild<CBitmapPickerCombo*>(QStringLiteral("3089"));
+    ASSERT_NE(combo, nullptr);
+    ASSERT_EQ(combo->count(), 5);
+    EXPECT_EQ(combo->currentIndex(), 1);
+
+    QTest::mouseClick(combo, Qt::LeftButton);
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    QCoreApplication::processEvents();
+    const QImage shown = list->viewport()->grab().toImage();
+    if (const QString dir = PictureDir(); !dir.isEmpty())
+        EXPECT_TRUE(list->window()->grab().save(dir + QStringLiteral("/letters_baselines.png")));
+    // Each row: its name, and left of it a line in thread red, every picture its own.
+    std::vector<QImage> pictures;
+    for (int i = 0; i < 5; ++i) {
+        const QRect row = list->visualRect(combo->model()->index(i, 0));
+        ASSERT_GE(row.height(), 20) << i;
+        const QImage picture = shown.copy(row.left() + 2, row.top() + (row.height() - 20) / 2, 40, 20);
+        int red = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                if (c.red() > 150 && c.red() - c.green() > 60 && c.red() - c.blue() > 60) ++red;
+            }
+        EXPECT_GT(red, 8) << "baseline " << i;
+        for (const QImage& other : pictures) EXPECT_NE(picture, other) << "baseline " << i;
+        pictures.push_back(picture);
+        EXPECT_EQ(combo->itemText(i).isEmpty(), false) << i;
+    }
+
+    // A release this soon after the list opened would be taken as the end of the opening click.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QPoint item = list->visualRect(combo->model()->index(3, 0)).center();
+    QTest::mouseMove(list->viewport(), item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(combo->currentIndex(), 3);
+    CLetterPara got;
+    CLetterParaData flags;
+    rig.page->GetPara(&got, &flags);
+    EXPECT_EQ(got.m_nBaseline, 3);
+    EXPECT_EQ(flags.m_bBaseline, 1);
 }
 
 TEST(LettersPage, TextEditPassesOnlyEscapeToItsParent)
