@@ -119,6 +119,18 @@ void CBitmapPickerCombo::DrawItem(QPainter* p, const QRect& rect, int index, boo
     p->restore();
 }
 
+void CBitmapPickerCombo::showPopup()
+{
+    QComboBox::showPopup();
+    // The combo box sizes its list by the texts alone; each item draws its picture before them.
+    int text = 0;
+    for (int i = 0; i < count(); ++i) text = std::max(text, fontMetrics().horizontalAdvance(itemText(i)));
+    QWidget* list = view()->window();
+    if (!list || list == window()) return;
+    const int need = m_nItemWidth + 4 + text + 8 + (list->width() - view()->viewport()->width());
+    if (list->width() < need) list->resize(need, list->height());
+}
+
 void CBitmapPickerCombo::paintEvent(QPaintEvent*)
 {
     QStylePainter p(this);

@@ -43,6 +43,9 @@ public:
     int m_nItemWidth = 0;   // largest picture width
     int m_nItemHeight = 0;  // largest picture height
 
+    // The open list as wide as its pictures and texts need.
+    void showPopup() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     QSize sizeHint() const override;
