@@ -266,7 +266,7 @@ void g_BuildStipplePath(CTypedPtrList<CObList, CComplexline*>& insetLines, int s
     }
     const STIPPLE_POINT from{start.x / s.coordScale, start.y / s.coordScale, 1, 0};
     const double step = s.spacing;
-    AppendDesignPoints(s.mode == 2 ? g_MakeStipplePathByTree(std::move(points), from, step)
+    AppendDesignPoints(s.mode == 2 ? g_MakeStipplePathByTree(std::move(points), from, step, parts)
                                    : g_MakeStipplePathByWalk(std::move(points), from, step, parts),
                        path);
 }

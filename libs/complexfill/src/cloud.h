@@ -22,7 +22,7 @@ void g_BuildStippleInsetLines(CTypedPtrList<CObList, CComplexline*>& lines, int 
 // path is cleared and gets the stipple path through the inset lines: styles 0 and 1 the walk
 // outline (1 smoothed), 3 the offset-ring tour, any other the tree contour. spacing in 0.01 mm.
 // Empty when no outer outline has points or the spacing is unusable. parts, when given, gets
-// the index in path at which each further part of a walk (styles 0 and 1) starts.
+// the index in path at which each further part of a walk or tree (all styles but 3) starts.
 void g_BuildStipplePath(CTypedPtrList<CObList, CComplexline*>& insetLines, int style, double spacing, CTPoint start,
                         CTPoint end, CList<CTPoint, CTPoint>& path, std::vector<size_t>* parts = nullptr);
 

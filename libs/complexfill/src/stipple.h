@@ -199,6 +199,8 @@ public:
     bool IsNeighbour(int i, int j) const;
     void WalkFrom(const STIPPLE_POINT& start);
     void GrowTreeFrom(const STIPPLE_POINT& start);
+    // The points joined to the node nearest start, through any number of neighbours, flagged 1.
+    std::vector<char> ReachedFrom(const STIPPLE_POINT& start) const;
 
     int Count() const { return static_cast<int>(m_nodes.size()); }
     const STIPPLE_GRAPH_NODE& Node(int i) const { return m_nodes[i]; }
@@ -241,9 +243,10 @@ STIPPLE_POINT g_ClipToRegion(STIPPLE_SEGMENT segment, const std::vector<STIPPLE_
                              const STIPPLE_POINT& fallback);
 void g_TraceCornerOutline();
 
-// Path generator of mode 2: random tree, its contour walk offset to one side, smoothed.
+// Path generator of mode 2: random tree, its contour walk offset to one side, smoothed. Parts of
+// the region more than a step apart are walked one after the other, as in g_MakeStipplePathByWalk.
 std::vector<STIPPLE_POINT> g_MakeStipplePathByTree(std::vector<STIPPLE_POINT> points, const STIPPLE_POINT& start,
-                                                   double step);
+                                                   double step, std::vector<size_t>* parts = nullptr);
 void g_OrderTreeChildren(const std::vector<STIPPLE_TREE_NODE*>& children, STIPPLE_TREE_NODE* parent,
                          STIPPLE_TREE_NODE* node);
 void g_OrderAllTreeChildren();

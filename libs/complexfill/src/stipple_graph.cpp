@@ -188,6 +188,26 @@ std::vector<int> STIPPLE_GRAPH::FreeNeighbours(int i) const {
     return free;
 }
 
+std::vector<char> STIPPLE_GRAPH::ReachedFrom(const STIPPLE_POINT& start) const {
+    std::vector<char> reached(m_nodes.size(), 0);
+    if (m_nodes.empty())
+        return reached;
+    std::vector<int> todo{NearestNode(start.x, start.y)};
+    reached[static_cast<size_t>(todo.back())] = 1;
+    while (!todo.empty()) {
+        const int i = todo.back();
+        todo.pop_back();
+        if (i >= static_cast<int>(m_neighbours.size()))
+            continue;
+        for (int j : m_neighbours[static_cast<size_t>(i)])
+            if (!reached[static_cast<size_t>(j)]) {
+                reached[static_cast<size_t>(j)] = 1;
+                todo.push_back(j);
+            }
+    }
+    return reached;
+}
+
 void STIPPLE_GRAPH::WalkFrom(const STIPPLE_POINT& start) {
     if (m_nodes.empty())
         return;

@@ -1,4 +1,5 @@
 // Point sources of the square tiling and of the inward offset rings.
+#include <algorithm>
 #include <cmath>
 
 #include "afx.h"
@@ -106,6 +107,43 @@ void g_GrowSquareTiling(const STIPPLE_REGION& region, const STIPPLE_SQUARE& star
     }
 }
 
+namespace {
+// The tiling grows only through squares with a corner inside, so a part of the region joined to
+// the rest by a neck narrower than a square, or not at all (the legs of a letter, a second
+// island), gets no points. The tiling is carried on from where it stopped over every square with
+// a corner in the region's box; the corners it finds inside come after the others.
+void CarryTilingOverBox(const STIPPLE_REGION& region, const STIPPLE_SQUARE& start) {
+    std::vector<STIPPLE_SQUARE>& squares = g_GetStippleSettings().squares;
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (const STIPPLE_POLYGON& polygon : region.polygons)
+        for (const STIPPLE_POINT& p : polygon.points)
+            if (std::isfinite(p.x) && std::isfinite(p.y)) {
+                x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+            }
+    if (!(x0 <= x1 && y0 <= y1)) return;
+    auto inBox = [&](const STIPPLE_SQUARE& q) {
+        for (const STIPPLE_POINT& c : q.corners)
+            if (c.x >= x0 && c.x <= x1 && c.y >= y0 && c.y <= y1) return true;
+        return false;
+    };
+    std::vector<STIPPLE_SQUARE> queue;
+    for (int i = 0; i < 4; ++i) queue.push_back(Neighbour(start, i));
+    for (const STIPPLE_SQUARE& q : squares)
+        for (int i = 0; i < 4; ++i) queue.push_back(Neighbour(q, i));
+    while (!queue.empty()) {
+        std::vector<STIPPLE_SQUARE> next;
+        for (const STIPPLE_SQUARE& q : queue) {
+            if (!inBox(q) || !g_IsNewSquare(q)) continue;
+            squares.push_back(q);
+            if (double(squares.size()) > kMaxSquares) AfxThrowMemoryException();
+            for (int i = 0; i < 4; ++i) next.push_back(Neighbour(q, i));
+        }
+        queue = std::move(next);
+    }
+}
+}  // namespace
+
 std::vector<STIPPLE_POINT> g_MakeSquareTilingPoints(const STIPPLE_REGION& region, double spacing) {
     STIPPLE_SETTINGS& settings = g_GetStippleSettings();
     settings.squares.clear();
@@ -113,7 +151,9 @@ std::vector<STIPPLE_POINT> g_MakeSquareTilingPoints(const STIPPLE_REGION& region
     if (!g_UsableStep(spacing) || region.polygons.empty() || region.polygons[0].points.empty()) return out;
     const STIPPLE_POINT& first = region.polygons[0].points[0];
     if (!std::isfinite(first.x) || !std::isfinite(first.y)) return out;
-    g_GrowSquareTiling(region, g_MakeStippleSquare(first.x, first.y, first.valid, first.tag, 1, spacing));
+    const STIPPLE_SQUARE start = g_MakeStippleSquare(first.x, first.y, first.valid, first.tag, 1, spacing);
+    g_GrowSquareTiling(region, start);
+    CarryTilingOverBox(region, start);
     std::vector<STIPPLE_POINT> corners;
     corners.reserve(settings.squares.size() * 4);
     for (const STIPPLE_SQUARE& s : settings.squares) corners.insert(corners.end(), s.corners, s.corners + 4);

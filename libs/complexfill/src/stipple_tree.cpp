@@ -113,8 +113,11 @@ std::vector<STIPPLE_POINT> g_OffsetTreeWalk(std::vector<STIPPLE_POINT> w, double
     return out;
 }
 
-std::vector<STIPPLE_POINT> g_MakeStipplePathByTree(std::vector<STIPPLE_POINT> points, const STIPPLE_POINT& start,
-                                                   double step) {
+namespace {
+// The path round a random tree over the points joined to the one nearest start; the points it
+// cannot reach from there go to left.
+std::vector<STIPPLE_POINT> TreeOnePart(const std::vector<STIPPLE_POINT>& points, const STIPPLE_POINT& start,
+                                       double step, std::vector<STIPPLE_POINT>& left) {
     auto& settings = g_GetStippleSettings();
     settings.walkNodes.clear();
     settings.walkRoot = nullptr;
@@ -130,6 +133,10 @@ std::vector<STIPPLE_POINT> g_MakeStipplePathByTree(std::vector<STIPPLE_POINT> po
         graph.AddNode(p);
     graph.Connect(step);
     graph.GrowTreeFrom(start);
+    const std::vector<char> reached = graph.ReachedFrom(start);
+    for (size_t i = 0; i < points.size(); ++i)
+        if (!reached[i])
+            left.push_back(points[i]);
     g_OrderAllTreeChildren();
     g_TraceStippleTree(settings.treeRoot);
     const std::vector<STIPPLE_POINT> offset = g_OffsetTreeWalk(settings.treeWalk, 0.25 * settings.spacing);
@@ -139,6 +146,24 @@ std::vector<STIPPLE_POINT> g_MakeStipplePathByTree(std::vector<STIPPLE_POINT> po
     if (!result.empty())
         result.pop_back();
     return result;
+}
+}  // namespace
+
+std::vector<STIPPLE_POINT> g_MakeStipplePathByTree(std::vector<STIPPLE_POINT> points, const STIPPLE_POINT& start,
+                                                   double step, std::vector<size_t>* parts) {
+    std::vector<STIPPLE_POINT> left;
+    std::vector<STIPPLE_POINT> path = TreeOnePart(points, start, step, left);
+    // As the walk of modes 0 and 1: every part left is walked in turn from its point nearest to
+    // where the path stands, and each takes at least that point.
+    while (!left.empty()) {
+        std::vector<STIPPLE_POINT> rest;
+        const std::vector<STIPPLE_POINT> part = TreeOnePart(left, path.empty() ? start : path.back(), step, rest);
+        if (parts && !path.empty() && !part.empty())
+            parts->push_back(path.size());
+        path.insert(path.end(), part.begin(), part.end());
+        left = std::move(rest);
+    }
+    return path;
 }
 
 }  // namespace plorwin::stipple

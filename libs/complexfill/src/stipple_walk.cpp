@@ -252,18 +252,7 @@ std::vector<STIPPLE_POINT> WalkOnePart(const std::vector<STIPPLE_POINT>& points,
     graph.Connect(step);
     graph.WalkFrom(start);
     // The walk takes every point joined to its first one, and no other.
-    std::vector<char> reached(points.size(), 0);
-    std::vector<int> todo{graph.NearestNode(start.x, start.y)};
-    reached[static_cast<size_t>(todo.back())] = 1;
-    while (!todo.empty()) {
-        const int i = todo.back();
-        todo.pop_back();
-        for (int j : graph.FreeNeighbours(i))
-            if (!reached[static_cast<size_t>(j)]) {
-                reached[static_cast<size_t>(j)] = 1;
-                todo.push_back(j);
-            }
-    }
+    const std::vector<char> reached = graph.ReachedFrom(start);
     for (size_t i = 0; i < points.size(); ++i)
         if (!reached[i])
             left.push_back(points[i]);

@@ -38,6 +38,8 @@ struct FillCase {
     // How far from its sewn thread a point of a named shape may lie, 4 mm or more inside it (0:
     // not checked).
     double bare = 0;
+    // The cloud's curve type (0 to 2 for "Type 1" to "Type 3").
+    int cloudType = 0;
 };
 
 // The test's name shows the fill type.
@@ -58,6 +60,15 @@ std::vector<FillCase> Fills() {
         {5, "toothbrush", startOnly, {}},
         {6, "grid", startOnly, {}},
         {8, "cloud", none, {}, 6000},
+        {8, "cloud_type2", none, {}, 6000, 1},
+        {8,
+         "cloud_type3",
+         none,
+         {{kBare, "letter_A", "a leg of a letter is left bare where no corner of the 6 mm square tiling falls in it"},
+          {kBare, "letter_A_45x50",
+           "a leg of a letter is left bare where no corner of the 6 mm square tiling falls in it"}},
+         6000,
+         2},
         {9, "motif", startOnly, {}},
         {10, "pattern_split", startOnly, {}},
         {11, "straight_line", startOnly, {}},
@@ -125,7 +136,7 @@ private:
     std::filesystem::path m_root;
 };
 
-std::vector<CStitchPos> Sew(int type, const Shape& shape, double angle, bool reversed) {
+std::vector<CStitchPos> Sew(int type, const Shape& shape, double angle, bool reversed, int cloudType = 0) {
     Outlines lines;
     for (const Ring& r : shape.outers) lines.AddTail(Line(r, 0));
     for (const Ring& r : shape.holes) lines.AddTail(Line(r, 1));
@@ -133,6 +144,7 @@ std::vector<CStitchPos> Sew(int type, const Shape& shape, double angle, bool rev
     CStitchEffect effect;
     CStitchConnectType connect;
     fill.m_nStitchType = type;
+    fill.m_Stippling.m_nCurveType = cloudType;
     CTypedPtrList<CObList, CDefinedSplit*> splits;
     CList<CStitchPos, CStitchPos> out;
     const auto [d0, d1] = DirectionLine(shape, angle, reversed);
@@ -179,13 +191,13 @@ TEST_P(PlorwinFillInvariants, HoldOnEveryShape) {
         // direction on the others, numbered as when five named shapes came before them.
         const size_t order = named ? i : i - namedCount + 5;
         const double angle = named ? 0.0 : (order * 37 % 180) * kPi / 180;
-        const std::vector<CStitchPos> st = Sew(fc.type, shape, angle, reversed);
+        const std::vector<CStitchPos> st = Sew(fc.type, shape, angle, reversed, fc.cloudType);
         std::vector<Finding> found = Inspect(shape, st, fc.ends);
         Pt bare;
         if (fc.bare > 0 && named && FindBare(shape, st, 4000, fc.bare, bare))
             found.push_back({kBare, "(" + std::to_string((int)bare.x) + "," + std::to_string((int)bare.y) + ")"});
         if (named || order % 8 == 0)
-            if (!Same(st, Sew(fc.type, shape, angle, reversed))) found.push_back({kRepeat, ""});
+            if (!Same(st, Sew(fc.type, shape, angle, reversed, fc.cloudType))) found.push_back({kRepeat, ""});
         if (named) WritePicture(folder / (std::string(fc.name) + "_" + caseName + ".svg"), shape, st);
         bool fails = false;
         for (const Finding& f : found) {

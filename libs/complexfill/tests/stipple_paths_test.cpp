@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -150,4 +151,27 @@ TEST_F(StipplePaths, FourSlotTourVisitsEveryChildOfTheRoot) {
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
         EXPECT_LT(std::fabs(p.x) + std::fabs(p.y), 3.0);
     }
+}
+
+// Points more than a step apart from the rest (a second island, the leg of a letter) are walked
+// after the part that holds the start, each part from its point nearest where the path stands.
+TEST_F(StipplePaths, TreeGeneratorWalksEveryPart) {
+    auto& s = g_GetStippleSettings();
+    s.spacing = 1.0;
+    const std::vector<STIPPLE_POINT> islands{P(0, 0), P(1, 0), P(0, 1), P(10, 0), P(11, 0), P(20, 5)};
+    std::vector<size_t> parts;
+    const auto path = g_MakeStipplePathByTree(islands, P(0, 0), 1.0, &parts);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_LT(parts[0], parts[1]);
+    EXPECT_LT(parts[1], path.size());
+    for (const auto& island : islands) {
+        double nearest = 1e300;
+        for (const auto& p : path) nearest = std::min(nearest, std::hypot(p.x - island.x, p.y - island.y));
+        EXPECT_LT(nearest, 1.0) << island.x << "," << island.y;
+    }
+    // The first part is the one that holds the start, the next the one nearest to where it ended.
+    EXPECT_LT(path[parts[0] - 1].x, 5.0);
+    EXPECT_GT(path[parts[0]].x, 5.0);
+    EXPECT_LT(path[parts[0]].x, 15.0);
+    EXPECT_GT(path[parts[1]].x, 15.0);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -221,6 +222,23 @@ TEST_F(Stipple, TilingOfTwoOuterContoursStaysInsideThem) {
     EXPECT_TRUE(right);  // the tiling reaches the second contour across the gap
     // A region of holes only holds nothing.
     EXPECT_TRUE(g_MakeSquareTilingPoints(Region({Rect(0, 0, 10, 10, true)}), 2.0).empty());
+}
+
+// A U whose legs are narrower than the squares: the growth through squares with a corner inside
+// stops before the second leg, and the tiling carried on over the region's box still finds it.
+TEST_F(Stipple, TilingReachesALegBeyondANarrowNeck) {
+    STIPPLE_POLYGON u;
+    u.points = {{0, 0}, {40, 0}, {40, 40}, {36, 40}, {36, 2}, {4, 2}, {4, 40}, {0, 40}, {0, 0}};
+    const STIPPLE_REGION region = Region({u});
+    const std::vector<STIPPLE_POINT> points = g_MakeSquareTilingPoints(region, 6.0);
+    bool left = false, right = false;
+    for (const STIPPLE_POINT& p : points) {
+        EXPECT_TRUE(g_IsInsideStippleRegion(region, p));
+        left = left || (p.x < 4 && p.y > 20);
+        right = right || (p.x > 36 && p.y > 20);
+    }
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(right);
 }
 
 TEST_F(Stipple, BezierControlsAndFlattening) {

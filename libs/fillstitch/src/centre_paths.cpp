@@ -98,11 +98,13 @@ struct PathPoint {
     }
 };
 
-void AddRows(CList<dPOINT>& path, const Section& sec, const PathPoint& point, int from, int to) {
-    if (from <= to)
-        for (int j = from; j <= to; ++j) path.AddTail(point(sec, j));
-    else
-        for (int j = from; j >= to; --j) path.AddTail(point(sec, j));
+// The travel points of rows from .. to, walked in one direction only: a range that is empty in that
+// direction adds nothing, so a start or end next to the far row runs straight to the far point.
+void AddRowsUp(CList<dPOINT>& path, const Section& sec, const PathPoint& point, int from, int to) {
+    for (int j = from; j <= to; ++j) path.AddTail(point(sec, j));
+}
+void AddRowsDown(CList<dPOINT>& path, const Section& sec, const PathPoint& point, int from, int to) {
+    for (int j = from; j >= to; --j) path.AddTail(point(sec, j));
 }
 
 void DropHead(CList<dPOINT>& list) {
@@ -176,11 +178,11 @@ void g_BuildSectionCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& s
     const dPOINT startV = sec.StartSide()[s];
     if (e < s && s < n - 1) {
         first.AddTail(startV);
-        AddRows(first, sec, point, s + 1, n - 2);
+        AddRowsUp(first, sec, point, s + 1, n - 2);
         first.AddTail(sec.Opposite()[n - 1]);
     } else if (e >= s && s > 0) {
         first.AddTail(startV);
-        AddRows(first, sec, point, s - 1, 1);
+        AddRowsDown(first, sec, point, s - 1, 1);
         first.AddTail(sec.Opposite()[0]);
     } else if (sec.startOnA == sec.endOnA) {
         first.AddTail(startV);
@@ -189,11 +191,11 @@ void g_BuildSectionCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& s
     const dPOINT endV = sec.EndSide()[e];
     if (e < s && e > 0) {
         second.AddTail(endV);
-        AddRows(second, sec, point, e - 1, 1);
+        AddRowsDown(second, sec, point, e - 1, 1);
         second.AddTail(sec.EndSide()[0]);
     } else if (e >= s && e < n - 1) {
         second.AddTail(endV);
-        AddRows(second, sec, point, e + 1, n - 2);
+        AddRowsUp(second, sec, point, e + 1, n - 2);
         second.AddTail(sec.EndSide()[n - 1]);
     }
 
@@ -223,7 +225,7 @@ void g_BuildTatamiCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& si
     if (e < s) {
         if (s < n - 1) {
             first.AddTail(sec.StartSide()[s]);
-            AddRows(first, sec, point, s + 1, n - 2);
+            AddRowsUp(first, sec, point, s + 1, n - 2);
             first.AddTail(B[n - 1]);
         } else if (sec.startOnA) {
             first.AddTail(A[n - 1]);
@@ -231,7 +233,7 @@ void g_BuildTatamiCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& si
         }
         if (e > 0) {
             second.AddTail(sec.EndSide()[e]);
-            AddRows(second, sec, point, e - 1, 1);
+            AddRowsDown(second, sec, point, e - 1, 1);
             second.AddTail(A[0]);
         } else if (!sec.endOnA) {
             second.AddTail(A[0]);
@@ -240,7 +242,7 @@ void g_BuildTatamiCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& si
     } else {
         if (s > 0) {
             first.AddTail(sec.StartSide()[s]);
-            AddRows(first, sec, point, s - 1, 1);
+            AddRowsDown(first, sec, point, s - 1, 1);
             first.AddTail(A[0]);
         } else if (!sec.startOnA && e > 0) {
             first.AddTail(B[0]);
@@ -248,7 +250,7 @@ void g_BuildTatamiCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& si
         }
         if (e < n - 1) {
             second.AddTail(sec.EndSide()[e]);
-            AddRows(second, sec, point, e + 1, n - 2);
+            AddRowsUp(second, sec, point, e + 1, n - 2);
             second.AddTail(B[n - 1]);
         } else if (sec.endOnA) {
             second.AddTail(B[n - 1]);
@@ -286,7 +288,7 @@ void g_BuildZigzagCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& si
     if (e < s) {
         if (s <= n - 2) {
             first.AddTail(sec.StartSide()[s]);
-            AddRows(first, sec, point, s + 1, n - 2);
+            AddRowsUp(first, sec, point, s + 1, n - 2);
             first.AddTail(A[n - 1]);
         } else if (!sec.startOnA) {
             first.AddTail(B[n - 1]);
@@ -296,7 +298,7 @@ void g_BuildZigzagCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& si
     } else {
         if (s >= 2) {
             first.AddTail(sec.StartSide()[s]);
-            AddRows(first, sec, point, s - 1, 1);
+            AddRowsDown(first, sec, point, s - 1, 1);
             first.AddTail(A[0]);
         } else if (s == 1) {
             first.AddTail(A[0]);
@@ -312,7 +314,7 @@ void g_BuildZigzagCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& si
     if (e < s) {
         if (e >= 1) {
             second.AddTail(sec.EndSide()[e]);
-            AddRows(second, sec, point, e - 1, 1);
+            AddRowsDown(second, sec, point, e - 1, 1);
             second.AddTail(A[0]);
             dropSecondHead = dropSecondTail = true;
         } else if (!sec.endOnA) {
@@ -320,13 +322,13 @@ void g_BuildZigzagCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& si
             second.AddTail(bc);
         }
     } else if (singleExtreme && e == 0) {
-        AddRows(second, sec, point, 0, n - 2);
+        AddRowsUp(second, sec, point, 0, n - 2);
         second.AddTail(A[n - 1]);
         dropSecondHead = dropSecondTail = true;
     } else if (e <= n - 2) {
         // e = n - 2 follows the same rule: the inner points from the end vertex to A[n - 1].
         second.AddTail(sec.EndSide()[e]);
-        AddRows(second, sec, point, e + 1, n - 2);
+        AddRowsUp(second, sec, point, e + 1, n - 2);
         second.AddTail(A[n - 1]);
         dropSecondHead = dropSecondTail = true;
     } else if (!sec.endOnA) {
@@ -358,13 +360,13 @@ void g_BuildStraightCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& 
     if (e < s) {
         if (s < n - 2) {
             first.AddTail(startSide[s]);
-            AddRows(first, sec, point, s + 1, n - 2);
+            AddRowsUp(first, sec, point, s + 1, n - 2);
         }
         first.AddTail(startSide[n - 1]);
     } else {
         if (s > 1) {
             first.AddTail(startSide[s]);
-            AddRows(first, sec, point, s - 1, 1);
+            AddRowsDown(first, sec, point, s - 1, 1);
         }
         first.AddTail(startSide[0]);
     }
@@ -375,14 +377,14 @@ void g_BuildStraightCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& 
     if (e < s) {
         if (e > 1) {
             second.AddTail(endSide[e]);
-            AddRows(second, sec, point, e - 1, 1);
+            AddRowsDown(second, sec, point, e - 1, 1);
         } else {
             second.AddTail(endSide[0]);
         }
     } else {
         if (e < n - 2) {
             second.AddTail(endSide[e]);
-            AddRows(second, sec, point, e + 1, n - 2);
+            AddRowsUp(second, sec, point, e + 1, n - 2);
         } else {
             second.AddTail(endSide[n - 1]);
         }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -428,8 +429,8 @@ TEST(SectionCentrePath, MidpointsUnlessRandomAndOffsetAreOn) {
         g_RandomSwitch = random;
         CList<STITCH_PT> p1, p2;
         int idx[4] = {-1, -1, -1, -1};
-        // Start on A row 4, end on A row 1: the first path runs up the middle to B[5].
-        g_BuildSectionCentrePath(a, b, 0, offsetSwitch, 0, 0, p1, p2, idx, dPOINT(-1, 40), dPOINT(-1, 10), 100.0,
+        // Start on A row 3, end on A row 1: the first path runs up the middle to B[5].
+        g_BuildSectionCentrePath(a, b, 0, offsetSwitch, 0, 0, p1, p2, idx, dPOINT(-1, 30), dPOINT(-1, 10), 100.0,
                                  3.0);
         g_RandomSwitch = 0;
         return SVec(p1);
@@ -437,18 +438,18 @@ TEST(SectionCentrePath, MidpointsUnlessRandomAndOffsetAreOn) {
     for (auto [sw, random] : std::vector<std::pair<int, int>>{{0, 100}, {1, 0}}) {
         const auto v = firstPath(sw, random);
         ASSERT_FALSE(v.empty());
-        EXPECT_TRUE(Same(v[0], 0, 40));
+        EXPECT_TRUE(Same(v[0], 0, 30));
         for (const STITCH_PT& s : v) {
             EXPECT_EQ(s.nStitchType, 3);
             EXPECT_EQ(s.nMark, 1);
-            if (s.y > 40) {
+            if (s.y > 30) {
                 EXPECT_NEAR(s.x, 10, 1e-9);  // midpoints of the rows on the way
             }
         }
     }
     const auto offset = firstPath(1, 100);
     bool sawOffset = false;
-    for (const STITCH_PT& s : offset) sawOffset |= s.y > 40 && std::fabs(s.x - 3.0) < 1e-9;
+    for (const STITCH_PT& s : offset) sawOffset |= s.y > 30 && std::fabs(s.x - 3.0) < 1e-9;
     EXPECT_TRUE(sawOffset);
 }
 
@@ -504,6 +505,70 @@ TEST(CentrePathVariants, ExtremeRows) {
     g_BuildStraightCentrePath(a, b, region, s1, s2, si, 100.0);
     EXPECT_EQ(si[0], 3);
     EXPECT_TRUE(s1.IsEmpty());
+}
+
+// A start or end row next to a far row (row 1 or n - 2) travels straight on to the far point. A small
+// path step keeps every turn of the travel, so a detour back across a row shows as a step against the
+// direction of travel.
+TEST(CentrePathVariants, TravelNextToTheFarRowsRunsStraightOn) {
+    CList<dPOINT> a, b;
+    Ladder(6, a, b);
+    const double step = 1.0;
+    using Build = std::function<void(dPOINT, dPOINT, CList<STITCH_PT>&, CList<STITCH_PT>&)>;
+    const std::vector<std::pair<const char*, Build>> builders = {
+        {"section",
+         [&](dPOINT st, dPOINT en, CList<STITCH_PT>& p1, CList<STITCH_PT>& p2) {
+             int idx[4] = {-1, -1, -1, -1};
+             g_BuildSectionCentrePath(a, b, 0, 0, 0, 0, p1, p2, idx, st, en, step, 0.0);
+         }},
+        {"tatami",
+         [&](dPOINT st, dPOINT en, CList<STITCH_PT>& p1, CList<STITCH_PT>& p2) {
+             FILL_REGION region;
+             region.ptStart = st;
+             region.ptEnd = en;
+             int idx[4] = {-1, -1, -1, -1};
+             g_BuildTatamiCentrePath(a, b, region, 0, p1, p2, idx, step, 0.0);
+         }},
+        {"zigzag",
+         [&](dPOINT st, dPOINT en, CList<STITCH_PT>& p1, CList<STITCH_PT>& p2) {
+             int idx[4] = {-1, -1, -1, -1};
+             g_BuildZigzagCentrePath(a, b, 0, 0, idx, p1, p2, dPOINT(20, -5), st, en, step, 0.0);
+         }},
+        {"straight",
+         [&](dPOINT st, dPOINT en, CList<STITCH_PT>& p1, CList<STITCH_PT>& p2) {
+             FILL_REGION region;
+             region.ptStart = st;
+             region.ptEnd = en;
+             int idx[4] = {-1, -1, -1, -1};
+             g_BuildStraightCentrePath(a, b, region, p1, p2, idx, step);
+         }},
+    };
+    // Start and end rows (n = 6) with the side each lies on: each case puts one end at row 1 or n - 2.
+    struct Case {
+        int s, e;
+        bool startOnA, endOnA;
+    };
+    const std::vector<Case> cases = {{4, 0, true, true}, {4, 0, false, false}, {1, 5, true, true},
+                                     {1, 5, false, true}, {5, 1, true, true},  {5, 1, false, false},
+                                     {0, 4, true, true},  {0, 4, true, false}};
+    auto monotone = [](const std::vector<STITCH_PT>& v) {
+        bool up = true, down = true;
+        for (size_t i = 1; i < v.size(); ++i) {
+            up &= v[i].y >= v[i - 1].y - 1e-9;
+            down &= v[i].y <= v[i - 1].y + 1e-9;
+        }
+        return up || down;
+    };
+    for (const auto& [name, build] : builders) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << name << " s=" << c.s << " e=" << c.e);
+            const dPOINT st(c.startOnA ? -1 : 21, 10.0 * c.s), en(c.endOnA ? -1 : 21, 10.0 * c.e);
+            CList<STITCH_PT> p1, p2;
+            build(st, en, p1, p2);
+            EXPECT_TRUE(monotone(SVec(p1)));
+            EXPECT_TRUE(monotone(SVec(p2)));
+        }
+    }
 }
 
 // ---- generators -------------------------------------------------------------------------------
