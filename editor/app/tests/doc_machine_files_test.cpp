@@ -226,7 +226,7 @@ TEST_F(MachineFiles, DsbAndDszOfOneDesignOpenAlike)
 // One design written out by hand as DST, DSB and DSZ, each by its own rules: four 1 mm stitches, a
 // colour change, the new colour reached by two 12.1 mm jumps and a 5 mm jump down, four stitches
 // right and two up, the end code. All three open to the same stitches; saved again as DST, the
-// moves stay moves up to the block's first stitch and no sewn stitch grows past 1 mm.
+// moves stay moves up to the block's first stitch and no move becomes a sewn stitch.
 TEST_F(MachineFiles, DstDsbAndDszOfOneDesignOpenAlike)
 {
     auto file = [](std::initializer_list<int> records) {
@@ -294,7 +294,8 @@ TEST_F(MachineFiles, DstDsbAndDszOfOneDesignOpenAlike)
         }
         prev = s;
     }
-    EXPECT_LE(longest, 1000.0);
+    // The file's stitches are 1 mm; a lock stitch may come near, a sewn move (5 mm and more) may not.
+    EXPECT_LE(longest, 2000.0);
     EXPECT_GE(sewn, 10);
     // The second block still starts where the file's moves took it.
     EXPECT_EQ(back.GetTail().x - back.GetHead().x, 7000 + 24200);
