@@ -573,7 +573,9 @@ void CVistrelView::PrintCellText(QPainter& p, const QRect& rect, const QString& 
     p.fillRect(rect, Qt::white);
     RaisedEdge(PainterFill(p), rect, Qt::black, Qt::black);
     QFont font(QStringLiteral("Arail"));
-    font.setPixelSize(48);
+    // The text fills its line as on screen (12 in 15): a fixed 48 pixels fits a printer of some
+    // 600 dpi only, and on a coarser page every line was cut to a slice of its letters.
+    font.setPixelSize(std::max(1, m_nLineHeight * 4 / 5));
     p.setFont(font);
     p.setPen(Qt::black);
     const QString shown = CutName(name, p.fontMetrics().horizontalAdvance(name), rect.width());

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int r = 0;
     switch (format) {
     case 0: r = g_ReadExpStream(f, points); break;
-    case 1: r = g_ReadPcsStream(f, points); break;
+    case 1: r = g_ReadPcsStream(f, points, colours); break;
     case 2: r = g_Read10oStream(f, points); break;
     case 3: r = g_ReadTapStream(f, points); break;
     case 4: r = g_ReadJefStream(f, points, colours); break;

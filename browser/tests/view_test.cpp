@@ -479,6 +479,42 @@ TEST_F(ViewTest, PrintingFitsCellsOnPagesWithAtLeastOneCell)
     m_view->EndPrinting();
 }
 
+// The information lines under a printed thumbnail are whole letters within their lines, on a
+// page as coarse as the print preview's: no line is cut off at its foot.
+TEST_F(ViewTest, PrintedInformationLinesAreWhole)
+{
+    Write("z.dst", ThreeColourDst());
+    MakeView();
+    m_view->OnFolderChanged(Folder());
+    CVistrelApp::m_nShowWidth = 250;
+    const bool shown = CVistrelApp::m_bShowInformation;
+    if (!shown) m_view->OnShowInformation();
+    m_view->BeginPrinting(1000, 900);  // s = 1: lines of 15 pixels
+    QImage page(1000, 900, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter p(&page);
+        m_view->PrintPage(p, 1);
+    }
+    m_view->EndPrinting();
+    if (!shown) m_view->OnShowInformation();
+    const int left = (1000 % 255) / 2 + 4, right = left + 240;
+    const int top = CVistrelApp::m_nShowHeight + 1 + 10;
+    // The sixth line meets the text box's lower edge; the five above it stand clear.
+    for (int k = 0; k < 5; ++k) {
+        int first = -1, last = -1;
+        for (int row = 0; row < 15; ++row)
+            for (int x = left; x < right; ++x)
+                if (qGray(page.pixel(x, top + 15 * k + row)) < 128) {
+                    if (first < 0) first = row;
+                    last = row;
+                    break;
+                }
+        EXPECT_GE(first, 0) << "line " << k << " shows nothing";
+        EXPECT_LT(last, 14) << "line " << k << " is cut at its foot";
+    }
+}
+
 TEST_F(ViewTest, PrintsEveryPageToThePrinter)
 {
     for (int i = 0; i < 3; ++i) Write(QStringLiteral("f%1.nvd").arg(i), DesignHead(101, QuadrantThumbnail(), 1, 1, 1, 1));

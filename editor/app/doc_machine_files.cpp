@@ -135,7 +135,7 @@ int CNrvEmbDoc::ImportTbf(const CString& path) { return ImportTajima(m_pStyle, p
 int CNrvEmbDoc::ImportDsb(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadDsbData, g_IsWholeDsbFile); }
 int CNrvEmbDoc::ImportDsz(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadDszData, g_IsWholeDszFile); }
 int CNrvEmbDoc::ImportExp(const CString& path) { return ImportForeign(m_pStyle, path, g_ReadExpFile); }
-int CNrvEmbDoc::ImportPcs(const CString& path) { return ImportForeign(m_pStyle, path, g_ReadPcsFile, g_IsWholePcsFile); }
+int CNrvEmbDoc::ImportPcs(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadPcsFile, g_IsWholePcsFile); }
 int CNrvEmbDoc::ImportTap(const CString& path) { return ImportForeign(m_pStyle, path, g_ReadTapFile, g_IsWholeTapFile); }
 int CNrvEmbDoc::Import10o(const CString& path) { return ImportForeign(m_pStyle, path, g_Read10oFile, g_IsWhole10oFile); }
 int CNrvEmbDoc::ImportSew(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadSewFile, g_IsWholeSewFile); }

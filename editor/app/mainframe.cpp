@@ -1238,13 +1238,17 @@ void CMainFrame::AutoBackup()
 {
     CNrvDocTemplate* tmpl = theApp.m_pDocTemplate;
     if (!tmpl) return;
-    const QString folder = Q(AfxGetProgramFolder()) + QStringLiteral("backup/");
+    const CString state = AfxGetUserFolder(AFX_USER_STATE);
+    if (state.IsEmpty()) return;
+    const QString folder = Q(state) + QStringLiteral("backup/");
     if (!theApp.EnsureFolder(C(folder), TRUE)) return;
     const QDateTime now = Clock() ? Clock()() : QDateTime::currentDateTime();
     const QString stem = folder + QStringLiteral("20") + now.toString(QStringLiteral("yyMMdd"));
     // Two designs of one title each keep a file of their own.
     std::set<QString> used;
     for (CNrvEmbDoc* doc : tmpl->GetDocuments()) {
+        // A design without changes has nothing a backup would keep.
+        if (!doc->IsModified()) continue;
         const QString title = Q(doc->GetTitle());
         QString path = stem + title + QStringLiteral(".nvd");
         for (int n = 2; used.count(path); ++n) path = stem + title + QStringLiteral(" (%1).nvd").arg(n);

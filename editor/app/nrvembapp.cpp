@@ -524,11 +524,14 @@ BOOL CNrvEmbApp::InitInstance(const QStringList& args)
         m_pInstance = nullptr;
         return FALSE;
     }
-    const CString folder = AfxGetProgramFolder();
-    m_strLogPath = folder + L"log.txt";
-    CreateLog(m_strLogPath, L"Log Created successfully");
-    m_strErrorLogPath = folder + L"Errorlog.txt";
-    CreateLog(m_strErrorLogPath, L"ErrorLog Created successfully");
+    // The logs are the user's: the program folder may be read-only and shared.
+    const CString folder = AfxGetUserFolder(AFX_USER_STATE);
+    if (!folder.IsEmpty()) {
+        m_strLogPath = folder + L"log.txt";
+        CreateLog(m_strLogPath, L"Log Created successfully");
+        m_strErrorLogPath = folder + L"Errorlog.txt";
+        CreateLog(m_strErrorLogPath, L"ErrorLog Created successfully");
+    }
     if (m_pInstance->Listen()) {
         m_pInstance->Hold();
         QObject::connect(m_pInstance, &CSingleInstance::requestsReceived,
@@ -704,7 +707,7 @@ void CNrvEmbApp::OnFileOpenBackup()
     request.strDefExt = L"NVD";
     request.strFilter = g_GetFileTypeFilter(0, 0) + L"|(*.*) All Files|*.*||";
     request.nFilterIndex = m_nOpenFilterIndex;
-    request.strFolder = AfxGetProgramFolder() + L"backup/";
+    request.strFolder = AfxGetUserFolder(AFX_USER_STATE) + L"backup/";
     request.nPreviewMode = NRV_PREVIEW_DESIGN;
     CString path;
     int index = m_nOpenFilterIndex;

@@ -118,11 +118,13 @@ void CScanDlg::ReceiveImage(HGLOBAL hImage, TW_IMAGEINFO&)
 {
     // Only the first picture is kept: the connection goes with it.
     if (m_bAcquired) return;
-    const CString path = AfxGetProgramFolder() + L"ScanTempImage.bmp";
+    // The user's: the program folder may be read-only.
+    const CString folder = AfxGetUserFolder(AFX_USER_STATE);
+    const CString path = folder + L"ScanTempImage.bmp";
     int saved = 0;
     {
         CDib dib(hImage);
-        saved = dib.SaveToPath(path);
+        if (!folder.IsEmpty()) saved = dib.SaveToPath(path);
     }
     UnloadSourceManager();
     if (saved) {

@@ -143,7 +143,7 @@ void g_WriteDsbData(CStitchPosList& stitches, const TAJIMA_HEADER& header, const
         put(dx, dy, reach, control, g_IsSequinOffSignal(s.nFuncCode));
         w.Moved();
     }
-    w.End();
+    w.End(0xF8, 0x00, 0x00);
 }
 
 void g_WriteDszData(CStitchPosList& stitches, const TAJIMA_HEADER& header, const int sequinReplace[11],

@@ -1,5 +1,6 @@
 #include "formats/foreign_readers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "formats/machine/tajima_records.h"
@@ -261,9 +262,18 @@ int g_ReadSewStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours)
     return 1;
 }
 
-int g_ReadPcsStream(BIN_FILE* f, CMdPointList& points)
+int g_ReadPcsStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours)
 {
     if (f->data.size() < 70) return 0;
+    // The header's colour count, then 16 slots of red, green, blue and a byte that is not used.
+    g_BinSeek(f, 2, SEEK_SET);
+    const int colourCount = std::min(g_BinReadInt16(f), 16);
+    CMdColorList fileColours;
+    for (int i = 0; i < colourCount; ++i) {
+        BYTE c[4];
+        g_BinReadBytes(f, c, 4);
+        fileColours.AddTail(RGB(c[0], c[1], c[2]));
+    }
     g_BinSeek(f, 68, SEEK_SET);
     const int count = g_BinReadInt16(f);
     CMdPointList read;
@@ -278,6 +288,7 @@ int g_ReadPcsStream(BIN_FILE* f, CMdPointList& points)
         read.AddTail(CMdPoint(g_DecodePcsValue(rec + 1) / 0.6, -g_DecodePcsValue(rec + 5) / 0.6, MD_STITCH));
     }
     points.AddTail(&read);
+    colours.AddTail(&fileColours);
     return 1;
 }
 
@@ -289,7 +300,8 @@ int g_Read10oStream(BIN_FILE* f, CMdPointList& points)
     while (g_BinRead(f, rec, 3, 1) == 1) {
         const BYTE c = rec[0];
         if (c == 0x87 || c == 0x91 || c == 0xF8) break;
-        const BYTE flag = (c & 5) == 5 ? MD_COLOR_CHANGE : (c & 1) ? MD_JUMP_TRIM : MD_STITCH;
+        // Bit 0 marks a trim and bit 4 alone (beside the sign bits) a move: both lay no thread.
+        const BYTE flag = (c & 5) == 5 ? MD_COLOR_CHANGE : ((c & 1) || (c & 0x1F) == 0x10) ? MD_JUMP_TRIM : MD_STITCH;
         x += (c & 0x20) ? -(int)rec[2] : (int)rec[2];
         y -= (c & 0x40) ? -(int)rec[1] : (int)rec[1];
         read.AddTail(CMdPoint(x, y, flag));
@@ -385,9 +397,9 @@ int g_ReadExpFile(const char* path, CMdPointList& points)
     return WithFile(path, [&](BIN_FILE* f) { return g_ReadExpStream(f, points); });
 }
 
-int g_ReadPcsFile(const char* path, CMdPointList& points)
+int g_ReadPcsFile(const char* path, CMdPointList& points, CMdColorList& colours)
 {
-    return WithFile(path, [&](BIN_FILE* f) { return g_ReadPcsStream(f, points); });
+    return WithFile(path, [&](BIN_FILE* f) { return g_ReadPcsStream(f, points, colours); });
 }
 
 int g_Read10oFile(const char* path, CMdPointList& points)

@@ -18,7 +18,8 @@ COLORREF g_JefThreadColor(long long index);
 double g_DecodePcsValue(const BYTE bytes[3]);
 
 int g_ReadExpFile(const char* path, CMdPointList& points);
-int g_ReadPcsFile(const char* path, CMdPointList& points);
+// PCS: the palette of the header's colour count (at most its 16 slots), red, green, blue each.
+int g_ReadPcsFile(const char* path, CMdPointList& points, CMdColorList& colours);
 int g_Read10oFile(const char* path, CMdPointList& points);
 int g_ReadTapFile(const char* path, CMdPointList& points);
 int g_ReadJefFile(const char* path, CMdPointList& points, CMdColorList& colours);
@@ -26,7 +27,7 @@ int g_ReadSewFile(const char* path, CMdPointList& points, CMdColorList& colours)
 int g_ReadXxxFile(const char* path, CMdPointList& points, CMdColorList& colours);
 
 int g_ReadExpStream(BIN_FILE* f, CMdPointList& points);
-int g_ReadPcsStream(BIN_FILE* f, CMdPointList& points);
+int g_ReadPcsStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours);
 int g_Read10oStream(BIN_FILE* f, CMdPointList& points);
 int g_ReadTapStream(BIN_FILE* f, CMdPointList& points);
 int g_ReadJefStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours);

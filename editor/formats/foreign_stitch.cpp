@@ -148,7 +148,11 @@ CBitmap* g_GetExpPreviewBitmap(const CString& path, CDC* dc, CRect rect, int* co
 
 CBitmap* g_GetPcsPreviewBitmap(const CString& path, CDC* dc, CRect rect, int* colourCount, int* stitchCount)
 {
-    return PenPreview(g_ReadPcsFile, path, dc, rect, colourCount, stitchCount);
+    // A file that names no colour is drawn with the pen table.
+    CMdPointList points;
+    CMdColorList colours;
+    if (!g_ReadPcsFile(path.ToUtf8().c_str(), points, colours)) return nullptr;
+    return g_DrawForeignPreview(points, colours.IsEmpty() ? nullptr : &colours, dc, rect, colourCount, stitchCount);
 }
 
 CBitmap* g_Get10oPreviewBitmap(const CString& path, CDC* dc, CRect rect, int* colourCount, int* stitchCount)

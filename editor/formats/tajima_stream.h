@@ -101,9 +101,11 @@ public:
         m_out.push_back(rec[1]);
         m_out.push_back(rec[2]);
     }
-    void End()
+    // The format's end record (DST and DSZ 00 00 F3; DSB F8 00 00, as its first byte is the
+    // control), then 0x1A.
+    void End(BYTE b0 = 0x00, BYTE b1 = 0x00, BYTE b2 = 0xF3)
     {
-        const BYTE end[4] = {0x00, 0x00, 0xF3, 0x1A};
+        const BYTE end[4] = {b0, b1, b2, 0x1A};
         m_out.insert(m_out.end(), end, end + 4);
     }
 

@@ -455,6 +455,7 @@ const NRV_STRING_ENTRY g_kEnglishStrings[] = {
     {52002, "Stitch Simulation"},
     {52003, "W=%0.2f H=%0.2f L=%0.2f A=%0.2f"},
     {52010, "The design was written to %1, but no sender could be started (%2); nothing was sent to the machine."},
+    {52011, "No program to show PDF files could be started, so the user manual was not opened. The manual is %1."},
     {50987, "Too many cross cells (more than 1,048,576): use a larger cross size or a smaller width and height."},
     {50470, "Colour Block List"},
     {50471, "Production Sheet"},

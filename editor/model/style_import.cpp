@@ -470,10 +470,24 @@ void CNrvStyle::AddImportedStitchesBySection(CList<CStitchPos, CStitchPos>& stit
         MakeManualObject(B.data(), (int)B.size(), colour.current);
         B.clear();
     };
+    // A block reached by a run of moves starts where the file's last move landed, so the moves
+    // stay moves up to the block's first stitch and that stitch keeps the length it had.
+    bool landingOnly = false;
+    auto startAfterMoves = [&](size_t j) {
+        if (B.empty() && j < all.size() && j > 0 && all[j - 1].nStitchKind == 2) {
+            B.push_back(all[j - 1]);
+            landingOnly = true;
+        }
+    };
     size_t i = 0;
     while (i < all.size() && (all[i].nFuncCode == 8 || AnyJump(all[i]))) ++i;
     while (i < all.size()) {
         const CStitchPos& s = all[i];
+        if (landingOnly && (s.nFuncCode == 8 || s.nStitchKind == 2)) {
+            // Nothing was sewn from the landing: it is no block of its own.
+            B.clear();
+            landingOnly = false;
+        }
         if (s.nFuncCode == 8) {
             ++i;
             if (B.empty()) continue;
@@ -486,6 +500,7 @@ void CNrvStyle::AddImportedStitchesBySection(CList<CStitchPos, CStitchPos>& stit
             flush();
             colour.Advance();
             i = NextNormal(all, i);
+            startAfterMoves(i);
             continue;
         }
         if (s.nStitchKind == 2) {
@@ -493,12 +508,14 @@ void CNrvStyle::AddImportedStitchesBySection(CList<CStitchPos, CStitchPos>& stit
             if ((long long)(j - i) < m_nMachJumpTrim || (!B.empty() && run <= 1)) {
                 B.insert(B.end(), all.begin() + (long)i, all.begin() + (long)j);
                 run = 0;
-            } else if (!B.empty()) {
-                flush();
+            } else {
+                if (!B.empty()) flush();
+                startAfterMoves(j);
             }
             i = j;
             continue;
         }
+        landingOnly = false;
         B.push_back(s);
         ++run;
         ++i;

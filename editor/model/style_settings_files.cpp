@@ -118,7 +118,7 @@ ParamFileLoad CNrvStyle::LoadDisplaySettings()
 bool CNrvStyle::SaveDisplaySettings()
 {
     CAtomicFile file;
-    if (!file.Open(g_GetParamFilePath(kDisplayFile), CFile::modeCreate | CFile::modeWrite)) return false;
+    if (!file.Open(g_GetParamSavePath(kDisplayFile), CFile::modeCreate | CFile::modeWrite)) return false;
     try {
         DisplaySettings d;
         d.From(*this);
@@ -151,7 +151,7 @@ ParamFileLoad CNrvStyle::LoadGridSettings()
 bool g_SaveGridSettings(int spaceX, int spaceY)
 {
     CAtomicFile file;
-    if (!file.Open(g_GetParamFilePath(kGridFile), CFile::modeCreate | CFile::modeWrite)) return false;
+    if (!file.Open(g_GetParamSavePath(kGridFile), CFile::modeCreate | CFile::modeWrite)) return false;
     try {
         CArchive ar(&file, CArchive::store);
         ar << 0 << spaceX << spaceY;
@@ -186,7 +186,7 @@ bool CNrvStyle::SaveMachineSettings(int outputTrim, int jumpTrim, int returnStar
                                     int maxJump)
 {
     CAtomicFile file;
-    if (!file.Open(g_GetParamFilePath(kMachineFile), CFile::modeCreate | CFile::modeWrite)) return false;
+    if (!file.Open(g_GetParamSavePath(kMachineFile), CFile::modeCreate | CFile::modeWrite)) return false;
     try {
         CArchive ar(&file, CArchive::store);
         ar << 0 << outputTrim << jumpTrim << returnStart << maxStitch << minStitch << maxJump;

@@ -1,5 +1,8 @@
 #include "params/param_archives.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <new>
 
 namespace {
@@ -62,7 +65,24 @@ void STITCH_DEFAULTS_DATA::SetAll(int value)
     m_ImagePara.SetAll(value);
 }
 
-CString g_GetParamFilePath(const CString& name) { return AfxGetProgramFolder() + L"cfgpara/" + name; }
+CString g_GetParamFilePath(const CString& name)
+{
+    // The user's own copy once saved; until then the one the program ships.
+    const CString config = AfxGetUserFolder(AFX_USER_CONFIG, L"NorvaneDraw", false);
+    if (!config.IsEmpty()) {
+        const CString own = config + L"cfgpara/" + name;
+        std::error_code error;
+        if (std::filesystem::exists(own.ToUtf8(), error)) return own;
+    }
+    return AfxGetProgramFolder() + L"cfgpara/" + name;
+}
+
+CString g_GetParamSavePath(const CString& name)
+{
+    const CString config = AfxGetUserFolder(AFX_USER_CONFIG);
+    if (config.IsEmpty() || !AfxMakeFolders(config + L"cfgpara/")) return CString();
+    return config + L"cfgpara/" + name;
+}
 
 ParamFileLoad g_LoadStitchDefaults(STITCH_DEFAULTS& defaults)
 {
@@ -90,7 +110,7 @@ ParamFileSave g_SaveStitchDefaults(const std::function<bool()>& confirm,
     if (writeBack) writeBack(defaults, flags);
 
     CAtomicFile file;
-    if (!file.Open(g_GetParamFilePath(kStitchFile), CFile::modeCreate | CFile::modeWrite))
+    if (!file.Open(g_GetParamSavePath(kStitchFile), CFile::modeCreate | CFile::modeWrite))
         return ParamFileSave::NotWritten;
     try {
         CArchive ar(&file, CArchive::store);

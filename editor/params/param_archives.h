@@ -41,8 +41,11 @@ enum class ParamFileLoad { Loaded, Missing, Damaged };
 // is left as it is.
 enum class ParamFileSave { Written, Cancelled, NotWritten, Unreadable };
 
-// Program folder + "cfgpara/" + name.
+// The file to read: the user's own copy (config folder + "cfgpara/" + name) once one was saved,
+// else the program folder's + "cfgpara/" + name.
 CString g_GetParamFilePath(const CString& name);
+// Where a save goes: the user's config folder + "cfgpara/" + name; empty when it cannot be made.
+CString g_GetParamSavePath(const CString& name);
 
 ParamFileLoad g_LoadStitchDefaults(STITCH_DEFAULTS& defaults);
 ParamFileLoad g_LoadSequinTable(CSequinInfo* table);  // fifteen entries

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 #include <cmath>
@@ -166,17 +167,19 @@ void OnImportStitchLibrary(CNrvEmbView* view)
 void OnSendToMachine(CNrvEmbView* view)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const CString folder = AfxGetProgramFolder();
-    const CString sender = folder + L"Feedara/Feedara";
-    const QString design = Q(folder) + QStringLiteral("Design");
+    const CString sender = AfxGetProgramFolder() + L"Feedara/Feedara";
+    // The file to send is the user's, beside the logs: the program folder may be read-only.
+    const CString state = AfxGetUserFolder(AFX_USER_STATE);
+    const QString design = Q(state) + QStringLiteral("Design");
     const QString file = design + QStringLiteral("/Send.dst");
     CNrvStyle* style = view->GetStyle();
     // Without stitches there is nothing to send, and an old Send.dst must not go instead.
     bool ready = false;
     if (style && style->HasStitches()) {
-        QDir().mkpath(design);
-        QFile::remove(file);
-        ready = g_FrameServices().ExportDocumentDst(view->GetDocument(), C(file)) != 0 && QFile::exists(file);
+        if (!state.IsEmpty() && QDir().mkpath(design)) {
+            QFile::remove(file);
+            ready = g_FrameServices().ExportDocumentDst(view->GetDocument(), C(file)) != 0 && QFile::exists(file);
+        }
         if (!ready) g_DialogSeam().MessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION);
     }
     const bool started = ready && AfxStartDetached(sender, {C(file)});
@@ -195,12 +198,34 @@ void OnStartBrowser()
     AfxStartDetached(AfxGetProgramFolder() + L"Vistrel", {});
 }
 
+// Whether the desktop names a program for PDF files: the opener starts detached and would report
+// success even when it then finds nothing to show the file with.
+bool HasPdfViewer()
+{
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"),
+                                             QStringLiteral("application/pdf")});
+    if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) {
+        query.kill();
+        return false;
+    }
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
 void OnUserManual()
 {
     const QString manual = Q(AfxGetProgramFolder()) + QStringLiteral("NorvaneDraw UserManual.pdf");
-    // The desktop's viewer for the file's type, started with the path as one argument.
-    if (!QFileInfo(manual).isFile() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+    if (!QFileInfo(manual).isFile()) {
         g_DialogSeam().MessageBox(g_LoadResString(50850), MB_OK);
+        return;
+    }
+    // The desktop's viewer for the file's type, started with the path as one argument; without
+    // one the user is told where the manual is, to open it another way.
+    if (!HasPdfViewer() || !QDesktopServices::openUrl(QUrl::fromLocalFile(manual))) {
+        CString text = g_LoadResString(52011);
+        text.Replace(L"%1", C(QDir::toNativeSeparators(manual)));
+        g_DialogSeam().MessageBox(text, MB_ICONEXCLAMATION);
+    }
 }
 
 void OnConvertMotifFiles(CNrvEmbView* view)

@@ -41,6 +41,8 @@ QString ProblemOfTarget(const QString& path) {
 void CInstallOptions::ResolveFolders() {
     if (dataHome.isEmpty())
         dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (configHome.isEmpty())
+        configHome = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     if (desktopFolder.isEmpty())
         desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (editorStore.isEmpty())
@@ -328,7 +330,7 @@ bool CInstallThread::WriteUninstaller() {
         manifest += f + QStringLiteral("/\n");
     for (const QString& f : m_files)
         manifest += f + QLatin1Char('\n');
-    const QString script = UninstallScriptText(m_files, m_folders, m_o.dataHome);
+    const QString script = UninstallScriptText(m_files, m_folders, m_o.dataHome, m_o.configHome);
     m_files.removeLast();
     m_files.removeLast();
     return WriteResourceToFile(UninstallerPath(), script.toUtf8(), true) &&

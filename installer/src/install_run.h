@@ -23,6 +23,7 @@ struct CInstallOptions {
     int finalPauseMs = 500; // before the last line, so that the progress stays visible
     // The user's folders; ResolveFolders fills the empty ones from the environment.
     QString dataHome;      // $XDG_DATA_HOME
+    QString configHome;    // $XDG_CONFIG_HOME, where the default programs by file type are kept
     QString desktopFolder; // the XDG desktop folder
     QString editorStore;   // the file of the editor's settings store
     QString oldStore;      // the file of the old profile's store

@@ -66,18 +66,34 @@ QString ShellQuoted(const QString& text) {
     return QLatin1Char('\'') + out + QLatin1Char('\'');
 }
 
-QString UninstallScriptText(const QStringList& files, const QStringList& folders, const QString& dataHome) {
+QString UninstallScriptText(const QStringList& files, const QStringList& folders, const QString& dataHome,
+                            const QString& configHome) {
     QString text = QStringLiteral("#!/bin/sh\n"
                                   "# Removes what the installer wrote, and nothing else; a folder goes only when\n"
                                   "# it is empty, so files written later (logs, backups, libraries) stay.\n");
     for (qsizetype i = files.size() - 1; i >= 0; --i)
         text += QStringLiteral("rm -f -- ") + ShellQuoted(files[i]) + QLatin1Char('\n');
-    for (qsizetype i = folders.size() - 1; i >= 0; --i)
-        text += QStringLiteral("rmdir -- ") + ShellQuoted(folders[i]) + QStringLiteral(" 2>/dev/null\n");
+    // The database is rebuilt while its packages folder stands: without it the tool gives up and
+    // the design type would stay registered.
     const QString mime = ShellQuoted(dataHome + QStringLiteral("/mime"));
     const QString apps = ShellQuoted(dataHome + QStringLiteral("/applications"));
     text += QStringLiteral("if command -v update-mime-database >/dev/null 2>&1 && [ -d ") + mime +
             QStringLiteral(" ]; then update-mime-database ") + mime + QStringLiteral("; fi\n");
+    // The editor as the default program for designs, set by the installer.
+    QString type = QLatin1String(kDesignMimeType), entry = QLatin1String(kEditorEntryName);
+    type.replace(QLatin1Char('/'), QLatin1String("\\/")).replace(QLatin1Char('.'), QLatin1String("\\."));
+    entry.replace(QLatin1Char('.'), QLatin1String("\\."));
+    QStringList lists;
+    if (!configHome.isEmpty())
+        lists << configHome + QStringLiteral("/mimeapps.list");
+    if (!dataHome.isEmpty())
+        lists << dataHome + QStringLiteral("/applications/mimeapps.list");
+    for (const QString& list : lists)
+        text += QStringLiteral("if [ -f ") + ShellQuoted(list) + QStringLiteral(" ]; then sed -i '/^") + type +
+                QLatin1Char('=') + entry + QStringLiteral(";\\{0,1\\}$/d' ") + ShellQuoted(list) +
+                QStringLiteral("; fi\n");
+    for (qsizetype i = folders.size() - 1; i >= 0; --i)
+        text += QStringLiteral("rmdir -- ") + ShellQuoted(folders[i]) + QStringLiteral(" 2>/dev/null\n");
     text += QStringLiteral("if command -v update-desktop-database >/dev/null 2>&1 && [ -d ") + apps +
             QStringLiteral(" ]; then update-desktop-database ") + apps + QStringLiteral("; fi\n");
     text += QStringLiteral("exit 0\n");

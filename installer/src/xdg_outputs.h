@@ -22,6 +22,10 @@ QString MimePackageText(const QString& comment);
 // A path in single quotes for the shell.
 QString ShellQuoted(const QString& text);
 
-// The uninstall script: removes the files, then the folders (each only when empty), in the reverse
-// of the order they were written, then refreshes the menu and file-type databases of dataHome.
-QString UninstallScriptText(const QStringList& files, const QStringList& folders, const QString& dataHome);
+// The uninstall script: removes the files, refreshes the file-type database of dataHome while its
+// packages folder is still there, drops the default-program line that names the editor's entry
+// (in configHome's and dataHome's lists; another program's default stays), then removes the
+// folders (each only when empty), in the reverse of the order they were written, and refreshes
+// the menu database.
+QString UninstallScriptText(const QStringList& files, const QStringList& folders, const QString& dataHome,
+                            const QString& configHome);

@@ -287,6 +287,15 @@ TEST(InstallRun, WritesTheProgramsEntriesFileTypeLanguageAndAnUninstallerThatRem
     }
     for (const QString& path : removed.keys())
         EXPECT_TRUE(installed.contains(path) || IsSharedDatabase(path, h.dataHome)) << path.toStdString();
+    // The design type and the editor as its default program go with the rest.
+    EXPECT_NE(RunProgram(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), design})
+                  .trimmed(),
+              QStringLiteral("application/x-norvanedraw-design"));
+    EXPECT_FALSE(ReadText(h.configHome + QStringLiteral("/mimeapps.list")).contains(QStringLiteral("norvane-studio-quindo")));
+    EXPECT_TRUE(RunProgram(QStringLiteral("xdg-mime"),
+                           {QStringLiteral("query"), QStringLiteral("default"), QLatin1String(kDesignMimeType)})
+                    .trimmed()
+                    .isEmpty());
 }
 
 TEST(InstallRun, KeepsADefaultAlreadySetForTheType) {

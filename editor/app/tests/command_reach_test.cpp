@@ -289,7 +289,7 @@ TEST_F(CommandReach, SendToMachineWithoutASenderSaysWhereTheFileWasWritten)
     ASSERT_NE(send, nullptr);
     ASSERT_TRUE(send->isEnabled());
     send->trigger();
-    const QString file = m_folder + QStringLiteral("Design/Send.dst");
+    const QString file = m_folder + QStringLiteral("user/state/NorvaneDraw/Design/Send.dst");
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.read(3) == "LA:");

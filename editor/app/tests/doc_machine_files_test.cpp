@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "globals/resources.h"
 #include "formats/dst_file.h"
 #include "model/nrvstyle.h"
+#include "primitives/nrvprimitive.h"
 
 namespace {
 
@@ -99,7 +102,9 @@ TEST_F(MachineFiles, DstImportsAndExportsThroughOneBuffer)
         ASSERT_GT(out.size(), 512 + 4);
         EXPECT_EQ(out.left(20), QByteArray("LA:copy            \r"));
         EXPECT_EQ(out.mid(38, 9), QByteArray("+X:   40\r"));
-        EXPECT_EQ(out.right(4), QByteArray("\x00\x00\xF3\x1A", 4));
+        // DSB ends on its own end code: its control byte comes first.
+        EXPECT_EQ(out.right(4), kind == 'b' ? QByteArray("\xF8\x00\x00\x1A", 4) : QByteArray("\x00\x00\xF3\x1A", 4))
+            << name;
     }
     // The DST read back keeps every place.
     CStitchPosList back;
@@ -216,6 +221,119 @@ TEST_F(MachineFiles, DsbAndDszOfOneDesignOpenAlike)
         EXPECT_EQ(opened[0][i].y, opened[1][i].y) << i;
         EXPECT_EQ(opened[0][i].nStitchKind, opened[1][i].nStitchKind) << i;
     }
+}
+
+// One design written out by hand as DST, DSB and DSZ, each by its own rules: four 1 mm stitches, a
+// colour change, the new colour reached by two 12.1 mm jumps and a 5 mm jump down, four stitches
+// right and two up, the end code. All three open to the same stitches; saved again as DST, the
+// moves stay moves up to the block's first stitch and no move becomes a sewn stitch.
+TEST_F(MachineFiles, DstDsbAndDszOfOneDesignOpenAlike)
+{
+    auto file = [](std::initializer_list<int> records) {
+        QByteArray b(512, ' ');
+        b.replace(0, 3, "LA:");
+        for (int r : records) b.append((char)r);
+        return b;
+    };
+    const QByteArray dst = file({0x05, 0x00, 0x03, 0x05, 0x00, 0x03, 0x05, 0x00, 0x03, 0x05, 0x00, 0x03,  // 1 mm right
+                                 0x00, 0x00, 0xC3,                                                      // colour change
+                                 0x05, 0x05, 0x87, 0x05, 0x05, 0x87,  // +121 = 81 + 27 + 9 + 3 + 1
+                                 0x80, 0xA0, 0x93,                    // -50 = -81 + 27 + 3 + 1, y
+                                 0x05, 0x00, 0x03, 0x05, 0x00, 0x03, 0x05, 0x00, 0x03, 0x05, 0x00, 0x03,
+                                 0xA0, 0x00, 0x03, 0xA0, 0x00, 0x03,  // 1 mm up: 9 + 1
+                                 0x00, 0x00, 0xF3, 0x1A});
+    const QByteArray dsb = file({0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A,  // control, y, x
+                                 0xE8, 0x00, 0x00,
+                                 0x81, 0x00, 0x79, 0x81, 0x00, 0x79,
+                                 0xC1, 0x32, 0x00,  // 0x40: y negative
+                                 0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A,
+                                 0x80, 0x0A, 0x00, 0x80, 0x0A, 0x00,
+                                 0xF8, 0x00, 0x00, 0x1A});
+    const QByteArray dsz = file({0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80,  // y, x, control
+                                 0x00, 0x00, 0x85,
+                                 0x00, 0x79, 0x81, 0x00, 0x79, 0x81,
+                                 0x32, 0x00, 0xA1,  // 0x20: y negative
+                                 0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80,
+                                 0x0A, 0x00, 0x80, 0x0A, 0x00, 0x80,
+                                 0x00, 0x00, 0x90, 0x1A});
+    std::vector<std::vector<CStitchPos>> opened;
+    CNrvEmbDoc fromDst;
+    for (const auto& [name, bytes] :
+         {std::make_pair("one.dst", dst), std::make_pair("one.dsb", dsb), std::make_pair("one.dsz", dsz)}) {
+        CNrvEmbDoc other;
+        CNrvEmbDoc& doc = name[6] == 't' ? fromDst : other;
+        ASSERT_TRUE(doc.OnOpenDocument(Write(name, bytes))) << name;
+        CStitchPosList all;
+        doc.GetStyle()->GetAllStitches(all);
+        std::vector<CStitchPos> v;
+        for (POSITION p = all.GetHeadPosition(); p;) v.push_back(all.GetNext(p));
+        opened.push_back(v);
+    }
+    for (size_t f = 1; f < 3; ++f) {
+        ASSERT_EQ(opened[0].size(), opened[f].size()) << f;
+        for (size_t i = 0; i < opened[0].size(); ++i) {
+            EXPECT_EQ(opened[0][i].x, opened[f][i].x) << f << " " << i;
+            EXPECT_EQ(opened[0][i].y, opened[f][i].y) << f << " " << i;
+            EXPECT_EQ(opened[0][i].nStitchKind, opened[f][i].nStitchKind) << f << " " << i;
+            EXPECT_EQ(opened[0][i].nFuncCode, opened[f][i].nFuncCode) << f << " " << i;
+        }
+    }
+
+    ASSERT_EQ(fromDst.ExportDst(C(Path("again.dst"))), 1);
+    const QByteArray again = ReadAll(Path("again.dst"));
+    CStitchPosList back;
+    ASSERT_EQ(g_ReadDstData(reinterpret_cast<const BYTE*>(again.constData()), (size_t)again.size(), back), 1);
+    double longest = 0;
+    int sewn = 0;
+    CStitchPos prev = back.GetHead();
+    for (POSITION p = back.GetHeadPosition(); p;) {
+        const CStitchPos s = back.GetNext(p);
+        if (s.nStitchKind == 1 && s.nFuncCode == 0) {
+            longest = std::max(longest, std::hypot(double(s.x - prev.x), double(s.y - prev.y)));
+            ++sewn;
+        }
+        prev = s;
+    }
+    // The file's stitches are 1 mm; a lock stitch may come near, a sewn move (5 mm and more) may not.
+    EXPECT_LE(longest, 2000.0);
+    EXPECT_GE(sewn, 10);
+    // The second block still starts where the file's moves took it.
+    EXPECT_EQ(back.GetTail().x - back.GetHead().x, 7000 + 24200);
+    EXPECT_EQ(back.GetTail().y - back.GetHead().y, 5000 - 2000);
+}
+
+// A PCS file carries its palette: red, green, blue and a spare byte in each of the header's slots.
+TEST_F(MachineFiles, PcsColoursReachThePalette)
+{
+    QByteArray b(70, '\0');
+    b[0] = 0x32;
+    b[1] = 0x03;
+    b[2] = 2;
+    const char palette[8] = {0x00, 0x00, (char)0xFF, 0x00, (char)0xFF, (char)0xFF, 0x00, 0x00};  // blue, yellow
+    b.replace(4, 8, QByteArray(palette, 8));
+    b[68] = 6;
+    auto rec = [&](int x, int y, int flag) {
+        for (int v : {0, x & 0xFF, (x >> 8) & 0xFF, (x >> 16) & 0xFF, 0, y & 0xFF, (y >> 8) & 0xFF, (y >> 16) & 0xFF,
+                      flag})
+            b.append((char)v);
+    };
+    rec(0, 0, 0);  // read but not added
+    rec(0, 0, 0);
+    rec(60, 0, 0);
+    rec(0, 0, 3);  // colour change
+    rec(60, 60, 0);
+    rec(120, 60, 0);
+    CNrvEmbDoc doc;
+    CNrvStyle* s = doc.GetStyle();
+    const int used = s->m_nUsedColorCount;
+    ASSERT_TRUE(doc.OnOpenDocument(Write("two.pcs", b)));
+    ASSERT_EQ(s->m_nUsedColorCount, used + 2);
+    EXPECT_EQ(s->GetPaletteColor(used), RGB(0, 0, 0xFF));
+    EXPECT_EQ(s->GetPaletteColor(used + 1), RGB(0xFF, 0xFF, 0));
+    std::vector<int> colours;
+    for (POSITION p = s->m_listObject.GetHeadPosition(); p;)
+        colours.push_back(static_cast<CNrvPrimitive*>(s->m_listObject.GetNext(p))->GetColorIndex());
+    EXPECT_EQ(colours, (std::vector<int>{used, used + 1}));
 }
 
 TEST_F(MachineFiles, ForeignColoursReachThePalette)

@@ -97,7 +97,8 @@ TEST_F(FrameCommand, FirstPageOfAFeedIsSavedAndInsertedAndAScanAgainReplacesIt)
     const Outcome first = Scan();
     EXPECT_TRUE(first.reached);
     EXPECT_EQ(first.acquired, 1);
-    const QString file = m_folder + QStringLiteral("ScanTempImage.bmp");
+    // The scanned picture is the user's, in the state folder: the program folder may be read-only.
+    const QString file = m_folder + QStringLiteral("user/state/NorvaneDraw/ScanTempImage.bmp");
     EXPECT_EQ(first.path, C(file));
     // Only the first page is taken: the second is never started.
     EXPECT_EQ(m_scanner.next, 1u);
@@ -113,7 +114,10 @@ TEST_F(FrameCommand, FirstPageOfAFeedIsSavedAndInsertedAndAScanAgainReplacesIt)
     EXPECT_EQ(Pictures(), 2);
 
     // A picture that cannot be saved is reported, never handed on.
-    AfxSetProgramFolderOverride(C(m_dir.path() + QStringLiteral("/missing/")));
+    QFile blocker(m_dir.path() + QStringLiteral("/blocked"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folders would go
+    blocker.close();
+    AfxSetProgramFolderOverride(C(m_dir.path() + QStringLiteral("/blocked/")));
     m_scanner.next = 0;
     EXPECT_EQ(Scan().acquired, 0);
     EXPECT_EQ(g_DialogSeam().m_shownTexts, (std::vector<CString>{g_LoadResString(50855)}));
@@ -127,6 +131,7 @@ TEST_F(FrameCommand, WithoutAScannerTheMessageShowsAndNothingIsInserted)
     EXPECT_EQ(out.acquired, 0);
     // The message in the interface's language.
     EXPECT_EQ(g_DialogSeam().m_shownTexts, (std::vector<CString>{g_LoadResString(61790)}));
+    EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("user/state/NorvaneDraw/ScanTempImage.bmp")));
     EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("ScanTempImage.bmp")));
     EXPECT_EQ(Pictures(), 0);
 }

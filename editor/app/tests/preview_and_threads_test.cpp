@@ -49,7 +49,7 @@ TEST_F(ScriptedSeam, OpenCommandsAskForTheDesignPreview)
     EXPECT_TRUE(reg->TriggerCommand(57601));
     ASSERT_EQ(seam.m_fileRequests.size(), 2u);
     EXPECT_EQ(seam.m_fileRequests[0].nPreviewMode, NRV_PREVIEW_DESIGN);
-    EXPECT_EQ(seam.m_fileRequests[0].strFolder, C(m_folder) + L"backup/");
+    EXPECT_EQ(seam.m_fileRequests[0].strFolder, C(m_folder) + L"user/state/NorvaneDraw/backup/");
     EXPECT_EQ(seam.m_fileRequests[1].nPreviewMode, NRV_PREVIEW_DESIGN);
 }
 

@@ -7,14 +7,16 @@ build="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME="$work/config"
+export XDG_DATA_HOME="$work/data"
+export XDG_STATE_HOME="$work/state"
 export NRV_INSTANCE_NAME="nrv_run_test_$$"
 export BUILD_DIR="$build"
 # run.sh configures the folder again: with the folder's own build type, so that a test run in a
 # sanitizer or debug build does not turn it into a release build and rebuild everything.
 BUILD_TYPE="$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)"
 export BUILD_TYPE="${BUILD_TYPE:-Release}"
-log="$build/bin/log.txt"
-rm -f "$log"
+# The editor logs into the user's state folder, never into the program folder.
+log="$XDG_STATE_HOME/NorvaneDraw/log.txt"
 
 xvfb-run -a "$src/scripts/run.sh" >"$work/out.txt" 2>&1 &
 runner=$!

@@ -53,7 +53,10 @@ protected:
 
 TEST_F(Shell, FreshStartGivesOneEmptyDesignNewLogsAndStoresEverySettingAtClose)
 {
-    QFile old(m_folder + QStringLiteral("log.txt"));
+    // The logs are the user's, in the state folder; the program folder gets none.
+    const QString state = m_folder + QStringLiteral("user/state/NorvaneDraw/");
+    QDir().mkpath(state);
+    QFile old(state + QStringLiteral("log.txt"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("left from the last run");
     old.close();
@@ -65,15 +68,17 @@ TEST_F(Shell, FreshStartGivesOneEmptyDesignNewLogsAndStoresEverySettingAtClose)
     EXPECT_TRUE(theApp.GetMainFrame()->IsBackupTimerActive());
     EXPECT_EQ(CMainFrame::BackupPeriodMs(), 300000u);
 
-    const QByteArray log = ReadAll(m_folder + QStringLiteral("log.txt"));
+    const QByteArray log = ReadAll(state + QStringLiteral("log.txt"));
+    EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("log.txt")));
+    EXPECT_FALSE(QFile::exists(m_folder + QStringLiteral("Errorlog.txt")));
     EXPECT_TRUE(log.startsWith("\nLog Created successfully\n")) << log.constData();
     EXPECT_FALSE(log.contains("left from the last run"));
     EXPECT_TRUE(log.endsWith("\nCCommandLineInfo Create successfully\nMainFrame Create successfully"));
-    EXPECT_EQ(ReadAll(m_folder + QStringLiteral("Errorlog.txt")), QByteArray("\nErrorLog Created successfully"));
+    EXPECT_EQ(ReadAll(state + QStringLiteral("Errorlog.txt")), QByteArray("\nErrorLog Created successfully"));
 
     g_strIPAddress = L"192.168.1.9";
     Stop();
-    const QByteArray errors = ReadAll(m_folder + QStringLiteral("Errorlog.txt"));
+    const QByteArray errors = ReadAll(state + QStringLiteral("Errorlog.txt"));
     EXPECT_TRUE(errors.contains("\nMainFrame")) << errors.constData();
     EXPECT_TRUE(errors.endsWith("\nExitInstance"));
     CSettingsStore& store = AfxGetSettingsStore();
@@ -148,7 +153,7 @@ TEST_F(Shell, CommandRoutesAndFileOpenChecks)
     EXPECT_EQ(Q(seam.m_fileRequests.back().strFolder), m_dir.path());
     seam.m_fileAnswers.push_back({TRUE, C(m_dir.filePath(QStringLiteral("y.dst"))), 1});
     reg->TriggerCommand(32842);
-    EXPECT_EQ(Q(seam.m_fileRequests.back().strFolder), m_folder + QStringLiteral("backup/"));
+    EXPECT_EQ(Q(seam.m_fileRequests.back().strFolder), m_folder + QStringLiteral("user/state/NorvaneDraw/backup/"));
     EXPECT_EQ(seam.m_fileRequests.back().strFilter, g_GetFileTypeFilter(0, 0) + L"|(*.*) All Files|*.*||");
     EXPECT_EQ(seam.m_shownTexts.back(), g_LoadResString(50834));
 }

@@ -61,7 +61,7 @@ TEST_F(ScanDialog, TheChosenSourceIsTheOneScanned)
     EXPECT_TRUE(chooserShown);
     EXPECT_EQ(scan.scanner.opened, CString(L"fake:two"));
     ASSERT_EQ(dlg.m_bAcquired, 1);
-    EXPECT_EQ(QImage(m_dir.filePath(QStringLiteral("ScanTempImage.bmp"))).size(), QSize(7, 5));
+    EXPECT_EQ(QImage(m_dir.filePath(QStringLiteral("user/state/NorvaneDraw/ScanTempImage.bmp"))).size(), QSize(7, 5));
 }
 
 TEST_F(ScanDialog, WithoutAScannerBackEndBothButtonsDoNothing)

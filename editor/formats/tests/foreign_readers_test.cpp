@@ -152,6 +152,13 @@ TEST(ForeignReaders, Sew)
 TEST(ForeignReaders, Pcs)
 {
     std::vector<BYTE> b(70, 0);
+    // Version and hoop bytes, two colours (blue, yellow) of the 16 slots, then the count.
+    b[0] = 0x32;
+    b[1] = 0x03;
+    b[2] = 2;
+    const BYTE palette[8] = {0x00, 0x00, 0xFF, 0x00, 0xFF, 0xFF, 0x00, 0x00};
+    std::memcpy(&b[4], palette, 8);
+    b[12] = 0x12;  // a third slot the count leaves out
     b[68] = 5;
     auto rec = [&](int x, int y, int flag) {
         Append(b, {0, x & 0xFF, (x >> 8) & 0xFF, (x >> 16) & 0xFF, 0, y & 0xFF, (y >> 8) & 0xFF, (y >> 16) & 0xFF, flag});
@@ -162,14 +169,21 @@ TEST(ForeignReaders, Pcs)
     rec(0, 0, 3);     // at the last point
     rec(0x800000, 0, 0);
     rec(1, 1, 0);     // past the count
-    EXPECT_EQ(Read(g_ReadPcsStream, b),
+    std::vector<COLORREF> colours;
+    EXPECT_EQ(ReadColours(g_ReadPcsStream, b, &colours),
               (std::vector<Pt>{{-6 / 0.6, -12 / 0.6, 0}, {-6 / 0.6, -12 / 0.6, 4}, {-8388608 / 0.6, 0, 0}}));
+    EXPECT_EQ(colours, (std::vector<COLORREF>{RGB(0, 0, 255), RGB(255, 255, 0)}));
     const BYTE minusOne[3] = {0xFF, 0xFF, 0xFF}, most[3] = {0x00, 0x00, 0x80};
     EXPECT_EQ(g_DecodePcsValue(minusOne), -1.0);
     EXPECT_EQ(g_DecodePcsValue(most), -8388608.0);
+    // A count past the 16 slots reads the slots only.
+    b[2] = 40;
+    colours.clear();
+    ReadColours(g_ReadPcsStream, b, &colours);
+    EXPECT_EQ(colours.size(), 16u);
     b.resize(70 + 9 * 3 + 4);  // cut inside the fourth record
-    EXPECT_EQ(Read(g_ReadPcsStream, b).size(), 1u);
-    Read(g_ReadPcsStream, std::vector<BYTE>(69, 0), 0);
+    EXPECT_EQ(ReadColours(g_ReadPcsStream, b, nullptr).size(), 1u);
+    ReadColours(g_ReadPcsStream, std::vector<BYTE>(69, 0), nullptr, 0);
 }
 
 TEST(ForeignReaders, TenO)
@@ -177,6 +191,11 @@ TEST(ForeignReaders, TenO)
     EXPECT_EQ(Read(g_Read10oStream, Bytes({0x00, 0x02, 0x01, 0x05, 0x00, 0x00, 0x01, 0x01, 0x01, 0x61, 0x03, 0x04,
                                            0x87, 0x00, 0x00, 0x00, 0x01, 0x01})),
               (std::vector<Pt>{{1, -2, 0}, {1, -2, 4}, {2, -3, 2}, {-2, 0, 2}}));
+    // Moves: 0x10 beside the sign bits lays no thread, as a trim does; 0x8A and 0x82 are no moves.
+    EXPECT_EQ(Read(g_Read10oStream, Bytes({0x00, 0x02, 0x01, 0x10, 0x64, 0x00, 0x30, 0x00, 0x64, 0x70, 0x0A, 0x0A,
+                                           0x81, 0x00, 0x00, 0x00, 0x00, 0x01, 0x87, 0x00, 0x00})),
+              (std::vector<Pt>{{1, -2, 0}, {1, -102, 2}, {-99, -102, 2}, {-109, -92, 2}, {-109, -92, 2},
+                               {-108, -92, 0}}));
     EXPECT_EQ(Read(g_Read10oStream, Bytes({0x00, 0x02, 0x01, 0xF8, 0, 0})).size(), 1u);
     EXPECT_EQ(Read(g_Read10oStream, Bytes({0x00, 0x02, 0x01, 0x91, 0, 0, 0, 1, 1})).size(), 1u);
 }

@@ -99,7 +99,7 @@ TEST(TajimaWriters, DsbFixtureIsTheTableBytes)
     Append(want, {0x81, 0x00, 0x02});
     Repeat(want, 2, {0xE1, 0x00, 0x00});
     Append(want, {0x43, 0x00, 0x00, 0x81, 0x00, 0x02});  // sequin off, its move after it
-    Append(want, {0x80, 0x00, 0x0A, 0x00, 0x00, 0xF3, 0x1A});
+    Append(want, {0x80, 0x00, 0x0A, 0xF8, 0x00, 0x00, 0x1A});  // the DSB end code
     const std::vector<BYTE> got = Write(g_WriteDsbData, Fixture(), FixtureHeader());
     EXPECT_EQ(std::vector<BYTE>(got.begin(), got.begin() + 512), FixtureHeaderBytes());
     EXPECT_EQ(Hex(got, 512), Hex(want, 512));
@@ -131,9 +131,11 @@ TEST(TajimaWriters, EmptyDesignIsHeaderAndEnd)
                     "AX:+    0\rAY:+    0\rMX:+    0\rMY:+    0\rPD:******\r\x1A";
     t.resize(512, ' ');
     std::vector<BYTE> want(t.begin(), t.end());
+    std::vector<BYTE> dsb = want;
     Append(want, {0x00, 0x00, 0xF3, 0x1A});
+    Append(dsb, {0xF8, 0x00, 0x00, 0x1A});
     EXPECT_EQ(Write(g_WriteDstData, CStitchPosList()), want);
-    EXPECT_EQ(Write(g_WriteDsbData, CStitchPosList()), want);
+    EXPECT_EQ(Write(g_WriteDsbData, CStitchPosList()), dsb);
     EXPECT_EQ(Write(g_WriteDszData, CStitchPosList()), want);
 }
 
@@ -143,7 +145,7 @@ TEST(TajimaWriters, RoundingAndSplitLimit)
 {
     const std::vector<BYTE> half = Write(g_WriteDsbData, List({S(0, 0), S(150, 0), S(250, -50), S(-50, 0)}));
     EXPECT_EQ(Hex(half, 512), Hex(Bytes({0x80, 0x00, 0x00, 0x80, 0x00, 0x02, 0x80, 0x00, 0x00, 0xA0, 0x00, 0x02,
-                                         0x00, 0x00, 0xF3, 0x1A})));
+                                         0xF8, 0x00, 0x00, 0x1A})));
     EXPECT_EQ(Write(g_WriteDsbData, List({S(0, 0), S(12090, 0)})).size(), 512u + 6 + 4);
     EXPECT_EQ(Write(g_WriteDsbData, List({S(0, 0), S(12100, 0)})).size(), 512u + 12 + 4);
 }
@@ -172,10 +174,10 @@ TEST(TajimaWriters, UncarriedMovesBecomeJumps)
     // DSB: 24 mm after a stop still fits the marked stitch's byte; 36 mm after two stops does
     // not: two jumps, then the marked stitch.
     EXPECT_EQ(Hex(Write(g_WriteDsbData, List({S(0, 0), S(12000, 0, 15), S(24000, 0)})), 512),
-              Hex(Bytes({0x80, 0x00, 0x00, 0x88, 0x00, 0xF0, 0x00, 0x00, 0xF3, 0x1A})));
+              Hex(Bytes({0x80, 0x00, 0x00, 0x88, 0x00, 0xF0, 0xF8, 0x00, 0x00, 0x1A})));
     EXPECT_EQ(Hex(Write(g_WriteDsbData, List({S(0, 0), S(12000, 0, 15), S(24000, 0, 15), S(36000, 0)})), 512),
-              Hex(Bytes({0x80, 0x00, 0x00, 0x81, 0x00, 0xB4, 0x81, 0x00, 0xB4, 0x88, 0x00, 0x00, 0x00, 0x00,
-                         0xF3, 0x1A})));
+              Hex(Bytes({0x80, 0x00, 0x00, 0x81, 0x00, 0xB4, 0x81, 0x00, 0xB4, 0x88, 0x00, 0x00, 0xF8, 0x00,
+                         0x00, 0x1A})));
     // A stop before a sequin signal keeps the signal: the stop's colour change comes first.
     EXPECT_EQ(Hex(Write(g_WriteDstData, List({S(0, 0), S(100, 0, 15), S(200, 0, 9)})), 512),
               Hex(Bytes({0x00, 0x00, 0x03, 0x02, 0x01, 0xC3, 0x00, 0x00, 0x43, 0x00, 0x00, 0xF3, 0x1A})));

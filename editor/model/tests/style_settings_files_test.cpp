@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "afxsettings.h"
+#include "model/grid_settings_file.h"
 #include "model/nrvstyle.h"
 #include "params/param_archives.h"
 
@@ -57,16 +59,21 @@ protected:
         AfxSetSettingsFileOverride(CString());
         AfxSetProgramFolderOverride(CString());
     }
-    QString File(const char* name) const { return m_dir.filePath(QString("cfgpara/") + name); }
-    void Put(const char* name, const Bytes& b) const
+    // The shipped file in the program folder, or (user) the user's own copy that saves write.
+    QString File(const char* name, bool user = false) const
     {
-        QFile f(File(name));
+        return m_dir.filePath(QString(user ? "user/config/NorvaneDraw/cfgpara/" : "cfgpara/") + name);
+    }
+    void Put(const char* name, const Bytes& b, bool user = false) const
+    {
+        QDir().mkpath(QFileInfo(File(name, user)).path());
+        QFile f(File(name, user));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(reinterpret_cast<const char*>(b.data()), (qint64)b.size());
     }
-    Bytes Get(const char* name) const
+    Bytes Get(const char* name, bool user = false) const
     {
-        QFile f(File(name));
+        QFile f(File(name, user));
         if (!f.open(QIODevice::ReadOnly)) return {};
         const QByteArray a = f.readAll();
         return Bytes(a.begin(), a.end());
@@ -98,12 +105,14 @@ TEST_F(SettingsFiles, DisplaySettingsComeBackWhole)
     const std::u16string tex = u"/tex/纹理.png";
     for (char16_t c : tex) w.b.insert(w.b.end(), {(BYTE)c, (BYTE)(c >> 8)});
     w.I32(1020).I32(1021).I32(1022).Str("/bg.jpg").I32(1023).I32(1024).I32(1025);
-    EXPECT_EQ(Get("showpara.ini"), w.b);
+    // Saved as the user's own copy; the program folder keeps what it shipped.
+    EXPECT_EQ(Get("showpara.ini", true), w.b);
+    EXPECT_FALSE(QFile::exists(File("showpara.ini")));
 
     // One byte short: damaged, and nothing changes.
     Bytes cut = w.b;
     cut.pop_back();
-    Put("showpara.ini", cut);
+    Put("showpara.ini", cut, true);
     CNrvStyle fresh, other;
     EXPECT_EQ(other.LoadDisplaySettings(), ParamFileLoad::Damaged);
     const std::vector<int*> f = DisplayInts(fresh), o = DisplayInts(other);
@@ -160,6 +169,14 @@ TEST_F(SettingsFiles, GridAndMachineFiles)
     EXPECT_EQ(s.m_nGridSpaceX, 250);
     EXPECT_EQ(s.m_bMachOutputTrim, 0);
     EXPECT_EQ(s.m_nMachMinStitch, 30);
+
+    // Once the user has saved, the own copy is read in place of the shipped one.
+    ASSERT_TRUE(g_SaveGridSettings(444, 555));
+    EXPECT_TRUE(QFile::exists(File("gridpara.ini", true)));
+    CNrvStyle t;
+    ASSERT_EQ(t.LoadGridSettings(), ParamFileLoad::Loaded);
+    EXPECT_EQ(t.m_nGridSpaceX, 444);
+    EXPECT_EQ(Get("gridpara.ini"), Writer().I32(1).I32(1).I32(1).b);
 }
 
 }  // namespace

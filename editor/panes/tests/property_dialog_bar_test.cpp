@@ -477,7 +477,8 @@ std::vector<BYTE> Bytes(R record)
     return file.Data();
 }
 
-// A program folder of its own, with or without "cfgpara".
+// A program folder of its own, with the user's "cfgpara" (where templates are saved), or with a
+// file in the way of the user's folders, so that nothing can be saved.
 class ProgramFolder {
 public:
     explicit ProgramFolder(bool withParams = true)
@@ -487,7 +488,8 @@ public:
         fs::create_directories(base);
         std::string tmpl = (base / "bar-XXXXXX").string();
         if (::mkdtemp(tmpl.data())) root = tmpl;
-        if (withParams) fs::create_directory(Params());
+        if (withParams) fs::create_directories(Params());
+        else std::ofstream(root / "user");
         AfxSetProgramFolderOverride(CString::FromUtf8(root.string()));
     }
     ~ProgramFolder()
@@ -498,7 +500,7 @@ public:
         fs::permissions(Params(), fs::perms::owner_all, ec);
         fs::remove_all(root, ec);
     }
-    fs::path Params() const { return root / "cfgpara"; }
+    fs::path Params() const { return root / "user/config/NorvaneDraw/cfgpara"; }
     QByteArray Read() const
     {
         QFile f(QString::fromStdString((Params() / "stitchpara.ini").string()));

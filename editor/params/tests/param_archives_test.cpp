@@ -66,7 +66,8 @@ protected:
         fs::remove_all(m_root);
     }
 
-    fs::path Folder() const { return m_root / "cfgpara"; }
+    // The user's own copies, which saves write and loads prefer over the shipped ones.
+    fs::path Folder() const { return m_root / "user/config/NorvaneDraw/cfgpara"; }
 
     void Write(const char* name, const Bytes& bytes)
     {
@@ -344,9 +345,10 @@ TEST_F(ParamArchives, ADamagedTemplateIsNeverReplaced)
 
 TEST_F(ParamArchives, UnwritableFolderKeepsTheOldTemplate)
 {
-    // No folder: nothing is created.
-    EXPECT_EQ(g_SaveStitchDefaults([] { return true; }, nullptr), ParamFileSave::NotWritten);
-    EXPECT_FALSE(fs::exists(Folder()));
+    // No folder yet: the user's is made; the program folder is never written.
+    EXPECT_EQ(g_SaveStitchDefaults([] { return true; }, nullptr), ParamFileSave::Written);
+    EXPECT_TRUE(fs::exists(Folder() / "stitchpara.ini"));
+    EXPECT_FALSE(fs::exists(m_root / "cfgpara"));
 
     STITCH_DEFAULTS stored = StoredDefaults();
     const Bytes before = StoreAll(stored);

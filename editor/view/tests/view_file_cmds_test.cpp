@@ -122,7 +122,9 @@ TEST_F(OutputRoute, SenderGetsTheDesignFileAsOneArgumentThroughAFolderWithABlank
     Stitched();
     // No sender installed: the file is still written, and the user is told where and that nothing went.
     ASSERT_TRUE(Run(33432));
-    const QString sent = folder + QStringLiteral("Design/Send.dst");
+    // The file to send is the user's, in the state folder beside the program folder of the test.
+    const QString sent = folder + QStringLiteral("user/state/NorvaneDraw/Design/Send.dst");
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("Design/Send.dst")));
     EXPECT_TRUE(QFile::exists(sent));
     ASSERT_EQ(Seam().m_shownTexts.size(), 1u);
     EXPECT_NE(Seam().m_shownTexts[0].Find(C(sent)), -1);
@@ -152,6 +154,39 @@ TEST_F(OutputRoute, ManualMissingIsReportedAndAnUnreadableLibraryChangesNothing)
     EXPECT_EQ(Seam().m_fileRequests[0].strFolder, C(Path(QStringLiteral("Design Library"))));
     EXPECT_EQ(view->m_nCurToolId, tool);
     EXPECT_EQ(Seam().m_shownTexts.size(), 1u);
+}
+
+// Help > Help with the manual there but no program for PDF files: the opener would start and
+// find nothing, so the user is told that no viewer could be started and where the manual is.
+TEST_F(OutputRoute, ManualWithoutAPdfViewerSaysWhereItIs)
+{
+    const QString folder = Path(QStringLiteral("program/"));
+    QDir().mkpath(folder);
+    AfxSetProgramFolderOverride(C(folder));
+    const QString manual = folder + QStringLiteral("NorvaneDraw UserManual.pdf");
+    QFile pdf(manual);
+    ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4\n");
+    pdf.close();
+    // A desktop that knows no program for PDF files; its opener exits with "no application".
+    const QString bin = Path(QStringLiteral("bin/"));
+    QDir().mkpath(bin);
+    for (const auto& [name, body] : {std::pair{"xdg-mime", "#!/bin/sh\nexit 0\n"}, std::pair{"xdg-open", "#!/bin/sh\nexit 3\n"}}) {
+        QFile f(bin + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(body);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":" + path);
+    const bool ran = Run(33146);
+    qputenv("PATH", path);
+    AfxSetProgramFolderOverride(CString());
+    ASSERT_TRUE(ran);
+    CString text = g_LoadResString(52011);
+    text.Replace(L"%1", C(manual));
+    EXPECT_EQ(Seam().m_shownTexts, (std::vector<CString>{text}));
 }
 
 TEST(LibraryBlocks, ThreeBlocksGiveTwoColourChangesAndLongMovesThreeJumps)

@@ -48,7 +48,8 @@ struct ProgramFolder {
     }
     QByteArray Machine() const
     {
-        QFile f(dir.filePath("cfgpara/machpara.ini"));
+        // Saved as the user's own copy.
+        QFile f(dir.filePath("user/config/NorvaneDraw/cfgpara/machpara.ini"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };

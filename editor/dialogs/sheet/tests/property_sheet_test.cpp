@@ -239,7 +239,7 @@ public:
         fs::create_directories(base);
         std::string tmpl = (base / "sheet-XXXXXX").string();
         if (::mkdtemp(tmpl.data())) root = tmpl;
-        fs::create_directory(root / "cfgpara");
+        fs::create_directories(root / "user/config/NorvaneDraw/cfgpara");
         AfxSetProgramFolderOverride(CString::FromUtf8(root.string()));
         g_DialogSeam().SetScripted(true);
     }
@@ -250,7 +250,8 @@ public:
         std::error_code ec;
         fs::remove_all(root, ec);
     }
-    fs::path File() const { return root / "cfgpara" / "stitchpara.ini"; }
+    // The user's own template, which saves write and loads prefer.
+    fs::path File() const { return root / "user/config/NorvaneDraw/cfgpara" / "stitchpara.ini"; }
     QByteArray Read() const
     {
         QFile f(QString::fromStdString(File().string()));
