@@ -207,7 +207,7 @@ TEST_F(ManualPictures, TheEditorDrawsWhatEachStitchTypeAndEffectSews)
         Command(l.tool);
         Clicks({{O, O}, {O + 5000, O + 6000}, {O + 10000, O}, {O + 15000, O + 6000}});
         Key(VK_RETURN);
-        ASSERT_EQ(S().m_listObject.GetCount(), 1);
+        EXPECT_EQ(S().m_listObject.GetCount(), 1);
         EXPECT_GT(Stitches(), 4);
         Sample(l.name);
     }
@@ -315,7 +315,7 @@ TEST_F(ManualPictures, TheEditorWithAFirstDesignASequinRunAndAPicture)
     Command(33291);
     Clicks({{O + 20000, O}, {O + 26000, O + 8000}, {O + 32000, O}});
     Key(VK_RETURN);
-    ASSERT_EQ(S().m_listObject.GetCount(), 4);
+    EXPECT_EQ(S().m_listObject.GetCount(), 4);
     Command(32980);
     SaveWindow("sequins");
 
@@ -343,7 +343,7 @@ TEST_F(ManualPictures, TheEditorWithAFirstDesignASequinRunAndAPicture)
     Clear();
     g_DialogSeam().m_fileAnswers.push_back({TRUE, frametest::C(file), 1});
     Command(33003);
-    ASSERT_EQ(S().m_listObject.GetCount(), 1);
+    EXPECT_EQ(S().m_listObject.GetCount(), 1);
     Command(32980);
     SaveWindow("picture");
 }
