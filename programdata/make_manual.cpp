@@ -1,5 +1,6 @@
 // Writes the user manual as a PDF from its Markdown source, with the pictures the source names
-// taken from the source's folder and fitted to the page width.
+// taken from the source's folder and fitted to the page width, and the table of the default
+// shortcut keys made from the editor's own table in place of its marker line.
 //   nrv_make_manual <source.md> <output.pdf>
 #include <QFile>
 #include <QFont>
@@ -19,6 +20,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include "manual_shortcuts.h"
 
 namespace {
 
@@ -114,7 +117,14 @@ int main(int argc, char** argv)
         doc.setDefaultFont(font);
         // Pictures are named relative to the source; printing reads them through this.
         doc.setMetaInformation(QTextDocument::DocumentUrl, QUrl::fromLocalFile(folder + QLatin1Char('/')).toString());
-        doc.setMarkdown(QString::fromUtf8(in.readAll()));
+        QString markdown = QString::fromUtf8(in.readAll());
+        const QString marker = QString::fromLatin1(kShortcutTableMarker);
+        if (!markdown.contains(marker)) {
+            std::fprintf(stderr, "nrv_make_manual: %s has no line %s\n", argv[1], kShortcutTableMarker);
+            return 1;
+        }
+        markdown.replace(marker, g_DefaultShortcutTableMarkdown());
+        doc.setMarkdown(markdown);
         const double textWidth =
             (writer.pageLayout().paintRect(QPageLayout::Inch).width() - 2 * kPrintMarginInch) * kUnitsPerInch -
             2 * doc.documentMargin();

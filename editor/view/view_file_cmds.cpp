@@ -125,8 +125,14 @@ void OnExportPackage(CNrvEmbView* view)
         return;
     }
     if (!g_FrameServices().ExportDocumentDst(view->GetDocument(), C(base + QStringLiteral(".dst"))) ||
-        !style->WriteColorStopList(C(base + QStringLiteral(" Print.txt"))))
+        !style->WriteColorStopList(C(base + QStringLiteral(" Print.txt")), C(name))) {
         g_DialogSeam().MessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION);
+        return;
+    }
+    // The package is taken to the machine by hand: say where it is.
+    CString done = g_LoadResString(52020);
+    done.Replace(L"%1", C(QDir::toNativeSeparators(folder)));
+    g_DialogSeam().MessageBox(done, MB_ICONINFORMATION);
 }
 
 void OnImportStitchLibrary(CNrvEmbView* view)

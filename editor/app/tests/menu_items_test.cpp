@@ -293,32 +293,66 @@ TEST_F(MenuItems, OpenItemsShowThePreviewDialogInTheirMode)
     g_DialogSeam().SetScripted(true);
 }
 
-// File > Export Production Package: the worksheet reads in English, in UTF-8, and lists the entries
-// of the palette in use, one a line after its two heading lines.
-TEST_F(MenuItems, ProductionWorksheetIsInTheInterfacesLanguage)
+// File > Export Production Package of a two-colour design: the worksheet reads in English, in UTF-8,
+// for the person at the machine, and the export ends by saying where the package was written.
+TEST_F(MenuItems, ProductionWorksheetListsTheStopsInSewingOrder)
 {
     CNrvStyle* style = View()->GetStyle();
-    for (int c = 0; c < 3; ++c) Stitched(c, 1000 * c);
+    // Five stitches in colour 3, the last a colour change to colour 1, then four stitches, the
+    // third a jump with a trim code; the links carry none.
+    CNrvPrimitive* o = modeltest::Append(*style, {{DESIGN_ORIGIN, DESIGN_ORIGIN},
+                                                  {DESIGN_ORIGIN + 500, DESIGN_ORIGIN},
+                                                  {DESIGN_ORIGIN + 1000, DESIGN_ORIGIN},
+                                                  {DESIGN_ORIGIN + 1500, DESIGN_ORIGIN},
+                                                  {DESIGN_ORIGIN + 1500, DESIGN_ORIGIN},
+                                                  {DESIGN_ORIGIN + 1500, DESIGN_ORIGIN + 2500},
+                                                  {DESIGN_ORIGIN + 1000, DESIGN_ORIGIN + 2500},
+                                                  {DESIGN_ORIGIN, DESIGN_ORIGIN + 2500},
+                                                  {DESIGN_ORIGIN, DESIGN_ORIGIN + 1250}});
+    o->SetColorIndex(2);
+    CStitchPosList& list = o->GetStitch()->m_listStitch;
+    CStitchPos& change = list.GetAt(list.FindIndex(4));
+    change.nFuncCode = 8;
+    change.nNeedle = 0;
+    CStitchPos& jump = list.GetAt(list.FindIndex(7));
+    jump.nStitchKind = 2;
+    jump.nAttrCode = 25;
+    modeltest::ClearLinkStitches(*style);
     style->CountAllStitches();
-    std::snprintf(style->m_Palette[1].Code, sizeof style->m_Palette[1].Code, "%s", "C2");
-    std::snprintf(style->m_Palette[1].Brand, sizeof style->m_Palette[1].Brand, "%s", "Brand");
+    std::snprintf(style->m_Palette[2].Code, sizeof style->m_Palette[2].Code, "%s", "1801");
+    std::snprintf(style->m_Palette[2].Brand, sizeof style->m_Palette[2].Brand, "%s", "Velmora");
     // "red" in the code page the palette's texts are kept in
-    std::snprintf(style->m_Palette[1].Explain, sizeof style->m_Palette[1].Explain, "%s", "\xBA\xEC");
+    std::snprintf(style->m_Palette[2].Explain, sizeof style->m_Palette[2].Explain, "%s", "\xBA\xEC");
+    std::snprintf(style->m_Palette[0].Code, sizeof style->m_Palette[0].Code, "%s", "1702");
+    std::snprintf(style->m_Palette[0].Brand, sizeof style->m_Palette[0].Brand, "%s", "Velmora");
+    std::snprintf(style->m_Palette[0].Explain, sizeof style->m_Palette[0].Explain, "%s", "Sky Blue");
     const QString chosen = m_dir.filePath(QStringLiteral("rose.nvd"));
     g_DialogSeam().m_fileAnswers.push_back({TRUE, C(chosen), 1});
+    g_DialogSeam().m_shownTexts.clear();
     Choose(33212);
     QFile sheet(m_dir.filePath(QStringLiteral("rose/rose Print.txt")));
     ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-    const QByteArray bytes = sheet.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
-    EXPECT_FALSE(utf8.hasError());
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 2 + style->m_nUsedColorCount + 1);
-    EXPECT_EQ(lines[0], QStringLiteral("Stop order:"));
-    EXPECT_EQ(lines[1], QStringLiteral("# #:"));
-    EXPECT_EQ(lines[3], QStringLiteral("2.  C2  Brand  红  "));
-    EXPECT_TRUE(lines.last().isEmpty());
+    EXPECT_EQ(QString::fromUtf8(sheet.readAll()),
+              QStringLiteral("Production Sheet\r\n"
+                             "File Name: rose\r\n"
+                             "Width: 1.50 mm\r\n"
+                             "Height: 2.50 mm\r\n"
+                             "Stitches: 9\r\n"
+                             "Colour Changes: 1\r\n"
+                             "Trims: 2\r\n"
+                             "\r\n"
+                             "Stop order:\r\n"
+                             "# #:\r\n"
+                             "1.  1801  Velmora  红  5 stitches\r\n"
+                             "2.  1702  Velmora  Sky Blue  4 stitches\r\n"
+                             "\r\n"
+                             "Colours:\r\n"
+                             "1.  1702  Velmora  Sky Blue  \r\n"
+                             "3.  1801  Velmora  红  \r\n"));
+    ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);
+    EXPECT_EQ(g_DialogSeam().m_shownTexts[0],
+              C(QStringLiteral("The production package was written to the folder %1.")
+                    .arg(QDir::toNativeSeparators(m_dir.filePath(QStringLiteral("rose"))))));
 }
 
 // The run length of the connection after an object, typed into the property pane's link page, is

@@ -68,7 +68,11 @@ TEST_F(OutputRoute, ExportMakesTheProductionFolderAndNamesTheChosenFile)
         EXPECT_TRUE(QFile::exists(Path(QStringLiteral("my designs/") + QString::fromLatin1(f)))) << f;
     EXPECT_EQ(doc.m_strFilePath, path);
     EXPECT_EQ(doc.GetTitle(), title);
-    EXPECT_TRUE(Seam().m_shownTexts.empty());
+    // The export ends by saying where the package is.
+    CString done = g_LoadResString(52020);
+    done.Replace(L"%1", C(QDir::toNativeSeparators(Path(QStringLiteral("my designs/rose")))));
+    ASSERT_EQ(Seam().m_shownTexts.size(), 1u);
+    EXPECT_EQ(Seam().m_shownTexts[0], done);
 }
 
 TEST_F(OutputRoute, ExportAndSendNeedStitches)
