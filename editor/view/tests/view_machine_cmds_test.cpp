@@ -188,18 +188,13 @@ TEST_F(SlowShowRoute, OnShowsThePanelWhosePlayRunsTheReplayAndOffHidesItAndPutsT
     EXPECT_EQ(view->m_nCurToolId, 0);
     EXPECT_TRUE(Selected().empty());
 
-    // Clicks on the speed slider's groove left of the handle bring it down to 10: each takes at
-    // once, in the text and the step; play starts the timer from the view's position.
+    // The speed slider's handle dragged to its left end sets the step; play starts the timer from
+    // the view's position.
     QSlider* slider = panel->m_sliderSpeed;
-    const QPoint groove(3, slider->height() / 2);
-    for (int i = 0; i < 5 && slider->value() > 10; ++i) {
-        const int before = slider->value();
-        QTest::mouseClick(slider, Qt::LeftButton, {}, groove);
-        ASSERT_LT(slider->value(), before);
-        EXPECT_EQ(view->m_nSlowShowStep, slider->value());
-        EXPECT_EQ(panel->m_groupSpeed->title(),
-                  QString::fromStdString(g_LoadResString(56052).ToUtf8()).arg(slider->value()));
-    }
+    const int y = slider->height() / 2;
+    QTest::mousePress(slider, Qt::LeftButton, {}, QPoint(5, y));
+    QTest::mouseMove(slider, QPoint(-40, y));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(-40, y));
     ASSERT_EQ(slider->value(), 10);
     EXPECT_EQ(view->m_nSlowShowStep, 10);
     panel->m_btnPlay->click();
@@ -225,6 +220,24 @@ TEST_F(SlowShowRoute, OnShowsThePanelWhosePlayRunsTheReplayAndOffHidesItAndPutsT
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->m_sliderSpeed->value(), 10);
     EXPECT_TRUE(panel->m_checkAutoScroll->isChecked());
+}
+
+// A click on the speed slider's groove moves the handle by a page and takes at once, in the
+// speed text and the replay's step, as a drag does.
+TEST_F(SlowShowRoute, AClickOnTheSpeedGrooveTakesTheSpeedAtOnce)
+{
+    Stitched();
+    S().CountAllStitches();
+    ASSERT_TRUE(Run(33222));
+    QSlider* slider = Panel()->m_sliderSpeed;
+    const int before = slider->value();
+    for (int click = 1; click <= 2; ++click) {
+        QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 3, slider->height() / 2));
+        ASSERT_EQ(slider->value(), before + click * slider->pageStep());
+        EXPECT_EQ(view->m_nSlowShowStep, slider->value());
+        EXPECT_EQ(Panel()->m_groupSpeed->title(),
+                  QString::fromStdString(g_LoadResString(56052).ToUtf8()).arg(slider->value()));
+    }
 }
 
 TEST_F(SlowShowRoute, ClosingThePanelEndsTheSlowShowAndThePanelGoesWithTheView)
