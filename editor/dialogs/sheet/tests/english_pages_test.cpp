@@ -266,12 +266,12 @@ TEST(EnglishPages, PropertySheetOfEachKindShowsItsPagesInEnglishUncut)
         g_DialogSeam().m_shownTexts.clear();
         g_DialogSeam().m_answers = {IDCANCEL};
         QTest::mouseClick(sheet.findChild<QPushButton*>(QStringLiteral("33435")), Qt::LeftButton);
+        const std::vector<CString> shown = g_DialogSeam().m_shownTexts;
         g_DialogSeam().SetScripted(false);
         AfxSetProgramFolderOverride(CString());
-        ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u) << "kind " << kind;
-        const QString asked = QString::fromStdString(g_DialogSeam().m_shownTexts[0].ToUtf8());
+        ASSERT_EQ(shown.size(), 1u) << "kind " << kind;
+        const QString asked = QString::fromStdString(shown[0].ToUtf8());
         EXPECT_FALSE(HasCjk(asked)) << "kind " << kind << ": " << asked.toStdString();
-        EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50821));
-        g_DialogSeam().m_shownTexts.clear();
+        EXPECT_EQ(shown[0], g_LoadResString(50821));
     }
 }
