@@ -895,8 +895,17 @@ void CMainFrame::OnResetToolbar(int resourceId)
         for (const char* item : {"50", "75", "100", "150", "200", "500", "1000", "2000"})
             combo->addItem(QString::fromLatin1(item));
         combo->setCurrentIndex(2);
+        // The view keeps the list (at most nine entries) and reads the text as typed.
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
         combo->setToolTip(Q(g_LoadToolTipText(32977)));
         ReplaceButton(bar, 32977, combo);
+        // A picked entry, or a typed one on Enter, zooms the active design window.
+        auto zoom = [] {
+            if (CCommandRegistry* reg = theApp.GetCommands()) reg->TriggerCommand(32977);
+        };
+        connect(combo, &QComboBox::activated, this, zoom);
+        connect(combo->lineEdit(), &QLineEdit::returnPressed, this, zoom);
         break;
     }
     default: break;
