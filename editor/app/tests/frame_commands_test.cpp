@@ -176,6 +176,7 @@ TEST_F(FrameCommand, TheZoomBoxZoomsToAPickedOrTypedPercentage)
     ASSERT_EQ(box->currentText(), QStringLiteral("100"));
     ASSERT_NEAR(percent, 100, 1e-9);
     QTest::keyClick(box, Qt::Key_Down);
+    QCoreApplication::processEvents();
     EXPECT_EQ(box->currentText(), QStringLiteral("150"));
     EXPECT_NEAR(view->GetScale(), 1.5 * g_dTrueScale, 1e-9);
     EXPECT_NEAR(view->m_dPrevScale, g_dTrueScale, 1e-9);
@@ -191,6 +192,7 @@ TEST_F(FrameCommand, TheZoomBoxZoomsToAPickedOrTypedPercentage)
         box->lineEdit()->selectAll();
         QTest::keyClicks(box->lineEdit(), QString::fromLatin1(r.typed));
         QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QCoreApplication::processEvents();
         EXPECT_EQ(box->currentText(), QString::fromLatin1(r.shown));
         EXPECT_EQ(box->count(), r.count);
         EXPECT_NEAR(view->GetScale(), QString::fromLatin1(r.shown).toInt() / 100.0 * g_dTrueScale, 1e-9);
