@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "afxarchive.h"
@@ -895,8 +896,23 @@ void CMainFrame::OnResetToolbar(int resourceId)
         for (const char* item : {"50", "75", "100", "150", "200", "500", "1000", "2000"})
             combo->addItem(QString::fromLatin1(item));
         combo->setCurrentIndex(2);
+        // The view keeps the list (at most nine entries) and reads the text as typed.
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCompleter(nullptr);
         combo->setToolTip(Q(g_LoadToolTipText(32977)));
         ReplaceButton(bar, 32977, combo);
+        // A picked entry, or a typed one on Enter, zooms the active design window once: Enter on
+        // a text of the list also makes the box report a pick, which must not zoom again (the
+        // previous view would become the current one).
+        auto busy = std::make_shared<bool>(false);
+        auto zoom = [this, busy] {
+            if (*busy) return;
+            *busy = true;
+            if (CCommandRegistry* reg = theApp.GetCommands()) reg->TriggerCommand(32977);
+            QTimer::singleShot(0, this, [busy] { *busy = false; });
+        };
+        connect(combo, &QComboBox::activated, this, zoom);
+        connect(combo->lineEdit(), &QLineEdit::returnPressed, this, zoom);
         break;
     }
     default: break;

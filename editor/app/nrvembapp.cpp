@@ -278,6 +278,9 @@ void CNrvEmbApp::SetSettingDefaults()
     g_DesignOutlinePara = DESIGN_OUTLINE_PARA();
     g_nSmallStitchLength = 500;
     g_bCommonKeepRatio = 1;
+    // The motif that the use-motif tool places until another is chosen.
+    g_strCurMotifGroup = L"default";
+    g_strCurMotifName = L"motif001";
 }
 
 void CNrvEmbApp::LoadGlobalSettings()

@@ -14,6 +14,8 @@
 void CNrvTCutImage::Activate(DRAW_PARA* dp)
 {
     CNrvTool::Activate(dp);
+    // The cut rectangle is the only mark of this tool: no cross follows the pointer.
+    m_bTrack = 0;
     m_nState = 0;
 }
 

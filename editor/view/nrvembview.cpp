@@ -48,6 +48,7 @@ CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea
     // The frame counts its live views: the last design closed leaves the panes empty.
     g_FrameServices().CountView(+1);
     m_pBackBufferDC = &m_backDC;
+    m_tip.Create(viewport());
     for (int id = 0; id < TOOL_COUNT; ++id) m_pTools[id] = g_CreateViewTool(id, this);
     m_pCurTool = m_pTools[TOOL_IDLE];
     m_pZoomTool = new CNrvTZoom(this);

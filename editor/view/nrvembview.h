@@ -25,6 +25,7 @@
 #include "common/params/text_vector_image_params.h"
 #include "common/stitchpos.h"
 #include "common/tpoint.h"
+#include "controls/tooltips.h"
 #include "view/grid.h"
 
 class CNrvEmbDoc;
@@ -322,10 +323,8 @@ public:
     int m_nDefaultToolId = 4;
     CNrvTool* m_pZoomTool = nullptr;
     int m_bZoomMode = 0;
-    // The read-out tip next to the cursor: its two lines, where it shows and whether it does.
-    CString m_strTip1, m_strTip2;
-    CPoint m_ptTip;
-    int m_bTipShown = 0;
+    // The read-out tip that follows the mouse: the tools' measures while they drag.
+    CToolTip2 m_tip;
     double m_dScale = 0.5;
     int m_nScrollX = 0;
     int m_nScrollY = 0;

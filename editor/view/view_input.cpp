@@ -323,30 +323,39 @@ void CNrvEmbView::OnMouseMove(UINT flags, CPoint point)
 
 void CNrvEmbView::ShowReadoutTip(const DRAW_PARA& dp, CPoint point)
 {
-    const CString unit = g_bUseInchSize ? L" inch" : L" mm";
-    m_ptTip = CPoint(point.x + 5, point.y + 10);
+    auto Q = [](const CString& s) { return QString::fromStdString(s.ToUtf8()); };
+    const QString unit = g_bUseInchSize ? QStringLiteral(" inch") : QStringLiteral(" mm");
+    const QString degree = QStringLiteral(" °");
+    const QString r1 = Q(dp.strReadout1), r2 = Q(dp.strReadout2);
+    QPoint at(point.x + 5, point.y + 10);
     switch (m_nCurToolId) {
     case 0:
-        m_bTipShown = !dp.strReadout1.IsEmpty() || !dp.strReadout2.IsEmpty();
-        if (m_bTipShown) m_strTip1 = dp.strReadout1, m_strTip2 = dp.strReadout2;
-        break;
+        if (r1.isEmpty() && r2.isEmpty()) break;
+        m_tip.SetText(r1);
+        m_tip.SetText2(r2);
+        m_tip.Show(at);
+        return;
     case 2:
-        m_bTipShown = !dp.strReadout1.IsEmpty();
-        if (m_bTipShown) m_strTip1 = dp.strReadout1 + L" °";
-        break;
+        // The second line stays what it was.
+        if (r1.isEmpty()) break;
+        m_tip.SetText(r1 + degree);
+        m_tip.Show(at);
+        return;
     case 4:
     case 8:
-        m_bTipShown = !dp.strReadout1.IsEmpty() || !dp.strReadout2.IsEmpty();
-        if (m_bTipShown) m_strTip1 = dp.strReadout1 + unit, m_strTip2 = L"";
-        break;
+        if (r1.isEmpty() && r2.isEmpty()) break;
+        m_tip.SetText(r1 + unit);
+        m_tip.SetText2(QString());
+        m_tip.Show(at);
+        return;
     case 36:
-        m_ptTip = CPoint(point.x + 10, point.y + 22);
-        m_strTip1 = dp.strReadout1 + unit;
-        m_strTip2 = dp.strReadout2 + L" °";
-        m_bTipShown = 1;
-        break;
-    default: m_bTipShown = 0; break;
+        m_tip.SetText(r1 + unit);
+        m_tip.SetText2(r2 + degree);
+        m_tip.Show(QPoint(point.x + 10, point.y + 22));
+        return;
+    default: break;
     }
+    m_tip.Hide();
 }
 
 BOOL CNrvEmbView::OnMouseWheel(UINT flags, short delta, CPoint)

@@ -59,8 +59,8 @@ void CNrvEmbView::InstallMessageHandlers()
     SetMessageHandler(WM_STITCHLIST_SELECT, [this](WPARAM w, LPARAM) { return OnStitchListSelect((int)w); });
     SetMessageHandler(WM_STITCHLIST_CHANGED, [this](WPARAM, LPARAM) { return OnStitchListChanged(); });
     SetMessageHandler(WM_PALETTE_PICK, [this](WPARAM, LPARAM l) { return OnPalettePick((int)l); });
-    // The palette records of operation 1 and a changed pane's rectangle travel as values
-    // through OnPaletteEdit and OnPaneChanged; the messages carry none.
+    // The palette records of operation 1 travel as values through OnPaletteEdit; the message
+    // carries none.
     SetMessageHandler(WM_PALETTE_EDIT, [this](WPARAM w, LPARAM) { return OnPaletteEdit((int)w, nullptr); });
     SetMessageHandler(WM_SIZEBAR_APPLY, [this](WPARAM, LPARAM) { return OnSizeBarApply(); });
     SetMessageHandler(WM_OBJECTLIST_COMMAND, [this](WPARAM w, LPARAM l) { return OnObjectListCommand((UINT)w, (int)l); });
@@ -68,7 +68,12 @@ void CNrvEmbView::InstallMessageHandlers()
         OnKeyDown((UINT)w, (UINT)l, (UINT)l);
         return LRESULT(0);
     });
-    SetMessageHandler(WM_PANE_CHANGED, [this](WPARAM, LPARAM l) { return OnPaneChanged(RECT{0, 0, 0, 0}, (int)l); });
+    // The sender's rectangle, sent (never posted) so that it lives through the call; none is
+    // the whole window.
+    SetMessageHandler(WM_PANE_CHANGED, [this](WPARAM w, LPARAM l) {
+        const RECT* rc = reinterpret_cast<const RECT*>(w);
+        return OnPaneChanged(rc ? *rc : RECT{0, 0, 0, 0}, (int)l);
+    });
 }
 
 LRESULT CNrvEmbView::OnRunBarStep(WPARAM id, LPARAM forward)

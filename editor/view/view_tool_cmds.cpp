@@ -246,8 +246,9 @@ void CNrvEmbView::ConversionFirst(UINT id)
     // The record made before the conversion still carries the old tool id.
     SwitchToToolFor(row->tool, &dp);
     RunClosingSteps(row->steps, row->mode, row->bar);
-    // From the select tool with one complex fill selected, the complex tool extends that fill.
-    if (row->tool == 6 && m_nPrevToolId == 0)
+    // From the select tool with one complex fill selected, the complex tool extends that fill;
+    // the twin command starts a new outline instead.
+    if (row->tool == 6 && id == row->command && m_nPrevToolId == 0)
         if (CNrvPrimitive* fill = style->GetSingleSelectedComplex())
             if (auto* tool = dynamic_cast<CNrvTComplex*>(m_pCurTool)) tool->BeginAddHoles(fill);
 }

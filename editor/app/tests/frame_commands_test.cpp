@@ -169,3 +169,40 @@ TEST_F(FrameCommand, ChoosingInTheSequinBoxSetsTheDefaultSequinKind)
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(box->count(), 27);
 }
+
+TEST_F(FrameCommand, TheZoomBoxZoomsToAPickedOrTypedPercentage)
+{
+    CNrvEmbView* view = theApp.GetMainFrame()->GetActiveEmbView();
+    ASSERT_NE(view, nullptr);
+    QComboBox* box = theApp.GetMainFrame()->GetZoomComboButton();
+    ASSERT_NE(box, nullptr);
+    const double percent = view->GetScale() / g_dTrueScale * 100;
+    // One step down the list from "100" picks "150", as a user's arrow key does over the box.
+    ASSERT_EQ(box->currentText(), QStringLiteral("100"));
+    ASSERT_NEAR(percent, 100, 1e-9);
+    QTest::keyClick(box, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box->currentText(), QStringLiteral("150"));
+    EXPECT_NEAR(view->GetScale(), 1.5 * g_dTrueScale, 1e-9);
+    EXPECT_NEAR(view->m_dPrevScale, g_dTrueScale, 1e-9);
+
+    // Typed and Enter: a new ninth entry, then another in its place; nonsense gives 5 per cent.
+    const struct {
+        const char* typed;
+        const char* shown;
+        int count;
+    } rows[] = {{"120", "120", 9}, {"130", "130", 9}, {"3", "5", 9}, {"2000", "2000", 9}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        box->lineEdit()->selectAll();
+        QTest::keyClicks(box->lineEdit(), QString::fromLatin1(r.typed));
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->currentText(), QString::fromLatin1(r.shown));
+        EXPECT_EQ(box->count(), r.count);
+        EXPECT_NEAR(view->GetScale(), QString::fromLatin1(r.shown).toInt() / 100.0 * g_dTrueScale, 1e-9);
+    }
+    EXPECT_EQ(box->itemText(8), QStringLiteral("5"));
+    // One zoom per Enter: the previous view is the one before the last entry.
+    EXPECT_NEAR(view->m_dPrevScale, 0.05 * g_dTrueScale, 1e-9);
+}

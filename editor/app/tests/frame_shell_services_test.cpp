@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "afxarchive.h"
+#include "fendral/libraryfiles.h"
 #include "afxinstance.h"
 #include "afxpath.h"
 #include "afxsettings.h"
@@ -102,6 +104,43 @@ TEST_F(FrameKeys, FreshStoreGivesModifierKeysAsAcceleratorsAndSingleKeysThroughT
     // Rebuilding gives each key once.
     F()->BuildAcceleratorTable();
     EXPECT_EQ(keys(33216).size(), 1);
+}
+
+TEST_F(FrameKeys, F1OnTheDesignWindowOpensTheManual)
+{
+    Start();
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    ASSERT_NE(view, nullptr);
+    F()->show();
+    F()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(F()));
+    view->setFocus();
+    // No manual in the program folder: the help command says so.
+    QTest::keyClick(view->viewport(), Qt::Key_F1);
+    EXPECT_EQ(g_DialogSeam().m_shownTexts, std::vector<CString>{g_LoadResString(50850)});
+}
+
+TEST_F(FrameKeys, TheUseMotifToolPlacesTheDefaultMotifBeforeAnyIsChosen)
+{
+    // The library's own first motif, and no motif chosen in this run yet.
+    ASSERT_TRUE(QDir().mkpath(m_folder + QStringLiteral("theme")));
+    ASSERT_TRUE(g_CreateMotifFolder(L"default"));
+    CList<CStitchPos, CStitchPos> motif;
+    for (int x : {0, 1000, 2000}) motif.AddTail(CStitchPos(x, 0));
+    ASSERT_TRUE(g_CreateMotifFile(motif, L"default", L"motif001"));
+    g_strCurMotifGroup.Empty();
+    g_strCurMotifName.Empty();
+    Start();
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(R()->TriggerCommand(33178));
+    ASSERT_EQ(view->m_nCurToolId, 53);
+    const QPoint at = view->viewport()->rect().center();
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &move);
+    QTest::keyClick(view->viewport(), Qt::Key_Return);
+    EXPECT_EQ(view->GetStyle()->m_listObject.GetCount(), 1);
 }
 
 TEST_F(FrameKeys, StoredSingleKeyOfTheMainEditorRunsUnlessAModifierOrTheMouseIsHeld)

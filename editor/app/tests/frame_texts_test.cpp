@@ -211,6 +211,48 @@ TEST_P(FrameTexts, EveryToolbarButtonHasAPictureAndATipAndStaysShownWhenDisabled
     f->ToggleFullScreen();
 }
 
+TEST_P(FrameTexts, TheStitchRunButtonsTellWhichWayTheyRun)
+{
+    // Each button runs toward the first stitch; its right click, the twin, toward the last.
+    const struct {
+        UINT id, twin;
+        const char* tip;  // UTF-8
+        const char* twinTip;
+        const char* englishTip;
+        const char* englishTwinTip;
+    } rows[] = {
+        {32886, 32887, "运行到花样开始", "运行到花样结束", "Run to Design Start", "Run to Design End"},
+        {32888, 32889, "运行到前一个对象", "运行到后一个对象", "Run to Previous Object", "Run to Next Object"},
+        {32890, 32891, "运行到前一区段", "运行到后一区段", "Run to Previous Section", "Run to Next Section"},
+        {32892, 32893, "运行到前一颜色", "运行到后一颜色", "Run to Previous Colour", "Run to Next Colour"},
+        {32894, 32895, "运行到前一功能码", "运行到后一功能码", "Run to Previous Function Code",
+         "Run to Next Function Code"},
+        {32908, 32909, "运行到前一个剪线", "运行到后一个剪线", "Run to Previous Trim", "Run to Next Trim"},
+        {32896, 32897, "向前运行1000针", "向后运行1000针", "Run Back 1000 Stitches", "Run Forward 1000 Stitches"},
+        {32898, 32899, "向前运行100针", "向后运行100针", "Run Back 100 Stitches", "Run Forward 100 Stitches"},
+        {32900, 32901, "向前运行10针", "向后运行10针", "Run Back 10 Stitches", "Run Forward 10 Stitches"},
+        {32902, 32903, "向前运行1针", "向后运行1针", "Run Back 1 Stitch", "Run Forward 1 Stitch"},
+    };
+    QToolBar* bar = F()->GetToolBar(33534);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        const auto& r = rows[i];
+        QAction* a = bar->actions().at(i);
+        ASSERT_EQ(a->data().toUInt(), r.id);
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(English() ? r.englishTip : r.tip)) << r.id;
+        EXPECT_EQ(Q(g_LoadToolTipText((int)r.twin)), QString::fromUtf8(English() ? r.englishTwinTip : r.twinTip))
+            << r.twin;
+    }
+    // Centre current stitch: its own tip beside the menu text.
+    QAction* centre = R()->GetAction(33437);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre->toolTip(),
+              English() ? QStringLiteral("Move Window to Current Stitch") : QStringLiteral("移动窗口到现行针迹"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, FrameTexts, ::testing::Values(0, NRV_LANG_ENGLISH),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == NRV_LANG_ENGLISH ? std::string("English") : std::string("Chinese");

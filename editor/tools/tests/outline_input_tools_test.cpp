@@ -96,10 +96,10 @@ TEST_F(InputTools, WidthLineSetsTheWidthAndShowsItsLength)
     KeyDown(VK_RETURN);
     Click(Px(O + 1000, O + 1000));
     Move(Px(O + 1000, O + 3500), Qt::NoModifier, Qt::NoButton);
-    EXPECT_EQ(view->m_strTip1, CString(L"2.50 mm"));
+    EXPECT_EQ(view->m_tip.m_strText1, QStringLiteral("2.50 mm"));
     g_bUseInchSize = 1;
     Move(Px(O + 1000, O + 3500), Qt::NoModifier, Qt::NoButton);
-    EXPECT_EQ(view->m_strTip1, CString(L"0.10 inch"));
+    EXPECT_EQ(view->m_tip.m_strText1, QStringLiteral("0.10 inch"));
     g_bUseInchSize = 0;
     // A second click on the first is ignored.
     Click(Px(O + 1000, O + 1000));
@@ -214,6 +214,15 @@ TEST_F(InputTools, ComplexCommandFromTheSelectToolExtendsTheSelectedFill)
     ASSERT_NE(now, nullptr);
     EXPECT_EQ(now->GetLines().GetCount(), 2);
     EXPECT_EQ(t->m_bExtending, 0);
+
+    // The twin command in the same state starts a new outline.
+    ASSERT_TRUE(Run(32850));
+    now->SetSelected(1);
+    ASSERT_TRUE(Run(32865));
+    ASSERT_EQ(view->m_nCurToolId, 6);
+    EXPECT_EQ(t->m_bExtending, 0);
+    EXPECT_TRUE(t->m_listOutlines.IsEmpty());
+    EXPECT_EQ(t->m_nPhase, 0);
 }
 
 TEST_F(InputTools, CircleIgnoresACentreClickAndMakesATrueCircleOnEnter)

@@ -1,5 +1,8 @@
 // The selection, line-selection and polygon-selection tools, reached as the user reaches them:
 // by their commands, the mouse through the window and the keys through the view.
+#include <QFontMetrics>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -124,10 +127,10 @@ TEST_F(SelectTool, EachDragIsOneStepOfItsOperation)
             view->GetSurfaceImage()->save(QString(dir && *dir ? dir : "/tmp") + "/select_rotate_preview.png");
         }
         if (*c.tip1) {
-            EXPECT_EQ(view->m_strTip1.ToUtf8(), c.tip1);
-            EXPECT_EQ(view->m_strTip2.ToUtf8(), c.tip2);
+            EXPECT_EQ(view->m_tip.m_strText1.toStdString(), c.tip1);
+            EXPECT_EQ(view->m_tip.m_strText2.toStdString(), c.tip2);
         } else {
-            EXPECT_EQ(view->m_bTipShown, 0);
+            EXPECT_TRUE(view->m_tip.isHidden());
         }
         Release(Px(c.to));
         if (key) KeyUp(key);
@@ -161,6 +164,30 @@ TEST_F(SelectTool, ReleaseWhereItStartedAndEscapeChangeNothing)
     EXPECT_EQ(view->m_nCurToolId, 0);
 }
 
+TEST_F(SelectTool, TheReadOutTipFollowsTheDragBesideThePointerAndGoesAfterIt)
+{
+    FreshCurve();
+    const QPoint handle = Px(O + 2000, O + 500), to = Px(O + 2200, O + 700);
+    Move(handle, Qt::NoModifier, Qt::NoButton);
+    EXPECT_TRUE(view->m_tip.isHidden());
+    Press(handle);
+    Move(to);
+    // A child of the design window, one pixel right and down of (x + 5, y + 10), two lines high.
+    ASSERT_FALSE(view->m_tip.isHidden());
+    EXPECT_EQ(view->m_tip.parentWidget(), view->viewport());
+    EXPECT_EQ(view->m_tip.geometry().topLeft(), to + QPoint(6, 11));
+    const QFontMetrics fm(view->m_tip.m_font);
+    EXPECT_EQ(view->m_tip.height(), 2 * fm.height() + 2);
+    EXPECT_EQ(view->m_tip.width(), std::max(fm.horizontalAdvance(view->m_tip.m_strText1),
+                                            fm.horizontalAdvance(view->m_tip.m_strText2)) + 7);
+    EXPECT_EQ(view->m_tip.m_strText1.toStdString(), "宽度 2.20mm 110.00%");
+    // The tip takes no clicks: the window under it gets them.
+    EXPECT_EQ(view->viewport()->childAt(view->m_tip.geometry().center()), nullptr);
+    Release(to);
+    Move(to + QPoint(40, 0), Qt::NoModifier, Qt::NoButton);
+    EXPECT_TRUE(view->m_tip.isHidden());
+}
+
 TEST_F(SelectTool, SelectionWithoutHeightPreviewsAFiniteFrame)
 {
     FreshCurve();
@@ -169,8 +196,8 @@ TEST_F(SelectTool, SelectionWithoutHeightPreviewsAFiniteFrame)
     Move(Px(O + 2000, O), Qt::NoModifier, Qt::NoButton);
     Press(Px(O + 2000, O));
     Move(Px(O + 2200, O + 300));
-    EXPECT_EQ(view->m_strTip1.ToUtf8(), "宽度 2.20mm 110.00%");
-    EXPECT_EQ(view->m_strTip2.ToUtf8(), "高度 -0.30mm 100.00%");
+    EXPECT_EQ(view->m_tip.m_strText1.toStdString(), "宽度 2.20mm 110.00%");
+    EXPECT_EQ(view->m_tip.m_strText2.toStdString(), "高度 -0.30mm 100.00%");
     KeyDown(VK_ESCAPE);
     EXPECT_EQ(Steps(), 0);
 }

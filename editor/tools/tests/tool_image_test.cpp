@@ -93,3 +93,32 @@ TEST_F(CutRoute, OnlySelectedVisibleUnlockedPicturesAreCropped)
     EXPECT_EQ(Bounds(hidden), hiddenBefore);
     EXPECT_EQ(Bounds(locked), lockedBefore);
 }
+
+TEST_F(CutRoute, NoCrossFollowsThePointerWhileTheRectangleIsDragged)
+{
+    g_bShowCrossCursor = 1;
+    view->SetZoom(2, 0);
+    CNrvPrimitive* pic = Picture(O, O);
+    pic->SetSelected(1);
+    StartCut();
+    view->InvalidateAll();
+    view->UpdateWindow();
+    const QImage before = view->GetSurfaceImage()->copy();
+    const QPoint a = Px(O + 500, O + 500), b = a + QPoint(80, 60);
+    Move(a, Qt::NoModifier, Qt::NoButton);
+    Press(a);
+    Move(a + QPoint(40, 30));
+    Move(b);
+    view->UpdateWindow();
+    const QImage& shown = *view->GetSurfaceImage();
+    // Left of and above the rectangle the window is as it was: no line through the press point
+    // or the pointer.
+    for (int y : {a.y(), b.y()})
+        for (int x = 0; x < a.x() - 2; ++x) ASSERT_EQ(shown.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+    for (int x : {a.x(), b.x()})
+        for (int y = 0; y < a.y() - 2; ++y) ASSERT_EQ(shown.pixel(x, y), before.pixel(x, y)) << x << "," << y;
+    // The rectangle itself shows.
+    EXPECT_FALSE(shown.copy(QRect(a, b)) == before.copy(QRect(a, b)));
+    Release(b);
+    EXPECT_EQ(view->m_nCurToolId, 0);
+}

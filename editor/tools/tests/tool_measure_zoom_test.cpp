@@ -17,8 +17,8 @@ protected:
         // One pixel is 100 design units: hundreds land exactly.
         view->SetZoom(1, 0);
     }
-    CString Tip1() const { return view->m_strTip1; }
-    CString Tip2() const { return view->m_strTip2; }
+    CString Tip1() const { return CString::FromUtf8(view->m_tip.m_strText1.toStdString()); }
+    CString Tip2() const { return CString::FromUtf8(view->m_tip.m_strText2.toStdString()); }
     // The colour the window shows at the pointer's design point.
     COLORREF PixelAtPointer()
     {

@@ -3,7 +3,12 @@
 // (tab clicks, Ctrl+Tab, menus, clicks on the design, Delete).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QToolTip>
 #include <ostream>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -355,6 +360,55 @@ TEST_F(DesignFocus, ClosingTheLastDesignEmptiesThePanes)
     ASSERT_TRUE(CRealDisplay::WaitFor([&] { return F()->m_pMdiArea->subWindowList().isEmpty(); }));
     EXPECT_EQ(F()->m_wndPropertyBar->GetStyle(), nullptr);
     EXPECT_FALSE(F()->m_wndPropertyBar->ParamStrip()->isVisibleTo(F()->m_wndPropertyBar));
+}
+
+// Item: while a selection is dragged the read-out tip shows on the screen beside the pointer.
+TEST_F(DesignFocus, TheReadOutTipShowsBesideThePointerWhileASelectionIsResized)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    ASSERT_NE(view, nullptr);
+    CNrvStyle* style = view->GetStyle();
+    AddFill(style, -15000, -15000, 30000);
+    style->DeselectAll();
+    view->UpdateDesignStatus();
+    view->InvalidateAll();
+    ChooseMenuItem(32850);  // the select tool
+    QWidget* canvas = view->viewport();
+    m_display.Click(canvas, At(view, DESIGN_ORIGIN - 15000, DESIGN_ORIGIN));  // the fill's edge
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; }));
+    CRealDisplay::Settle();
+
+    // The right handle, dragged right and down with the button held.
+    const CRect rc(style->m_rcSelect);
+    const QPoint handle = At(view, rc.right, (rc.top + rc.bottom) / 2), to = handle + QPoint(60, 25);
+    m_display.MoveTo(canvas, handle);
+    m_display.Button(1, true);
+    m_display.MoveTo(canvas, handle + QPoint(30, 12));
+    m_display.MoveTo(canvas, to);
+    CToolTip2& tip = view->m_tip;
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return tip.isVisible(); })) << "no tip during the drag";
+    CRealDisplay::Settle();
+    EXPECT_EQ(tip.geometry().topLeft(), to + QPoint(6, 11));
+    EXPECT_TRUE(tip.m_strText1.startsWith(Q(g_LoadResString(50920)))) << tip.m_strText1.toStdString();
+    EXPECT_TRUE(tip.m_strText2.startsWith(Q(g_LoadResString(50921)))) << tip.m_strText2.toStdString();
+
+    // On the screen itself: the tip's ground where it was placed, and its text in it.
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    if (const char* out = std::getenv("NRV_TEST_OUTPUT"); out && *out)
+        screen.copy(QRect(F()->mapToGlobal(QPoint(0, 0)), F()->size()))
+            .save(QString::fromLocal8Bit(out) + QStringLiteral("/readout_tip_drag.png"));
+    const QPoint corner = tip.mapToGlobal(QPoint(0, 0));
+    const QColor ground = QToolTip::palette().color(QPalette::ToolTipBase);
+    EXPECT_EQ(QColor(screen.pixel(corner + QPoint(tip.width() - 2, tip.height() - 2))).rgb(), ground.rgb());
+    int inked = 0;
+    for (int y = 1; y < tip.height() - 1; ++y)
+        for (int x = 3; x < tip.width() - 1; ++x)
+            if (QColor(screen.pixel(corner + QPoint(x, y))).rgb() != ground.rgb()) ++inked;
+    EXPECT_GT(inked, 20) << "the tip shows no text";
+
+    m_display.Button(1, false);
+    m_display.MoveTo(canvas, to + QPoint(40, 40));
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return !tip.isVisible(); })) << "the tip stayed after the drag";
 }
 
 }  // namespace

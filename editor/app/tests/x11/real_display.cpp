@@ -129,6 +129,19 @@ void CRealDisplay::Click(QWidget* widget, QPoint at, unsigned button)
     Flush();
 }
 
+void CRealDisplay::MoveTo(QWidget* widget, QPoint at)
+{
+    const QPoint global = widget->mapToGlobal(at);
+    XTestFakeMotionEvent(Dpy(m_pDisplay), -1, global.x(), global.y(), CurrentTime);
+    Flush();
+}
+
+void CRealDisplay::Button(unsigned button, bool down)
+{
+    XTestFakeButtonEvent(Dpy(m_pDisplay), button, down ? True : False, CurrentTime);
+    Flush();
+}
+
 void CRealDisplay::Press(unsigned long key, std::initializer_list<unsigned long> modifiers)
 {
     Display* d = Dpy(m_pDisplay);

@@ -44,6 +44,10 @@ public:
 
     // A click at a point of a widget, as the mouse gives it.
     void Click(QWidget* widget, QPoint at, unsigned button = 1);
+    // The pointer moved to a point of a widget, and a button going down or up where it is: a
+    // drag as the mouse gives it.
+    void MoveTo(QWidget* widget, QPoint at);
+    void Button(unsigned button, bool down);
     // A key with modifiers held, as the keyboard gives it.
     void Press(unsigned long key, std::initializer_list<unsigned long> modifiers = {});
 
