@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyleOptionMenuItem>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTimerEvent>
@@ -34,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -45,6 +47,7 @@
 #include "afxvkeys.h"
 #include "globals/letter_fonts.h"
 #include "globals/dialog_seam.h"
+#include "dialogs/options/shortcut_page.h"
 #include "dialogs/scan_dlg.h"
 #include "panes/color_palette_bar.h"
 #include "panes/common_dialog_bar.h"
@@ -205,6 +208,72 @@ CMainFrame::~CMainFrame()
     }
 }
 
+namespace {
+
+// The key the view takes for a command on its own, without a modifier (or a modifier alone):
+// such keys are no accelerators, the view handles them; empty when the command has none.
+QString SingleKeyText(const CSysHotKey& table, UINT id)
+{
+    for (POSITION p = table.m_listSorts.GetHeadPosition(); p;) {
+        const CHotKeySort* sort = table.m_listSorts.GetNext(p);
+        for (POSITION q = sort->m_listItems.GetHeadPosition(); q;) {
+            const HOTKEYITEM& item = sort->m_listItems.GetNext(q);
+            if ((UINT)item.nCmdID != id || !CSysHotKey::IsItemValid(item) || (item.fuModifiers == 0) == (item.uVirtKey == 0))
+                continue;
+            return CConfigShortCutDlg::KeyText(item.fuModifiers, item.uVirtKey);
+        }
+    }
+    return {};
+}
+
+// A menu that writes each item's single key beside it, where it writes the accelerators, so that
+// a key changed on the shortcut page shows in the menu at once.
+class CKeyedMenu : public QMenu {
+public:
+    using KeyOf = std::function<QString(UINT)>;
+    CKeyedMenu(const QString& title, QWidget* parent, KeyOf keyOf) : QMenu(title, parent), m_keyOf(std::move(keyOf))
+    {
+        connect(this, &QMenu::aboutToShow, this, [this] { FitKeys(); });
+    }
+
+protected:
+    void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override
+    {
+        QMenu::initStyleOption(option, action);
+        const QString key = KeyFor(action);
+        if (key.isEmpty() || option->text.contains(QLatin1Char('\t'))) return;
+        option->text += QLatin1Char('\t') + key;
+        option->reservedShortcutWidth = std::max(option->reservedShortcutWidth, fontMetrics().horizontalAdvance(key));
+    }
+
+private:
+    QString KeyFor(const QAction* a) const
+    {
+        if (!a || a->menu() || a->isSeparator() || !a->shortcut().isEmpty() || !m_keyOf) return {};
+        const UINT id = a->data().toUInt();
+        return id ? m_keyOf(id) : QString();
+    }
+    // The menu measures its items without these keys: it is made wide enough for them.
+    void FitKeys()
+    {
+        const QFontMetrics fm = fontMetrics();
+        int need = 0;
+        for (QAction* a : actions()) {
+            const QString key = KeyFor(a);
+            if (!key.isEmpty())
+                need = std::max(need, fm.horizontalAdvance(QString(a->text()).remove(QLatin1Char('&'))) +
+                                          fm.horizontalAdvance(key));
+        }
+        // The check mark or picture, the gap before the key and the margins.
+        constexpr int kRoom = 96;
+        setMinimumWidth(need ? need + kRoom : 0);
+    }
+
+    KeyOf m_keyOf;
+};
+
+}  // namespace
+
 void CMainFrame::BuildMenus()
 {
     CCommandRegistry* reg = theApp.GetCommands();
@@ -213,7 +282,8 @@ void CMainFrame::BuildMenus()
     // The fourteen top-level menus, each listing its default records' commands.
     QMenu* menus[14] = {};
     for (int sort = 0; sort < 14; ++sort) {
-        menus[sort] = menuBar()->addMenu(Text((UINT)sort));
+        menus[sort] = new CKeyedMenu(Text((UINT)sort), menuBar(), [this](UINT id) { return SingleKeyText(m_SysHotKey, id); });
+        menuBar()->addMenu(menus[sort]);
         menus[sort]->setObjectName(QString::fromLatin1(g_GetMenuGroupName(sort)));
     }
     int count = 0;

@@ -190,6 +190,8 @@ CPreviewFileDialog::CPreviewFileDialog(BOOL bOpen, const CString& defExt, const 
     : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog, true);
+    g_KeepTitleWhole(this);
+    g_KeepFileColumnsWhole(this);
     setAcceptMode(bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     setFileMode(bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     setDefaultSuffix(Q(defExt));
@@ -435,7 +437,7 @@ BOOL g_RunPreviewFileDialog(const NRV_FILE_DIALOG& request, QWidget* parent, CSt
                             int recognize[3])
 {
     CPreviewFileDialog dialog(request.bOpen, request.strDefExt, request.strFileName, request.strFilter, parent);
-    dialog.setWindowTitle(Q(request.strTitle));
+    dialog.setWindowTitle(Q(g_FileDialogTitle(request)));
     if (!request.strFolder.IsEmpty()) dialog.setDirectory(Q(request.strFolder));
     const QStringList filters = dialog.nameFilters();
     if (request.nFilterIndex >= 1 && request.nFilterIndex <= filters.size())

@@ -59,6 +59,8 @@ int ChooseDevice(QWidget* parent, const std::vector<CString>& devices)
 CScanDlg::CScanDlg(QWidget* parent) : QDialog(parent), CTwain(nullptr)
 {
     setWindowTitle(g_DialogText(53053));
+    // Made directly, not through the seam: it keeps its title whole itself.
+    g_KeepTitleWhole(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(54, 20, 54, 20);
     auto* settings = new QPushButton(g_DialogText(53052), this);

@@ -37,6 +37,8 @@ QDialogButtonBox* OkCancel(QDialog* dlg)
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(g_DialogText(53055));
+    // Made directly, not through the seam: it keeps its title whole itself.
+    g_KeepTitleWhole(this);
     auto* layout = new QVBoxLayout(this);
     // Edition name, version, and the product's two further lines (the last one is empty).
     const QString texts[4] = {g_DialogText(50563), g_DialogText(53412), g_DialogText(53413), QString()};

@@ -5,10 +5,12 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
+#include <QTreeView>
 
 #include <algorithm>
 #include <memory>
@@ -45,7 +47,49 @@ public:
     }
 };
 
+// Widens a file dialog as it shows until its list has room for every column.
+class FileColumnsKeeper : public QObject {
+public:
+    explicit FileColumnsKeeper(QFileDialog* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) Fit(static_cast<QFileDialog*>(watched));
+        return false;
+    }
+    static void Fit(QFileDialog* dialog)
+    {
+        auto* tree = dialog->findChild<QTreeView*>();
+        if (!tree || !tree->header()) return;
+        QHeaderView* header = tree->header();
+        // The name takes what is left; size, type and date keep the width their texts need.
+        constexpr int kNameWidth = 220;
+        int need = kNameWidth;
+        for (int c = 1; c < header->count(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+            need += std::max(header->sectionSizeHint(c), static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(c));
+        }
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        header->setStretchLastSection(false);
+        const int missing = need - tree->viewport()->width();
+        if (missing > 0) dialog->resize(dialog->width() + missing, dialog->height());
+    }
+};
+
 }  // namespace
+
+CString g_FileDialogTitle(const NRV_FILE_DIALOG& request)
+{
+    if (!request.strTitle.IsEmpty()) return request.strTitle;
+    return g_LoadToolTipText(request.bOpen ? 57601 : 57604);
+}
+
+void g_KeepFileColumnsWhole(QFileDialog* dialog)
+{
+    if (!dialog || dialog->property("nrvColumnsKept").toBool()) return;
+    dialog->setProperty("nrvColumnsKept", true);
+    new FileColumnsKeeper(dialog);
+}
 
 int g_TitleWidthNeeded(const QWidget* window)
 {
@@ -249,7 +293,8 @@ BOOL CDialogSeam::FileDialog(const NRV_FILE_DIALOG& request, CString& path, int&
     }
     if (request.nPreviewMode != NRV_PREVIEW_NONE && m_fileDialogFactory)
         return m_fileDialogFactory(request, m_pParent, path, filterIndex);
-    QFileDialog dialog(m_pParent, Q(request.strTitle), Q(request.strFolder));
+    QFileDialog dialog(m_pParent, Q(g_FileDialogTitle(request)), Q(request.strFolder));
+    g_KeepFileColumnsWhole(&dialog);
     dialog.setAcceptMode(request.bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(request.bOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setDefaultSuffix(Q(request.strDefExt));
@@ -275,7 +320,10 @@ BOOL CDialogSeam::FileDialogMany(const NRV_FILE_DIALOG& request, std::vector<CSt
         for (const QString& line : Q(joined).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) paths.push_back(C(line));
         return !paths.empty();
     }
-    QFileDialog dialog(m_pParent, Q(request.strTitle), Q(request.strFolder));
+    NRV_FILE_DIALOG open = request;
+    open.bOpen = TRUE;
+    QFileDialog dialog(m_pParent, Q(g_FileDialogTitle(open)), Q(request.strFolder));
+    g_KeepFileColumnsWhole(&dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFiles);
     QStringList filters;

@@ -32,6 +32,15 @@ struct NRV_FILE_DIALOG {
     int nPreviewMode = NRV_PREVIEW_NONE;
 };
 
+class QFileDialog;
+
+// The title of a file dialog: the caller's, or, as the system's own dialogs say when the caller
+// names none, "Open" or "Save As" in the program's language.
+CString g_FileDialogTitle(const NRV_FILE_DIALOG& request);
+// Makes a file dialog wide enough, whenever it shows, that its file list shows the size, type and
+// date of a file whole beside the name.
+void g_KeepFileColumnsWhole(QFileDialog* dialog);
+
 // The width a window needs for its title to show whole beside the icon and buttons that the
 // window frame puts in the title bar.
 int g_TitleWidthNeeded(const QWidget* window);

@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,6 +29,7 @@
 #include "app/mainframe.h"
 #include "app/nrvembapp.h"
 #include "app/tests/started_frame.h"
+#include "records/hotkeys.h"
 #include "app/nrvembdoc.h"
 #include "globals/settings.h"
 #include "model/design_file.h"
@@ -141,6 +147,75 @@ TEST_F(FrameKeys, TheUseMotifToolPlacesTheDefaultMotifBeforeAnyIsChosen)
     QCoreApplication::sendEvent(view->viewport(), &move);
     QTest::keyClick(view->viewport(), Qt::Key_Return);
     EXPECT_EQ(view->GetStyle()->m_listObject.GetCount(), 1);
+}
+
+namespace {
+
+// A style that notes the text of every menu item it draws.
+class MenuTextRecorder : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* p, const QWidget* w) const override
+    {
+        if (element == CE_MenuItem)
+            if (auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) texts << item->text;
+        QProxyStyle::drawControl(element, option, p, w);
+    }
+    mutable QStringList texts;
+};
+
+}  // namespace
+
+// A menu item shows its command's key beside it, also a key the view takes without a modifier,
+// and a key changed on the shortcut page at the next opening.
+TEST_F(FrameKeys, MenusShowEachCommandsKeyAndAChangedKeyAtOnce)
+{
+    Start();
+    F()->show();
+    QAction* generate = R()->GetAction(32911);
+    ASSERT_NE(generate, nullptr);
+    QMenu* menu = nullptr;
+    for (QMenu* m : F()->menuBar()->findChildren<QMenu*>())
+        if (m->actions().contains(generate)) menu = m;
+    ASSERT_NE(menu, nullptr);
+    auto* recorder = new MenuTextRecorder;
+    menu->setStyle(recorder);
+    auto shown = [&](QAction* a) {
+        recorder->texts.clear();
+        menu->popup(F()->mapToGlobal(QPoint(20, 20)));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::qWait(50);
+        menu->repaint();
+        QString text;
+        for (const QString& t : recorder->texts)
+            if (t.section(QLatin1Char('\t'), 0, 0) == a->text()) text = t;
+        // The key fits beside the text.
+        EXPECT_GE(menu->width(), menu->fontMetrics().horizontalAdvance(text) + 40) << text.toStdString();
+        menu->hide();
+        return text.section(QLatin1Char('\t'), 1);
+    };
+    EXPECT_EQ(shown(generate), QStringLiteral("G"));
+
+    // G becomes Shift+F11 (an accelerator), then F11 alone (a key of the view), as the page sets them.
+    HOTKEYITEM* item = nullptr;
+    for (POSITION p = F()->m_SysHotKey.m_listSorts.GetHeadPosition(); p && !item;) {
+        CHotKeySort* sort = F()->m_SysHotKey.m_listSorts.GetNext(p);
+        for (POSITION q = sort->m_listItems.GetHeadPosition(); q && !item;) {
+            HOTKEYITEM& i = sort->m_listItems.GetNext(q);
+            if (i.nCmdID == 32911) item = &i;
+        }
+    }
+    ASSERT_NE(item, nullptr);
+    item->fuModifiers = 4;
+    item->uVirtKey = 0x7A;
+    item->nFlags &= ~HOTKEY_INCOMPLETE;
+    F()->BuildAcceleratorTable();
+    EXPECT_EQ(shown(generate), QKeySequence(QStringLiteral("Shift+F11")).toString(QKeySequence::NativeText));
+    item->fuModifiers = 0;
+    item->nFlags |= HOTKEY_INCOMPLETE;
+    F()->BuildAcceleratorTable();
+    EXPECT_EQ(shown(generate), QStringLiteral("F11"));
+    menu->setStyle(nullptr);
+    delete recorder;
 }
 
 TEST_F(FrameKeys, StoredSingleKeyOfTheMainEditorRunsUnlessAModifierOrTheMouseIsHeld)

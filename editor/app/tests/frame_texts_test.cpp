@@ -4,14 +4,20 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <functional>
 #include <map>
@@ -251,6 +257,61 @@ TEST_P(FrameTexts, TheStitchRunButtonsTellWhichWayTheyRun)
     ASSERT_NE(centre, nullptr);
     EXPECT_EQ(centre->toolTip(),
               English() ? QStringLiteral("Move Window to Current Stitch") : QStringLiteral("移动窗口到现行针迹"));
+}
+
+// File > Open and File > Save As show dialogs titled in the program's language, whose file
+// lists show a file's size and date whole.
+TEST_P(FrameTexts, OpenAndSaveDialogsAreTitledAndShowEveryColumnWhole)
+{
+    QFile design(m_dir.filePath(QStringLiteral("a design with a long name.dst")));
+    ASSERT_TRUE(design.open(QIODevice::WriteOnly));
+    design.write(QByteArray(600, ' '));
+    design.close();
+    AfxGetSettingsStore().WriteProfileString(L"SYSTEM_PARA", L"g_strOpenFileNvdPath",
+                                             frametest::C(design.fileName()));
+    g_strOpenFileNvdPath = frametest::C(design.fileName());
+    g_DialogSeam().SetScripted(false);
+    F()->resize(1200, 800);
+    F()->show();
+    struct Seen {
+        QString title;
+        QStringList cut;
+        bool shown = false;
+    };
+    auto look = [](Seen& seen) {
+        QTimer::singleShot(300, [&seen] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            seen.shown = true;
+            seen.title = dialog->windowTitle();
+            if (auto* list = dialog->findChild<QListView*>(QStringLiteral("listView")); list && list->isVisible())
+                dialog->setViewMode(QFileDialog::Detail);
+            QCoreApplication::processEvents();
+            auto* tree = dialog->findChild<QTreeView*>();
+            if (tree && tree->isVisible()) {
+                QHeaderView* header = tree->header();
+                for (int c = 0; c < header->count(); ++c)
+                    if (!header->isSectionHidden(c) &&
+                        header->sectionViewportPosition(c) + header->sectionSize(c) > tree->viewport()->width())
+                        seen.cut << header->model()->headerData(c, Qt::Horizontal).toString();
+            } else {
+                seen.cut << QStringLiteral("no file list");
+            }
+            dialog->reject();
+        });
+    };
+    Seen open, save;
+    look(open);
+    R()->GetAction(57601)->trigger();
+    look(save);
+    R()->GetAction(57604)->trigger();
+    g_DialogSeam().SetScripted(true);
+    ASSERT_TRUE(open.shown);
+    ASSERT_TRUE(save.shown);
+    EXPECT_EQ(open.title, English() ? QStringLiteral("Open") : QStringLiteral("打开"));
+    EXPECT_EQ(save.title, English() ? QStringLiteral("Save As") : QStringLiteral("另存为"));
+    EXPECT_TRUE(open.cut.isEmpty()) << open.cut.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(save.cut.isEmpty()) << save.cut.join(QStringLiteral(", ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FrameTexts, ::testing::Values(0, NRV_LANG_ENGLISH),

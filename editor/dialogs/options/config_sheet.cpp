@@ -483,6 +483,8 @@ const SLIDER kSliders[3] = {{4641, 4642, 0, 360}, {4643, 4644, -10, 10}, {4645, 
 CSimulatorParaDlg::CSimulatorParaDlg(QWidget* parent) : QDialog(parent)
 {
     setWindowTitle(g_DialogText(53135));
+    // Made directly, not through the seam: it keeps its title whole itself.
+    g_KeepTitleWhole(this);
     auto* grid = new QGridLayout(this);
     const int names[3] = {53136, 53137, 53138};
     for (int i = 0; i < 3; ++i) {

@@ -88,7 +88,8 @@ CConfigShortCutDlg::CConfigShortCutDlg(QWidget* parent) : QWidget(parent)
         connect(c, &QCheckBox::clicked, this, [this, b = bit] { OnModifierCheck(b); });
     }
     grid->addLayout(mods, 6, 1, 1, 2);
-    label(g_DialogText(53218), 7, 1);
+    // The editor list is hidden, and its label with it.
+    label(g_DialogText(53218), 7, 1)->hide();
     m_pEditor = new QComboBox(this);
     m_pEditor->setObjectName(QStringLiteral("4662"));
     grid->addWidget(m_pEditor, 8, 1, 1, 2);
@@ -167,9 +168,11 @@ HOTKEYITEM* CConfigShortCutDlg::CurrentItem() const
     return p ? &sort->m_listItems.GetAt(p) : nullptr;
 }
 
-QString CConfigShortCutDlg::CommandText(int commandId)
+QString CConfigShortCutDlg::CommandText(int commandId) { return PlainText(Q(g_LoadCommandText(commandId))); }
+
+QString CConfigShortCutDlg::PlainText(QString text)
 {
-    QString text = Q(g_LoadCommandText(commandId));
+    // A menu text as a word: without its mnemonic mark, its key part and its dots.
     text = text.section(QLatin1Char('\t'), 0, 0);
     text.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
     text.remove(QLatin1Char('&'));
@@ -212,7 +215,7 @@ void CConfigShortCutDlg::RefreshGroups()
 {
     m_pGroups->clear();
     if (CSysHotKey* table = Table())
-        for (POSITION p = table->m_listSorts.GetHeadPosition(); p;) m_pGroups->addItem(Q(table->m_listSorts.GetNext(p)->GetSortName()));
+        for (POSITION p = table->m_listSorts.GetHeadPosition(); p;) m_pGroups->addItem(PlainText(Q(table->m_listSorts.GetNext(p)->GetSortName())));
     if (m_pGroups->count()) m_pGroups->setCurrentIndex(0);
 }
 
@@ -301,7 +304,7 @@ void CConfigShortCutDlg::OnAssign()
     const int key = m_pKeyEdit->m_nVirtKey;
     CString groupName;
     if (const HOTKEYITEM* holder = table->FindItemByKey(modifiers, key, groupName); holder && holder != item) {
-        const CString text = g_LoadResString(kSameKeyText) + g_LoadResString(53223) + groupName + g_LoadResString(53224) +
+        const CString text = g_LoadResString(kSameKeyText) + g_LoadResString(53223) + C(PlainText(Q(groupName))) + g_LoadResString(53224) +
                              C(CommandText(holder->nCmdID));
         if (g_DialogSeam().MessageBox(text, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) return;
         SetKey(*const_cast<HOTKEYITEM*>(holder), 0, 0);

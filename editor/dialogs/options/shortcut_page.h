@@ -23,6 +23,7 @@ public:
     static QString KeyName(int virtualKey);
     // A command's text as the lists show it: the menu text without its mnemonic and dots.
     static QString CommandText(int commandId);
+    static QString PlainText(QString menuText);
 
     void OnAssign();
     void OnRemove();

@@ -104,6 +104,8 @@ const int COffsetListDlg::s_nResults[8] = {4296, 4297, 4298, 4299, 4300, 4301, 4
 COffsetListDlg::COffsetListDlg(QWidget* parent) : COutlineValueDialog(parent)
 {
     setWindowTitle(g_DialogText(53299));
+    // Made directly, not through the seam: it keeps its title whole itself.
+    g_KeepTitleWhole(this);
     AddLabel(0, 1, g_DialogText(53300));
     AddLabel(0, 3, g_DialogText(53301));
     for (int i = 0; i < 8; ++i) {

@@ -229,6 +229,16 @@ TEST_F(ObjectList, ClicksSelectAndTellTheView)
     EXPECT_TRUE(B->IsSelected());
     EXPECT_TRUE(sent.empty());
 
+    // The number, type and stitch cells of a row are no click boxes: a click there clears the
+    // selection as a click below the rows does.
+    sent.clear();
+    Click(QPoint(110, Thumb(6).y()));
+    EXPECT_FALSE(A->IsSelected() || B->IsSelected() || C->IsSelected());
+    EXPECT_EQ(Of(0x474).size(), 1u);
+    Click(Thumb(6));
+    ASSERT_TRUE(C->IsSelected());
+    sent.clear();
+
     Click(QPoint(60, 400));  // below the rows: clears
     EXPECT_FALSE(A->IsSelected() || B->IsSelected() || C->IsSelected());
     EXPECT_EQ(Of(0x474).size(), 1u);

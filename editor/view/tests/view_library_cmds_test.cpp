@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -8,6 +10,8 @@
 #include "fendral/libraryfiles.h"
 #include "globals/resources.h"
 #include "model/tests/style_test_support.h"
+#include "primitives/complex.h"
+#include "records/utilities.h"
 #include "tools/tests/tool_test_support.h"
 
 using namespace tooltest;
@@ -212,4 +216,60 @@ TEST_F(LibraryRoute, UseFrameAddsTheChosenFrameAsOneStepAndADamagedFileAddsNothi
     ASSERT_TRUE(Run(33382));
     EXPECT_EQ((int)S().m_listObject.GetCount(), objects + 1);
     EXPECT_EQ(Steps(), steps + 1);
+}
+
+// A frame goes round the design: centred on it and two and a half times its size, whatever the
+// frame's own size and wherever the design lies.
+TEST_F(LibraryRoute, UseFrameSurroundsAnOffCentreDesignAtTwoAndAHalfTimesItsSize)
+{
+    // An 82 mm pentagon well away from the design origin, stitched.
+    auto* ring = new CComplexline;
+    ring->m_bClosed = 1;
+    const int cx = O + 12000, cy = O + 8000, r = 4300;
+    for (int i = 0; i < 5; ++i) {
+        const double a = -M_PI / 2 + 2 * M_PI * i / 5;
+        ring->m_listPoint.AddTail(CTPoint(cx + (int)std::lround(r * std::cos(a)), cy + (int)std::lround(r * std::sin(a))));
+    }
+    ring->RecalcBoundRect();
+    CObList lines;
+    lines.AddTail(ring);
+    auto* pentagon = new CNrvPComplex(&S(), lines, 1);
+    RECT rc;
+    S().InsertObject(&rc, pentagon, 0);
+    pentagon->SetSelected(0);
+    ASSERT_TRUE(pentagon->IsGenerated());
+    CRect design;
+    S().GetDesignBounds(design);
+    ASSERT_NEAR(design.Width(), 8180, 100);
+
+    // The factory's scalloped frame: 240 corners round a circle of about 80 mm.
+    CDefinedSplitList frames;
+    auto* scallop = new CDefinedSplit;
+    scallop->m_bClosed = 1;
+    for (int i = 0; i < 240; ++i) {
+        const double a = 2 * M_PI * i / 240, rr = 3700 + 300 * std::fabs(std::sin(6 * a));
+        scallop->m_listPoint.AddTail(CTPoint(O + (int)std::lround(rr * std::cos(a)), O + (int)std::lround(rr * std::sin(a))));
+    }
+    frames.AddTail(scallop);
+    ASSERT_EQ(g_CreateFrameFile(frames, L"Scallop"), 1);
+    g_DeleteObListObjects(frames);
+
+    Seam().m_answers = {IDOK};
+    Seam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_strName"), QStringLiteral("Scallop")}}};
+    ASSERT_TRUE(Run(33382));
+    auto* frameObject = static_cast<CNrvPrimitive*>(S().m_listObject.GetTail());
+    ASSERT_NE(frameObject, pentagon);
+    CRect outline;
+    frameObject->GetBounds(outline);
+    // The frame's line is 2.5 times the design; its column adds the same width all round.
+    const int bandX = outline.Width() - design.Width() * 5 / 2, bandY = outline.Height() - design.Height() * 5 / 2;
+    EXPECT_NEAR(bandX, bandY, 200);
+    EXPECT_GE(bandX, 0);
+    EXPECT_LT(bandX, 4000);
+    EXPECT_NEAR(outline.CenterPoint().x, design.CenterPoint().x, 200);
+    EXPECT_NEAR(outline.CenterPoint().y, design.CenterPoint().y, 200);
+    const CRect before = design;
+    S().GetDesignBounds(design);
+    EXPECT_EQ(design, outline) << "the frame holds the whole design";
+    EXPECT_LT(design.Width(), before.Width() * 5 / 2 + 4000);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -351,6 +352,66 @@ TEST_F(DesignFocus, ExportingAPackageLeavesTheDesignItsFile)
     ChooseMenuItem(57604);
     EXPECT_TRUE(Q(g_DialogSeam().m_fileRequests.back().strFileName).startsWith(QStringLiteral("star")));
     EXPECT_EQ(ReadAll(Path("star.dst")), before);
+}
+
+// Item: while another program or a window of the editor other than the main window has the
+// activation, the design window area has no active window; the commands still work on the design
+// window activated last. Here: another program takes the activation, then a command is chosen from
+// the menu of the object list floating in a window of its own.
+TEST_F(DesignFocus, WhileAnotherWindowIsActiveTheMenuWorksOnTheDesignActivatedLast)
+{
+    WriteFile("star.dst", Dst(7));
+    WriteFile("shamrock.dst", Dst(12));
+    OpenThroughMenu("star.dst");
+    OpenThroughMenu("shamrock.dst");
+    ClickTab(TabOf(QStringLiteral("star.dst")));
+    CNrvStyle* star = Shown();
+    ASSERT_NE(star, nullptr);
+    ClickTab(TabOf(QStringLiteral("shamrock.dst")));
+    CNrvStyle* shamrock = Shown();
+    ClickTab(TabOf(QStringLiteral("star.dst")));  // the design activated last
+    ASSERT_EQ(Shown(), star);
+    ASSERT_FALSE(star->m_listObject.IsEmpty());
+    star->DeselectAll();
+    shamrock->DeselectAll();
+
+    // The object list in a window of its own, showing the design.
+    CPrimitivelistBar* pane = F()->m_wndPrimitivelistBar;
+    pane->show();
+    pane->setFloating(true);
+    pane->setGeometry(60, 500, 320, 360);
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return pane->isVisible() && pane->isWindow(); }));
+    pane->SetStyle(star);
+    CRealDisplay::Settle(300);
+
+    ASSERT_TRUE(m_display.ActivateOtherProgram()) << "the other program never took the activation";
+    CRealDisplay::Settle(200);
+    // The area has no active window now; what arrives for the active design goes to star.
+    EXPECT_EQ(F()->m_pMdiArea->activeSubWindow(), nullptr);
+    ASSERT_NE(F()->GetActiveEmbView(), nullptr);
+    EXPECT_EQ(F()->GetActiveEmbView()->GetStyle(), star);
+
+    // A right click on the object's picture in the list, then Hide from its menu.
+    CPrimitivelistView* list = pane->GetView();
+    CDrawItemUnitRect* row = nullptr;
+    for (POSITION p = list->m_listRows.GetHeadPosition(); p && !row;) {
+        CDrawItemUnitRect* r = list->m_listRows.GetNext(p);
+        if (!r->m_rcThumb.IsRectEmpty() && r->m_pObject) row = r;
+    }
+    ASSERT_NE(row, nullptr);
+    CNrvPrimitive* object = row->m_pObject;
+    const CPoint centre = row->m_rcThumb.CenterPoint();
+    g_DialogSeam().m_menuAnswers = {33159};
+    m_display.Click(list->viewport(), QPoint(centre.x, centre.y - list->verticalScrollBar()->value()), 3);
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return g_DialogSeam().m_menuAnswers.empty(); })) << "no menu";
+    CRealDisplay::Settle();
+    EXPECT_FALSE(F()->isActiveWindow());
+    EXPECT_FALSE(object->IsVisible()) << "the command did not reach the design";
+    for (POSITION p = shamrock->m_listObject.GetHeadPosition(); p;)
+        EXPECT_TRUE(static_cast<CNrvPrimitive*>(shamrock->m_listObject.GetNext(p))->IsVisible());
+
+    m_display.CloseOtherProgram();
+    pane->setFloating(false);
 }
 
 // Item: with the last design closed the property pane holds none.

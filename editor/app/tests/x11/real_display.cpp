@@ -16,6 +16,7 @@
 // Xlib last: its macros (None, KeyPress, Status...) would clash with Qt's names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 namespace {
@@ -151,6 +152,52 @@ void CRealDisplay::Press(unsigned long key, std::initializer_list<unsigned long>
     XTestFakeKeyEvent(d, code, False, CurrentTime);
     for (auto it = modifiers.end(); it != modifiers.begin();)
         XTestFakeKeyEvent(d, XKeysymToKeycode(d, *--it), False, CurrentTime);
+    Flush();
+}
+
+bool CRealDisplay::ActivateOtherProgram()
+{
+    Display* d = Dpy(m_pDisplay);
+    if (!d) return false;
+    CloseOtherProgram();
+    const int screen = DefaultScreen(d);
+    const Window w = XCreateSimpleWindow(d, RootWindow(d, screen), 1200, 700, 300, 200, 1, BlackPixel(d, screen),
+                                         WhitePixel(d, screen));
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = 1200;
+    hints.y = 700;
+    hints.width = 300;
+    hints.height = 200;
+    XSetWMNormalHints(d, w, &hints);
+    XStoreName(d, w, "another program");
+    XMapRaised(d, w);
+    m_other = w;
+    Flush();
+    // Where the manager put it: a click in its middle.
+    for (int i = 0; i < 100; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) {
+            int x = 0, y = 0;
+            Window child = 0;
+            XTranslateCoordinates(d, w, RootWindow(d, screen), 150, 100, &x, &y, &child);
+            XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+            Flush();
+            XTestFakeButtonEvent(d, 1, True, CurrentTime);
+            XTestFakeButtonEvent(d, 1, False, CurrentTime);
+            Flush();
+            return WaitFor([] { return QApplication::activeWindow() == nullptr; });
+        }
+        Settle(20);
+    }
+    return false;
+}
+
+void CRealDisplay::CloseOtherProgram()
+{
+    if (!m_other || !m_pDisplay) return;
+    XDestroyWindow(Dpy(m_pDisplay), m_other);
+    m_other = 0;
     Flush();
 }
 

@@ -50,6 +50,10 @@ public:
     void Button(unsigned button, bool down);
     // A key with modifiers held, as the keyboard gives it.
     void Press(unsigned long key, std::initializer_list<unsigned long> modifiers = {});
+    // A window of another program (a client of its own on the server), clicked so that it takes
+    // the activation from this program; closed again by CloseOtherProgram.
+    bool ActivateOtherProgram();
+    void CloseOtherProgram();
 
 private:
     bool Fail();
@@ -58,4 +62,5 @@ private:
     void* m_pDisplay = nullptr;
     pid_t m_server = -1;
     pid_t m_wm = -1;
+    unsigned long m_other = 0;
 };

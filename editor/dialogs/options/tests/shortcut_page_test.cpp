@@ -16,6 +16,7 @@
 
 #include "afxmsgbox.h"
 #include "afxpath.h"
+#include "dialogs/dialog_text.h"
 #include "dialogs/options/shortcut_page.h"
 #include "globals/dialog_seam.h"
 #include "globals/frame_services.h"
@@ -139,6 +140,30 @@ TEST_F(ShortcutPage, OpensOnTheFirstGroupAndEnablesByTheChosenCommand)
     EXPECT_TRUE(W<QCheckBox>(4670)->isChecked());
     Capture({Qt::Key_F5});
     EXPECT_TRUE(W(4663)->isEnabled());
+}
+
+// The groups read as words, without the menus' mnemonic marks, and every label shown names
+// something.
+TEST_F(ShortcutPage, GroupsReadAsWordsAndNoLabelStandsAlone)
+{
+    const int table = g_GetStringTableLanguage();
+    for (int language : {NRV_LANG_ENGLISH, NRV_LANG_BUILTIN}) {
+        g_SelectStringTable(language);
+        delete page;
+        page = new CConfigShortCutDlg;
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+        auto* groups = W<QComboBox>(4661);
+        ASSERT_EQ(groups->count(), HOTKEY_SORT_COUNT);
+        for (int i = 0; i < groups->count(); ++i) {
+            EXPECT_FALSE(groups->itemText(i).contains(QLatin1Char('&'))) << groups->itemText(i).toStdString();
+            EXPECT_FALSE(groups->itemText(i).trimmed().isEmpty()) << i;
+        }
+        if (language == NRV_LANG_ENGLISH) EXPECT_EQ(groups->itemText(0), QStringLiteral("File"));
+        for (QLabel* l : page->findChildren<QLabel*>())
+            if (l->isVisible()) EXPECT_NE(l->text(), g_DialogText(53218)) << "the label of the hidden editor list shows";
+    }
+    g_SelectStringTable(table);
 }
 
 TEST_F(ShortcutPage, AssigningAKeyHeldElsewhereAsksAndMovesItOnlyOnOk)
