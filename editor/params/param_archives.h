@@ -44,6 +44,11 @@ enum class ParamFileSave { Written, Cancelled, NotWritten, Unreadable };
 // The question asked before the template is rewritten.
 extern const wchar_t* const STITCH_TEMPLATE_CONFIRM;
 
+// The factory fill values of a new design, and of the template where there is no file: the
+// records' own, with the satin's automatic split on, so that a wide satin is sewn in pieces and
+// never as long floats.
+void g_SetFactoryFillType(CStitchFillType& fill);
+
 // Program folder + "cfgpara/" + name.
 CString g_GetParamFilePath(const CString& name);
 
