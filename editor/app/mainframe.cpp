@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTabBar>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -1018,8 +1019,49 @@ QComboBox* CMainFrame::GetSequinComboButton() const { return findChild<QComboBox
 
 QComboBox* CMainFrame::GetZoomComboButton() const { return findChild<QComboBox*>(IdName(32977)); }
 
+namespace {
+
+// Ctrl+Tab and Ctrl+Shift+Tab: the next or the previous design window in the tabs' order, round;
+// false with fewer than two.
+bool StepDesignWindow(QMdiArea* area, QMdiSubWindow* last, int step)
+{
+    const QList<QMdiSubWindow*> windows = area->subWindowList();
+    const int n = (int)windows.size();
+    if (n < 2) return false;
+    QTabBar* tabs = area->viewMode() == QMdiArea::TabbedView ? area->findChild<QTabBar*>() : nullptr;
+    if (tabs && tabs->count() == n) {
+        const int current = tabs->currentIndex() < 0 ? 0 : tabs->currentIndex();
+        tabs->setCurrentIndex((current + step + n) % n);
+        return true;
+    }
+    QMdiSubWindow* active = area->activeSubWindow() ? area->activeSubWindow() : last;
+    const int current = std::max(0, (int)windows.indexOf(active));
+    area->setActiveSubWindow(windows[(current + step + n) % n]);
+    return true;
+}
+
+}  // namespace
+
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) {
+        // The window area's own Ctrl+Tab goes back and forth between the two designs used last;
+        // here it walks them all.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        // Shift with Tab comes as the back-tab key, with or without the Shift flag.
+        const bool ctrlOnly = (mods & ~Qt::ShiftModifier) == Qt::ControlModifier;
+        const bool back = ctrlOnly && (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (mods & Qt::ShiftModifier)));
+        const bool next = !back && key->key() == Qt::Key_Tab && mods == Qt::ControlModifier;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if ((next || back) && widget && widget->window() == this && m_pMdiArea->subWindowList().size() > 1) {
+            // Taken before the shortcut table (Ctrl+Shift+Tab is a selection key there); the key
+            // press that follows makes the step.
+            if (event->type() == QEvent::ShortcutOverride) event->accept();
+            else StepDesignWindow(m_pMdiArea, m_pLastDesignWindow, next ? 1 : -1);
+            return true;
+        }
+    }
     if (event->type() == QEvent::ShortcutOverride && !m_accelerators.empty()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(QKeyCombination(key->modifiers(), (Qt::Key)key->key()));

@@ -310,6 +310,14 @@ void CGeneralEdit::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);
         return;
     }
+    // The field's own editing keys act on the field in either mode: select all, the clipboard,
+    // undo and redo (the text is read as a number whatever a paste brought).
+    for (QKeySequence::StandardKey k : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                        QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
+        if (event->matches(k)) {
+            QLineEdit::keyPressEvent(event);
+            return;
+        }
     int ch = -1;
     if (key == Qt::Key_Backspace) {
         ch = 8;

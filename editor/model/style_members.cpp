@@ -9,6 +9,7 @@
 #include "globals/settings.h"
 #include "model/undo_records.h"
 #include "model/style_sink.h"
+#include "params/param_archives.h"
 #include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
 #include "records/palette_settings.h"
@@ -84,6 +85,7 @@ CNrvStyle::CNrvStyle() : m_pSink(&g_silentSink)
     SetDefaultSequinTable(m_DefSequinInfo);
     for (CSequinInfo& sequin : m_DefSequinInfo) sequin.m_nTransparency = 30;
     SetDefaultBeadTable(m_DefBeadInfo);
+    g_SetFactoryFillType(m_DefFillType);
     if (g_bUseInchSize) m_nGridSpaceX = m_nGridSpaceY = 50;
     m_rcSelect.SetRectEmpty();
     UpdateHoopRect();

@@ -179,6 +179,12 @@ bool CParaPanel::eventFilter(QObject* watched, QEvent* event)
 void CParaPanel::keyPressEvent(QKeyEvent* event)
 {
     if (HandleEnter(event)) return;
+    // Inside a sheet or a pane, Escape belongs to the window around the panel: a panel that
+    // closed itself would leave its host empty.
+    if (event->key() == Qt::Key_Escape && !isWindow()) {
+        event->ignore();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }
 

@@ -65,6 +65,12 @@ void STITCH_DEFAULTS_DATA::SetAll(int value)
     m_ImagePara.SetAll(value);
 }
 
+void g_SetFactoryFillType(CStitchFillType& fill)
+{
+    fill = CStitchFillType();
+    fill.m_Satin.m_bAutoSplit = 1;
+}
+
 CString g_GetParamFilePath(const CString& name)
 {
     // The user's own copy once saved; until then the one the program ships.
@@ -103,6 +109,7 @@ ParamFileSave g_SaveStitchDefaults(const std::function<bool()>& confirm,
     // The file's values over the factory values. Records the file holds but that cannot be read
     // (damage, a newer version) would be lost to factory values: such a file stays as it is.
     STITCH_DEFAULTS defaults;
+    g_SetFactoryFillType(defaults.m_FillType);
     if (g_LoadStitchDefaults(defaults) == ParamFileLoad::Damaged) return ParamFileSave::Unreadable;
     if (!confirm || !confirm()) return ParamFileSave::Cancelled;
     STITCH_DEFAULTS_DATA flags;

@@ -41,6 +41,11 @@ enum class ParamFileLoad { Loaded, Missing, Damaged };
 // is left as it is.
 enum class ParamFileSave { Written, Cancelled, NotWritten, Unreadable };
 
+// The factory fill values of a new design, and of the template where there is no file: the
+// records' own, with the satin's automatic split on, so that a wide satin is sewn in pieces and
+// never as long floats.
+void g_SetFactoryFillType(CStitchFillType& fill);
+
 // The file to read: the user's own copy (config folder + "cfgpara/" + name) once one was saved,
 // else the program folder's + "cfgpara/" + name.
 CString g_GetParamFilePath(const CString& name);

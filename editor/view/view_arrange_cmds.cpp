@@ -17,6 +17,7 @@
 #include "records/unit_conversions.h"
 #include "tools/mirror_tool.h"
 #include "view/nrvembview.h"
+#include "view/view_prompts.h"
 
 namespace {
 
@@ -106,6 +107,7 @@ void CNrvEmbView::RegisterArrangeCommands()
             SetToolCursor(1002);
             SwitchToCopyTool(48);
             if (auto* mirror = dynamic_cast<CNrvTMirror*>(m_pTools[48])) mirror->SetMirrorType(kind);
+            g_ShowToolPrompt(this);
         });
     }
     on(33006, [this] {

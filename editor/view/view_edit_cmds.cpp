@@ -347,6 +347,12 @@ void CNrvEmbView::RegisterEditCommands()
     auto undoRedo = [this](UINT id) {
         CNrvStyle* style = GetStyle();
         if (!style) return;
+        // A mirror that waits for its line has recorded nothing yet: Undo takes the mirror back,
+        // never the step before it.
+        if (id == 57643 && m_nCurToolId == 48 && !m_bZoomMode) {
+            SelectSelectionTool();
+            return;
+        }
         WaitCursor wait;
         CRect rc(0, 0, 0, 0);
         RECT done{0, 0, 0, 0};

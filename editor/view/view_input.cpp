@@ -19,6 +19,7 @@
 #include "tools/nrvtool.h"
 #include "records/draw_para.h"
 #include "view/nrvembview.h"
+#include "view/view_prompts.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void CNrvEmbView::SwitchTool(int newId, int prevId, DRAW_PARA* given)
     DeactivateTool(dp);
     m_pCurTool = newId >= 0 && newId < TOOL_COUNT ? m_pTools[newId] : nullptr;
     if (m_pCurTool) m_pCurTool->Activate(dp);
+    g_ShowToolPrompt(this);
 }
 
 void CNrvEmbView::DeactivateTool(DRAW_PARA* dp)
@@ -249,6 +251,7 @@ void CNrvEmbView::OnLButtonDown(UINT flags, CPoint point)
     NRV_MOUSE_EVENT(dp, flags, point);
     m_bCapture = 1;
     if (CNrvTool* t = DispatchTool()) t->OnLButtonDown(&dp);
+    g_ShowToolPrompt(this);
 }
 
 void CNrvEmbView::OnLButtonUp(UINT flags, CPoint point)
@@ -256,6 +259,7 @@ void CNrvEmbView::OnLButtonUp(UINT flags, CPoint point)
     NRV_MOUSE_EVENT(dp, flags, point);
     if (CNrvTool* t = DispatchTool()) t->OnLButtonUp(&dp);
     m_bCapture = 0;
+    g_ShowToolPrompt(this);
 }
 
 void CNrvEmbView::OnLButtonDblClk(UINT flags, CPoint point)
@@ -269,6 +273,7 @@ void CNrvEmbView::OnRButtonDown(UINT flags, CPoint point)
     NRV_MOUSE_EVENT(dp, flags, point);
     m_bCapture = 1;
     if (CNrvTool* t = DispatchTool()) t->OnRButtonDown(&dp);
+    g_ShowToolPrompt(this);
 }
 
 void CNrvEmbView::OnRButtonUp(UINT flags, CPoint point)
@@ -288,6 +293,7 @@ void CNrvEmbView::OnMButtonDown(UINT flags, CPoint point)
     } else if (m_pCurTool) {
         m_pCurTool->OnKeyDown(&dp);
     }
+    g_ShowToolPrompt(this);
 }
 
 void CNrvEmbView::OnMouseMove(UINT flags, CPoint point)
@@ -402,6 +408,11 @@ void CNrvEmbView::RepaintCursorRect(const RECT& rc)
 
 void CNrvEmbView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
+    // Whichever way the key went, the prompt tells the step the tool is at now.
+    struct PromptAfter {
+        CNrvEmbView* view;
+        ~PromptAfter() { g_ShowToolPrompt(view); }
+    } promptAfter{this};
     if (g_FrameServices().IsFullScreen() && nChar == VK_ESCAPE && g_bEscExitFullScreen) {
         if (m_nEscCount == 0) {
             m_nEscCount = 1;

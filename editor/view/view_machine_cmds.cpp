@@ -131,6 +131,7 @@ void CNrvEmbView::RegisterMachineCommands()
         }
         RECT rc{0, 0, 0, 0};
         style->InsertFunctionsInSelection(rc, code, colour);
+        UpdateDesignStatus();
         RepaintDesignRect(rc);
     }, stitchedSelection);
 

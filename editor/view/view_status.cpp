@@ -22,8 +22,14 @@
 #include "records/colorway.h"
 #include "records/draw_para.h"
 #include "records/unit_conversions.h"
+#include "tools/mirror_tool.h"
 #include "tools/nrvtool.h"
+#include "tools/outline_input_tools.h"
+#include "tools/tool_columns.h"
+#include "tools/tool_run.h"
+#include "tools/tool_star_ring.h"
 #include "view/nrvembview.h"
+#include "view/view_prompts.h"
 
 namespace {
 
@@ -67,7 +73,148 @@ CString Format(const wchar_t* fmt, ...)
     return s;
 }
 
+// The prompt of a tool of several steps, by the step it is at; 0 when the tool has none of its own.
+int StepPromptOf(CNrvTool* tool)
+{
+    if (auto* m = dynamic_cast<CNrvTMirror*>(tool)) {
+        // Nothing shows before the first click: the prompt tells the user the tool waits for it.
+        const int kind = m->GetMirrorType();
+        const int first = kind == CNrvTMirror::KIND_HORIZONTAL ? 52510 : kind == CNrvTMirror::KIND_VERTICAL ? 52512 : 52514;
+        return first + (m->GetClickState() == 1 ? 1 : 0);
+    }
+    if (auto* c = dynamic_cast<CNrvTCentric*>(tool)) {
+        if (c->m_nPhase != 2) return 52520;
+        return c->m_nWidthClicks == 1 ? 52522 : 52521;
+    }
+    if (auto* r = dynamic_cast<CNrvTRing*>(tool)) {
+        if (!r->m_bStarted) return 52535;
+        if (!r->m_bOuterAxis1) return 52536;
+        if (!r->m_bOuterAxis2) return 52537;
+        if (!r->m_bInnerAxis1) return 52538;
+        if (!r->m_bInnerAxis2) return 52539;
+        return 52540;  // every axis placed: Enter makes the ring
+    }
+    if (auto* c = dynamic_cast<CNrvTCircle*>(tool)) {
+        // The star takes the circle's input.
+        const int first = dynamic_cast<CNrvTStar*>(tool) ? 52530 : 52525;
+        if (c->m_nPhase == 0) return first;
+        if (!c->m_bFirstAxis) return first + 1;
+        return first + (c->m_bSecondAxis ? 3 : 2);
+    }
+    if (auto* o = dynamic_cast<CNrvTOpposite*>(tool)) {
+        if (o->m_nCount % 2 == 1) return 52546;
+        return o->m_nCount > 0 ? 52547 : 52545;
+    }
+    if (auto* t = dynamic_cast<CNrvTTwain*>(tool)) return t->m_nStep == 3 ? 52552 : t->m_nStep == 2 ? 52551 : 52550;
+    if (auto* r = dynamic_cast<CNrvTRun*>(tool)) return r->m_nState == 3 ? 52557 : r->m_nState == 2 ? 52556 : 52555;
+    return 0;
+}
+
+// The one prompt of a tool whose every step it says.
+int ToolPromptOf(int toolId)
+{
+    switch (toolId) {
+    case 1: return 52579;
+    case 7: return 52565;
+    case 14: case 15: return 52560;
+    case 17: return 52591;
+    case 18: case 19: return 52588;
+    case 20: return 52589;
+    case 21: case 23: case 24: case 25: case 26: case 27: case 28: case 29: case 30: case 31: case 32: return 52587;
+    case 22: return 52590;
+    case 33: return 52567;
+    case 34: return 52568;
+    case 35: return 52569;
+    case 36: return 52571;
+    case 37: return 52572;
+    case 40: return 52573;
+    case 41: case 42: return 52575;
+    case 43: case 44: return 52577;
+    case 45: case 46: return 52576;
+    case 47: return 52578;
+    case 51: return 52574;
+    case 53: return 52580;
+    case 55: return 52561;
+    case 56: return 52581;
+    case 57: return 52582;
+    case 58: return 52583;
+    case 59: return 52566;
+    case 61: return 52584;
+    case 62: return 52585;
+    case 63: return 52570;
+    case 64: return 52586;
+    default: return 0;
+    }
+}
+
+// Status element 4 from the one stitched object selected (empty without one); flags are the
+// selection's when the caller has them.
+void ShowSelectionStitchType(CNrvEmbView* view, const CStitchSheetData* given)
+{
+    CNrvStyle* style = view->GetStyle();
+    if (!style) return;
+    CFrameServices& f = g_FrameServices();
+    if (!style->HasSingleStitchedSelected()) {
+        f.SetStatusStitchType(CString());
+        return;
+    }
+    CStitchSheetData flags;
+    if (given) flags = *given;
+    else style->GetSelectionSheetFlags(flags);
+    int kind = 0, value = 0;
+    bool known = false;
+    if (flags.m_bColumn || flags.m_bComplex || flags.m_bStar) {
+        CStitchFillData fd;
+        CStitchFillType fill;
+        style->GatherSelectionFillType(fd, fill);
+        kind = fill.m_nStitchType;
+        if (kind == FILL_MOTIF) {
+            value = fill.m_Motif.m_nHSpacing;
+            known = true;
+        } else if (kind != FILL_TOOTHBRUSH && kind != FILL_STIPPLING) {
+            if (int* spacing = CNrvEmbView::FillSpacing(fill, kind)) value = *spacing, known = true;
+            if (kind == FILL_TEXTURE) value = fill.m_Texture.m_nSpacing, known = true;
+        }
+    } else if (flags.m_bOutline || flags.m_bRun) {
+        CStitchOutlineData od;
+        CStitchOutlineType outline;
+        style->GatherSelectionOutlineType(od, outline);
+        kind = outline.m_nStitchType;
+        known = true;
+        switch (kind) {
+        case OUTLINE_RUN: value = outline.m_Run.m_nStitchLength; break;
+        case OUTLINE_THREE_RUN: value = outline.m_ThreeRun.m_nStitchLength; break;
+        case OUTLINE_MOTIF_RUN: value = outline.m_MotifRun.m_nSpacing; break;
+        case OUTLINE_REPEAT_RUN: value = outline.m_RepeatRun.m_nStitchLength; break;
+        case OUTLINE_ROPE_RUN: value = outline.m_RopeRun.m_nSpacing; break;
+        case OUTLINE_SEQUIN_RUN: value = outline.m_SequinRun.m_nSequinSpacing; break;
+        default: known = false; break;
+        }
+    } else {
+        return;  // element 4 stays as it is
+    }
+    f.SetStatusStitchType(known ? KindName(kind) + L"   " + Format(L"%.2f%s", value / 100.0, L"mm") : CString(L"   "));
+}
+
 }  // namespace
+
+void g_ShowToolPrompt(CNrvEmbView* view)
+{
+    // The complex fill and the sequin fill tell their steps themselves.
+    if (!view || view->m_bZoomMode || !view->m_pCurTool || view->m_nCurToolId == 6 || view->m_nCurToolId == 49) return;
+    int text = StepPromptOf(view->m_pCurTool);
+    if (!text) text = ToolPromptOf(view->m_nCurToolId);
+    if (!text) return;
+    CString prompt = g_LoadResString(text);
+    if (text == 52521) {
+        // Enter keeps the width the design's centre input has now.
+        CString width;
+        CNrvStyle* style = view->GetStyle();
+        width.Format(L"%.2f", style ? style->m_DefFillType.m_InputCenterC.m_nWidth / 100.0 : 0.0);
+        prompt.Replace(L"%1", width);
+    }
+    g_FrameServices().SetStatusPrompt(prompt);
+}
 
 // ---- status texts ----------------------------------------------------------------------------------
 
@@ -96,6 +243,8 @@ void CNrvEmbView::UpdateDesignStatus()
         RepaintDesignRect(rc);
     }
     ShowStitchStatus(style);
+    // A command may have changed the selected object's stitch type with its stitches.
+    if (m_nCurToolId == 0 && g_nWorkMode == 100) ShowSelectionStitchType(this, nullptr);
     CList<int, int> used;
     style->GetUsedColours(used);
     std::vector<int> colours;
@@ -177,44 +326,7 @@ void CNrvEmbView::UpdatePropertyBar(int page)
         f.SelectPropertyPage(page, 1);
     }
     setFocus();
-
-    if (!style->HasSingleStitchedSelected()) {
-        f.SetStatusStitchType(CString());
-        return;
-    }
-    int kind = 0, value = 0;
-    bool known = false;
-    if (flags.m_bColumn || flags.m_bComplex || flags.m_bStar) {
-        CStitchFillData fd;
-        CStitchFillType fill;
-        style->GatherSelectionFillType(fd, fill);
-        kind = fill.m_nStitchType;
-        if (kind == FILL_MOTIF) {
-            value = fill.m_Motif.m_nHSpacing;
-            known = true;
-        } else if (kind != FILL_TOOTHBRUSH && kind != FILL_STIPPLING) {
-            if (int* spacing = FillSpacing(fill, kind)) value = *spacing, known = true;
-            if (kind == FILL_TEXTURE) value = fill.m_Texture.m_nSpacing, known = true;
-        }
-    } else if (flags.m_bOutline || flags.m_bRun) {
-        CStitchOutlineData od;
-        CStitchOutlineType outline;
-        style->GatherSelectionOutlineType(od, outline);
-        kind = outline.m_nStitchType;
-        known = true;
-        switch (kind) {
-        case OUTLINE_RUN: value = outline.m_Run.m_nStitchLength; break;
-        case OUTLINE_THREE_RUN: value = outline.m_ThreeRun.m_nStitchLength; break;
-        case OUTLINE_MOTIF_RUN: value = outline.m_MotifRun.m_nSpacing; break;
-        case OUTLINE_REPEAT_RUN: value = outline.m_RepeatRun.m_nStitchLength; break;
-        case OUTLINE_ROPE_RUN: value = outline.m_RopeRun.m_nSpacing; break;
-        case OUTLINE_SEQUIN_RUN: value = outline.m_SequinRun.m_nSequinSpacing; break;
-        default: known = false; break;
-        }
-    } else {
-        return;  // element 4 stays as it is
-    }
-    f.SetStatusStitchType(known ? KindName(kind) + L"   " + Format(L"%.2f%s", value / 100.0, L"mm") : CString(L"   "));
+    ShowSelectionStitchType(this, selection ? &flags : nullptr);
 }
 
 // ---- panes -----------------------------------------------------------------------------------------

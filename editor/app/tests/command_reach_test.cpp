@@ -3,6 +3,7 @@
 // checked as their commands' update rules say at the moment a menu opens.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMdiArea>
@@ -28,6 +29,9 @@
 #include "panes/property_dialog_bar.h"
 #include "app/tests/started_frame.h"
 #include "commands/undo_dropdown.h"
+#include "dialogs/sheet/fill_page.h"
+#include "panels/panel_mechanics.h"
+#include "primitives/complex.h"
 #include "globals/command_registry.h"
 #include "globals/resources.h"
 #include "model/nrvstyle.h"
@@ -343,6 +347,8 @@ TEST_F(CommandReach, FunctionsBetweenStitchesGoIntoTheRunPickedWithTheSelectionT
     for (size_t i = 0; i < after.size(); ++i)
         EXPECT_EQ(after[i].nFuncCode, i % 2 ? 9 : 0) << i;
     EXPECT_EQ(s->GetStitchCount(), 79);
+    // The status bar counts the stitches the design has now.
+    EXPECT_EQ(F()->GetStatusText(0), g_FormatStitchNumber(s->GetCursorStitchNumber(), 79));
     // Edit > Undo gives the run its 40 stitches back.
     ASSERT_TRUE(Opened(57643)->isEnabled());
     Opened(57643)->trigger();
@@ -350,6 +356,49 @@ TEST_F(CommandReach, FunctionsBetweenStitchesGoIntoTheRunPickedWithTheSelectionT
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(modeltest::Stitches(back).size(), 40u);
     EXPECT_EQ(s->GetStitchCount(), 40);
+}
+
+// The status bar's stitch type follows the one object picked when the property pane gives it
+// another type: the pane's type box, then Apply.
+TEST_F(CommandReach, StatusBarShowsTheTypeThePaneGaveThePickedObject)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    CNrvStyle* s = view->GetStyle();
+    // A complex fill drawn with its tool: four clicks, then Enter three times.
+    ASSERT_TRUE(R()->TriggerCommand(32864));
+    const QPoint c = view->viewport()->rect().center();
+    for (QPoint p : {c + QPoint(-80, -60), c + QPoint(80, -60), c + QPoint(80, 60), c + QPoint(-80, 60)})
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(s->m_listObject.GetCount(), 1);
+    auto* fill = dynamic_cast<CNrvPComplex*>(s->m_listObject.GetHead());
+    ASSERT_NE(fill, nullptr);
+    // The selection tool, Edit > Select All, stitches on.
+    ASSERT_TRUE(R()->TriggerCommand(32850));
+    Opened(32982)->trigger();
+    ASSERT_TRUE(fill->IsSelected());
+    if (!fill->IsGenerated()) ASSERT_TRUE(R()->TriggerCommand(32911));
+    ASSERT_GT(fill->GetStitchCount(), 0);
+    view->UpdatePropertyBar(-1);
+    const QString satin = QString::fromStdString(g_LoadResString(50000).ToUtf8());
+    const QString tatami = QString::fromStdString(g_LoadResString(50002).ToUtf8());
+    auto status = [&] { return QString::fromStdString(F()->GetStatusText(4).ToUtf8()); };
+    ASSERT_TRUE(status().startsWith(satin)) << status().toStdString();
+
+    CPropertyStitchFillDlg* page = F()->m_wndPropertyBar->FillPage();
+    auto* combo = page->findChild<QComboBox*>(QStringLiteral("3020"));
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    for (int i = 0; i < combo->count() && !page->PanelOfType(FILL_TATAMI)->isVisibleTo(page); ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_TRUE(page->PanelOfType(FILL_TATAMI)->isVisibleTo(page));
+    F()->m_wndPropertyBar->Button(CPropertyDialogBar::ID_APPLY)->click();
+    ProcessEventsFor(20);
+    CStitchFillType now;
+    fill->GetFillType(now);
+    ASSERT_EQ(now.m_nStitchType, FILL_TATAMI);
+    EXPECT_TRUE(status().startsWith(tatami)) << status().toStdString();
+    EXPECT_EQ(F()->GetStatusText(0), g_FormatStitchNumber(s->GetCursorStitchNumber(), s->GetStitchCount()));
 }
 
 // The keys of a drawing tool that collects points go to the tool before the shortcut table.

@@ -335,7 +335,12 @@ TEST_F(EnglishPanes, BarsAndTheStatusBarShowTheirControlsWholeAndApart)
     Save(size, QStringLiteral("size_bar_default.png"));
     CheckApart(size, "size bar");
     // Every hint of the status bar shows whole, as a label of a pane does.
-    for (int id : {52500, 52501, 52502}) {
+    std::vector<int> hints = {52500, 52501, 52502};
+    // The prompts of the tools that wait for a click, a point or a key.
+    for (int id = 52510; id <= 52591; ++id)
+        if (!g_LoadResString(id).IsEmpty()) hints.push_back(id);
+    ASSERT_GT(hints.size(), 60u);
+    for (int id : hints) {
         g_FrameServices().SetStatusPrompt(g_LoadResString(id));
         ProcessEventsFor(20);
         CheckWidgets(F()->statusBar(), "status bar " + std::to_string(id));

@@ -3,6 +3,16 @@
 // (tab clicks, Ctrl+Tab, menus, clicks on the design, Delete).
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QStatusBar>
+#include <QTimer>
+#include "controls/general_edit.h"
+#include "dialogs/sheet/fill_page.h"
+#include "dialogs/sheet/property_sheet.h"
+#include "globals/resources.h"
+#include "panels/panel_mechanics.h"
+#include "tools/nrvtool.h"
+
 #include <cstdlib>
 
 #include <QDialog>
@@ -186,6 +196,21 @@ protected:
         ASSERT_TRUE(CRealDisplay::WaitFor([&] { return TabOf(QString::fromUtf8(name)) >= 0; })) << name;
     }
     QString Status() const { return Q(F()->GetStatusText(0)); }
+    QString Status8() const { return Q(F()->GetStatusText(8)); }
+    static INT_PTR Steps(CNrvStyle* s)
+    {
+        CStringList texts;
+        s->GetUndoDescriptions(texts);
+        return texts.GetCount();
+    }
+    // The status bar as the user sees it, kept where NRV_TEST_OUTPUT points.
+    void SaveShot(const char* name) const
+    {
+        const QString out = QString::fromLocal8Bit(qgetenv("NRV_TEST_OUTPUT"));
+        if (out.isEmpty()) return;
+        CRealDisplay::Settle(200);
+        F()->statusBar()->grab().save(out + QLatin1Char('/') + QString::fromUtf8(name));
+    }
     static QString StatusOf(CNrvStyle* s)
     {
         return Q(g_FormatStitchNumber(s->GetCursorStitchNumber(), s->GetStitchCount()));
@@ -472,4 +497,276 @@ TEST_F(DesignFocus, TheReadOutTipShowsBesideThePointerWhileASelectionIsResized)
     EXPECT_TRUE(CRealDisplay::WaitFor([&] { return !tip.isVisible(); })) << "the tip stayed after the drag";
 }
 
+}
+
+// Item: in a number field of the property pane the editing keys act on the field, not the design.
+TEST_F(DesignFocus, AFieldsEditingKeysActOnTheFieldNotOnTheDesign)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    CNrvStyle* style = view->GetStyle();
+    AddRun(style, 1000, 8000, 6000);
+    AddFill(style, 2000, 1000, 3000);
+    style->DeselectAll();
+    view->UpdateDesignStatus();
+    view->InvalidateAll();
+    ChooseMenuItem(32850);  // the select tool
+    m_display.Click(view->viewport(), At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 2500));  // the fill's edge
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; }));
+    CRealDisplay::Settle();
+    CStringList undo;
+    style->GetUndoDescriptions(undo);
+    const INT_PTR steps = undo.GetCount();
+    const int cursor = style->GetCursorStitchNumber();
+
+    // The satin's spacing field, clicked.
+    auto* field = F()->m_wndPropertyBar->FillPage()->PanelOfType(FILL_SATIN)->findChild<CGeneralEdit*>(QStringLiteral("3215"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return field->isVisible(); }));
+    m_display.Click(field, field->rect().center());
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return field->hasFocus(); }));
+    auto type = [&](const char* text) {
+        for (const char* c = text; *c; ++c) m_display.Press((unsigned long)(unsigned char)*c);
+        CRealDisplay::Settle();
+    };
+    const unsigned long ctrl = CRealDisplay::KeyControl;
+    // Ctrl+A, then 1.5 in place of the whole value.
+    m_display.Press('a', {ctrl});
+    type("1.5");
+    EXPECT_EQ(field->text(), QStringLiteral("1.5"));
+    // Home and End move within the field.
+    m_display.Press(0xff50);  // Home
+    type("2");
+    m_display.Press(0xff57);  // End
+    type("5");
+    EXPECT_EQ(field->text(), QStringLiteral("21.55"));
+    // The clipboard and undo keys.
+    m_display.Press('a', {ctrl});
+    m_display.Press('c', {ctrl});
+    CRealDisplay::Settle();
+    type("7");
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    m_display.Press('a', {ctrl});
+    CRealDisplay::Settle();
+    m_display.Press('v', {ctrl});
+    CRealDisplay::Settle();
+    EXPECT_EQ(field->text(), QStringLiteral("21.55"));
+    m_display.Press('z', {ctrl});
+    CRealDisplay::Settle();
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    m_display.Press('a', {ctrl});
+    m_display.Press('x', {ctrl});
+    CRealDisplay::Settle();
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("7"));
+    m_display.Press('v', {ctrl});
+    CRealDisplay::Settle();
+    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    EXPECT_TRUE(field->hasFocus());
+
+    // The design saw none of it: the same objects, the same pick, no step undone, the cursor kept.
+    EXPECT_EQ(style->m_listObject.GetCount(), 2);
+    EXPECT_TRUE(style->HasEditableSelection());
+    style->GetUndoDescriptions(undo);
+    EXPECT_EQ(undo.GetCount(), steps);
+    EXPECT_EQ(style->GetCursorStitchNumber(), cursor);
+}
+
+// Item: Esc in a Tool > ... Parameters sheet closes it at once, as Cancel.
+TEST_F(DesignFocus, EscClosesAToolParametersSheetAtOnce)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    g_DialogSeam().SetScripted(false);
+    for (UINT command : {32869u, 32871u}) {  // Centre Input Parameters, Run Parameters
+        const int tool = view->m_nCurToolId;
+        bool seen = false, closedAtOnce = false;
+        QTimer watch;
+        watch.setInterval(50);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            auto* sheet = qobject_cast<CNrvPropertySheet*>(QApplication::activeModalWidget());
+            if (!sheet || seen || !sheet->isVisible()) return;
+            seen = true;
+            CRealDisplay::Settle(200);
+            // Esc from the first field of the sheet's page.
+            if (auto* field = sheet->findChild<CGeneralEdit*>()) {
+                if (field->isVisible()) m_display.Click(field, field->rect().center());
+                CRealDisplay::Settle();
+            }
+            m_display.Press(CRealDisplay::KeyEscape);
+            closedAtOnce = CRealDisplay::WaitFor([&] { return !sheet->isVisible(); }, 1500);
+            // The test never leaves a sheet open.
+            while (sheet->isVisible()) {
+                m_display.Press(CRealDisplay::KeyEscape);
+                CRealDisplay::Settle();
+                if (sheet->isVisible()) sheet->reject();
+            }
+        });
+        watch.start();
+        ChooseMenuItem(command);
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return seen; })) << command;
+        watch.stop();
+        CRealDisplay::Settle();
+        EXPECT_TRUE(closedAtOnce) << command;
+        // As Cancel: the tool the sheet would start is not taken.
+        EXPECT_EQ(view->m_nCurToolId, tool) << command;
+    }
+    g_DialogSeam().SetScripted(true);
+}
+
+// Item: Ctrl+Tab walks every open design in the tabs' order, Ctrl+Shift+Tab back.
+TEST_F(DesignFocus, CtrlTabWalksEveryDesignAndCtrlShiftTabWalksBack)
+{
+    ChooseMenuItem(57602);  // the empty design goes: three designs of known names
+    WriteFile("a.dst", Dst(3));
+    WriteFile("b.dst", Dst(4));
+    WriteFile("c.dst", Dst(5));
+    OpenThroughMenu("a.dst");
+    OpenThroughMenu("b.dst");
+    OpenThroughMenu("c.dst");
+    ASSERT_EQ(Tabs()->count(), 3);
+    ASSERT_EQ(Tabs()->currentIndex(), 2);
+    F()->GetActiveEmbView()->setFocus();
+    CRealDisplay::Settle();
+    auto press = [&](std::initializer_list<unsigned long> modifiers) {
+        const int before = Tabs()->currentIndex();
+        m_display.Press(CRealDisplay::KeyTab, modifiers);
+        CRealDisplay::WaitFor([&] { return Tabs()->currentIndex() != before; }, 1500);
+        CRealDisplay::Settle();
+        EXPECT_EQ(F()->GetActiveEmbView()->GetStyle(), Shown());
+        return Tabs()->currentIndex();
+    };
+    std::vector<int> walked;
+    for (int i = 0; i < 3; ++i) walked.push_back(press({CRealDisplay::KeyControl}));
+    EXPECT_EQ(walked, (std::vector<int>{0, 1, 2}));
+    std::vector<int> back;
+    for (int i = 0; i < 3; ++i) back.push_back(press({CRealDisplay::KeyControl, CRealDisplay::KeyShift}));
+    EXPECT_EQ(back, (std::vector<int>{1, 0, 2}));
+}
+
+// Item: Edit > Horizontal Mirror says at once what it waits for; Ctrl+Z before the click takes the
+// mirror back, not the step before; the two clicks mirror about the upright line at the pointer.
+TEST_F(DesignFocus, MirrorSaysWhatItWaitsForAndUndoBeforeItsClickTakesOnlyTheMirror)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    CNrvStyle* style = view->GetStyle();
+    AddFill(style, 2000, 1000, 2000);
+    style->DeselectAll();
+    view->UpdateDesignStatus();
+    view->InvalidateAll();
+    ChooseMenuItem(32850);
+    m_display.Click(view->viewport(), At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 2000));
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; }));
+    ChooseMenuItem(32964);  // Edit > Duplicate: the step before
+    ASSERT_EQ(style->m_listObject.GetCount(), 2);
+    auto prompt = [&] { return Status8(); };
+
+    ChooseMenuItem(33070);  // Edit > Horizontal Mirror
+    EXPECT_EQ(view->m_nCurToolId, 48);
+    EXPECT_EQ(prompt(), Q(g_LoadResString(52510)));
+    SaveShot("134-mirror-prompt.png");
+    m_display.Press('z', {CRealDisplay::KeyControl});
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return view->m_nCurToolId == 0; }));
+    EXPECT_EQ(style->m_listObject.GetCount(), 2) << "Ctrl+Z undid the step before the mirror";
+    EXPECT_NE(prompt(), Q(g_LoadResString(52510)));
+
+    // The mirror itself: a click, then the line follows the pointer to the second click.
+    CNrvPrimitive* picked = nullptr;
+    for (POSITION p = style->m_listObject.GetHeadPosition(); p;) {
+        auto* o = static_cast<CNrvPrimitive*>(style->m_listObject.GetNext(p));
+        if (o->IsSelected()) picked = o;
+    }
+    ASSERT_NE(picked, nullptr);
+    RECT before;
+    picked->GetFullBounds(before);
+    const INT_PTR steps = Steps(style);
+    ChooseMenuItem(33070);
+    m_display.Click(view->viewport(), At(view, DESIGN_ORIGIN + 6000, DESIGN_ORIGIN + 6000));
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return prompt() == Q(g_LoadResString(52511)); })) << prompt().toStdString();
+    m_display.Click(view->viewport(), At(view, DESIGN_ORIGIN + 8000, DESIGN_ORIGIN + 7000));
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return view->m_nCurToolId == 0; }));
+    // Reversed left to right about the line: the object moved.
+    RECT after;
+    picked->GetFullBounds(after);
+    EXPECT_NE(after.left, before.left);
+    // One step, which Ctrl+Z now takes back.
+    EXPECT_EQ(Steps(style), steps + 1);
+    m_display.Press('z', {CRealDisplay::KeyControl});
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return Steps(style) == steps; }));
+    EXPECT_EQ(style->m_listObject.GetCount(), 2);
+}
+
+// Item: the tools that wait for a click, a point or a key say so in the status bar at each step.
+TEST_F(DesignFocus, ToolsThatWaitSayWhatForAtEachStep)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    CNrvStyle* style = view->GetStyle();
+    QWidget* canvas = view->viewport();
+    auto click = [&](int x, int y) {
+        m_display.Click(canvas, At(view, DESIGN_ORIGIN + x, DESIGN_ORIGIN + y));
+        // Apart in time, so that no two clicks make a double click.
+        CRealDisplay::Settle(450);
+    };
+    auto key = [&](unsigned long k) {
+        m_display.Press(k);
+        CRealDisplay::Settle(80);
+    };
+    auto expectPrompt = [&](int id, const char* where) {
+        EXPECT_TRUE(CRealDisplay::WaitFor([&] { return Status8() == Q(g_LoadResString(id)); }, 1500))
+            << where << ": " << Status8().toStdString();
+    };
+
+    // Centre input: the line's points, Enter, then the width or a second Enter.
+    ChooseMenuItem(32868);
+    expectPrompt(52520, "centre input");
+    click(0, 10000);
+    click(20000, 10000);
+    key(CRealDisplay::KeyReturn);
+    const QString width = Q(g_LoadResString(52521));
+    ASSERT_TRUE(width.contains(QStringLiteral("%1")));
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return Status8().startsWith(width.left(width.indexOf(QStringLiteral("%1")))); }))
+        << Status8().toStdString();
+    EXPECT_TRUE(Status8().contains(QStringLiteral("mm")));
+    SaveShot("134-centre-width-prompt.png");
+    click(10000, 5000);
+    expectPrompt(52522, "centre input, width");
+    const INT_PTR objects = style->m_listObject.GetCount();
+    click(10000, 15000);
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return style->m_listObject.GetCount() == objects + 1; }));
+    expectPrompt(52520, "centre input, again");
+
+    // Ring: the centre, two axes of each ellipse, Enter.
+    ChooseMenuItem(32989);
+    expectPrompt(52535, "ring");
+    click(30000, 30000);
+    expectPrompt(52536, "ring, centre");
+    click(45000, 30000);
+    expectPrompt(52537, "ring, outer first axis");
+    click(30000, 40000);
+    expectPrompt(52538, "ring, outer ellipse");
+    SaveShot("134-ring-prompt.png");
+    click(35000, 30000);
+    expectPrompt(52539, "ring, inner first axis");
+    click(30000, 35000);
+    expectPrompt(52540, "ring, both ellipses");
+    const INT_PTR beforeRing = style->m_listObject.GetCount();
+    key(CRealDisplay::KeyReturn);
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return style->m_listObject.GetCount() == beforeRing + 1; }));
+    expectPrompt(52535, "ring, again");
+
+    // Star and circle: the first step; the circle's Enter makes it round.
+    ChooseMenuItem(32884);
+    expectPrompt(52530, "star");
+    ChooseMenuItem(32987);
+    expectPrompt(52525, "circle");
+    click(50000, 0);
+    click(60000, 0);
+    expectPrompt(52527, "circle, first axis");
+    // The column tools.
+    key(CRealDisplay::KeyEscape);
+    ChooseMenuItem(32860);
+    expectPrompt(52545, "opposite input");
+    click(0, 50000);
+    expectPrompt(52546, "opposite input, first side");
+    key(CRealDisplay::KeyEscape);
+    ChooseMenuItem(32862);
+    expectPrompt(52550, "two-side input");
 }  // namespace

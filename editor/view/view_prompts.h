@@ -1,0 +1,8 @@
+// The status bar's prompt of the step the design view's current tool waits for.
+#pragma once
+
+class CNrvEmbView;
+
+// Shown after each click and key on the design and after each tool switch; a tool that waits for
+// nothing it must tell leaves the prompt as it is.
+void g_ShowToolPrompt(CNrvEmbView* view);
