@@ -11,8 +11,10 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include "afxsettings.h"
+#include "lock_keys.h"
 #include "shelltree.h"
 #include "vistrelview.h"
 #include "xtabctrl.h"
@@ -25,6 +27,9 @@ const QRgb kLooks[15][2] = {
     {0xC8DAF0, 0xBFD3EE}, {0xBCC7D8, 0xAEBBD0}, {0xDDE1E6, 0xCDD3DA}, {0xE0DDEB, 0xD2CEE2}, {0xEEEEF2, 0xDADAE6},
     {0x9CAAC1, 0xCFD6E5}, {0xDFE9F5, 0xCFDDEE}, {0xE8E8E8, 0xD6D6D6}, {0xD9D9D9, 0xC9C9C9}, {0xF0F0F0, 0xE1E1E1},
 };
+
+// The status bar's keyboard indicators, in their order.
+const char* const kIndicators[3] = {"CAP", "NUM", "SCRL"};
 
 }  // namespace
 
@@ -68,7 +73,17 @@ CMainFrame::CMainFrame(CSettingsStore& store, QWidget* parent) : QMainWindow(par
     m_pView = new CVistrelView(this);
     setCentralWidget(m_pView);
     BuildMenus();
-    statusBar();
+    // The status bar's indicators for the lock keys; the text shows while the lock is on.
+    for (int i = 0; i < 3; ++i) {
+        m_pIndicators[i] = new QLabel(this);
+        m_pIndicators[i]->setAlignment(Qt::AlignCenter);
+        m_pIndicators[i]->setMinimumWidth(m_pIndicators[i]->fontMetrics().horizontalAdvance(QLatin1String(kIndicators[i])) + 8);
+        statusBar()->addPermanentWidget(m_pIndicators[i]);
+    }
+    m_pIndicatorTimer = new QTimer(this);
+    connect(m_pIndicatorTimer, &QTimer::timeout, this, &CMainFrame::UpdateIndicators);
+    m_pIndicatorTimer->start(250);
+    UpdateIndicators();
     m_pWorkSpace = new CWorkSpaceBar(this);
     m_pWorkSpace->setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
     addDockWidget(Qt::LeftDockWidgetArea, m_pWorkSpace);
@@ -80,6 +95,16 @@ CMainFrame::CMainFrame(CSettingsStore& store, QWidget* parent) : QMainWindow(par
     SetDocumentTitle(QString());
     OnApplicationLook(m_nAppLook);
     m_pWorkSpace->Tree()->FillRoots();
+}
+
+void CMainFrame::UpdateIndicators()
+{
+    static const int kBits[3] = {LOCK_CAPS, LOCK_NUM, LOCK_SCROLL};
+    const int states = g_GetLockKeyStates();
+    for (int i = 0; i < 3; ++i) {
+        const QString text = (states & kBits[i]) ? QLatin1String(kIndicators[i]) : QString();
+        if (m_pIndicators[i]->text() != text) m_pIndicators[i]->setText(text);
+    }
 }
 
 void CMainFrame::SetDocumentTitle(const QString& title)

@@ -6,7 +6,9 @@
 #include <QDockWidget>
 #include <QMainWindow>
 
+class QLabel;
 class QSplitter;
+class QTimer;
 class CSettingsStore;
 class CShellTree;
 class CVistrelView;
@@ -60,6 +62,11 @@ public:
 
     CVistrelView* View() const { return m_pView; }
     CWorkSpaceBar* WorkSpace() const { return m_pWorkSpace; }
+    // The status bar's keyboard indicators: "CAP", "NUM" and "SCRL", each showing its text while
+    // its lock is on.
+    QLabel* Indicator(int i) const { return m_pIndicators[i]; }
+    // Brings the indicators in line with the lock keys (a timer does it while the window shows).
+    void UpdateIndicators();
 
 private:
     void BuildMenus();
@@ -70,6 +77,8 @@ private:
     CWorkSpaceBar* m_pWorkSpace = nullptr;
     int m_nAppLook = ID_VIEW_APPLOOK_DEFAULT;
     QList<QAction*> m_actions;
+    QLabel* m_pIndicators[3] = {};
+    QTimer* m_pIndicatorTimer = nullptr;
 };
 
 // The about box, "Aboat Vistrel".

@@ -368,11 +368,13 @@ void CXTabCtrl::ReadAttributes(const QString& path)
         break;
     }
     case PREVIEW_NVD: {
-        const CELL_PICTURE picture = g_ReadNvdPicture(path, QSize(), false);
-        m_nStitches = picture.info.nStitches;
-        m_nColors = picture.info.nColors;
-        m_dWidth = picture.info.dWidth;
-        m_dHeight = picture.info.dHeight;
+        // The stored statistics, whatever the thumbnail after them.
+        DESIGN_HEAD head;
+        if (!g_ReadDesignStatistics(CString::FromUtf8(path.toStdString()), head)) break;
+        m_nStitches = head.info.m_nStitches;
+        m_nColors = head.info.m_nColors;
+        m_dWidth = head.info.m_nWidth / 1000.0;
+        m_dHeight = head.info.m_nHeight / 1000.0;
         break;
     }
     default: break;

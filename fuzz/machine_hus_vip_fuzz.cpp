@@ -23,21 +23,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!f) return 0;
     CMdPointList points;
     CMdColorList colours;
-    const int r = hus ? g_ReadHusStream(f, points, colours) : g_ReadVipStream(f, points);
+    const int r = hus ? g_ReadHusStream(f, points, colours) : g_ReadVipStream(f, points, colours);
     g_BinClose(f);
     if (r != 0 && r != 1) std::abort();
     if (r == 0) {
         if (!points.IsEmpty() || !colours.IsEmpty()) std::abort();
         return 0;
     }
-    if (!hus && !colours.IsEmpty()) std::abort();
+    if (!hus && colours.GetCount() > VIP_COLOR_MAX) std::abort();
     CStitchPosList stitches;
     const int converted = g_ConvertForeignPoints(points, stitches);
     if (converted ? stitches.GetCount() != points.GetCount() : !stitches.IsEmpty()) std::abort();
     CDC dc;
     int nColours = -1, nStitches = -1;
     std::unique_ptr<CBitmap> bitmap(
-        g_DrawForeignPreview(points, hus ? &colours : nullptr, &dc, CRect(0, 0, 48, 40), &nColours, &nStitches));
+        g_DrawForeignPreview(points, &colours, &dc, CRect(0, 0, 48, 40), &nColours, &nStitches));
     if (bitmap && nStitches != (int)points.GetCount()) std::abort();
     return 0;
 }

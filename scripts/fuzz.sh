@@ -18,7 +18,7 @@ CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelW
   -DCMAKE_EXE_LINKER_FLAGS="$SAN" -DCMAKE_SHARED_LINKER_FLAGS="$SAN" >/dev/null
 
 if [ "$TARGET" = all ]; then
-  targets=(archive libraryfiles letterfont glyphstream booleans offset flatten complexfill contourfills nvd_load clipboard machine_tajima machine_foreign machine_write machine_pes_pec machine_hus_vip lzh_expand pmf vector_dxf vector_metafile vector_plt vector_svg param_archives)
+  targets=(archive libraryfiles letterfont glyphstream booleans offset flatten complexfill contourfills nvd_load clipboard machine_tajima machine_foreign machine_write machine_pes_pec machine_hus_vip lzh_expand pmf vector_dxf vector_metafile vector_plt vector_svg vector_open param_archives)
 else
   targets=("$TARGET")
 fi

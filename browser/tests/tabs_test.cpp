@@ -51,6 +51,38 @@ TEST_F(TabsTest, ImagePageShowsTheSelectedDesignUntilAttributeIsClicked)
     EXPECT_FALSE(tabs.AttributeList()->isVisible());
 }
 
+// The attribute page shows the statistics the editor stored, whatever the thumbnail after them;
+// a file that ends inside them shows zeros.
+TEST_F(TabsTest, AttributesOfADesignAreItsStoredStatisticsWhateverItsThumbnail)
+{
+    const QByteArray whole = DesignHead(101, QuadrantThumbnail(), 77, 4, 3000, 6000);
+    const QByteArray noPicture = DesignHead(101, QImage(), 77, 4, 3000, 6000);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int stitches, colours;
+        const char* width;
+    } cases[] = {
+        {"whole.nvd", whole, 77, 4, "6.00  mm"},
+        {"cut.nvd", whole.left(whole.size() - 1000), 77, 4, "6.00  mm"},
+        {"nosize.nvd", noPicture, 77, 4, "6.00  mm"},
+        {"early.nvd", DesignHead(0, QImage(), 55, 2, 3000, 6000), 55, 2, "6.00  mm"},
+        {"head.nvd", whole.left(20), 0, 0, "0.00  mm"},
+    };
+    CXTabCtrl tabs;
+    tabs.InsertItem(QStringLiteral("Image"));
+    tabs.InsertItem(QStringLiteral("Attribute"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, c.bytes);
+        tabs.OnFileSelected(Path(c.name), 0);
+        EXPECT_EQ(tabs.m_nStitches, c.stitches);
+        EXPECT_EQ(tabs.m_nColors, c.colours);
+        EXPECT_EQ(tabs.AttributeList()->item(0, 1)->text(), QString::fromLatin1(c.width));
+        EXPECT_EQ(tabs.AttributeList()->item(2, 1)->text(), QStringLiteral("%1  Stitches").arg(c.stitches));
+    }
+}
+
 TEST_F(TabsTest, EarlyThumbnailsDrawLightGreyTransparent)
 {
     QImage grey(220, 220, QImage::Format_RGB32);

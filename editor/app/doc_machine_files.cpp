@@ -144,8 +144,7 @@ int CNrvEmbDoc::ImportXxx(const CString& path) { return ImportForeignColours(m_p
 int CNrvEmbDoc::ImportPes(const CString& path) { return ImportPesBlocks(m_pStyle, path); }
 int CNrvEmbDoc::ImportPec(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadPecFile, g_IsWholePecFile); }
 int CNrvEmbDoc::ImportHus(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadHusFile); }
-// VIP colours cannot be unscrambled here: the design takes the palette's own pens.
-int CNrvEmbDoc::ImportVip(const CString& path) { return ImportForeign(m_pStyle, path, g_ReadVipFile); }
+int CNrvEmbDoc::ImportVip(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadVipFile); }
 int CNrvEmbDoc::ConvertPmfToMotif(const CString& path) { return g_ConvertPmfToMotif(path); }
 int CNrvEmbDoc::ExportDst(const CString& path) { return ExportTajima(m_pStyle, path, g_WriteDstData); }
 int CNrvEmbDoc::ExportDsb(const CString& path) { return ExportTajima(m_pStyle, path, g_WriteDsbData); }

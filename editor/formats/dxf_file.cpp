@@ -495,32 +495,50 @@ std::string StripLine(const char* b, const char* e)
     return std::string(b, e);
 }
 
-// The counts that size the parser's arrays (vertices, knots, control and fit points, leader
-// vertices, hatch loops and edges) are checked against what the text can hold before it runs:
-// a count beyond the number of groups left is a damaged file.
-bool CountsFitTheText(const char* data, size_t size)
+// A group code is a whole number on a line of its own.
+bool IsGroupCode(const std::string& code)
+{
+    size_t i = (!code.empty() && (code[0] == '-' || code[0] == '+')) ? 1 : 0;
+    if (i >= code.size() || code.size() - i > 9) return false;
+    for (; i < code.size(); ++i)
+        if (code[i] < '0' || code[i] > '9') return false;
+    return true;
+}
+
+// The text's group structure is checked before dxflib sees it. Its reader takes lines of fewer
+// than DL_DXF_MAXLINE characters: a longer one stops its stream short of the end, and its group
+// loop, which ends only at the end of the text, would then run for ever. Before the end marker
+// every group starts with a whole-number code. The counts that size the parser's arrays
+// (vertices, knots, control and fit points, leader vertices, hatch loops and edges) must fit
+// the number of groups the text holds.
+bool GroupsFitTheReader(const char* data, size_t size)
 {
     std::vector<std::string> lines;
     const char* end = data + size;
     for (const char* p = data; p < end;) {
         const char* q = static_cast<const char*>(std::memchr(p, '\n', (size_t)(end - p)));
         if (!q) q = end;
+        if (q - p >= DL_DXF_MAXLINE - 1) return false;
         lines.push_back(StripLine(p, q));
         p = q + 1;
     }
     const long long groups = (long long)lines.size() / 2;
     std::string entity;
+    bool ended = false;
     for (size_t i = 0; i + 1 < lines.size(); i += 2) {
         const std::string& code = lines[i];
         const std::string& value = lines[i + 1];
-        if (code == "0") {
+        if (!ended && !IsGroupCode(code)) return false;
+        // The code as dxflib takes it (what follows the end marker is still read).
+        const long c = std::strtol(code.c_str(), nullptr, 10);
+        if (c == 0) {
             entity = value;
+            if (value == "EOF") ended = true;
             continue;
         }
-        const bool sizing = (entity == "LWPOLYLINE" && code == "90") ||
-                            (entity == "SPLINE" && (code == "72" || code == "73" || code == "74")) ||
-                            (entity == "LEADER" && code == "76") ||
-                            (entity == "HATCH" && (code == "91" || code == "93"));
+        const bool sizing = (entity == "LWPOLYLINE" && c == 90) ||
+                            (entity == "SPLINE" && (c == 72 || c == 73 || c == 74)) ||
+                            (entity == "LEADER" && c == 76) || (entity == "HATCH" && (c == 91 || c == 93));
         if (!sizing) continue;
         const long long n = std::strtoll(value.c_str(), nullptr, 10);
         if (n > groups || n < -groups) return false;
@@ -533,7 +551,7 @@ bool CountsFitTheText(const char* data, size_t size)
 int CDxfAdapter::ReadBytes(const char* data, size_t size)
 {
     try {
-        if (!CountsFitTheText(data, size)) return 0;
+        if (!GroupsFitTheReader(data, size)) return 0;
         CNumericLocaleC c;
         std::istringstream in(std::string(data, size));
         DL_Dxf dxf;

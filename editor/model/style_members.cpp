@@ -1,5 +1,6 @@
 #include "model/nrvstyle.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -106,8 +107,8 @@ void CNrvStyle::SetSink(CNrvStyleSink* sink)
 
 COLORREF CNrvStyle::GetPaletteColor(int n) const
 {
-    // An index past the palette wraps round it rather than sticking at an end entry: kept so.
-    return m_Palette[((n % PALETTE_SIZE) + PALETTE_SIZE) % PALETTE_SIZE].Color;
+    // An index outside the palette takes the nearest end entry.
+    return m_Palette[std::clamp(n, 0, PALETTE_SIZE - 1)].Color;
 }
 
 namespace {

@@ -180,9 +180,10 @@ RECT CNrvStyle::DeleteStitchAtCursor()
     if (c.bOwnerIsLink) return RefuseOnLink();
     CNrvPrimitive* owner = Prim(c.pOwner);
     const CStitchPosList& list = owner->GetStitch()->m_listStitch;
-    POSITION before = c.pos;
-    list.GetPrev(before);
-    if (list.GetAt(c.pos).nEmbedObject || (before && list.GetAt(before).nEmbedObject)) {
+    // The stitch that holds an embedded object stays, and so does the one before it.
+    POSITION after = c.pos;
+    list.GetNext(after);
+    if (list.GetAt(c.pos).nEmbedObject || (after && list.GetAt(after).nEmbedObject)) {
         m_pSink->MessageBox(IDS_INVALID_OPERATION);
         return rc;
     }

@@ -269,6 +269,9 @@ void g_DrawLinesSelected(DRAW_PARA* dp, CComplexlineList& lines, const RECT& rcB
     CDcSelection sel(dp->pDC);
     if (selected && g_nWorkMode == 100 && !locked) {
         sel.Pen(&g_penSelected);
+    } else if (dp->bShowStitchLines) {
+        // With stitch lines shown every outline takes the shared outline pen.
+        sel.Pen(&g_penOutline);
     } else {
         own.CreatePen(PS_SOLID, 1, colour);
         sel.Pen(&own);

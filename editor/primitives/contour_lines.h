@@ -73,6 +73,7 @@ int g_LinesHasSelectedAsymmetricNode(CComplexlineList& lines);
 void g_DrawLinesScalePreview(DRAW_PARA* dp, CComplexlineList& lines, int handle, const RECT& rcOld, int dx, int dy,
                              int centred);
 // The draw-and-print outline pass: the selected-outline pen for a selected, unlocked object in
-// the select mode, else a one-pixel pen of the object's colour; every contour as a closed path.
+// the select mode, else the shared outline pen while stitch lines are shown, else a one-pixel pen
+// of the object's colour; every contour as a closed path.
 void g_DrawLinesSelected(DRAW_PARA* dp, CComplexlineList& lines, const RECT& rcBound, int selected, int locked,
                          COLORREF colour);

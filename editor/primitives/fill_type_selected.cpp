@@ -5,7 +5,9 @@ namespace {
 #define COPY_IF(block, field, flag) if (mask.block.flag) to.block.field = from.block.field
 
 // The flagged values of the block of a fill type; false for a type without a block here.
-bool CopyFlaggedBlock(CStitchFillType& to, const CStitchFillType& from, const CStitchFillData& mask, int type)
+// column: the column form, whose contour values 8 and 9 come only with a chord switch turned on.
+bool CopyFlaggedBlock(CStitchFillType& to, const CStitchFillType& from, const CStitchFillData& mask, int type,
+                      bool column)
 {
     switch (type) {
     case FILL_SATIN:
@@ -93,8 +95,13 @@ bool CopyFlaggedBlock(CStitchFillType& to, const CStitchFillType& from, const CS
         COPY_IF(m_Contour, m_nOffsetFactor, m_bOffsetFactor);
         COPY_IF(m_Contour, m_nRandomFactor, m_bRandomFactor);
         COPY_IF(m_Contour, m_nChisel, m_bChisel);
-        COPY_IF(m_Contour, m_nMinStitch, m_bMinStitch);
-        COPY_IF(m_Contour, m_nChordSpacing, m_bChordSpacing);
+        if (!column) {
+            COPY_IF(m_Contour, m_nMinStitch, m_bMinStitch);
+            COPY_IF(m_Contour, m_nChordSpacing, m_bChordSpacing);
+        } else if (mask.m_Contour.m_bChordSpacingOn && from.m_Contour.m_bChordSpacing) {
+            to.m_Contour.m_nMinStitch = from.m_Contour.m_nMinStitch;
+            to.m_Contour.m_nChordSpacing = from.m_Contour.m_nChordSpacing;
+        }
         return true;
     default:
         return false;
@@ -129,7 +136,7 @@ void g_SetFillTypeSelected(CStitchFillType& to, const CStitchFillType& from, con
         to.m_nStitchType = from.m_nStitchType;
         CopyBlock(to, from, from.m_nStitchType);
     } else {
-        CopyFlaggedBlock(to, from, mask, to.m_nStitchType);
+        CopyFlaggedBlock(to, from, mask, to.m_nStitchType, withCloud);
     }
 }
 
@@ -144,7 +151,7 @@ void g_SetFillTypeSelectedOfType(CStitchFillType& to, const CStitchFillType& fro
         to.m_nStitchType = from.m_nStitchType;
         if (from.m_nStitchType == onlyType) CopyBlock(to, from, onlyType);
     } else if (to.m_nStitchType == onlyType) {
-        CopyFlaggedBlock(to, from, mask, onlyType);
+        CopyFlaggedBlock(to, from, mask, onlyType, false);
     }
 }
 

@@ -6,7 +6,8 @@
 
 // The three values after the stitch type (and, with withCloud, the cloud's outline distance)
 // where flagged; with the type's flag the new type and its whole value block, else the flagged
-// values of the current type's block.
+// values of the current type's block. withCloud is the column form: its contour values 8 and 9
+// come only with the chord switch's flag and a switch turned on.
 void g_SetFillTypeSelected(CStitchFillType& to, const CStitchFillType& from, const CStitchFillData& mask,
                            bool withCloud);
 

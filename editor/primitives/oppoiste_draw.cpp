@@ -280,8 +280,9 @@ int CNrvColumnBase::PickRailHandles(DRAW_PARA* dp, CTPoint pt, int mode, int add
         if (!g_bShapeShowCtrlPoint || g_bShapeOperateMode) return 0;
         deselectLines();
         clearStartEnd();
-        DrawNodeMarks(dp, a1, m_listRail1);
-        DrawNodeMarks(dp, a2, m_listRail2);
+        // Both rails' marks and controls go first: a control left picked on the other rail would
+        // move with the drag.
+        clearRails();
         return HitTestControlPoints(dp, pt, c1, m_listRail1, 0) || HitTestControlPoints(dp, pt, c2, m_listRail2, 0)
                    ? 1
                    : 0;

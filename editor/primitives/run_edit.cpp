@@ -655,8 +655,8 @@ void CNrvPRun::RotateAboutPoint(CTPoint centre, double angle)
     g_RotationPoint(centre, m_ptStart, angle);
     g_RotationPoint(centre, m_ptEnd, angle);
     GenerateStitches();
-    const CList<CStitchPos, CStitchPos> none;
-    RemapEmbedMarkers(none, 0);
+    // The embedded objects' anchors follow their markers.
+    RemapEmbedMarkers(m_Stitch.m_listStitch, 0);
     UpdateLinks();
     RecalcBounds();
 }

@@ -89,8 +89,8 @@ void Move(CNrvPrimitive& obj, CList<CTPoint, CTPoint>& pts, int dx, int dy)
     end.x += dx;
     end.y += dy;
     obj.SetStartEndPoints(start, end);
-    const CList<CStitchPos, CStitchPos> none;
-    obj.RemapEmbedMarkers(none, 0);
+    // The embedded objects' anchors follow their markers.
+    obj.RemapEmbedMarkers(stitches, 0);
     obj.UpdateLinks();
     obj.RecalcBounds();
 }
@@ -112,8 +112,8 @@ void Rotate(CNrvPrimitive& obj, CList<CTPoint, CTPoint>& pts, CTPoint centre, do
     g_RotationPoint(centre, start, angle);
     g_RotationPoint(centre, end, angle);
     obj.SetStartEndPoints(start, end);
-    const CList<CStitchPos, CStitchPos> none;
-    obj.RemapEmbedMarkers(none, 0);
+    // The embedded objects' anchors follow their markers.
+    obj.RemapEmbedMarkers(stitches, 0);
     obj.UpdateLinks();
     obj.RecalcBounds();
 }
@@ -392,13 +392,13 @@ void CNrvPRun::SetOutlineTypeSelected(const CStitchOutlineType& type, const CSti
         COPY_FLAGGED(m_SequinRun, m_nLinkLength, m_bLinkLength);
         break;
     case OUTLINE_BEAD_RUN:
-        // The bead-run panel sets the keep-vertex and spacing flags the other way round.
+        // The flag record has keep-vertex before the spacing, the values the other way round.
         COPY_FLAGGED(m_BeadRun, m_nBeadType, m_bBeadType);
         COPY_FLAGGED(m_BeadRun, m_nSpare2, m_bSpare2);
         COPY_FLAGGED(m_BeadRun, m_nEdgeDistance, m_bEdgeDistance);
         COPY_FLAGGED(m_BeadRun, m_nSplitMode, m_bSplitMode);
-        COPY_FLAGGED(m_BeadRun, m_nSpacing, m_bKeepVertex);
-        COPY_FLAGGED(m_BeadRun, m_bKeepVertex, m_bSpacing);
+        COPY_FLAGGED(m_BeadRun, m_nSpacing, m_bSpacing);
+        COPY_FLAGGED(m_BeadRun, m_bKeepVertex, m_bKeepVertex);
         COPY_FLAGGED(m_BeadRun, m_bCentreNeedle, m_bCentreNeedle);
         COPY_FLAGGED(m_BeadRun, m_bOffset, m_bOffset);
         break;

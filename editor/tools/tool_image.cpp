@@ -176,7 +176,7 @@ void CNrvTMegerOpen::OnLButtonDown(DRAW_PARA* dp)
         s.x += dx;
         s.y += dy;
     }
-    style->AddImportedStitchesByColour(m_listStitch, (int)m_listColour.GetCount());
+    style->MergeStitches(m_listStitch, (int)m_listColour.GetCount());
     m_pView->InvalidateAll();
     // The colours are appended after the stitches made their objects.
     CList<int, int> colours;

@@ -73,8 +73,8 @@ void CNrvEmbView::RegisterLibraryCommands()
     };
     auto one = [](CNrvStyle* s) { return g_nWorkMode == 100 && s->HasSingleStitchedSelected(); };
     auto stitched = [](CNrvStyle* s) { return s->HasEditableStitchedSelection(); };
-    // Every selected vector line goes into the file, so several curves make one frame.
-    auto curves = [](CNrvStyle* s) { return g_nWorkMode == 100 && s->HasSelectedVector(); };
+    // A frame or a repeat split is made of one open or closed curve.
+    auto curves = [](CNrvStyle* s) { return s->HasSingleCurveSelected(); };
 
     on(33200, [this] { GetStyle()->MakeAttributesCurrent(); }, one);
     on(33201, [this] {

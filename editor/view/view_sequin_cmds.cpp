@@ -123,14 +123,19 @@ void TakeCodes(const QVariantList& v, int* codes, int n)
     for (int i = 0; i < n && i < v.size(); ++i) codes[i] = v[i].toInt();
 }
 
+// The one-click inserts: each has the model's own operation, which names it in the undo list.
 struct FUNCTION_ROW {
     UINT command;
     int code;
-    int atCurrent;
+    int (*insert)(CNrvStyle* style, int colour);
 };
 
 const FUNCTION_ROW kFunctionRows[] = {
-    {32111, 8, 0}, {32110, 25, 1}, {33018, 15, 1}, {32112, 103, 0}, {32113, 5, 0},
+    {32111, 8, [](CNrvStyle* s, int colour) { return s->InsertColourChange(colour); }},
+    {32110, 25, [](CNrvStyle* s, int) { return s->InsertTrim(); }},
+    {33018, 15, [](CNrvStyle* s, int) { return s->InsertStop(); }},
+    {32112, 103, [](CNrvStyle* s, int) { return s->InsertEmptyStitch(); }},
+    {32113, 5, [](CNrvStyle* s, int) { return s->InsertEmptyJump(); }},
 };
 
 // The sequin style box's custom entry.
@@ -303,7 +308,7 @@ void CNrvEmbView::RegisterSequinCommands()
                 extra = c.value(S("m_nColorIndex")).toInt();
                 if (extra < 0 || extra > 255) return;
             }
-            if (!style->InsertFunctionCode(row.code, row.atCurrent, extra)) return;
+            if (!row.insert(style, extra)) return;
             UpdateDesignStatus();
             RECT rc{0, 0, 0, 0};
             style->GetCursorOwnerRect(rc);

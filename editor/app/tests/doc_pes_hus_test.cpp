@@ -84,6 +84,11 @@ QByteArray HusLike(bool vip)
     if (!vip) {
         Put(b, 42, 2, 2);   // green
         Put(b, 44, 12, 2);  // white
+    } else {
+        // E3311F and F7F3F7 scrambled by hand with the format's key: raw[i] = out[i] ^ key[i] ^
+        // raw[i - 1], so E3 ^ 2E = CD, 31 ^ 82 ^ CD = 7E, ...
+        const BYTE block[8] = {0xCD, 0x7E, 0x85, 0xEA, 0x25, 0x7F, 0x54, 0x92};
+        for (int i = 0; i < 8; ++i) b[46 + i] = (char)block[i];
     }
     Put(b, 20, b.size(), 4);
     Put(b, 24, b.size() + a.size(), 4);
@@ -130,8 +135,7 @@ TEST_F(ForeignOpen, EachFormatOpensWithItsThreadColours)
         {"design.PES", Pes(), {RGB(14, 31, 124), RGB(237, 23, 31), RGB(255, 255, 0)}},
         {"design.pec", Pec(), {RGB(14, 31, 124), RGB(237, 23, 31), RGB(255, 255, 0)}},
         {"design.hus", HusLike(false), {RGB(0, 0xFF, 0), RGB(0xFF, 0xFF, 0xFF)}},
-        // VIP: no colours of its own.
-        {"design.vip", HusLike(true), {}},
+        {"design.vip", HusLike(true), {RGB(0xE3, 0x31, 0x1F), RGB(0xF7, 0xF3, 0xF7)}},
     };
     for (const Case& c : cases) {
         CNrvEmbDoc doc;

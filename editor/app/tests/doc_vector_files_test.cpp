@@ -293,6 +293,22 @@ TEST_F(VectorFiles, PltAndMetafilesOpenThroughTheDispatch)
     }
 }
 
+namespace {
+
+// The same bytes on every run: the classic 15-bit generator.
+QByteArray RandomBytes(int n)
+{
+    QByteArray b(n, '\0');
+    unsigned state = 1;
+    for (char& c : b) {
+        state = state * 1103515245u + 12345u;
+        c = (char)((state >> 16) & 0xFF);
+    }
+    return b;
+}
+
+}  // namespace
+
 TEST_F(VectorFiles, RefusedFilesSayItOnceAndAddNothing)
 {
     const struct {
@@ -305,6 +321,12 @@ TEST_F(VectorFiles, RefusedFilesSayItOnceAndAddNothing)
         {"plain.wmf", QByteArray(64, '\0')},
         {"bad.emf", QByteArray("not a metafile at all, not even close to one; really not a metafile")},
         {"missing.dxf", QByteArray()},
+        // dxflib's group loop never ended on these: random bytes, a line longer than it reads, a
+        // group code that is no number.
+        {"random.dxf", RandomBytes(8000)},
+        {"long.dxf", "0\nSECTION\n2\nENTITIES\n999\n" + QByteArray(2000, 'x') + "\n0\nENDSEC\n0\nEOF\n"},
+        {"crlong.dxf", QByteArray("0\rSECTION\r2\rENTITIES\r").repeated(80)},
+        {"code.dxf", "0\nSECTION\n2\nENTITIES\nten\nLINE\n0\nENDSEC\n0\nEOF\n"},
     };
     for (const auto& c : cases) {
         g_DialogSeam().m_shownTexts.clear();

@@ -276,3 +276,35 @@ TEST_F(PreviewFileDialog, OptionsOpenOnThreeJumpsAndColourChangeEachTime)
 }
 
 }  // namespace
+
+namespace {
+
+// The same bytes on every run: the classic 15-bit generator.
+QByteArray RandomBytes(int n)
+{
+    QByteArray b(n, '\0');
+    unsigned state = 1;
+    for (char& c : b) {
+        state = state * 1103515245u + 12345u;
+        c = (char)((state >> 16) & 0xFF);
+    }
+    return b;
+}
+
+}  // namespace
+
+// Selecting a damaged DXF drawing in the dialog returns and leaves the preview grey; a whole one
+// draws.
+TEST_F(PreviewFileDialog, DamagedDxfDrawingsStayGreyAndReturn)
+{
+    auto dlg = Open(0);
+    Write(Path("random.dxf"), RandomBytes(8000));
+    Write(Path("long.dxf"), "0\nSECTION\n2\nENTITIES\n999\n" + QByteArray(2000, 'x') + "\n0\nENDSEC\n0\nEOF\n");
+    for (const char* name : {"random.dxf", "long.dxf"}) {
+        dlg->OnFileNameChange(Path(name));
+        EXPECT_TRUE(AllGrey(dlg->PreviewPicture())) << name;
+    }
+    Write(Path("line.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n50\n21\n30\n0\nENDSEC\n0\nEOF\n");
+    dlg->OnFileNameChange(Path("line.dxf"));
+    EXPECT_FALSE(AllGrey(dlg->PreviewPicture()));
+}

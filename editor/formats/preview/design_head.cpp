@@ -238,3 +238,22 @@ bool g_ReadDesignHead(const CString& path, DESIGN_HEAD& head, const DesignThumbF
     }
     return false;
 }
+
+bool g_ReadDesignStatistics(const CString& path, DESIGN_HEAD& head)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) return false;
+    try {
+        DESIGN_HEAD h;
+        CArchive ar(&file, CArchive::load);
+        ar >> h.nFileVersion >> h.strTag >> h.nHeadVersion;
+        if (g_IsKnownDesignHeadVersion(h.nHeadVersion)) g_SerializeDesignInfo(ar, h.info, h.nHeadVersion);
+        ar.Abort();
+        head = std::move(h);
+        return true;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (const std::bad_alloc&) {
+    }
+    return false;
+}

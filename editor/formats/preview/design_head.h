@@ -78,3 +78,8 @@ struct DESIGN_HEAD {
 using DesignThumbFit = std::function<QSize(QSize)>;
 bool g_ReadDesignHead(const CString& path, DESIGN_HEAD& head, const DesignThumbFit& fit = {});
 bool g_ReadDesignHead(CFile& file, DESIGN_HEAD& head, const DesignThumbFit& fit = {});
+
+// The head up to the statistics alone, whatever the thumbnail after them: false, with `head`
+// unchanged, when the file cannot be read or ends inside them. An unknown header version leaves
+// the statistics at their defaults. Never throws.
+bool g_ReadDesignStatistics(const CString& path, DESIGN_HEAD& head);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -86,10 +87,11 @@ std::vector<BYTE> Hus(std::initializer_list<int> indices, long long stitches = 4
 }
 
 // A VIP file: the colour block after the head, the sections at their offsets.
-std::vector<BYTE> Vip(int colours)
+std::vector<BYTE> Vip(int colours, const std::vector<BYTE>& block = {})
 {
     const std::vector<BYTE> a = Encode(kAttributes), x = Encode(kX), y = Encode(kY);
     std::vector<BYTE> f(46 + 4 * colours + 2, 0x55);
+    std::copy(block.begin(), block.end(), f.begin() + 46);
     PutInt(f, 0, 0, 4);
     PutInt(f, 4, 4, 4);
     PutInt(f, 8, colours, 4);
@@ -221,14 +223,22 @@ TEST(HusReader, ColoursFlagsAndEndRecord)
     EXPECT_EQ(c, (std::vector<COLORREF>{RGB(0xFF, 0, 0), RGB(0xAF, 0x5A, 0x0A), RGB(0, 0, 0xFF)}));
 }
 
-TEST(VipReader, FlagsWithoutColours)
+// The star's two threads, E3311F and F7F3F7, scrambled by hand with the format's key: raw[i] =
+// out[i] ^ key[i] ^ raw[i - 1], so E3 ^ 2E = CD, 31 ^ 82 ^ CD = 7E, 1F ^ E4 ^ 7E = 85, ...
+static const std::vector<BYTE> kStarColourBlock = {0xCD, 0x7E, 0x85, 0xEA, 0x25, 0x7F, 0x54, 0x92};
+
+TEST(VipReader, FlagsAndColoursUnscrambledWithTheKey)
 {
-    const std::vector<BYTE> vip = Vip(3);
+    const std::vector<BYTE> vip = Vip(2, kStarColourBlock);
     BIN_FILE* f = g_BinOpenBytes(vip.data(), vip.size());
     CMdPointList points;
-    ASSERT_EQ(g_ReadVipStream(f, points), 1);
+    CMdColorList colours;
+    ASSERT_EQ(g_ReadVipStream(f, points, colours), 1);
     g_BinClose(f);
     EXPECT_EQ(Points(points), (std::vector<Pt>{{10, -5, 0}, {5, -5, 2}, {5, 123, 4}, {132, 123, 16}}));
+    std::vector<COLORREF> c;
+    for (POSITION p = colours.GetHeadPosition(); p;) c.push_back(colours.GetNext(p));
+    EXPECT_EQ(c, (std::vector<COLORREF>{RGB(0xE3, 0x31, 0x1F), RGB(0xF7, 0xF3, 0xF7)}));
 }
 
 TEST(HusVipReaders, DamagedHeadersAndEveryPrefix)
@@ -245,9 +255,10 @@ TEST(HusVipReaders, DamagedHeadersAndEveryPrefix)
     auto vip = [](const std::vector<BYTE>& b) {
         BIN_FILE* f = g_BinOpenBytes(b.data(), b.size());
         CMdPointList points;
-        const int r = g_ReadVipStream(f, points);
+        CMdColorList colours;
+        const int r = g_ReadVipStream(f, points, colours);
         g_BinClose(f);
-        if (!r) EXPECT_TRUE(points.IsEmpty());
+        if (!r) EXPECT_TRUE(points.IsEmpty() && colours.IsEmpty());
         return r;
     };
     const std::vector<BYTE> good = Hus({1, 2});

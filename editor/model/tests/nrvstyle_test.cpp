@@ -91,7 +91,11 @@ TEST_F(NrvStyleTest, DefaultPaletteWithTheStoredOverlay)
     EXPECT_STREQ(s.m_Palette[3].Code, "X1");
     EXPECT_STREQ(s.m_Palette[3].Brand, "Velmora");
     EXPECT_EQ(s.GetPaletteColor(3), 0x123456u);
-    EXPECT_EQ(s.GetPaletteColor(259), 0x123456u);  // wrapped
+    // An index outside the palette takes the nearest end entry.
+    EXPECT_EQ(s.GetPaletteColor(259), 0xdfdf00u);
+    EXPECT_EQ(s.GetPaletteColor(256), 0xdfdf00u);
+    EXPECT_EQ(s.GetPaletteColor(-1), 0x009900u);
+    EXPECT_EQ(s.GetPaletteColor(-253), 0x009900u);
 
     std::set<COLORREF> builtIn;
     for (int i = 0; i < PALETTE_SIZE; ++i) builtIn.insert(g_GetDefaultThreadColor(i));

@@ -411,3 +411,45 @@ TEST(NrvPGroupCurve, NodeEditingActsContourByContour)
         EXPECT_EQ(second(1), 6200);
     }
 }
+
+// The outline pass (drawing and printing): with stitch lines shown a grouped curve takes the
+// shared outline pen as every other object does, else its thread colour.
+TEST(NrvPGroupCurve, OutlinePassTakesTheSharedOutlinePenWhileStitchLinesShow)
+{
+    const int savedScheme = g_nColorSolution, savedMode = g_nWorkMode;
+    g_nColorSolution = 1;
+    g_SetColorSolutionDefaults(1);
+    g_RebuildColorPens();
+    constexpr COLORREF kGrey = 0xC0C0C0;
+    CNrvStyle style;
+    CComplexlineList l = List({Box(2000, 2000, 8000, 8000, CRect(2000, 2000, 8000, 8000))});
+    CNrvPGroupCurve g(&style, l);
+    g.SetColorIndex(0);
+    g.SetSelected(0);
+    const COLORREF thread = style.GetPaletteColor(0);
+    ASSERT_NE(thread, (COLORREF)g_clrOutline);
+    g_nWorkMode = 100;
+    for (int lines = 0; lines < 2; ++lines) {
+        PainterCanvas canvas(120, 120, kGrey);
+        canvas.dp.rcVisible = CRect(0, 0, 120, 120);
+        canvas.dp.rcClip = CRect(0, 0, 12000, 12000);
+        canvas.dp.rcVisibleDesign = CRect(0, 0, 12000, 12000);
+        canvas.dp.bShowOutline = 1;
+        canvas.dp.bShowStitchLines = lines;
+        g.DrawSelected(&canvas.dp);
+        const COLORREF want = lines ? (COLORREF)g_clrOutline : thread;
+        int wanted = 0, other = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x) {
+                const COLORREF c = canvas.At(x, y);
+                if (c == want) ++wanted;
+                else if (c != kGrey) ++other;
+            }
+        EXPECT_GT(wanted, 100) << lines;
+        EXPECT_EQ(other, 0) << lines;
+    }
+    g_nWorkMode = savedMode;
+    g_nColorSolution = savedScheme;
+    g_SetColorSolutionDefaults(1);
+    g_RebuildColorPens();
+}

@@ -2,7 +2,9 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "globals/settings.h"
@@ -591,6 +593,23 @@ TEST_F(Column, DraggingASmoothHandleKeepsTheFarHandleInLine)
     EXPECT_NEAR(g_DistOfTwoPoint(far, n), std::hypot(500.0, 300.0), 2.0);
 }
 
+// Picking a control point of one rail lets go of a control picked on the other, so a drag moves
+// only the one picked last.
+TEST_F(Column, PickingAControlPointReleasesTheOtherRailsControl)
+{
+    CNrvPOppoiste* c = Add({CTPoint(0, 0), CTPoint(500, -300, 3), CTPoint(1500, -300, 3), CTPoint(2000, 0)},
+                           {CTPoint(0, 2000), CTPoint(500, 2300, 3), CTPoint(1500, 2300, 3), CTPoint(2000, 2000)});
+    DRAW_PARA dp = Context();
+    ASSERT_EQ(c->HitTestHandles(&dp, CTPoint(500, 2300), 2, 0), 1);
+    EXPECT_EQ(Vec(c->GetRail2())[1].bSelect, 1);
+    ASSERT_EQ(c->HitTestHandles(&dp, CTPoint(1500, -300), 2, 0), 1);
+    EXPECT_EQ(Vec(c->GetRail1())[2].bSelect, 1);
+    EXPECT_EQ(Vec(c->GetRail2())[1].bSelect, 0);
+    c->CommitNodeEdit(&dp, CTPoint(1500, -300), CTPoint(1500, -700), 2);
+    EXPECT_EQ(Vec(c->GetRail1())[2].y, -700);
+    EXPECT_EQ(Vec(c->GetRail2())[1].y, 2300);
+}
+
 TEST_F(Column, ADirectionLineDraggedAcrossARailTwiceIsRefused)
 {
     CNrvPOppoiste* c = Add({CTPoint(0, 0), CTPoint(2000, 0), CTPoint(2000, -2000), CTPoint(4000, -2000)},
@@ -903,4 +922,79 @@ TEST_F(Twain, ASelectedSideLinePairDrawsInTheSelectedColourInTheSelectMode)
         EXPECT_EQ(canvas.At(50, 55), kGrey) << k.png;
     }
     g_nWorkMode = savedMode;
+}
+
+// ---- Flagged fill edits -------------------------------------------------------------------------
+
+namespace {
+
+// The nine contour values in record order.
+std::vector<int> ContourValues(const CStitchContour& c)
+{
+    return {c.m_bChordSpacing, c.m_nTipType,     c.m_nStitchLength, c.m_nSpacing,     c.m_nOffsetFactor,
+            c.m_nRandomFactor, c.m_nChisel,      c.m_nMinStitch,    c.m_nChordSpacing};
+}
+
+}  // namespace
+
+// A contour column copies value 1 and values 2-7 under their own flags; values 8 and 9 come only
+// with value 1's flag and a new value 1 that is on, whatever their own flags say.
+TEST_F(Column, FlaggedContourEditTakesValuesEightAndNineOnlyWithTheChordSwitchOn)
+{
+    using F = int CStitchContourData::*;
+    const F flagOf[9] = {&CStitchContourData::m_bChordSpacingOn, &CStitchContourData::m_bTipType,
+                         &CStitchContourData::m_bStitchLength,   &CStitchContourData::m_bSpacing,
+                         &CStitchContourData::m_bOffsetFactor,   &CStitchContourData::m_bRandomFactor,
+                         &CStitchContourData::m_bChisel,         &CStitchContourData::m_bMinStitch,
+                         &CStitchContourData::m_bChordSpacing};
+    const struct Row {
+        const char* name;
+        std::vector<int> flags;  // values (from 1) whose flag is set
+        int newSwitch;           // the given value 1
+        std::vector<int> copied; // values (from 1) that change
+    } rows[] = {
+        {"switch turned on", {1}, 1, {1, 8, 9}},
+        {"switch turned off", {1}, 0, {1}},
+        {"value 8 alone", {8}, 1, {}},
+        {"value 9 alone", {9}, 1, {}},
+        {"values 8 and 9 with the switch off", {1, 8, 9}, 0, {1}},
+        {"value 2", {2}, 1, {2}},
+        {"value 3", {3}, 1, {3}},
+        {"value 4", {4}, 1, {4}},
+        {"value 5", {5}, 1, {5}},
+        {"value 6", {6}, 1, {6}},
+        {"value 7", {7}, 1, {7}},
+        {"nothing flagged", {}, 1, {}},
+    };
+    {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            CNrvPrimitive& object = *Band();
+            CStitchFillType start;
+            start.m_nStitchType = FILL_CONTOUR;
+            start.m_Contour.m_bChordSpacing = row.newSwitch ? 0 : 1;
+            object.SetFillType(start);
+            CStitchFillType held;
+            object.GetFillType(held);
+            ASSERT_EQ(held.m_nStitchType, FILL_CONTOUR);
+            CStitchFillType given = start;
+            given.m_Contour.m_bChordSpacing = row.newSwitch;
+            CStitchContour& g = given.m_Contour;
+            g.m_nTipType = 1;
+            g.m_nStitchLength += 11, g.m_nSpacing += 12, g.m_nOffsetFactor += 13, g.m_nRandomFactor += 14;
+            g.m_nChisel += 15, g.m_nMinStitch += 16, g.m_nChordSpacing += 17;
+            CStitchFillData mask;
+            mask.SetAll(0);
+            for (int v : row.flags) mask.m_Contour.*flagOf[v - 1] = 1;
+            object.SetFillTypeSelected(given, mask);
+            CStitchFillType after;
+            object.GetFillType(after);
+            const std::vector<int> was = ContourValues(start.m_Contour), now = ContourValues(after.m_Contour),
+                                   want = ContourValues(given.m_Contour);
+            for (int v = 1; v <= 9; ++v) {
+                const bool copied = std::find(row.copied.begin(), row.copied.end(), v) != row.copied.end();
+                EXPECT_EQ(now[v - 1], copied ? want[v - 1] : was[v - 1]) << "value " << v;
+            }
+        }
+    }
 }

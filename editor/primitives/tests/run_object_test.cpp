@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "model/nrvstyle.h"
 #include "primitives/embroidery_shared.h"
 #include "primitives/manual_run.h"
@@ -315,5 +317,92 @@ TEST_F(RunObject, BoundsWidenThinLinesAndSequinFullBoundsReachFarOut)
         const int grow = kind == 40 ? 0 : 20000;
         EXPECT_EQ(r.left, O - grow);
         EXPECT_EQ(r.bottom, O + 1000 + grow);
+    }
+}
+
+// ---- Flagged outline edits ----------------------------------------------------------------------
+
+// Each bead-run value comes under its own flag, whatever order the flag record keeps them in: an
+// edit of one value in the property pane changes that value and no other.
+TEST_F(RunObject, FlaggedBeadRunEditCopiesEachValueUnderItsOwnFlagAlone)
+{
+    using V = int CStitchBeadRun::*;
+    using F = int CStitchBeadRunData::*;
+    const struct Row {
+        const char* name;
+        V value;
+        F flag;
+    } rows[] = {
+        {"bead type", &CStitchBeadRun::m_nBeadType, &CStitchBeadRunData::m_bBeadType},
+        {"spare", &CStitchBeadRun::m_nSpare2, &CStitchBeadRunData::m_bSpare2},
+        {"edge distance", &CStitchBeadRun::m_nEdgeDistance, &CStitchBeadRunData::m_bEdgeDistance},
+        {"split mode", &CStitchBeadRun::m_nSplitMode, &CStitchBeadRunData::m_bSplitMode},
+        {"spacing", &CStitchBeadRun::m_nSpacing, &CStitchBeadRunData::m_bSpacing},
+        {"keep vertex", &CStitchBeadRun::m_bKeepVertex, &CStitchBeadRunData::m_bKeepVertex},
+        {"centre needle", &CStitchBeadRun::m_bCentreNeedle, &CStitchBeadRunData::m_bCentreNeedle},
+        {"offset", &CStitchBeadRun::m_bOffset, &CStitchBeadRunData::m_bOffset},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto pts = Points({CTPoint(0, 0), CTPoint(3000, 0)});
+        CNrvPRun run(&style, pts, 47, 0);
+        CStitchOutlineType before;
+        run.GetOutlineType(before);
+        ASSERT_EQ(before.m_nStitchType, OUTLINE_BEAD_RUN);
+        CStitchOutlineType given = before;
+        for (const Row& r : rows) given.m_BeadRun.*r.value += 7;
+        CStitchOutlineData flags;
+        flags.SetAll(0);
+        flags.m_BeadRun.*row.flag = 1;
+        run.SetOutlineTypeSelected(given, flags);
+        CStitchOutlineType after;
+        run.GetOutlineType(after);
+        for (const Row& r : rows)
+            EXPECT_EQ(after.m_BeadRun.*r.value, (r.value == row.value ? given : before).m_BeadRun.*r.value) << r.name;
+    }
+}
+
+// ---- Embedded objects follow their markers ------------------------------------------------------
+
+// Moving or rotating a host carries the anchor of each object embedded in it to its marker stitch.
+TEST_F(RunObject, MoveAndRotateCarryTheEmbeddedObjectsAnchorWithTheirMarker)
+{
+    for (int manual = 0; manual < 2; ++manual) {
+        SCOPED_TRACE(manual ? "manual stitches" : "run");
+        CNrvStyle s;
+        CList<CStitchPos, CStitchPos> guest;
+        guest.AddTail(CStitchPos(O + 5000, O + 5000));
+        guest.AddTail(CStitchPos(O + 5100, O + 5000));
+        CNrvPrimitive* embedded = CNrvPManualRun::ConstructFromStitches(&s, guest, 0);
+        embedded->SetNumber(7);
+        s.m_listObject.AddTail(embedded);
+
+        CNrvPrimitive* host = nullptr;
+        if (manual) {
+            CList<CStitchPos, CStitchPos> st;
+            for (int i = 0; i < 4; ++i) st.AddTail(CStitchPos(O + 1000 * i, O));
+            host = CNrvPManualRun::ConstructFromStitches(&s, st, 0);
+        } else {
+            auto pts = Points({CTPoint(O, O), CTPoint(O + 3000, O)});
+            host = new CNrvPRun(&s, pts, 40, 0);
+            for (int i = 0; i < 4; ++i) host->GetStitch()->m_listStitch.AddTail(CStitchPos(O + 1000 * i, O));
+        }
+        host->SetNumber(3);
+        s.m_listObject.AddTail(host);
+        CStitchPosList& list = host->GetStitch()->m_listStitch;
+        list.GetAt(list.FindIndex(2)).nEmbedObject = 7;
+        embedded->SetEmbedAnchor(CTPoint(O + 2000, O));
+
+        host->Move(300, -400);
+        EXPECT_EQ(embedded->GetEmbedAnchor().x, O + 2300);
+        EXPECT_EQ(embedded->GetEmbedAnchor().y, O - 400);
+        if (manual) {
+            // A quarter turn about the first stitch.
+            host->RotateAboutPoint(CTPoint(O + 300, O - 400), std::acos(-1.0) / 2);
+            const CStitchPos& marker = list.GetAt(list.FindIndex(2));
+            EXPECT_EQ(embedded->GetEmbedAnchor().x, marker.x);
+            EXPECT_EQ(embedded->GetEmbedAnchor().y, marker.y);
+            EXPECT_NE(marker.y, O - 400);
+        }
     }
 }

@@ -1,5 +1,6 @@
 // The stitch edit tool as the user drives it: its command, clicks, drags, frames and keys on two
 // manual-stitch objects linked in the stitch chain.
+#include "afxmsgbox.h"
 #include "model/tests/style_test_support.h"
 #include "primitives/manual_run.h"
 #include "tools/tests/tool_test_support.h"
@@ -118,6 +119,31 @@ TEST_F(StitchEditTool, EditsOnTheLinkAreRefusedWithoutAStep)
     EXPECT_EQ(view->m_nCurToolId, 3);
 }
 
+// An embedded object hangs on stitch 3 of the first object: Delete refuses that stitch and the
+// one before it, and takes the one after it.
+TEST_F(StitchEditTool, DeleteNextToAnEmbeddedObjectKeepsItsStitchAndTheOneBefore)
+{
+    a->GetStitch()->m_listStitch.GetAt(a->GetStitch()->m_listStitch.FindIndex(3)).nEmbedObject = 99;
+    for (int i : {2, 3}) {
+        Click(Px(StitchAt(0, i)));
+        ASSERT_EQ(S().m_StitchCursor.stitch.x, O + 500 * i);
+        KeyDown(VK_DELETE);
+        ASSERT_EQ(sink.messages.size(), 1u) << i;
+        EXPECT_EQ(sink.messages.back(), IDS_INVALID_OPERATION);
+        sink.messages.clear();
+        EXPECT_EQ(Steps(), 0) << i;
+        EXPECT_EQ(StitchesOf(0).size(), 6u) << i;
+    }
+    Click(Px(StitchAt(0, 4)));
+    KeyDown(VK_DELETE);
+    EXPECT_TRUE(sink.messages.empty());
+    EXPECT_EQ(Steps(), 1);
+    const std::vector<CStitchPos> left = StitchesOf(0);
+    ASSERT_EQ(left.size(), 5u);
+    EXPECT_EQ(left[3].nEmbedObject, 99);
+    EXPECT_EQ(left[4].x, O + 2500);
+}
+
 TEST_F(StitchEditTool, AFrameOverBothObjectsThenADragInsideMovesThemInOneStep)
 {
     Drag(Px(O - 300, O - 300), Px(O + 1200, O + 2300));
@@ -194,3 +220,23 @@ TEST_F(StitchEditTool, TheToolbarSequinKindGoesToTheFramedSequinStitchesInOneSte
 }
 
 }  // namespace
+
+// Each one-click function insert at the cursor stitch is its own step in the undo list.
+TEST_F(StitchEditTool, OneClickFunctionInsertsNameThemselvesInTheUndoList)
+{
+    const struct {
+        UINT command;
+        int op;
+    } rows[] = {{32110, 101}, {33018, 102}, {32112, 103}, {32113, 104}, {32111, 105}};
+    int steps = 0;
+    for (const auto& row : rows) {
+        Click(Px(StitchAt(0, 2)));
+        if (row.command == 32111) {
+            g_DialogSeam().m_answers.push_back(IDOK);
+            g_DialogSeam().m_valueAnswers.push_back(QVariantMap{{QStringLiteral("m_nColorIndex"), 5}});
+        }
+        ASSERT_TRUE(Run(row.command)) << row.command;
+        ASSERT_EQ(Steps(), ++steps) << row.command;
+        EXPECT_EQ(LastOp(), row.op) << row.command;
+    }
+}

@@ -270,3 +270,50 @@ TEST_F(OutputRoute, DroppedStitchesAreCentredOnTheClickAndTheirColoursFollowTheO
     ASSERT_GT(S().m_nUsedColorCount, 0);
     EXPECT_EQ(S().GetPaletteColor(S().m_nUsedColorCount - 1), (COLORREF)RGB(1, 2, 3));
 }
+
+// A drop onto a design sewn in the order 3 1 2 sews the dropped stitches after it, leaves that
+// order as it is, and is one undo step that takes them away again.
+TEST_F(OutputRoute, ADropSewsAfterTheDesignAsItIsSewnAndUndoesInOneStep)
+{
+    CNrvPrimitive* a = modeltest::Append(S(), modeltest::Row(3));
+    CNrvPrimitive* b = modeltest::Append(S(), modeltest::Row(3, O, O + 1000));
+    modeltest::CursorOnLink(S(), a->GetInLink());
+    auto* c = new modeltest::KeptRun(&S(), modeltest::Row(3, O, O + 2000), 15);
+    RECT rc;
+    S().InsertObject(&rc, c, 0);
+    c->SetSelected(0);
+    const std::vector<int> before = modeltest::StitchOrder(S());
+    ASSERT_EQ(before, (std::vector<int>{c->GetNumber(), a->GetNumber(), b->GetNumber()}));
+    const int steps = Steps();
+
+    CList<CStitchPos, CStitchPos> stitches;
+    for (int x : {0, 100, 200, 300}) stitches.AddTail(CStitchPos(x, 0));
+    CList<unsigned long, unsigned long> colours;
+    colours.AddTail(RGB(1, 2, 3));
+    {
+        Context ctx(view);
+        view->m_nPrevToolId = view->m_nCurToolId;
+        view->m_pCurTool->Deactivate(&ctx.dp);
+        view->m_nCurToolId = 56;
+        view->m_pCurTool = view->m_pTools[56];
+        view->m_pCurTool->Activate(&ctx.dp);
+    }
+    auto* drop = ToolAs<CNrvTMegerOpen>();
+    ASSERT_NE(drop, nullptr);
+    drop->HoldStitches(stitches);
+    drop->HoldColours(colours);
+    {
+        Context ctx(view);
+        ctx.dp.pt = CTPoint(O + 5000, O + 5000);
+        drop->OnLButtonDown(&ctx.dp);
+    }
+    const std::vector<int> after = modeltest::StitchOrder(S());
+    ASSERT_EQ(after.size(), 4u);
+    EXPECT_EQ(std::vector<int>(after.begin(), after.begin() + 3), before);
+    EXPECT_EQ(S().m_listObject.GetCount(), 4);
+    ASSERT_EQ(Steps(), steps + 1);
+    EXPECT_EQ(LastOp(), 106);
+    Run(57643);
+    EXPECT_EQ(modeltest::StitchOrder(S()), before);
+    EXPECT_EQ(S().m_listObject.GetCount(), 3);
+}

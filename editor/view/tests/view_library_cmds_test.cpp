@@ -50,10 +50,37 @@ protected:
 
 }  // namespace
 
-TEST_F(LibraryRoute, FrameOfTwoCurvesHoldsBothOutlinesAndAFailedReplaceKeepsTheOldFile)
+// Make Frame and Make Pattern Repeat Split take exactly one selected open or closed curve.
+TEST_F(LibraryRoute, FrameAndRepeatSplitAreEnabledForExactlyOneSelectedCurve)
+{
+    auto enabled = [&](UINT id) {
+        frame.reg.AddCommand(id, CString(L"x"));
+        return frame.reg.UpdateCommand(id) != FALSE;
+    };
+    CNrvPrimitive* first = AddCurve(Box(O, O, 10000, 10000));
+    CNrvPrimitive* second = AddCurve(Box(O + 20000, O, 5000, 5000));
+    const struct {
+        const char* name;
+        int selectFirst, selectSecond, mode;
+        bool enabled;
+    } rows[] = {
+        {"none selected", 0, 0, 100, false},
+        {"one curve", 1, 0, 100, true},
+        {"two curves", 1, 1, 100, false},
+        {"one curve while reshaping", 1, 0, 101, false},
+    };
+    for (const auto& row : rows) {
+        first->SetSelected(row.selectFirst);
+        second->SetSelected(row.selectSecond);
+        g_nWorkMode = row.mode;
+        for (UINT id : {33174u, 33179u}) EXPECT_EQ(enabled(id), row.enabled) << row.name << " " << id;
+    }
+    g_nWorkMode = 100;
+}
+
+TEST_F(LibraryRoute, FrameOfACurveHoldsItsOutlineAndAFailedReplaceKeepsTheOldFile)
 {
     AddCurve(Box(O, O, 10000, 10000))->SetSelected(1);
-    AddCurve(Box(O + 20000, O, 5000, 5000))->SetSelected(1);
     Seam().m_answers = {IDOK};
     Seam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_strName"), QStringLiteral("twin")}}};
     ASSERT_TRUE(Run(33174));
@@ -65,7 +92,7 @@ TEST_F(LibraryRoute, FrameOfTwoCurvesHoldsBothOutlinesAndAFailedReplaceKeepsTheO
     EXPECT_EQ(Seam().m_shownTexts[0], g_LoadResString(50520));
     CDefinedSplitList read;
     ASSERT_TRUE(g_GetFrameFile(read, L"twin"));
-    EXPECT_EQ(read.GetCount(), 2);
+    EXPECT_EQ(read.GetCount(), 1);
     for (POSITION p = read.GetHeadPosition(); p;) delete read.GetNext(p);
 
     // The same name again where the new file cannot be put in place: the user is asked, told
