@@ -350,6 +350,16 @@ int main(int argc, char** argv)
     AfxSetProgramFolderOverride(C(root));
 
     WriteParameterFiles();
+    // The editor's writers save into the user's own folder; what ships lies in the program folder.
+    {
+        const QString own = QString::fromStdString(AfxGetUserFolder(AFX_USER_CONFIG, L"NorvaneDraw", false).ToUtf8()) +
+                            QStringLiteral("cfgpara/");
+        for (const QString& name : QDir(own).entryList(QDir::Files)) {
+            const QString to = root + QStringLiteral("cfgpara/") + name;
+            QFile::remove(to);
+            Check(QFile::rename(own + name, to), "a parameter file");
+        }
+    }
     WriteMotifs();
     WritePatterns();
     WriteFrames();
@@ -360,5 +370,7 @@ int main(int argc, char** argv)
         Check(shortcuts.SaveFile(C(root + QStringLiteral("ShortCutLib/Default.SHT"))) == TRUE, "the shortcut file");
     }
     Check(WriteIcon(root + QStringLiteral("Norvane-Studio Quindo.png")), "the icon");
+    // The writers' own user folders (see above) are not part of the program folder.
+    QDir(root + QStringLiteral("user")).removeRecursively();
     return g_failures ? 1 : 0;
 }

@@ -162,6 +162,16 @@ TEST_F(ProgramFolder, HelpOpensTheShippedManualWithTheDesktopViewer)
             for (QAction* a : top->menu()->actions())
                 if (!a->menu() && a->data().toUInt() == 33146u) help = a;
     ASSERT_NE(help, nullptr);
+    // The desktop names a viewer for PDF files (the user's own choice, in the test's home).
+    {
+        ASSERT_TRUE(QDir().mkpath(m_home.path() + QStringLiteral("/applications")));
+        QFile list(m_home.path() + QStringLiteral("/mimeapps.list"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("[Default Applications]\napplication/pdf=nrv-test-viewer.desktop\n");
+        QFile entry(m_home.path() + QStringLiteral("/applications/nrv-test-viewer.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Viewer\nExec=true %f\nMimeType=application/pdf;\n");
+    }
     ViewerStandIn viewer;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &viewer, "open");
     help->trigger();

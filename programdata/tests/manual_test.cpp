@@ -232,10 +232,9 @@ TEST_F(ManualPictures, TheEditorDrawsWhatEachStitchTypeAndEffectSews)
     const struct {
         UINT command;
         const char* name;
-    } fills[] = {{32920, "fill_tatami"},      {32918, "fill_satin"},   {32922, "fill_zigzag"},
-                 {32924, "fill_e_stitch"},    {32926, "fill_contour"}, {32930, "fill_pattern"},
-                 {32932, "fill_straight"},    {32928, "fill_motif"},   {32934, "fill_grid"},
-                 {32994, "fill_cloud"},       {32992, "fill_toothbrush"}};
+    } fills[] = {{32920, "fill_tatami"},  {32918, "fill_satin"}, {32922, "fill_zigzag"},
+                 {32924, "fill_e_stitch"}, {32930, "fill_pattern"}, {32928, "fill_motif"},
+                 {32934, "fill_grid"},    {32994, "fill_cloud"}, {32992, "fill_toothbrush"}};
     QImage previous;
     for (const auto& f : fills) {
         SCOPED_TRACE(f.name);

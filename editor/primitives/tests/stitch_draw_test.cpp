@@ -192,11 +192,11 @@ TEST(StitchListPainters, ShadedJumpRunsJoinOrCutByTheTrimCount)
     }
 }
 
-TEST(StitchListPainters, RepeatsDrawTheCopiesBesideTheListWithTheColourOffsetWrapped)
+TEST(StitchListPainters, RepeatsDrawTheCopiesBesideTheListWithTheColourOffsetHeldToThePalette)
 {
     ListCanvas c({St(5000, 4000), St(5000, 6000)});
     c.list.SetColorIndex(250);
-    c.style.m_Palette[4].Color = 0x00C0C0;  // 250 + 10 wraps to entry 4
+    c.style.m_Palette[255].Color = 0x00C0C0;  // 250 + 10 is past the end: the last entry
     c.style.m_nRepeatCountX = 2;
     c.style.m_nRepeatCountY = 1;
     c.style.m_nRepeatSpaceX = 100;

@@ -454,13 +454,13 @@ TEST_F(DesignFocus, TheReadOutTipShowsBesideThePointerWhileASelectionIsResized)
     CNrvEmbView* view = F()->GetActiveEmbView();
     ASSERT_NE(view, nullptr);
     CNrvStyle* style = view->GetStyle();
-    AddFill(style, -15000, -15000, 30000);
+    AddFill(style, -3000, -3000, 6000);
     style->DeselectAll();
     view->UpdateDesignStatus();
     view->InvalidateAll();
     ChooseMenuItem(32850);  // the select tool
     QWidget* canvas = view->viewport();
-    m_display.Click(canvas, At(view, DESIGN_ORIGIN - 15000, DESIGN_ORIGIN));  // the fill's edge
+    m_display.Click(canvas, At(view, DESIGN_ORIGIN - 3000, DESIGN_ORIGIN));  // the fill's edge
     ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; }));
     CRealDisplay::Settle();
 
@@ -495,8 +495,6 @@ TEST_F(DesignFocus, TheReadOutTipShowsBesideThePointerWhileASelectionIsResized)
     m_display.Button(1, false);
     m_display.MoveTo(canvas, to + QPoint(40, 40));
     EXPECT_TRUE(CRealDisplay::WaitFor([&] { return !tip.isVisible(); })) << "the tip stayed after the drag";
-}
-
 }
 
 // Item: in a number field of the property pane the editing keys act on the field, not the design.
@@ -769,4 +767,6 @@ TEST_F(DesignFocus, ToolsThatWaitSayWhatForAtEachStep)
     key(CRealDisplay::KeyEscape);
     ChooseMenuItem(32862);
     expectPrompt(52550, "two-side input");
+}
+
 }  // namespace

@@ -159,7 +159,7 @@ TEST_F(ConfigSheet, GridSaveWritesTheTypedSpacingOnlyAfterTheConfirmation)
     across->setFocus();
     across->lineEdit()->selectAll();
     QTest::keyClicks(across->lineEdit(), QStringLiteral("1.5"));
-    const QString file = QString::fromStdString(g_GetParamFilePath(L"gridpara.ini").ToUtf8());
+    const QString file = QString::fromStdString(g_GetParamSavePath(L"gridpara.ini").ToUtf8());
     g_DialogSeam().m_answers.push_back(IDCANCEL);
     QTest::mouseClick(W(3836), Qt::LeftButton);
     ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);

@@ -387,7 +387,8 @@ TEST(PropertySheetSave, WithoutAFileFactoryRecordsAndThePage)
     sheet.OnSaveTemplate();
     const STITCH_DEFAULTS after = Load();
     EXPECT_EQ(after.m_VectorPara.m_nLineWidth, 20);
-    const STITCH_DEFAULTS factory;
+    STITCH_DEFAULTS factory;
+    g_SetFactoryFillType(factory.m_FillType);  // a new design's fill values: the satin split on
     EXPECT_EQ(Bytes(after.m_FillType), Bytes(factory.m_FillType));
     EXPECT_EQ(Bytes(after.m_Effect), Bytes(factory.m_Effect));
     EXPECT_EQ(Bytes(after.m_OutlineType), Bytes(factory.m_OutlineType));
