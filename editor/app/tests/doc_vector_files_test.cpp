@@ -24,6 +24,7 @@
 #include "primitives/group_curve.h"
 #include "primitives/nrvprimitive.h"
 #include "primitives/open_curve.h"
+#include "formats/tests/random_bytes.h"
 
 namespace {
 
@@ -292,22 +293,6 @@ TEST_F(VectorFiles, PltAndMetafilesOpenThroughTheDispatch)
         EXPECT_EQ(Messages(), 0u);
     }
 }
-
-namespace {
-
-// The same bytes on every run: the classic 15-bit generator.
-QByteArray RandomBytes(int n)
-{
-    QByteArray b(n, '\0');
-    unsigned state = 1;
-    for (char& c : b) {
-        state = state * 1103515245u + 12345u;
-        c = (char)((state >> 16) & 0xFF);
-    }
-    return b;
-}
-
-}  // namespace
 
 TEST_F(VectorFiles, RefusedFilesSayItOnceAndAddNothing)
 {

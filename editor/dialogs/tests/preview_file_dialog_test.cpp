@@ -19,6 +19,7 @@
 #include "globals/resources.h"
 #include "model/design_file.h"
 #include "model/nrvstyle.h"
+#include "formats/tests/random_bytes.h"
 
 namespace {
 
@@ -273,22 +274,6 @@ TEST_F(PreviewFileDialog, OptionsOpenOnThreeJumpsAndColourChangeEachTime)
         EXPECT_EQ(r.values.value(QStringLiteral("m_nStopCode")).toInt(), 0);
     }
     EXPECT_EQ(seam.m_dialogRequests[1].values.value(QStringLiteral("m_bObjectOutline")).toInt(), 1);
-}
-
-}  // namespace
-
-namespace {
-
-// The same bytes on every run: the classic 15-bit generator.
-QByteArray RandomBytes(int n)
-{
-    QByteArray b(n, '\0');
-    unsigned state = 1;
-    for (char& c : b) {
-        state = state * 1103515245u + 12345u;
-        c = (char)((state >> 16) & 0xFF);
-    }
-    return b;
 }
 
 }  // namespace
