@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "afxmsgbox.h"
@@ -138,6 +141,101 @@ TEST_F(ProgramFolder, FirstTextIsLettersTheTemplateSavesAndTheMotifFillFindsItsM
     CNrvPComplex* bare = DrawFill(O + 20000);
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->GetStitchCount(), 0);
+}
+
+// A user's first complex fill, with the factory values the build ships: a 60 mm pentagon drawn
+// with its tool, Enter three times, Other > Save as DST. The machine file sews it: no needle move
+// is longer than one DST record can carry, so none hides behind jump records as a float.
+TEST_F(ProgramFolder, FirstComplexFillSavedAsDstSewsWithoutFloats)
+{
+    ASSERT_TRUE(Start());
+    m_view = F()->GetActiveEmbView();
+    ASSERT_NE(m_view, nullptr);
+    F()->show();
+    // The shipped template holds the code's factory satin, and a new design takes it.
+    STITCH_DEFAULTS shipped;
+    ASSERT_EQ(g_LoadStitchDefaults(shipped), ParamFileLoad::Loaded);
+    CStitchFillType factory;
+    g_SetFactoryFillType(factory);
+    EXPECT_EQ(shipped.m_FillType.m_Satin.m_bAutoSplit, factory.m_Satin.m_bAutoSplit);
+    EXPECT_EQ(shipped.m_FillType.m_Satin.m_nSplitLength, factory.m_Satin.m_nSplitLength);
+    EXPECT_EQ(S().m_DefFillType.m_Satin.m_bAutoSplit, factory.m_Satin.m_bAutoSplit);
+    ASSERT_EQ(S().m_DefFillType.m_nStitchType, FILL_SATIN);
+
+    // Tool > Complex Fill: five clicks (1000 units are a millimetre), Enter three times.
+    ASSERT_TRUE(R()->TriggerCommand(32864));
+    const double r = 31550;
+    for (int i = 0; i < 5; ++i) {
+        const double a = -1.5707963267948966 + 2 * 3.141592653589793 * i / 5;
+        Click(O + 35000 + (int)std::lround(r * std::cos(a)), O + 35000 + (int)std::lround(r * std::sin(a)));
+    }
+    Key(VK_RETURN);
+    Key(VK_RETURN);
+    Key(VK_RETURN);
+    ASSERT_EQ(S().m_listObject.GetCount(), 1);
+    auto* fill = dynamic_cast<CNrvPComplex*>(Last());
+    ASSERT_NE(fill, nullptr);
+    CList<CTPoint, CTPoint> corners;
+    int closed = 0;
+    fill->GetControlPoints(corners, closed);
+    ASSERT_EQ(corners.GetCount(), 5);
+    int left = INT_MAX, right = INT_MIN;
+    for (POSITION p = corners.GetHeadPosition(); p;) {
+        const CTPoint c = corners.GetNext(p);
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+    }
+    EXPECT_NEAR(right - left, 60000, 1000);
+    ASSERT_TRUE(fill->IsGenerated());
+    ASSERT_GT(fill->GetStitchCount(), 1000);
+
+    const QString path = m_dir.filePath(QStringLiteral("first.dst"));
+    g_DialogSeam().m_fileAnswers.push_back({TRUE, frametest::C(path), 1});
+    ASSERT_TRUE(R()->TriggerCommand(33691));  // Other > Save as DST
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray dst = file.readAll();
+    ASSERT_GT(dst.size(), 512 + 3);
+
+    // The records read by the format's rules: a move in tenths of a millimetre made of digits
+    // 1, 3, 9, 27 and 81, a jump when bit 7 of the third byte is set, the end at 00 00 F3.
+    struct Digit {
+        int byte, bit, dx, dy;
+    };
+    const Digit digits[] = {{0, 0, 1, 0},   {0, 1, -1, 0},  {0, 2, 9, 0},   {0, 3, -9, 0},  {0, 7, 0, 1},
+                            {0, 6, 0, -1},  {0, 5, 0, 9},   {0, 4, 0, -9},  {1, 0, 3, 0},   {1, 1, -3, 0},
+                            {1, 2, 27, 0},  {1, 3, -27, 0}, {1, 7, 0, 3},   {1, 6, 0, -3},  {1, 5, 0, 27},
+                            {1, 4, 0, -27}, {2, 2, 81, 0},  {2, 3, -81, 0}, {2, 5, 0, 81},  {2, 4, 0, -81}};
+    long x = 0, y = 0, lastX = 0, lastY = 0;
+    bool sewn = false;
+    int jumps = 0, hidden = 0, stitches = 0;
+    double longest = 0;
+    for (int at = 512; at + 3 <= dst.size(); at += 3) {
+        const auto* rec = reinterpret_cast<const unsigned char*>(dst.constData() + at);
+        if (rec[2] == 0xF3) break;
+        for (const Digit& d : digits)
+            if (rec[d.byte] & (1 << d.bit)) {
+                x += d.dx;
+                y += d.dy;
+            }
+        if (rec[2] & 0x80) {
+            ++jumps;
+            continue;
+        }
+        // A penetration: the thread runs from the one before, across every jump between.
+        const double length = std::hypot(double(x - lastX), double(y - lastY));
+        if (sewn && jumps > 0 && length > 121) {
+            ++hidden;
+            longest = std::max(longest, length);
+        }
+        sewn = true;
+        ++stitches;
+        jumps = 0;
+        lastX = x;
+        lastY = y;
+    }
+    EXPECT_GT(stitches, 1000);
+    EXPECT_EQ(hidden, 0) << "the longest is " << longest / 10 << " mm";
 }
 
 // The manual the build made lies beside the programs, and Help > Help hands it to the desktop's

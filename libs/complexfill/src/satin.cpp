@@ -86,11 +86,22 @@ FILL_LINE* g_AppendLine(LINKLIST& points, LINKLIST& lines, const std::vector<tag
 
 void g_GroupOrderToLines(const LINE_END& end, LINKLIST& steps, LINKLIST& points, LINKLIST& lines,
                          bool travelToMidpoint, const tagSunkenPoint* start) {
+    // Every travel leaves from where the needle is: a bare step there would be one long stitch, cut
+    // later into jumps that float over the fill. The connections between groups begin at an end of
+    // the last row sewn, and the run to the far rows of the end group under rows still to come, so
+    // the run from the needle stays inside the region.
+    const auto leaveFromNeedle = [&](std::vector<tagSunkenPoint>& travel) {
+        if (!lines.Tail) return;
+        const tagSunkenPoint& at = *PointOf(DataOf<FILL_LINE>(lines.Tail)->Last);
+        if (!travel.empty() && travel.front().x == at.x && travel.front().y == at.y) return;
+        travel.insert(travel.begin(), tagSunkenPoint::At(at.x, at.y));
+    };
     for (LINKNODE* sn = steps.Head; sn; sn = sn->Next) {
         ORDER_STEP& step = *DataOf<ORDER_STEP>(sn);
         if (step.Travel.Head) {
             std::vector<tagSunkenPoint> travel;
             for (LINKNODE* n = step.Travel.Head; n; n = n->Next) travel.push_back(*PointOf(n));
+            leaveFromNeedle(travel);
             g_AppendLine(points, lines, travel, 2, -1, 0);
         }
         const std::vector<FILL_SEGMENT*> rows = g_WalkedRows(step);
@@ -131,6 +142,7 @@ void g_GroupOrderToLines(const LINE_END& end, LINKLIST& steps, LINKLIST& points,
             }
             // The last row walked is entered where it is sewn from.
             if (!travelToMidpoint && lines.Head) travel.push_back(RowPoints(*rows[n - 1], back).front());
+            leaveFromNeedle(travel);
             g_AppendLine(points, lines, travel, 2, -1, 0);
             entered = true;
         }

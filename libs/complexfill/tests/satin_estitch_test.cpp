@@ -173,6 +173,47 @@ TEST(SatinEngine, JoinsStayInsideAGroupAndTheEndRowComesLast) {
     }
 }
 
+// Every run the needle travels leaves from where the line before it ended: a gap there would be
+// one long stitch, later cut into jumps floating over the fill. A rectangle whose end lies half way
+// up its side (the rows beyond the end row are reached by a run through their middles), and the U.
+TEST(SatinEngine, EveryTravelLeavesFromWhereTheNeedleIs) {
+    struct Case {
+        std::vector<dPOINT> contour;
+        tagSunkenPoint end;
+    };
+    const std::vector<Case> cases = {
+        {{dPOINT(0, 0), dPOINT(300, 0), dPOINT(300, 200), dPOINT(0, 200)}, tagSunkenPoint::At(300, 100)},
+        {{dPOINT(0, 0), dPOINT(300, 0), dPOINT(300, 200), dPOINT(200, 200), dPOINT(200, 100), dPOINT(100, 100),
+          dPOINT(100, 200), dPOINT(0, 200)},
+         tagSunkenPoint::At(250, 150)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contour.size());
+        plorwin_test::RegionFixture r;
+        r.Contour(c.contour, 0);
+        r.Direction(0, 0, 10, 0);
+        DECOMPOSE_INPUT in;
+        in.Spacing = 10;
+        in.Start = tagSunkenPoint::At(0, 0);
+        in.End = c.end;
+        FILL_DECOMPOSITION dec;
+        SEWING_ORDER order;
+        ASSERT_TRUE(g_DecomposeAndOrder(kDecomposeSatin, r.region, r.points, in, 3, dec, order));
+        Lines f;
+        g_GroupOrderToLines(dec.NearEnd, order.Order, f.points, f.lines, false, &in.Start);
+        int travels = 0;
+        for (LINKNODE* n = f.lines.Head; n; n = n->Next) {
+            const plorwin::FILL_LINE& l = *DataOf<plorwin::FILL_LINE>(n);
+            if (l.Kind != 2 || !n->Prev) continue;
+            ++travels;
+            const tagSunkenPoint& from = *PointOf(DataOf<plorwin::FILL_LINE>(n->Prev)->Last);
+            EXPECT_NEAR(PointOf(l.First)->x, from.x, 1e-9);
+            EXPECT_NEAR(PointOf(l.First)->y, from.y, 1e-9);
+        }
+        EXPECT_GT(travels, 0);
+    }
+}
+
 // A U whose left arm is one row high and sewn first: that row begins at its end nearest the start
 // point, at either end.
 TEST(SatinEngine, FirstRowBeginsAtTheEndNearestTheStart) {
