@@ -2,7 +2,13 @@
 // cursor, exactly what a repaint of the whole window draws, with no lines of an earlier cursor
 // position and no second stitch cursor left behind.
 #include <QDir>
+#include <QScrollBar>
 
+#include <algorithm>
+
+#include "model/tests/style_test_support.h"
+#include "panes/primitivelist_bar.h"
+#include "panes/primitivelist_view.h"
 #include "tools/tests/tool_test_support.h"
 
 namespace {
@@ -118,6 +124,96 @@ TEST_F(DesignWindowOverlay, DrawingARingLeavesOneStitchCursor)
     Move(Px(O + 4000, O + 3000), Qt::NoModifier, Qt::NoButton);
     ASSERT_EQ(S().m_listObject.GetCount(), 2);
     ExpectAsRepainted(QStringLiteral("ring_after_run"));
+}
+
+// The object list beside the window, as the frame shows it: its clicks reach this window.
+class ObjectListClick : public DesignWindowOverlay {
+protected:
+    struct ListFrame : ToolFrame {
+        CNrvEmbView* view = nullptr;
+        CNrvEmbView* GetActiveEmbView() override { return view; }
+    };
+    void SetUp() override
+    {
+        DesignWindowOverlay::SetUp();
+        // The handles in the factory colours the program sets at start-up: left at zero they are
+        // drawn in the ground's colour and show nothing on it.
+        savedHandle = g_clrHotPointRect;
+        savedHandleFill = g_clrHotPointFill;
+        g_clrHotPointRect = g_clrHotPointFill = 0xE1E1E1;
+        g_RebuildColorPens();
+        listFrame.view = view;
+        g_SetFrameServices(&listFrame);
+        view->RegisterCommands();
+        // Two boxes of stitches in colours of their own. A ends where the short jump to B starts, so
+        // that the jump, drawn as selected with either, lies in what either's repaint covers; A's
+        // left and top handles lie outside B's.
+        A = modeltest::Append(S(), {CPoint(O, O), CPoint(O + 1500, O), CPoint(O + 1500, O + 800), CPoint(O, O + 800),
+                                    CPoint(O, O), CPoint(O + 1500, O + 800)});
+        A->SetColorIndex(1);
+        B = modeltest::Append(S(), {CPoint(O + 2000, O + 1200), CPoint(O + 3500, O + 1200), CPoint(O + 3500, O + 2000),
+                                    CPoint(O + 2000, O + 2000), CPoint(O + 2000, O + 1200)});
+        B->SetColorIndex(2);
+        S().DeselectAll();
+        bar = new CPrimitivelistBar(QStringLiteral("list"));
+        bar->resize(320, 520);
+        bar->show();
+        QCoreApplication::processEvents();
+        bar->SetStyle(&S());
+        list = bar->GetView();
+    }
+    void TearDown() override
+    {
+        delete bar;
+        g_clrHotPointRect = savedHandle;
+        g_clrHotPointFill = savedHandleFill;
+        DesignWindowOverlay::TearDown();
+    }
+    BOOL Run(UINT id) { return listFrame.reg.TriggerCommand(id); }
+    // A click on the middle of an object's picture in its row.
+    void ClickRow(CNrvPrimitive* o)
+    {
+        for (POSITION p = list->m_listRows.GetHeadPosition(); p;) {
+            const CDrawItemUnitRect* row = list->m_listRows.GetNext(p);
+            if (row->m_pObject != o) continue;
+            const CPoint c = row->m_rcThumb.CenterPoint();
+            const QPoint at(c.x - list->horizontalScrollBar()->value(), c.y - list->verticalScrollBar()->value());
+            QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            return;
+        }
+        ADD_FAILURE() << "no row of the object";
+    }
+
+    ListFrame listFrame;
+    modeltest::KeptRun *A = nullptr, *B = nullptr;
+    CPrimitivelistBar* bar = nullptr;
+    CPrimitivelistView* list = nullptr;
+    int savedHandle = 0, savedHandleFill = 0;
+};
+
+TEST_F(ObjectListClick, AClickOnAnotherObjectsRowLeavesNoMarksOfTheOldSelection)
+{
+    ASSERT_TRUE(Run(32850));
+    ASSERT_EQ(view->m_nCurToolId, 0);
+    Move(Px(O - 2000, O + 4000), Qt::NoModifier, Qt::NoButton);
+    const QImage none = Repainted();
+
+    ClickRow(A);
+    ASSERT_TRUE(A->IsSelected());
+    ExpectAsRepainted(QStringLiteral("object_list_first_row"));
+    const QImage withA = Shown();
+    EXPECT_NE(withA, none) << "the selection's marks show";
+
+    // A's corner lies outside what B's extent alone repaints (32 pixels around it).
+    const QPoint gap = Px(O + 2000, O + 1200) - Px(O, O);
+    ASSERT_GT(std::min(gap.x(), gap.y()), 40);
+
+    ClickRow(B);
+    ASSERT_FALSE(A->IsSelected());
+    ASSERT_TRUE(B->IsSelected());
+    ASSERT_EQ(view->m_nCurToolId, 0);
+    ExpectAsRepainted(QStringLiteral("object_list_other_row"));
 }
 
 }  // namespace
