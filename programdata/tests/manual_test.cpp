@@ -185,6 +185,17 @@ protected:
         frametest::ProcessEventsFor(20);
         if (!m_out.isEmpty()) F()->grab().save(m_out + QLatin1String(name) + QStringLiteral(".png"));
     }
+    // The design saved as a user saves it, by File > Save As or File > Save as DST, into the folder
+    // of designs that the browser's picture shows (browser_tests' ManualPictures reads it there).
+    void SaveDesign(const char* name)
+    {
+        const QString folder = (m_out.isEmpty() ? m_dir.path() + QLatin1Char('/') : m_out) + QStringLiteral("designs/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString path = folder + QLatin1String(name);
+        g_DialogSeam().m_fileAnswers.push_back({TRUE, frametest::C(path), 1});
+        Command(path.endsWith(QLatin1String(".dst")) ? 33691 : 57604);  // Save as DST, Save As
+        EXPECT_GT(QFileInfo(path).size(), 512) << name;
+    }
     int Stitches()
     {
         S().CountAllStitches();
@@ -210,6 +221,7 @@ TEST_F(ManualPictures, TheEditorDrawsWhatEachStitchTypeAndEffectSews)
         EXPECT_EQ(S().m_listObject.GetCount(), 1);
         EXPECT_GT(Stitches(), 4);
         Sample(l.name);
+        if (l.tool == 32878) SaveDesign("Rope.dst");
     }
     // A column clicked rail against rail.
     Clear();
@@ -218,6 +230,7 @@ TEST_F(ManualPictures, TheEditorDrawsWhatEachStitchTypeAndEffectSews)
     Key(VK_RETURN);
     EXPECT_GT(Stitches(), 10);
     Sample("stitch_column");
+    SaveDesign("Column.nvd");
     // Sequins along a line.
     Clear();
     Command(33291);
@@ -243,6 +256,8 @@ TEST_F(ManualPictures, TheEditorDrawsWhatEachStitchTypeAndEffectSews)
         Command(f.command);
         EXPECT_GT(Stitches(), 10);
         const QImage picture = Sample(f.name);
+        if (f.command == 32918) SaveDesign("Satin fill.dst");
+        if (f.command == 32920) SaveDesign("Tatami fill.nvd");
         // Each type sews something of its own.
         EXPECT_NE(picture, previous);
         previous = picture;
@@ -297,6 +312,9 @@ TEST_F(ManualPictures, TheEditorWithAFirstDesignASequinRunAndAPicture)
         m_view->OnPalettePick(colour);
     }
     if (!m_out.isEmpty()) Design().save(m_out + QStringLiteral("first_design.png"));
+    // Saved as a machine file and as a design: the window takes the design's name.
+    SaveDesign("Norvane.dst");
+    SaveDesign("Norvane.nvd");
     // The window with the fill selected: its values on the property pane.
     Command(32850);
     S().DeselectAll();
