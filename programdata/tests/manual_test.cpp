@@ -18,6 +18,7 @@
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
+#include "panes/color_palette_bar.h"
 #include "primitives/nrvprimitive.h"
 #include "program_folder.h"
 #include "records/hotkeys.h"
@@ -239,9 +240,9 @@ TEST_F(ManualPictures, TheEditorDrawsWhatEachStitchTypeAndEffectSews)
     EXPECT_GT(Stitches(), 4);
     Sample("sequin_run");
 
-    // One fill, given each fill type in turn from the Stitch menu.
+    // One fill of 45 by 30 mm, given each fill type in turn from the Stitch menu.
     Clear();
-    ASSERT_NE(DrawFill(O), nullptr);
+    ASSERT_NE(DrawFill(O, 45000, 30000), nullptr);
     const struct {
         UINT command;
         const char* name;
@@ -289,7 +290,7 @@ TEST_F(ManualPictures, TheEditorWithAFirstDesignASequinRunAndAPicture)
     Clicks({{O, O}, {O + 5000, O - 3000}, {O + 10000, O}, {O + 15000, O - 3000}});
     Key(VK_RETURN);
     Command(32866);
-    Clicks({{O, O + 16000}, {O + 15000, O + 16000}});
+    Clicks({{O, O + 28000}, {O + 15000, O + 28000}});
     g_DialogSeam().m_answers = {IDOK};
     g_DialogSeam().m_valueAnswers = {QVariantMap{{QStringLiteral("m_strText"), QStringLiteral("Norvane")}}};
     Key(VK_RETURN);
@@ -303,13 +304,20 @@ TEST_F(ManualPictures, TheEditorWithAFirstDesignASequinRunAndAPicture)
         }
         EXPECT_GT(o->GetStitchCount(), 0);
     }
-    // Coloured as a user colours them: selected, then the palette's colour picked.
+    // Coloured as a user colours them: the select tool, the object selected, a click on a colour of
+    // the palette bar.
+    Command(32850);
+    CColorPaletteBar* palette = F()->GetColorPaletteBar();
+    ASSERT_NE(palette, nullptr);
     int colour = 0;
     for (POSITION p = S().m_listObject.GetHeadPosition(); p; ++colour) {
         auto* o = static_cast<CNrvPrimitive*>(S().m_listObject.GetNext(p));
         S().DeselectAll();
         o->SetSelected(1);
-        m_view->OnPalettePick(colour);
+        const QPoint cell = palette->GetCellRect(colour - palette->GetPage() * palette->GetCellsPerPage()).center();
+        ASSERT_EQ(palette->HitCell(cell), colour);
+        QTest::mouseClick(palette->GetCellArea(), Qt::LeftButton, Qt::NoModifier, cell);
+        EXPECT_EQ(o->GetColorIndex(), colour);
     }
     if (!m_out.isEmpty()) Design().save(m_out + QStringLiteral("first_design.png"));
     // Saved as a machine file and as a design: the window takes the design's name.

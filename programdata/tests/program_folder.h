@@ -85,20 +85,21 @@ protected:
         QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, Qt::NoModifier, p);
     }
     void Key(UINT vk) { m_view->OnKeyDown(vk, 1, 0); }
-    // A 150 by 100 mm complex fill drawn with its tool at x, with stitches.
-    CNrvPComplex* DrawFill(int x)
+    // A complex fill drawn with its tool at x, with stitches: 15 by 10 mm unless told (1000 design
+    // units are a millimetre).
+    CNrvPComplex* DrawFill(int x, int width = 15000, int height = 10000)
     {
         const int before = (int)S().m_listObject.GetCount();
         if (!R()->TriggerCommand(32864)) return nullptr;
         Click(x, O + 3000);
-        Click(x + 15000, O + 3000);
-        Click(x + 15000, O + 13000);
-        Click(x, O + 13000);
+        Click(x + width, O + 3000);
+        Click(x + width, O + 3000 + height);
+        Click(x, O + 3000 + height);
         Key(VK_RETURN);
         Key(VK_RETURN);
         // The stitch direction, across.
-        Click(x, O + 8000);
-        Click(x + 15000, O + 8000);
+        Click(x, O + 3000 + height / 2);
+        Click(x + width, O + 3000 + height / 2);
         if ((int)S().m_listObject.GetCount() != before + 1) return nullptr;
         auto* fill = dynamic_cast<CNrvPComplex*>(Last());
         if (fill && !fill->IsGenerated()) {
