@@ -442,6 +442,7 @@ BOOL g_RunPreviewFileDialog(const NRV_FILE_DIALOG& request, QWidget* parent, CSt
     const QStringList filters = dialog.nameFilters();
     if (request.nFilterIndex >= 1 && request.nFilterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.nFilterIndex - 1]);
+    g_NameAfterChosenType(&dialog, request.strDefExt);
     dialog.m_bImageMode = request.nPreviewMode == NRV_PREVIEW_IMAGE ? 1 : 0;
     dialog.m_nRecognizeA = recognize[0];
     dialog.m_nRecognizeB = recognize[1];

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTreeView>
@@ -89,6 +90,32 @@ void g_KeepFileColumnsWhole(QFileDialog* dialog)
     if (!dialog || dialog->property("nrvColumnsKept").toBool()) return;
     dialog->setProperty("nrvColumnsKept", true);
     new FileColumnsKeeper(dialog);
+}
+
+void g_NameAfterChosenType(QFileDialog* dialog, const CString& defExt)
+{
+    if (!dialog || dialog->acceptMode() != QFileDialog::AcceptSave) return;
+    const QString fallback = Q(defExt);
+    // "(*.DST) Tajima (*.DST *.dst)": the first plain "*.ext" of the patterns in the last brackets.
+    auto follow = [dialog, fallback](const QString& filter) {
+        QString suffix = fallback;
+        const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+        const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+        if (open >= 0 && close > open) {
+            static const QRegularExpression plain(QStringLiteral("^\\*\\.([A-Za-z0-9_]+)$"));
+            const QString masks = filter.mid(open + 1, close - open - 1);
+            for (const QString& mask : masks.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                const QRegularExpressionMatch m = plain.match(mask);
+                if (m.hasMatch()) {
+                    suffix = m.captured(1);
+                    break;
+                }
+            }
+        }
+        dialog->setDefaultSuffix(suffix);
+    };
+    QObject::connect(dialog, &QFileDialog::filterSelected, dialog, follow);
+    follow(dialog->selectedNameFilter());
 }
 
 int g_TitleWidthNeeded(const QWidget* window)
@@ -303,6 +330,7 @@ BOOL CDialogSeam::FileDialog(const NRV_FILE_DIALOG& request, CString& path, int&
     dialog.setNameFilters(filters);
     if (request.nFilterIndex >= 1 && request.nFilterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.nFilterIndex - 1]);
+    g_NameAfterChosenType(&dialog, request.strDefExt);
     if (!request.strFileName.IsEmpty()) dialog.selectFile(Q(request.strFileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return FALSE;
     path = C(dialog.selectedFiles().first());

@@ -40,6 +40,9 @@ CString g_FileDialogTitle(const NRV_FILE_DIALOG& request);
 // Makes a file dialog wide enough, whenever it shows, that its file list shows the size, type and
 // date of a file whole beside the name.
 void g_KeepFileColumnsWhole(QFileDialog* dialog);
+// In a save dialog, a name typed without an extension takes the extension of the type chosen in
+// the dialog, as the system's own save dialogs do; a type without one (all files) gives defExt.
+void g_NameAfterChosenType(QFileDialog* dialog, const CString& defExt);
 
 // The width a window needs for its title to show whole beside the icon and buttons that the
 // window frame puts in the title bar.

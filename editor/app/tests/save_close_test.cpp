@@ -3,7 +3,14 @@
 // has gone or rows of objects that have gone.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,6 +27,7 @@
 #include "globals/dialog_seam.h"
 #include "globals/frame_services.h"
 #include "globals/resources.h"
+#include "globals/settings.h"
 #include "model/design_file.h"
 #include "model/nrvstyle.h"
 #include "panes/primitivelist_bar.h"
@@ -166,6 +174,59 @@ TEST_F(SaveAndClose, AfterSaveAsDstTheNativeDesignAsksForItsOwnFile)
     EXPECT_EQ(g_DialogSeam().m_fileRequests[2].strDefExt, CString(L"NVD"));
     EXPECT_EQ(ReadAll(Path("m.dst")), dst);
     EXPECT_EQ(ObjectsIn(Path("m.nvd")), 1);
+}
+
+// File > Save As, a type picked in "Files of type" and a name typed without an extension: the file
+// is named after the type and written in it, as the platform's own save dialogs do; "All Files"
+// keeps the native extension.
+TEST_F(SaveAndClose, SaveAsNamesAFileAfterTheTypeChosenInTheDialog)
+{
+    Edit(0);
+    g_strSaveFileNvdPath = C(Path("start.nvd"));  // the dialog opens in the test's folder
+    g_DialogSeam().SetScripted(false);
+    struct Row {
+        int type;  // the entry of "Files of type": NVD, DST, DSB, DSZ, DXF, All Files
+        const char* typed;
+        const char* written;
+        QByteArray start;
+    };
+    const Row rows[] = {
+        {1, "one", "one.DST", QByteArray("LA:one")},
+        {3, "two", "two.DSZ", QByteArray("LA:two")},
+        {4, "three", "three.DXF", QByteArray("999")},
+        {5, "four", "four.NVD", QByteArray()},
+    };
+    for (const Row& r : rows) {
+        bool shown = false;
+        QTimer::singleShot(300, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            shown = true;
+            auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+            if (!types || !name || !buttons || types->count() != 6) {
+                dialog->reject();
+                return;
+            }
+            // The type picked with the arrow keys, as from the keyboard.
+            for (int i = types->currentIndex(); i < r.type; ++i) QTest::keyClick(types, Qt::Key_Down);
+            name->clear();
+            QTest::keyClicks(name, QString::fromUtf8(r.typed));
+            buttons->button(QDialogButtonBox::Save)->click();
+        });
+        R()->GetAction(57604)->trigger();
+        ASSERT_TRUE(shown) << r.typed;
+        const QByteArray bytes = ReadAll(Path(r.written));
+        EXPECT_FALSE(bytes.isEmpty()) << r.written;
+        EXPECT_TRUE(bytes.startsWith(r.start)) << r.written;
+        if (r.start.isEmpty()) EXPECT_EQ(ObjectsIn(Path(r.written)), 1);
+        EXPECT_EQ(Caption(), QString::fromUtf8(r.written));
+    }
+    g_DialogSeam().SetScripted(true);
+    EXPECT_FALSE(QFile::exists(Path("one.NVD")));
+    EXPECT_FALSE(QFile::exists(Path("two.NVD")));
+    EXPECT_FALSE(QFile::exists(Path("three.NVD")));
 }
 
 TEST_F(SaveAndClose, TheObjectListLetsGoOfAClosedDesign)
