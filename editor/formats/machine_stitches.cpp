@@ -9,6 +9,12 @@ namespace {
 // Halves rounded down, so a design on one point lands on the origin wherever it was.
 long long FloorHalf(long long v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
+long long FloorToStep(long long v)
+{
+    const long long r = v % MACHINE_UNITS_PER_STEP;
+    return r < 0 ? v - r - MACHINE_UNITS_PER_STEP : v - r;
+}
+
 }  // namespace
 
 bool CMachineStitchCollector::Add(long long x, long long y, const CStitchPos& codes)
@@ -38,8 +44,10 @@ void CMachineStitchCollector::TakeCentred(CStitchPosList& out)
     const long long left = m_x0 + m_minX, top = m_y0 + m_minY;
     const long long right = m_x0 + (m_maxX == m_minX ? m_minX + 1 : m_maxX);
     const long long bottom = m_y0 + (m_maxY == m_minY ? m_minY + 1 : m_maxY);
-    const long long ox = m_x0 + DESIGN_ORIGIN - FloorHalf(left + right);
-    const long long oy = m_y0 + DESIGN_ORIGIN - FloorHalf(top + bottom);
+    // The centre taken down to the file's own 0.1 mm grid: half a step off it, the stitches of a
+    // design an odd number of steps wide would each be rounded when it is written out again.
+    const long long ox = DESIGN_ORIGIN - FloorToStep(FloorHalf(left + right) - m_x0);
+    const long long oy = DESIGN_ORIGIN - FloorToStep(FloorHalf(top + bottom) - m_y0);
     for (CStitchPos& s : m_stitches) {
         s.x = (int)(s.x + ox);
         s.y = (int)(s.y + oy);

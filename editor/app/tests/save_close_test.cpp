@@ -229,6 +229,35 @@ TEST_F(SaveAndClose, SaveAsNamesAFileAfterTheTypeChosenInTheDialog)
     EXPECT_FALSE(QFile::exists(Path("three.NVD")));
 }
 
+// A stitch file opened and saved as DST again keeps every stitch where it was, also when the
+// design is an odd number of 0.1 mm steps wide and so has no whole step at its centre.
+TEST_F(SaveAndClose, ADstOpenedAndSavedAgainKeepsEveryStitch)
+{
+    // Records by the format's rules (x: bit 2 of byte 0 is +9, bit 3 is -9; y: bit 5 is +9),
+    // 2.7 mm wide and 0.9 mm high: a stitch at the start, three 0.9 mm to the right, one up, one
+    // back to the left, the end record.
+    const QByteArray records("\x00\x00\x03"
+                             "\x04\x00\x03\x04\x00\x03\x04\x00\x03"
+                             "\x20\x00\x03"
+                             "\x08\x00\x03"
+                             "\x00\x00\xF3\x1A",
+                             22);
+    QByteArray file(512, ' ');
+    file.replace(0, 3, "LA:");
+    file.append(records);
+    QFile in(Path("odd.dst"));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(file);
+    in.close();
+    OpenThroughMenu(Path("odd.dst"));
+    ASSERT_EQ(Q(Doc()->GetTitle()), QStringLiteral("odd"));
+    AnswerFile(Path("again.dst"));
+    ASSERT_TRUE(R()->TriggerCommand(33691));  // Other > Save as DST
+    const QByteArray again = ReadAll(Path("again.dst"));
+    ASSERT_EQ(again.size(), 512 + records.size());
+    EXPECT_EQ(again.mid(512).toHex(' ').toStdString(), records.toHex(' ').toStdString());
+}
+
 TEST_F(SaveAndClose, TheObjectListLetsGoOfAClosedDesign)
 {
     CPrimitivelistBar* pane = F()->m_wndPrimitivelistBar;

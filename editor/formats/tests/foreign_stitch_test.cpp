@@ -66,11 +66,12 @@ TEST(ForeignImport, FlagsNeedlesAndCentring)
     EXPECT_EQ(v[3].nFuncCode, 8);
     EXPECT_EQ(v[3].nNeedle, 1);
     EXPECT_EQ(v[4].nNeedle, 0);
-    // 0..400 by 0..100 units, centred: the halves of 400 and 100.
+    // 0..400 by 0..100 units, centred: the halves of 400 and 100, each taken down to a whole
+    // 0.1 mm step so that the stitches stay on the file's grid.
     EXPECT_EQ(v[0].x, O - 200);
     EXPECT_EQ(v[5].x, O + 200);
-    EXPECT_EQ(v[0].y, O - 50);
-    EXPECT_EQ(v[5].y, O + 50);
+    EXPECT_EQ(v[0].y, O);
+    EXPECT_EQ(v[5].y, O + 100);
     // 21 colour blocks: the changes carry 1 to 19, then 0.
     CStitchPosList blocks;
     ASSERT_EQ(g_ConvertForeignPoints(Blocks(20), blocks), 1);

@@ -212,8 +212,9 @@ TEST(PesImport, JumpCopiesColourChangesAndPalette)
     CStitchPosList out;
     CList<int, int> palette;
     ASSERT_EQ(g_ConvertPesBlocks(blocks, out, palette), 1);
-    // x 1000..13500, y 0..1500 centred on the origin.
-    const int ox = O - 7250, oy = O - 750;
+    // x 1000..13500, y 0..1500 centred on the origin, the centre taken down to a whole 0.1 mm
+    // step from the first stitch (7250 to 7200, 750 to 700), so every stitch stays on the file's grid.
+    const int ox = O - 7200, oy = O - 700;
     const CStitchPos change1 = S(ox + 2000, oy, 8, 0, 1, 1);
     EXPECT_EQ(Vec(out), (std::vector<CStitchPos>{
                             S(ox + 1000, oy),

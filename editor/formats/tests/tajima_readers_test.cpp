@@ -190,11 +190,12 @@ TEST(TbfReader, ControlBytes)
 
 TEST(TajimaReaders, CentredAndCut)
 {
-    // Centred on the design origin; a point-sized design counts as one unit wide.
+    // Centred on the design origin, the centre taken down to a whole 0.1 mm step (a design 0.9 mm
+    // wide has its middle between two steps); a point-sized design counts as one unit wide.
     std::vector<CStitchPos> v = Read(g_ReadDstData, File({0x01, 0, 0x03, 0x04, 0, 0x03, 0x04, 0x00}));
     ASSERT_EQ(v.size(), 2u);
-    EXPECT_EQ(v[0].x, O - 450);
-    EXPECT_EQ(v[1].x, O + 450);
+    EXPECT_EQ(v[0].x, O - 400);
+    EXPECT_EQ(v[1].x, O + 500);
     EXPECT_EQ(v[0].y, O);
     v = Read(g_ReadDsbData, File({0xE0, 0, 0, 0xE0, 0, 0, 0x00}));
     ASSERT_EQ(v.size(), 2u);
