@@ -2,6 +2,8 @@
 
 #include "globals/resources.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
 
@@ -77,6 +79,9 @@ CString g_GetFileTypeFilter(int nType, int bTextOnly) {
 
 CString g_GetMyDocumentsPath() {
     QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // Many desktops make no Documents folder: the file dialogs then start in the home folder,
+    // not beside it with "Documents" as a file name.
+    if (path.isEmpty() || !QFileInfo(path).isDir()) path = QDir::homePath();
     if (path.isEmpty()) return CString();
     return CString::FromUtf8(path.toUtf8().toStdString());
 }

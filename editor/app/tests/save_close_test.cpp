@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -256,6 +257,32 @@ TEST_F(SaveAndClose, ADstOpenedAndSavedAgainKeepsEveryStitch)
     const QByteArray again = ReadAll(Path("again.dst"));
     ASSERT_EQ(again.size(), 512 + records.size());
     EXPECT_EQ(again.mid(512).toHex(' ').toStdString(), records.toHex(' ').toStdString());
+}
+
+// A new user's first File > Open and Save opens in the home folder when it has no Documents
+// folder (many desktops make none), not beside it; with one it opens there.
+TEST_F(SaveAndClose, TheFirstOpenAndSaveStartAtHomeWithoutADocumentsFolder)
+{
+    const QByteArray oldHome = qgetenv("HOME");
+    const QString home = m_dir.filePath(QStringLiteral("anna"));
+    ASSERT_TRUE(QDir().mkpath(home));
+    qputenv("HOME", home.toUtf8());
+    g_strOpenFileNvdPath = CString();
+    g_strSaveFileNvdPath = CString();
+    Edit(0);
+    for (const bool documents : {false, true}) {
+        if (documents) ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/Documents")));
+        const QString expected = documents ? home + QStringLiteral("/Documents") : home;
+        g_DialogSeam().m_fileRequests.clear();
+        g_DialogSeam().m_fileAnswers.push_back({FALSE, CString(), 1});
+        R()->GetAction(57601)->trigger();  // File > Open
+        g_DialogSeam().m_fileAnswers.push_back({FALSE, CString(), 1});
+        R()->GetAction(57603)->trigger();  // File > Save of a design never saved
+        ASSERT_EQ(g_DialogSeam().m_fileRequests.size(), 2u);
+        for (const NRV_FILE_DIALOG& r : g_DialogSeam().m_fileRequests)
+            EXPECT_EQ(QDir::cleanPath(Q(r.strFolder)).toStdString(), expected.toStdString()) << documents;
+    }
+    qputenv("HOME", oldHome);
 }
 
 TEST_F(SaveAndClose, TheObjectListLetsGoOfAClosedDesign)
