@@ -263,7 +263,10 @@ TEST_F(SaveAndClose, ADstOpenedAndSavedAgainKeepsEveryStitch)
 // folder (many desktops make none), not beside it; with one it opens there.
 TEST_F(SaveAndClose, TheFirstOpenAndSaveStartAtHomeWithoutADocumentsFolder)
 {
-    const QByteArray oldHome = qgetenv("HOME");
+    struct HomeBack {
+        QByteArray home = qgetenv("HOME");
+        ~HomeBack() { qputenv("HOME", home); }
+    } homeBack;
     const QString home = m_dir.filePath(QStringLiteral("anna"));
     ASSERT_TRUE(QDir().mkpath(home));
     qputenv("HOME", home.toUtf8());
@@ -282,7 +285,6 @@ TEST_F(SaveAndClose, TheFirstOpenAndSaveStartAtHomeWithoutADocumentsFolder)
         for (const NRV_FILE_DIALOG& r : g_DialogSeam().m_fileRequests)
             EXPECT_EQ(QDir::cleanPath(Q(r.strFolder)).toStdString(), expected.toStdString()) << documents;
     }
-    qputenv("HOME", oldHome);
 }
 
 TEST_F(SaveAndClose, TheObjectListLetsGoOfAClosedDesign)
