@@ -43,6 +43,7 @@ CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea
         // A user's scroll replaces the previous view, as every scroll request does.
         connect(bar, &QScrollBar::actionTriggered, this, [this](int) {
             if (!m_bSettingScroll) RememberPreviousView();
+            m_bKeepMiddle = 0;
         });
     }
     // The frame counts its live views: the last design closed leaves the panes empty.
@@ -210,6 +211,8 @@ void CNrvEmbView::OnInitialUpdate()
     UpdateZoomCombo(m_dScale);
     if (g_bShowCenterGuideLine && style) style->AddCenterGuideLines();
     RegisterCommands();
+    m_szViewport = viewport()->size();
+    m_bKeepMiddle = 1;
     InvalidateAll();
 }
 
