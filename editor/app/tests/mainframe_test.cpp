@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -453,4 +454,35 @@ TEST_F(Frame, TheFirstDesignShowsTheOriginInTheMiddleOfItsWindow)
     ProcessEventsFor(50);
     EXPECT_EQ(second->horizontalScrollBar()->value(), x);
     EXPECT_EQ(second->verticalScrollBar()->value(), y);
+}
+
+// The zoom box names the zoom of the design shown: a click on another design's tab shows that
+// design's zoom there, not the one of the design zoomed last.
+TEST_F(Frame, TheZoomBoxFollowsTheDesignTabClicked)
+{
+    Start();
+    CMainFrame* f = F();
+    f->show();
+    ProcessEventsFor(50);
+    CNrvEmbView* first = f->GetActiveEmbView();
+    ASSERT_TRUE(R()->TriggerCommand(57600));
+    ProcessEventsFor(50);
+    CNrvEmbView* second = f->GetActiveEmbView();
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(R()->TriggerCommand(32962));  // View > Zoom In, on the second design
+    ProcessEventsFor(20);
+    ASSERT_NE(second->m_dScale, first->m_dScale);
+    QComboBox* box = f->GetZoomComboButton();
+    ASSERT_NE(box, nullptr);
+    auto percent = [](CNrvEmbView* v) { return QString::number((int)std::lround(v->m_dScale / g_dTrueScale * 100.0)); };
+    ASSERT_EQ(box->currentText(), percent(second));
+
+    QTabBar* tabs = f->m_pMdiArea->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    for (auto [index, view] : {std::pair{0, first}, std::pair{1, second}}) {
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+        ProcessEventsFor(50);
+        ASSERT_EQ(f->GetActiveEmbView(), view) << index;
+        EXPECT_EQ(box->currentText(), percent(view)) << index;
+    }
 }
