@@ -173,6 +173,12 @@ void CNrvEmbView::resizeEvent(QResizeEvent* event)
             ShowScrollInRulers();
             CopyViewStateToStyle();
         }
+        if (m_bKeepMiddle == 2 && !now.isEmpty()) {
+            OnZoomAllObjects();
+            // The zoom box is the one of the design shown.
+            CNrvEmbView* shown = g_FrameServices().GetActiveEmbView();
+            if (shown && shown != this) shown->UpdateZoomCombo(shown->m_dScale);
+        }
     }
     GetSurfaceImage();
     InvalidateAll();
