@@ -175,6 +175,7 @@ void CNrvEmbView::resizeEvent(QResizeEvent* event)
         }
         if (m_bKeepMiddle == 2 && !now.isEmpty()) {
             OnZoomAllObjects();
+            m_bKeepMiddle = 2;
             // The zoom box is the one of the design shown.
             CNrvEmbView* shown = g_FrameServices().GetActiveEmbView();
             if (shown && shown != this) shown->UpdateZoomCombo(shown->m_dScale);

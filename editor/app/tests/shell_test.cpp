@@ -226,6 +226,16 @@ TEST_F(Shell, AMachineFileOpenedAtTheStartFillsItsWindow)
     const double my = ((rc.top + rc.bottom) / 2.0) * view->m_dScale / 100 - view->verticalScrollBar()->value();
     EXPECT_NEAR(mx, window.width() / 2.0, 2);
     EXPECT_NEAR(my, window.height() / 2.0, 2);
+
+    // View > Zoom In: the user's zoom holds when the window changes size.
+    ASSERT_TRUE(R()->TriggerCommand(32962));
+    const double zoomed = view->m_dScale;
+    const int x = view->horizontalScrollBar()->value(), y = view->verticalScrollBar()->value();
+    F()->resize(F()->width() - 100, F()->height() - 60);
+    frametest::ProcessEventsFor(50);
+    EXPECT_EQ(view->m_dScale, zoomed);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), x);
+    EXPECT_EQ(view->verticalScrollBar()->value(), y);
 }
 
 #ifdef NRV_EDITOR_BINARY
