@@ -173,7 +173,9 @@ void CNrvDocTemplate::Discard(CNrvEmbDoc* doc)
     if (m_docs.empty() && frame && frame == m_pMainFrame) {
         frame->SetStatusStitchNumber(CString());
         frame->SetStatusSize(CString());
+        frame->SetStatusStitchType(CString());
         frame->SetStatusStitchInfo(CString());
+        frame->SetStatusPrompt(CString());
         g_FrameServices().ResetSizeBar();
     }
 }

@@ -594,7 +594,8 @@ BOOL CNrvEmbApp::InitInstance(const QStringList& args)
     // A design that could not be opened has said so; the editor goes on with an empty one.
     if (!opened && !OpenDocumentFile(CString())) return FALSE;
     WriteLog(L"CCommandLineInfo Create successfully");
-    m_pMainFrame->show();
+    // The editor starts over the whole screen, where the status bar has room for a tool's prompt.
+    m_pMainFrame->showMaximized();
     WriteLog(L"MainFrame Create successfully");
 
     m_bStartupComplete = TRUE;

@@ -43,6 +43,7 @@ CNrvEmbView::CNrvEmbView(CNrvEmbDoc* doc, QWidget* parent) : QAbstractScrollArea
         // A user's scroll replaces the previous view, as every scroll request does.
         connect(bar, &QScrollBar::actionTriggered, this, [this](int) {
             if (!m_bSettingScroll) RememberPreviousView();
+            m_bKeepMiddle = 0;
         });
     }
     // The frame counts its live views: the last design closed leaves the panes empty.
@@ -183,15 +184,17 @@ void CNrvEmbView::OnInitialUpdate()
     CNrvStyle* style = GetStyle();
     g_FrameServices().SetViewRulers(this, m_dScale, m_nScrollX, m_nScrollY);
     if (style) g_FrameServices().ShowViewRulers(this, style->m_bShowRuler);
+    int fitAll = 0;
     if (m_pDoc && style) {
         const int kind = g_FrameServices().GetDocumentLoadKind(m_pDoc);
         if (kind == LOAD_NATIVE && style->GetFileVersion() < 110) {
             // Older native designs were laid out around another point: bring them to the origin.
             style->CentreDesignAtOrigin();
-            OnZoomAllObjects();
+            fitAll = 1;
         } else if (kind == LOAD_STITCH_FILE || kind == LOAD_VECTOR_FILE) {
-            OnZoomAllObjects();
+            fitAll = 1;
         }
+        if (fitAll) OnZoomAllObjects();
     }
     CopyViewStateToStyle();
     if (!m_pSlowShowDlg) {
@@ -210,6 +213,8 @@ void CNrvEmbView::OnInitialUpdate()
     UpdateZoomCombo(m_dScale);
     if (g_bShowCenterGuideLine && style) style->AddCenterGuideLines();
     RegisterCommands();
+    m_szViewport = viewport()->size();
+    m_bKeepMiddle = fitAll ? 2 : 1;
     InvalidateAll();
 }
 

@@ -465,5 +465,10 @@ private:
     int m_bSettingScroll = 0;   // the view itself moves the bars
     int m_nScrollW = 0;         // scroll extent in pixels
     int m_nScrollH = 0;
+    // Until the user first scrolls, clicks or types in the view, a change of its size keeps the
+    // first placement while the window still takes its size, as at start-up: 1 the design point in
+    // the middle stays there, 2 all objects are fitted again.
+    int m_bKeepMiddle = 0;
+    QSize m_szViewport;         // the viewport's size at the last placement or resize
     int m_nEscTimerId = 0;      // Qt's id of timer 5
 };

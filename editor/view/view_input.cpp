@@ -500,6 +500,7 @@ void CNrvEmbView::mousePressEvent(QMouseEvent* e)
     // A click on the design takes the keys back from any pane field, so Ctrl+Z and the
     // clipboard keys act on the design again.
     if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+    m_bKeepMiddle = 0;
     const CPoint p(e->position().toPoint().x(), e->position().toPoint().y());
     const UINT flags = MouseFlags(e->buttons(), e->modifiers());
     switch (e->button()) {
@@ -533,6 +534,7 @@ void CNrvEmbView::mouseMoveEvent(QMouseEvent* e)
 
 void CNrvEmbView::wheelEvent(QWheelEvent* e)
 {
+    m_bKeepMiddle = 0;
     UINT flags = MouseFlags(e->buttons(), e->modifiers());
     if (e->modifiers() & Qt::AltModifier) flags |= 0x20;
     // Alt turns a vertical wheel into a horizontal one in Qt; either axis is the step.
@@ -543,6 +545,7 @@ void CNrvEmbView::wheelEvent(QWheelEvent* e)
 
 void CNrvEmbView::keyPressEvent(QKeyEvent* e)
 {
+    m_bKeepMiddle = 0;
     const UINT vk = AfxVirtualKeyFromQt(e->key(), (e->modifiers() & Qt::KeypadModifier) ? 1 : 0);
     NoteKey((int)vk, true);
     if (PreTranslateKey(e->key(), 0)) return e->accept();

@@ -157,11 +157,29 @@ void CNrvEmbView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     if (m_nScrollW > 0) {
-        const int x = horizontalScrollBar()->value(), y = verticalScrollBar()->value();
+        int x = horizontalScrollBar()->value(), y = verticalScrollBar()->value();
+        const QSize now = viewport()->size();
+        if (m_bKeepMiddle && m_szViewport.isValid()) {
+            x += (m_szViewport.width() - now.width()) / 2;
+            y += (m_szViewport.height() - now.height()) / 2;
+        }
+        m_szViewport = now;
         SetScrollExtent(m_nScrollW, m_nScrollH);
         SetScrollPositions(x, y);
+        const int oldX = m_nScrollX, oldY = m_nScrollY;
         m_nScrollX = horizontalScrollBar()->value();
         m_nScrollY = verticalScrollBar()->value();
+        if (m_nScrollX != oldX || m_nScrollY != oldY) {
+            ShowScrollInRulers();
+            CopyViewStateToStyle();
+        }
+        if (m_bKeepMiddle == 2 && !now.isEmpty()) {
+            OnZoomAllObjects();
+            m_bKeepMiddle = 2;
+            // The zoom box is the one of the design shown.
+            CNrvEmbView* shown = g_FrameServices().GetActiveEmbView();
+            if (shown && shown != this) shown->UpdateZoomCombo(shown->m_dScale);
+        }
     }
     GetSurfaceImage();
     InvalidateAll();

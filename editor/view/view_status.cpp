@@ -278,6 +278,8 @@ void CNrvEmbView::OnMDIActivate()
     f.SetStatusStitchInfo(c.strText);
     f.SetPaletteTable(style->m_Palette, style->m_nUsedColorCount);
     f.SelectPaletteColor(style->m_nCurColorIndex);
+    // The zoom box is the frame's, shared by all designs: it shows the zoom of the one shown.
+    UpdateZoomCombo(m_dScale);
 }
 
 void CNrvEmbView::ShowDefaultStitchType()

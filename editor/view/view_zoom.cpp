@@ -56,6 +56,8 @@ void CNrvEmbView::SetScrollPositions(int x, int y)
 
 void CNrvEmbView::RememberPreviousView()
 {
+    // Every zoom and scroll the user asks for comes here: from now on a new size keeps the corner.
+    m_bKeepMiddle = 0;
     m_dPrevScale = m_dScale;
     m_nPrevScrollX = horizontalScrollBar()->value();
     m_nPrevScrollY = verticalScrollBar()->value();

@@ -12,12 +12,16 @@
 #include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
 #include <unistd.h>
+
+#include <cmath>
 
 #include "afxkeystate.h"
 #include "afxpath.h"
@@ -401,5 +405,84 @@ TEST_F(Frame, StatusPanesNeverOverlapAtASmallWindow)
                 << a << ": " << pane->text().toStdString();
         for (int b = a + 2; b <= 10; b += 2)
             EXPECT_FALSE(pane->geometry().intersects(f->GetStatusPane(b)->geometry())) << a << " and " << b;
+    }
+}
+
+// The design at the middle of a design window, in design units.
+static CPoint MiddleOf(CNrvEmbView* view)
+{
+    const QSize s = view->viewport()->size();
+    return CPoint((int)std::lround((s.width() / 2 + view->horizontalScrollBar()->value()) / view->m_dScale * 100),
+                  (int)std::lround((s.height() / 2 + view->verticalScrollBar()->value()) / view->m_dScale * 100));
+}
+
+// The design that the started editor opens shows the design origin in the middle of its window, as
+// File > New does: what is drawn there stays in view when the design is opened again. The window
+// taking its size keeps the origin there until the user scrolls; after that a new size keeps the
+// window's top-left corner.
+TEST_F(Frame, TheFirstDesignShowsTheOriginInTheMiddleOfItsWindow)
+{
+    Start();
+    CMainFrame* f = F();
+    f->show();
+    ProcessEventsFor(50);
+    CNrvEmbView* first = f->GetActiveEmbView();
+    ASSERT_NE(first, nullptr);
+    ASSERT_GT(first->viewport()->width(), 300);
+    const int tolerance = (int)std::ceil(2 * 100 / first->m_dScale);  // two pixels: halves of odd sizes
+    auto atOrigin = [&](CNrvEmbView* v) {
+        const CPoint m = MiddleOf(v);
+        return std::abs(m.x - DESIGN_ORIGIN) <= tolerance && std::abs(m.y - DESIGN_ORIGIN) <= tolerance;
+    };
+    EXPECT_TRUE(atOrigin(first)) << MiddleOf(first).x - DESIGN_ORIGIN << ", " << MiddleOf(first).y - DESIGN_ORIGIN;
+
+    f->resize(f->width() + 200, f->height() + 100);
+    ProcessEventsFor(50);
+    EXPECT_TRUE(atOrigin(first)) << MiddleOf(first).x - DESIGN_ORIGIN << ", " << MiddleOf(first).y - DESIGN_ORIGIN;
+
+    ASSERT_TRUE(R()->TriggerCommand(57600));
+    ProcessEventsFor(50);
+    CNrvEmbView* second = f->GetActiveEmbView();
+    ASSERT_NE(second, first);
+    EXPECT_TRUE(atOrigin(second)) << MiddleOf(second).x - DESIGN_ORIGIN << ", " << MiddleOf(second).y - DESIGN_ORIGIN << " " << second->viewport()->width() << "x" << second->viewport()->height();
+
+    // Scrolled by the user, the window keeps its corner when it changes size.
+    second->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    ProcessEventsFor(20);
+    const int x = second->horizontalScrollBar()->value(), y = second->verticalScrollBar()->value();
+    f->resize(f->width() - 200, f->height() - 100);
+    ProcessEventsFor(50);
+    EXPECT_EQ(second->horizontalScrollBar()->value(), x);
+    EXPECT_EQ(second->verticalScrollBar()->value(), y);
+}
+
+// The zoom box names the zoom of the design shown: a click on another design's tab shows that
+// design's zoom there, not the one of the design zoomed last.
+TEST_F(Frame, TheZoomBoxFollowsTheDesignTabClicked)
+{
+    Start();
+    CMainFrame* f = F();
+    f->show();
+    ProcessEventsFor(50);
+    CNrvEmbView* first = f->GetActiveEmbView();
+    ASSERT_TRUE(R()->TriggerCommand(57600));
+    ProcessEventsFor(50);
+    CNrvEmbView* second = f->GetActiveEmbView();
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(R()->TriggerCommand(32962));  // View > Zoom In, on the second design
+    ProcessEventsFor(20);
+    ASSERT_NE(second->m_dScale, first->m_dScale);
+    QComboBox* box = f->GetZoomComboButton();
+    ASSERT_NE(box, nullptr);
+    auto percent = [](CNrvEmbView* v) { return QString::number((int)std::lround(v->m_dScale / g_dTrueScale * 100.0)); };
+    ASSERT_EQ(box->currentText(), percent(second));
+
+    QTabBar* tabs = f->m_pMdiArea->findChild<QTabBar*>();
+    ASSERT_NE(tabs, nullptr);
+    for (auto [index, view] : {std::pair{0, first}, std::pair{1, second}}) {
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+        ProcessEventsFor(50);
+        ASSERT_EQ(f->GetActiveEmbView(), view) << index;
+        EXPECT_EQ(box->currentText(), percent(view)) << index;
     }
 }

@@ -356,11 +356,14 @@ TEST_F(SaveAndClose, ClosingTheLastDesignEmptiesTheStatusBar)
     Edit(0);
     View()->RefreshStatusAndPanes();
     ASSERT_FALSE(F()->GetStatusText(0).IsEmpty());
+    // Tool > Complex Fill: the status bar names the stitch type it makes.
+    ASSERT_TRUE(R()->TriggerCommand(32864));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(F()->GetStatusText(4).IsEmpty());
     g_DialogSeam().m_answers.push_back(IDNO);
     CloseActive();
     ASSERT_EQ(F()->GetActiveEmbView(), nullptr);
-    EXPECT_TRUE(F()->GetStatusText(0).IsEmpty());
-    EXPECT_TRUE(F()->GetStatusText(2).IsEmpty());
+    for (int element : {0, 2, 4, 6, 8}) EXPECT_TRUE(F()->GetStatusText(element).IsEmpty()) << element;
 }
 
 TEST_F(SaveAndClose, TheSizeBarFollowsAnUndo)

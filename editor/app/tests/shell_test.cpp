@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -187,6 +188,54 @@ TEST_F(Shell, BackupTimerPeriodFollowsTheSettingAndStopsWhenSwitchedOff)
     frame->OnTimer(CMainFrame::ID_TIMER_BACKUP);
     EXPECT_FALSE(frame->IsBackupTimerActive());
     g_bAutoSave = 1;
+}
+
+// A machine file handed to the editor as it starts (a double click on it, the design browser) shows
+// whole and large in its window once the window has its size, not as a speck fitted into the window
+// before it had one.
+TEST_F(Shell, AMachineFileOpenedAtTheStartFillsItsWindow)
+{
+    // A 43.2 mm square in four sides of four stitches each: +x, +y, -x, -y (10.8 mm a stitch).
+    QByteArray dst(512, ' ');
+    dst.replace(0, 3, "LA:");
+    for (const char* side : {"\x00\x04\x07", "\x00\x20\x23", "\x00\x08\x0B", "\x00\x10\x13"})
+        for (int i = 0; i < 4; ++i) dst.append(side, 3);
+    dst.append("\x00\x00\xF3", 3);
+    const QString path = m_dir.filePath(QStringLiteral("square.dst"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dst);
+    f.close();
+
+    ASSERT_TRUE(Start({path}));
+    F()->show();
+    frametest::ProcessEventsFor(50);
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    ASSERT_NE(view, nullptr);
+    CNrvStyle* style = view->GetStyle();
+    ASSERT_GT(style->GetStitchCount(), 0);
+    RECT rc;
+    style->GetVisibleBounds(rc);
+    const QSize window = view->viewport()->size();
+    const double w = (rc.right - rc.left) * view->m_dScale / 100, h = (rc.bottom - rc.top) * view->m_dScale / 100;
+    EXPECT_GT(std::max(w / window.width(), h / window.height()), 0.8) << w << " x " << h << " in " << window.width()
+                                                                      << " x " << window.height();
+    EXPECT_LE(w, window.width());
+    EXPECT_LE(h, window.height());
+    const double mx = ((rc.left + rc.right) / 2.0) * view->m_dScale / 100 - view->horizontalScrollBar()->value();
+    const double my = ((rc.top + rc.bottom) / 2.0) * view->m_dScale / 100 - view->verticalScrollBar()->value();
+    EXPECT_NEAR(mx, window.width() / 2.0, 2);
+    EXPECT_NEAR(my, window.height() / 2.0, 2);
+
+    // View > Zoom In: the user's zoom holds when the window changes size.
+    ASSERT_TRUE(R()->TriggerCommand(32962));
+    const double zoomed = view->m_dScale;
+    const int x = view->horizontalScrollBar()->value(), y = view->verticalScrollBar()->value();
+    F()->resize(F()->width() - 100, F()->height() - 60);
+    frametest::ProcessEventsFor(50);
+    EXPECT_EQ(view->m_dScale, zoomed);
+    EXPECT_EQ(view->horizontalScrollBar()->value(), x);
+    EXPECT_EQ(view->verticalScrollBar()->value(), y);
 }
 
 #ifdef NRV_EDITOR_BINARY

@@ -77,7 +77,11 @@ protected:
     BOOL Start(const QStringList& args = {})
     {
         m_started = true;
-        return theApp.InitInstance(args);
+        const BOOL ok = theApp.InitInstance(args);
+        // The editor starts maximised; a test sizes the window it looks at, as a user does with a
+        // window that is no longer maximised.
+        if (ok && m_bNormalWindow && F()) F()->showNormal();
+        return ok;
     }
     void Stop()
     {
@@ -94,6 +98,7 @@ protected:
     QString m_folder;
     QString m_instance;
     bool m_started = false;
+    bool m_bNormalWindow = true;  // false: the window stays as the editor starts it
 };
 
 using StartedFrame = StartedFrameT<>;

@@ -17,6 +17,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QToolTip>
@@ -767,6 +768,42 @@ TEST_F(DesignFocus, ToolsThatWaitSayWhatForAtEachStep)
     key(CRealDisplay::KeyEscape);
     ChooseMenuItem(32862);
     expectPrompt(52550, "two-side input");
+}
+
+// The editor as it starts, before anything resizes its window.
+class FirstStart : public DesignFocus {
+protected:
+    void SetUp() override
+    {
+        if (!Display().Running()) GTEST_SKIP() << "no X server or window manager could be started";
+        frametest::StartedFrame::SetUp();
+        m_bNormalWindow = false;
+        ASSERT_TRUE(Start());
+        F()->activateWindow();
+        ASSERT_TRUE(CRealDisplay::WaitFor([this] { return F()->isActiveWindow(); })) << "the editor never became active";
+        CRealDisplay::Settle(300);
+    }
+};
+
+// Item: the editor starts over the whole screen, and there the status bar shows what a tool waits
+// for whole, from its first click to Enter.
+TEST_F(FirstStart, TheEditorStartsOverTheScreenWhereAToolsPromptShowsWhole)
+{
+    const QRect screen = F()->screen()->availableGeometry();
+    EXPECT_TRUE(F()->isMaximized());
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return F()->frameGeometry().width() >= screen.width(); }))
+        << F()->frameGeometry().width() << " of " << screen.width();
+    QLabel* prompt = F()->GetStatusPane(8);
+    ASSERT_NE(prompt, nullptr);
+    for (auto [command, text] : {std::pair{32864u, 52500}, std::pair{32870u, 52555}}) {
+        ChooseMenuItem(command);
+        const QString wanted = Q(g_LoadResString(text));
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return Status8() == wanted; })) << Status8().toStdString();
+        CRealDisplay::Settle();
+        EXPECT_GE(prompt->contentsRect().width(), prompt->fontMetrics().horizontalAdvance(wanted))
+            << "cut: " << wanted.toStdString();
+    }
+    SaveShot("explore-135-prompt-at-start.png");
 }
 
 }  // namespace
