@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <string>
 
 #include "afxkeystate.h"
 #include "afxpath.h"
@@ -434,17 +435,22 @@ TEST_F(Frame, TheFirstDesignShowsTheOriginInTheMiddleOfItsWindow)
         const CPoint m = MiddleOf(v);
         return std::abs(m.x - DESIGN_ORIGIN) <= tolerance && std::abs(m.y - DESIGN_ORIGIN) <= tolerance;
     };
-    EXPECT_TRUE(atOrigin(first)) << MiddleOf(first).x - DESIGN_ORIGIN << ", " << MiddleOf(first).y - DESIGN_ORIGIN;
+    // Where the window's middle lies from the origin, for a failure's message.
+    auto offset = [](CNrvEmbView* v) {
+        const CPoint m = MiddleOf(v);
+        return std::to_string(m.x - DESIGN_ORIGIN) + ", " + std::to_string(m.y - DESIGN_ORIGIN);
+    };
+    EXPECT_TRUE(atOrigin(first)) << offset(first);
 
     f->resize(f->width() + 200, f->height() + 100);
     ProcessEventsFor(50);
-    EXPECT_TRUE(atOrigin(first)) << MiddleOf(first).x - DESIGN_ORIGIN << ", " << MiddleOf(first).y - DESIGN_ORIGIN;
+    EXPECT_TRUE(atOrigin(first)) << offset(first);
 
     ASSERT_TRUE(R()->TriggerCommand(57600));
     ProcessEventsFor(50);
     CNrvEmbView* second = f->GetActiveEmbView();
     ASSERT_NE(second, first);
-    EXPECT_TRUE(atOrigin(second)) << MiddleOf(second).x - DESIGN_ORIGIN << ", " << MiddleOf(second).y - DESIGN_ORIGIN << " " << second->viewport()->width() << "x" << second->viewport()->height();
+    EXPECT_TRUE(atOrigin(second)) << offset(second);
 
     // Scrolled by the user, the window keeps its corner when it changes size.
     second->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
