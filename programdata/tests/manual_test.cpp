@@ -284,8 +284,12 @@ TEST_F(ManualPictures, TheEditorDrawsWhatEachStitchTypeAndEffectSews)
 
 TEST_F(ManualPictures, TheEditorWithAFirstDesignASequinRunAndAPicture)
 {
-    // A first design: a fill, a run under it and a text above it, drawn with their tools.
+    // A first design: a fill, a run under it and a text above it, drawn with their tools; the fill
+    // sewn in tatami, as the manual's first design has it.
     ASSERT_NE(DrawFill(O), nullptr);
+    Command(32850);
+    Command(32982);
+    Command(32920);
     Command(32870);
     Clicks({{O, O}, {O + 5000, O - 3000}, {O + 10000, O}, {O + 15000, O - 3000}});
     Key(VK_RETURN);
