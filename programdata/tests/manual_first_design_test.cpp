@@ -23,6 +23,7 @@
 #include "model/design_file.h"
 #include "panes/color_palette_bar.h"
 #include "panes/property_dialog_bar.h"
+#include "panes/tab_ctrl_complex.h"
 #include "primitives/letter.h"
 #include "primitives/run_object.h"
 #include "program_folder.h"
@@ -211,8 +212,9 @@ TEST_F(ManualChapter, AFirstDesignAsChapter3Point1TellsIt)
     EXPECT_EQ(TabText(), QStringLiteral("first.nvd"));
     EXPECT_FALSE(m_view->GetDocument()->IsModified());
 
-    // 11. Other > Save as DST, a name, Save: the machine file, and the tab shows its name. The
-    // design counts as not saved: Exit asks again (here answered Cancel, so nothing closes).
+    // 11. Other > Save as DST, a name, Save: the machine file, and the tab shows its name. File >
+    // Save then asks for an .nvd name (cancelled here); after a change, Exit asks whether to save
+    // (answered Cancel, so nothing closes).
     const QString dst = m_dir.filePath(QStringLiteral("machine.dst"));
     g_DialogSeam().m_fileAnswers.push_back({TRUE, frametest::C(dst), 1});
     Choose(QStringLiteral("Other"), QStringLiteral("Save as DST"));
@@ -223,16 +225,24 @@ TEST_F(ManualChapter, AFirstDesignAsChapter3Point1TellsIt)
     ASSERT_GT(bytes.size(), 512 + 3 * 100);
     EXPECT_EQ(bytes.mid(bytes.size() - 4, 3), QByteArray("\x00\x00\xF3", 3));
     EXPECT_EQ(TabText(), QStringLiteral("machine.dst"));
+    g_DialogSeam().m_fileRequests.clear();
+    g_DialogSeam().m_fileAnswers.push_back({FALSE, CString(), 1});
+    Choose(QStringLiteral("File"), QStringLiteral("Save"));
+    ASSERT_EQ(g_DialogSeam().m_fileRequests.size(), 1u);
+    EXPECT_EQ(g_DialogSeam().m_fileRequests[0].strDefExt, CString(L"NVD"));
+    EXPECT_EQ(machine.size(), bytes.size());
+
+    QTest::mouseClick(palette->GetCellArea(), Qt::LeftButton, Qt::NoModifier, palette->GetCellRect(colour + 1).center());
+    CNrvEmbDoc* doc = m_view->GetDocument();
+    ASSERT_TRUE(doc->IsModified());
     g_DialogSeam().m_shownTexts.clear();
     g_DialogSeam().m_answers = {IDCANCEL};
-    CNrvEmbDoc* doc = m_view->GetDocument();
     Choose(QStringLiteral("File"), QStringLiteral("Exit"));
     frametest::ProcessEventsFor(20);
     ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);
     CString asked = g_LoadResString(52001);
     asked.Replace(L"%1", L"machine");
     EXPECT_EQ(g_DialogSeam().m_shownTexts[0], asked);
-    ASSERT_NE(F(), nullptr);
     EXPECT_EQ(F()->GetActiveEmbView(), m_view);
     EXPECT_TRUE(doc->IsModified());
     // The .nvd file of step 10 is as it was written.
