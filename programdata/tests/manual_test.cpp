@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
 
 #include <functional>
 
@@ -19,6 +21,8 @@
 #include "globals/resources.h"
 #include "globals/settings.h"
 #include "panes/color_palette_bar.h"
+#include "panes/property_dialog_bar.h"
+#include "panes/tab_ctrl_complex.h"
 #include "primitives/nrvprimitive.h"
 #include "program_folder.h"
 #include "records/hotkeys.h"
@@ -327,11 +331,15 @@ TEST_F(ManualPictures, TheEditorWithAFirstDesignASequinRunAndAPicture)
     // Saved as a machine file and as a design: the window takes the design's name.
     SaveDesign("Norvane.dst");
     SaveDesign("Norvane.nvd");
-    // The window with the fill selected: its values on the property pane.
+    // The window with the fill selected: its values on the property pane's Fill Stitch tab.
     Command(32850);
     S().DeselectAll();
     static_cast<CNrvPrimitive*>(S().m_listObject.GetHead())->SetSelected(1);
     m_view->UpdatePropertyPages();
+    m_view->UpdatePropertyBar(-1);
+    QTabBar* tabs = F()->m_wndPropertyBar->ParamStrip()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(2).center());
+    EXPECT_EQ(F()->m_wndPropertyBar->GetCurrentPage(), CPropertyDialogBar::PAGE_FILL);
     m_view->UpdateDesignStatus();
     m_view->viewport()->update();
     SaveWindow("window");
