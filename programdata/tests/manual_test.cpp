@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTest>
 
 #include <functional>
 
@@ -19,6 +21,8 @@
 #include "globals/resources.h"
 #include "globals/settings.h"
 #include "panes/color_palette_bar.h"
+#include "panes/property_dialog_bar.h"
+#include "panes/tab_ctrl_complex.h"
 #include "primitives/nrvprimitive.h"
 #include "program_folder.h"
 #include "records/hotkeys.h"
@@ -284,8 +288,12 @@ TEST_F(ManualPictures, TheEditorDrawsWhatEachStitchTypeAndEffectSews)
 
 TEST_F(ManualPictures, TheEditorWithAFirstDesignASequinRunAndAPicture)
 {
-    // A first design: a fill, a run under it and a text above it, drawn with their tools.
+    // A first design: a fill, a run under it and a text above it, drawn with their tools; the fill
+    // sewn in tatami, as the manual's first design has it.
     ASSERT_NE(DrawFill(O), nullptr);
+    Command(32850);
+    Command(32982);
+    Command(32920);
     Command(32870);
     Clicks({{O, O}, {O + 5000, O - 3000}, {O + 10000, O}, {O + 15000, O - 3000}});
     Key(VK_RETURN);
@@ -323,11 +331,15 @@ TEST_F(ManualPictures, TheEditorWithAFirstDesignASequinRunAndAPicture)
     // Saved as a machine file and as a design: the window takes the design's name.
     SaveDesign("Norvane.dst");
     SaveDesign("Norvane.nvd");
-    // The window with the fill selected: its values on the property pane.
+    // The window with the fill selected: its values on the property pane's Fill Stitch tab.
     Command(32850);
     S().DeselectAll();
     static_cast<CNrvPrimitive*>(S().m_listObject.GetHead())->SetSelected(1);
     m_view->UpdatePropertyPages();
+    m_view->UpdatePropertyBar(-1);
+    QTabBar* tabs = F()->m_wndPropertyBar->ParamStrip()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(2).center());
+    EXPECT_EQ(F()->m_wndPropertyBar->GetCurrentPage(), CPropertyDialogBar::PAGE_FILL);
     m_view->UpdateDesignStatus();
     m_view->viewport()->update();
     SaveWindow("window");
