@@ -307,3 +307,37 @@ TEST(PatternSplit, DegradeLaysItsFirstRowAtTheWholeRowDistance) {
     for (POSITION p = out.GetHeadPosition(); p;) low = std::min(low, out.GetNext(p).y);
     EXPECT_NEAR(low, 400, 20);
 }
+
+// On a 40 x 20 mm rectangle started at its top left corner, rows along x: the fill finishes at
+// the end row's end nearest the end point, and reaches its last row without a move that leaves
+// the thread (a jump) or a stitch longer than the machine takes.
+TEST(PatternSplit, FinishesAtTheRowEndNearestTheEndPoint) {
+    for (CTPoint end : {CTPoint(40000, 0), CTPoint(0, 20000), CTPoint(40000, 20000), CTPoint(0, 0)}) {
+        SCOPED_TRACE(testing::Message() << "end " << end.x << "," << end.y);
+        CTypedPtrList<CObList, CComplexline*> lines;
+        auto* l = new CComplexline;
+        for (CTPoint p : {CTPoint(0, 0), CTPoint(40000, 0), CTPoint(40000, 20000), CTPoint(0, 20000), CTPoint(0, 0)})
+            l->m_listPoint.AddTail(p);
+        l->m_bClosed = 1;
+        l->RecalcBoundRect();
+        lines.AddTail(l);
+        CTypedPtrList<CObList, CDefinedSplit*> splits;
+        CStitchFillType fill;
+        fill.m_nStitchType = 10;
+        CStitchEffect effect;
+        CStitchConnectType connect;
+        CList<CStitchPos, CStitchPos> out;
+        ASSERT_EQ(g_CreateComplexStitch(lines, CTPoint(0, 0), CTPoint(10000, 0), splits, CTPoint(0, 0), end, fill,
+                                        effect, connect, out),
+                  1);
+        delete lines.RemoveHead();
+        std::vector<CStitchPos> v;
+        for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+        ASSERT_GT(v.size(), 100u);
+        EXPECT_LT(std::hypot(v.back().x - end.x, v.back().y - end.y), 1000);
+        for (size_t i = 1; i < v.size(); ++i) {
+            EXPECT_EQ(v[i].nStitchKind, 1) << "stitch " << i << " at " << v[i].x << "," << v[i].y;
+            EXPECT_LE(std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y), 12100 + 1) << "stitch " << i;
+        }
+    }
+}
