@@ -117,12 +117,17 @@ int CNrvStyle::HasSelectedClosedCurve() const
 
 int CNrvStyle::CanFillHoles() const
 {
-    const CNrvPrimitive* o = TheOnly(m_listObject, [](const CNrvPrimitive* x) {
-        return x->GetKind() == PRIM_KIND_EMBROIDERY && x->GetObjectType() == TYPE_COMPLEX && SelectedEditable(x) &&
-               x->IsTopLevel();
-    });
-    auto* complex = dynamic_cast<const CNrvPComplex*>(o);
-    return complex && complex->HasHoles() ? 1 : 0;
+    // Only fills with holes count: a plain fill selected beside a holed one leaves the command on.
+    return TheOnly(m_listObject,
+                   [](const CNrvPrimitive* x) {
+                       if (x->GetKind() != PRIM_KIND_EMBROIDERY || x->GetObjectType() != TYPE_COMPLEX ||
+                           !SelectedEditable(x) || !x->IsTopLevel())
+                           return false;
+                       auto* complex = dynamic_cast<const CNrvPComplex*>(x);
+                       return complex && complex->HasHoles();
+                   })
+               ? 1
+               : 0;
 }
 
 int CNrvStyle::CanSplitSelectedText() const

@@ -132,6 +132,9 @@ TEST(StyleQueries, FillHolesNeedsOneSelectedComplexFillWithHoles)
     };
     CNrvPComplex* holed = add(1);
     EXPECT_EQ(s.CanFillHoles(), 1);
+    CNrvPComplex* plain = add(0);
+    EXPECT_EQ(s.CanFillHoles(), 1);  // a plain fill beside the holed one is not counted
+    plain->SetSelected(0);
     CNrvPComplex* other = add(2);
     EXPECT_EQ(s.CanFillHoles(), 0);
     other->SetSelected(0);

@@ -29,6 +29,7 @@
 #include "primitives/complex.h"
 #include "primitives/letter.h"
 #include "primitives/run_object.h"
+#include "quorith/quorith.h"
 #include "tools/point_input.h"
 #include "view/view_sequin_cmds.h"
 #include "tools/tests/tool_test_support.h"
@@ -413,6 +414,45 @@ TEST_F(MachineRoute, OutlineDialogsStartFromTheirSettingsAndCancelKeepsThem)
     ASSERT_TRUE(Run(33375));
     EXPECT_EQ(Seam().m_dialogRequests.back().className, "COffsetDlg");
     EXPECT_EQ(std::memcmp(&before, &g_OffsetPara, sizeof before), 0);
+}
+
+TEST_F(MachineRoute, FillHolesWithAPlainFillAlsoSelectedFillsTheHoledOne)
+{
+    auto addFill = [&](int y, bool holed) {
+        CList<CTPoint, CTPoint> outer = Box(O, y, 8000, 8000), inner = Box(O + 2000, y + 2000, 3000, 3000);
+        CObList lines;
+        lines.AddTail(g_MakeInputOutline(outer, 1));
+        if (holed) {
+            CComplexline* hole = g_MakeInputOutline(inner, 1);
+            hole->m_bHole = 1;
+            lines.AddTail(hole);
+        }
+        auto* fill = new CNrvPComplex(&S(), lines, 1);
+        RECT rc;
+        S().InsertObject(&rc, fill, 0);
+        return fill;
+    };
+    // The plain fill comes first in the design, so only the holed one may be taken.
+    CNrvPComplex* plain = addFill(O, false);
+    CNrvPComplex* holed = addFill(O + 10000, true);
+    S().DeselectAll();
+    plain->SetSelected(1);
+    holed->SetSelected(1);
+    const int before = S().m_listObject.GetCount();
+
+    Answer(IDOK, {{K("m_dOffset"), -1.00}});
+    ASSERT_TRUE(Run(33381));
+    ASSERT_EQ(S().m_listObject.GetCount(), before + 1);
+    auto* added = dynamic_cast<CNrvPComplex*>(static_cast<CNrvPrimitive*>(S().m_listObject.GetTail()));
+    ASSERT_NE(added, nullptr);
+    ASSERT_EQ(added->GetLines().GetCount(), 1);
+    const CRect r = g_GetListBoundRect(added->GetLines().GetHead()->m_listPoint);
+    // The hole of the holed fill, shrunk by the offset.
+    EXPECT_GE(r.left, O + 2000);
+    EXPECT_LE(r.right, O + 5000);
+    EXPECT_GE(r.top, O + 12000);
+    EXPECT_LE(r.bottom, O + 15000);
+    EXPECT_GT(added->GetStitchCount(), 0);
 }
 
 // Values go to a dialog as its properties by name: a name the dialog lacks is dropped on the way in

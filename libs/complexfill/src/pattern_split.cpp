@@ -354,7 +354,9 @@ void g_CreatePatternSplitFill(CList<dPOINT>& outline, FILL_REGION& region, CList
 
     OWNED_POINTS points;
     OWNED_LINES lines;
-    g_BuildRowLines(dec.Groups, in.MidDistance, dec.NearEnd, 0, order.Order, points, lines);
+    // As the tatami: the fill finishes at the end row's end nearest the end point, and the last
+    // row is reached by a travel that lands where its sewing starts.
+    g_BuildRowLines(dec.Groups, in.MidDistance, dec.NearEnd, 0, order.Order, points, lines, true);
     for (LINKNODE* ln = lines.Head; ln; ln = ln->Next) {
         FILL_LINE& r = *DataOf<FILL_LINE>(ln);
         if (r.Kind != 0 || !r.First || !r.Last) continue;

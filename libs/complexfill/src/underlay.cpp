@@ -211,7 +211,7 @@ void g_CreateTatamiUnderlay(CList<dPOINT>& points, FILL_REGION& region, TATAMI_P
 
     OWNED_POINTS pts;
     OWNED_LINES lines;
-    g_BuildRowLines(dec.Groups, midDistance, dec.NearEnd, midRandom, order.Order, pts, lines);
+    g_BuildRowLines(dec.Groups, midDistance, dec.NearEnd, midRandom, order.Order, pts, lines, true);
     g_PlaceRowStitches(dec.Direction, dec.Outer, layer, box, 1, pts, lines);
     g_LinesToStitchList(lines, out);
     g_SplitStitchesOver(out, layer.bTatamiStitchLen10);

@@ -45,11 +45,11 @@ struct FillCase {
 // The test's name shows the fill type.
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
-// Start and end: the row fills start at the row end nearest the start point; the tatami also
-// ends at the row end nearest the end point, where the next object's connection starts. The
-// others end where their sewing order leaves them: the grid, straight-line and pattern fills in
-// the end point's group, the toothbrush and towel regions in their builder's order from the start
-// point, the cloud where its tour ends.
+// Start and end: the row fills start at the row end nearest the start point; the tatami and the
+// pattern split also end at the row end nearest the end point, where the next object's
+// connection starts. The others end where their sewing order leaves them: the grid and
+// straight-line fills in the end point's group, the toothbrush and towel regions in their
+// builder's order from the start point, the cloud where its tour ends.
 std::vector<FillCase> Fills() {
     const Ends rows{4000, 5000}, startOnly{4000, -1}, none;
     return {
@@ -70,7 +70,7 @@ std::vector<FillCase> Fills() {
          6000,
          2},
         {9, "motif", startOnly, {}},
-        {10, "pattern_split", startOnly, {}},
+        {10, "pattern_split", rows, {}},
         {11, "straight_line", startOnly, {}},
         {13, "towel", none, {}},
         {14, "simple_towel", none, {}},

@@ -307,3 +307,60 @@ TEST(PatternSplit, DegradeLaysItsFirstRowAtTheWholeRowDistance) {
     for (POSITION p = out.GetHeadPosition(); p;) low = std::min(low, out.GetNext(p).y);
     EXPECT_NEAR(low, 400, 20);
 }
+
+// On a 40 x 20 mm rectangle started at its top left corner, rows along x, without a pattern and
+// split by a square one: the fill finishes at the end row's end nearest the end point (its last
+// penetration is the one nearest the end point, give or take the trim of a split row's end),
+// and reaches its last row without a move that leaves the thread (a jump) or a stitch longer
+// than the machine takes.
+TEST(PatternSplit, FinishesAtTheRowEndNearestTheEndPoint) {
+    ProgramFolder folder;
+    for (bool square : {false, true}) {
+        if (square) {
+            CTypedPtrList<CObList, CDefinedSplit*> pattern;
+            auto* element = new CDefinedSplit;
+            for (CTPoint p : {CTPoint(0, 0), CTPoint(1000, 0), CTPoint(1000, 1000), CTPoint(0, 1000)})
+                element->m_listPoint.AddTail(p);
+            element->m_bClosed = 1;
+            pattern.AddTail(element);
+            ASSERT_TRUE(g_CreatePatternFile(pattern, L"Arrow"));
+            while (!pattern.IsEmpty()) delete pattern.RemoveHead();
+        }
+        for (CTPoint end : {CTPoint(40000, 0), CTPoint(0, 20000), CTPoint(40000, 20000), CTPoint(0, 0)}) {
+            SCOPED_TRACE(testing::Message() << (square ? "square pattern" : "no pattern") << ", end " << end.x << ","
+                                            << end.y);
+            CTypedPtrList<CObList, CComplexline*> lines;
+            auto* l = new CComplexline;
+            for (CTPoint p :
+                 {CTPoint(0, 0), CTPoint(40000, 0), CTPoint(40000, 20000), CTPoint(0, 20000), CTPoint(0, 0)})
+                l->m_listPoint.AddTail(p);
+            l->m_bClosed = 1;
+            l->RecalcBoundRect();
+            lines.AddTail(l);
+            CTypedPtrList<CObList, CDefinedSplit*> splits;
+            CStitchFillType fill;
+            fill.m_nStitchType = 10;
+            fill.m_Texture.m_strPattern = L"Arrow";
+            CStitchEffect effect;
+            CStitchConnectType connect;
+            CList<CStitchPos, CStitchPos> out;
+            ASSERT_EQ(g_CreateComplexStitch(lines, CTPoint(0, 0), CTPoint(10000, 0), splits, CTPoint(0, 0), end, fill,
+                                            effect, connect, out),
+                      1);
+            delete lines.RemoveHead();
+            std::vector<CStitchPos> v;
+            for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+            ASSERT_GT(v.size(), 100u);
+            double nearest = 1e300;
+            for (const CStitchPos& s : v) nearest = std::min(nearest, std::hypot(s.x - end.x, s.y - end.y));
+            const double last = std::hypot(v.back().x - end.x, v.back().y - end.y);
+            // A pattern crossing near the end row's end may trim it by a few millimetres.
+            EXPECT_LT(last - nearest, square ? 4000 : 1000);
+            if (!square) EXPECT_LT(last, 1000);
+            for (size_t i = 1; i < v.size(); ++i) {
+                EXPECT_EQ(v[i].nStitchKind, 1) << "stitch " << i << " at " << v[i].x << "," << v[i].y;
+                EXPECT_LE(std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y), 12100 + 1) << "stitch " << i;
+            }
+        }
+    }
+}

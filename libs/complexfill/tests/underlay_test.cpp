@@ -17,19 +17,20 @@ namespace {
 
 double Dist(const STITCH_PT& a, double x, double y) { return std::hypot(a.x - x, a.y - y); }
 
-// A 200 x 100 rectangle with a horizontal fill direction, started and ended at its lower left.
+// A 200 x 100 rectangle (or w x h) with a horizontal fill direction, started at its lower left
+// and ended at the opposite corner.
 struct Underlay : plorwin_test::RegionFixture {
     FILL_PARAM fill;
     STITCH_PARAM stitch;
-    Underlay() {
-        Rect(0, 0, 200, 100, 0);
+    explicit Underlay(double w = 200, double h = 100) {
+        Rect(0, 0, w, h, 0);
         Direction(0, 0, 10, 0);
         region.bRegionType = 6;
         region.ptMin = dPOINT(0, 0);
-        region.ptMax = dPOINT(200, 100);
-        region.ptCentre = dPOINT(100, 50);
+        region.ptMax = dPOINT(w, h);
+        region.ptCentre = dPOINT(w / 2, h / 2);
         region.ptStart = dPOINT(0, 0);
-        region.ptEnd = dPOINT(200, 100);
+        region.ptEnd = dPOINT(w, h);
         fill.SetDefaults();
         stitch.SetDefaults();
         stitch.nCommon1 = 250;
@@ -126,6 +127,22 @@ TEST(Underlay, PassesRunFromStartBackToStartThenOnFromTheLastStitch) {
     EXPECT_EQ(u.region.ptEnd, dPOINT(200, 100));
 }
 
+// A tatami pass ends where the fill goes on: at the row end nearest the fill's start point,
+// whichever corner of a 40 x 20 mm rectangle that is and whichever way the rows run.
+TEST(Underlay, TatamiPassEndsAtTheRowEndNearestTheStart) {
+    for (double angle : {0.0, 90.0, 45.0, 135.0})
+        for (dPOINT start : {dPOINT(0, 0), dPOINT(400, 0), dPOINT(0, 200), dPOINT(400, 200)}) {
+            SCOPED_TRACE(testing::Message() << "angle " << angle << " start " << start.x << "," << start.y);
+            Underlay u(400, 200);
+            u.region.ptStart = start;
+            u.region.ptEnd = dPOINT(400 - start.x, 200 - start.y);
+            u.Tatami(angle);
+            const CList<STITCH_PT> out = u.Run();
+            ASSERT_GT(out.GetCount(), 50);
+            EXPECT_LT(Dist(out.GetTail(), start.x, start.y), 10);
+        }
+}
+
 TEST(Underlay, EdgeRunsComeFirstThenTatamiThenZigzag) {
     Underlay u;
     u.fill.EdgeRun1On = 1;
@@ -148,19 +165,22 @@ TEST(Underlay, EdgeRunsComeFirstThenTatamiThenZigzag) {
     EXPECT_TRUE(Within(all, 0, 0, 200, 100, 1e-6));
     EXPECT_EQ(u.DirectionLine(), line);  // turned for the tatami pass and back
 
-    // The tatami rows follow the turned direction: every long stitch is vertical.
+    // The tatami rows follow the turned direction: every long stitch of a row is vertical (a
+    // travel run, between its two end marks 32, goes where it must).
     Underlay t;
     t.Tatami();
     const CList<STITCH_PT> tatami = t.Run();
     ASSERT_GT(tatami.GetCount(), 20);
     int rows = 0;
+    bool travel = false;
     STITCH_PT prev = tatami.GetHead();
     for (POSITION q = tatami.GetHeadPosition(); q;) {
         const STITCH_PT& s = tatami.GetNext(q);
-        if (std::hypot(s.x - prev.x, s.y - prev.y) > 20) {
+        if (!travel && std::hypot(s.x - prev.x, s.y - prev.y) > 20) {
             ++rows;
             EXPECT_LT(std::fabs(s.x - prev.x), 1e-6) << s.x << "," << s.y;
         }
+        if (s.nStitchType == 32) travel = !travel;
         prev = s;
     }
     EXPECT_GT(rows, 20);
