@@ -18,6 +18,7 @@ struct MachineReading {
     int trims = 0;         // runs of three jumps or more
     int colourChanges = 0;
     int leadingMoves = 0;  // records before the first needle record
+    bool loneFirst = false;  // the first needle record is followed by a jump: one stitch, then moves
     double longest = 0;    // longest needle record, in 0.1 mm
 };
 
@@ -75,6 +76,7 @@ inline MachineReading ReadMachineFile(const std::vector<BYTE>& file, const std::
     Record (*decode)(const BYTE*, int&, int&) = ext == "dsb" ? DsbRecord : ext == "dsz" ? DszRecord : DstRecord;
     int run = 0;
     bool sewn = false;
+    Record previous = Record::Other;
     auto endRun = [&] {
         if (run >= 3) ++m.trims;
         run = 0;
@@ -93,6 +95,8 @@ inline MachineReading ReadMachineFile(const std::vector<BYTE>& file, const std::
             endRun();
         }
         if (r == Record::ColourChange) ++m.colourChanges;
+        if (r == Record::Jump && m.stitches == 1 && previous == Record::Stitch) m.loneFirst = true;
+        previous = r;
         if (r == Record::Stitch) {
             ++m.stitches;
             m.longest = std::max(m.longest, std::hypot((double)dx, (double)dy));
