@@ -12,6 +12,7 @@
 #include "formats/foreign_readers.h"
 #include "formats/foreign_stitch.h"
 #include "formats/hus_vip.h"
+#include "formats/machine_stitches.h"
 #include "formats/pes_pec.h"
 #include "formats/pmf_motif.h"
 #include "formats/tajima_header.h"
@@ -92,7 +93,7 @@ int ImportPesBlocks(CNrvStyle* style, const CString& path)
     if (!IsWhole(path, g_IsWholePesFile) || !g_ReadPesFile(path.ToUtf8().c_str(), blocks) ||
         !g_ConvertPesBlocks(blocks, stitches, palette))
         return Refuse();
-    AddToModel(style, stitches, (int)blocks.size());
+    AddToModel(style, stitches, (int)palette.GetCount());
     style->AddPaletteEntries(palette);
     return 1;
 }
@@ -107,6 +108,8 @@ int ExportTajima(CNrvStyle* style, const CString& path, TajimaWriter write)
     try {
         CStitchPosList stitches;
         style->GetAllStitches(stitches);
+        // Trims inserted between stitches carry no jumps of their own.
+        if (style->m_bMachOutputTrim) g_AddTrimJumps(stitches, style->m_nMachJumpTrim);
         style->SplitLongStitchesForExport(stitches);
         CDesignInfo info;
         CList<int, int> threads;

@@ -56,7 +56,7 @@ bool ReadPair(BIN_FILE* f, int& a, int& b)
 
 // The 2-byte records of EXP, JEF and SEW: one record, its displacement (y negated) and flag.
 // Which escapes mean what differs per format.
-enum class Escape { ColourChange, Stitch, Jump, JumpNoMove, End, Other };
+enum class Escape { ColourChange, Stitch, Jump, Trim, End, Other };
 
 template <class Classify>
 bool ReadTwoByteRecord(BIN_FILE* f, Classify classify, int& dx, int& dy, BYTE& flag, bool& end)
@@ -80,10 +80,10 @@ bool ReadTwoByteRecord(BIN_FILE* f, Classify classify, int& dx, int& dy, BYTE& f
     case Escape::Jump:
         flag = MD_JUMP_TRIM;
         break;
-    case Escape::JumpNoMove:
+    case Escape::Trim:
         if (!ReadPair(f, c0, c1)) return false;
         dx = dy = 0;
-        flag = MD_JUMP_TRIM;
+        flag = MD_TRIM;
         return true;
     case Escape::End:
         end = true;
@@ -176,15 +176,18 @@ int g_ReadExpStream(BIN_FILE* f, CMdPointList& points)
         if (b1 & 1) return Escape::ColourChange;
         if (b1 == 0x02) return Escape::Stitch;
         if (b1 == 0x04 || b1 == 0x06) return Escape::Jump;
-        if (b1 == 0x80) return Escape::JumpNoMove;
+        if (b1 == 0x80) return Escape::Trim;
         return Escape::Other;
     };
     CMdPointList read;
     double x = 0, y = 0;
     int dx, dy;
     BYTE flag;
-    bool end;
+    bool end, afterTrim = false;
     while (ReadTwoByteRecord(f, classify, dx, dy, flag, end)) {
+        // The stitch record right after a trim carries the thread to the next part: a move.
+        if (afterTrim && flag == MD_STITCH && (dx != 0 || dy != 0)) flag = MD_JUMP_TRIM;
+        afterTrim = flag == MD_TRIM;
         x += dx;
         y += dy;
         read.AddTail(CMdPoint(x, y, flag));

@@ -53,6 +53,10 @@ int g_ConvertForeignPoints(const CMdPointList& points, CStitchPosList& out)
         const CMdPoint& m = points.GetNext(p);
         CStitchPos s;
         if (m.flag == MD_JUMP || m.flag == MD_JUMP_TRIM) s.nStitchKind = 2;
+        if (m.flag == MD_TRIM) {
+            s.nStitchKind = 2;
+            s.nAttrCode = 25;
+        }
         if (m.flag == MD_COLOR_CHANGE) {
             needle = needle >= 19 ? 0 : needle + 1;
             s.nFuncCode = 8;

@@ -66,3 +66,24 @@ long long g_DesignToStep(long long v)
     if (r > 50 || (r == 50 && (q & 1))) ++q;
     return q;
 }
+
+void g_AddTrimJumps(CStitchPosList& stitches, int jumps)
+{
+    auto isJump = [](const CStitchPos& s) { return s.nStitchKind == 2 || s.nStitchKind == 3; };
+    for (POSITION p = stitches.GetHeadPosition(); p;) {
+        const POSITION at = p;
+        const CStitchPos trim = stitches.GetNext(p);
+        if (trim.nAttrCode != 25) continue;
+        int have = 0;
+        for (POSITION q = p; q && have < jumps && isJump(stitches.GetAt(q)); stitches.GetNext(q)) ++have;
+        const int add = jumps - have;
+        const CStitchPos to = p ? stitches.GetAt(p) : trim;
+        POSITION here = at;
+        for (int k = 1; k <= add; ++k) {
+            CStitchPos jump((int)(trim.x + ((long long)to.x - trim.x) * k / (add + 1)),
+                            (int)(trim.y + ((long long)to.y - trim.y) * k / (add + 1)));
+            jump.nStitchKind = 3;
+            here = stitches.InsertAfter(here, jump);
+        }
+    }
+}

@@ -33,6 +33,12 @@ private:
     long long m_minX = 0, m_maxX = 0, m_minY = 0, m_maxY = 0;
 };
 
+// Puts jumps behind every trim stitch (trim code 25) that has fewer than jumps of them, so that
+// each trim reaches the machine as the run of jumps it takes for one: the missing jumps share the
+// way to the next stitch (a trim inserted between stitches has none), and stay on the trim's
+// place at the design's end.
+void g_AddTrimJumps(CStitchPosList& stitches, int jumps);
+
 // A design coordinate in 0.1 mm: v / 100 to the nearest integer, an exact half to the even one.
 long long g_DesignToStep(long long v);
 

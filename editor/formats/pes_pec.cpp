@@ -261,23 +261,33 @@ int g_ConvertPesBlocks(const CPesBlockList& blocks, CStitchPosList& out, CList<i
     CList<int, int> colours;
     int needle = 0;
     long long lastX = 0, lastY = 0;
+    // A block without stitches sews nothing: it takes no colour and changes none.
+    size_t lastSewn = blocks.size();
+    for (size_t b = 0; b < blocks.size(); ++b)
+        if (!blocks[b].m_listStitch.empty()) lastSewn = b;
     for (size_t b = 0; b < blocks.size(); ++b) {
         const PES_BLOCK& block = blocks[b];
+        if (block.m_listStitch.empty()) continue;
         colours.AddTail((int)block.m_clrThread);
         for (const PES_STITCH& st : block.m_listStitch) {
             if (!std::isfinite(st.x) || !std::isfinite(st.y)) return 0;
             const long long x = Round64(st.x * MACHINE_UNITS_PER_STEP), y = Round64(st.y * MACHINE_UNITS_PER_STEP);
-            if (st.m_byFlag == PES_LONG_MOVE && !collector.IsEmpty()) {
-                CStitchPos jump = collector.Stitches().back();
-                jump.nStitchKind = 2;
-                for (int i = 0; i < 3; ++i)
-                    if (!collector.Add(lastX, lastY, jump)) return 0;
+            CStitchPos stitch;
+            if (st.m_byFlag == PES_LONG_MOVE) {
+                // Three jumps end the part before a long move, and the move itself sews nothing.
+                if (!collector.IsEmpty()) {
+                    CStitchPos jump = collector.Stitches().back();
+                    jump.nStitchKind = 2;
+                    for (int i = 0; i < 3; ++i)
+                        if (!collector.Add(lastX, lastY, jump)) return 0;
+                }
+                stitch.nStitchKind = 2;
             }
-            if (!collector.Add(x, y, CStitchPos())) return 0;
+            if (!collector.Add(x, y, stitch)) return 0;
             lastX = x;
             lastY = y;
         }
-        if (b + 1 < blocks.size() && !collector.IsEmpty()) {
+        if (b < lastSewn && !collector.IsEmpty()) {
             needle = needle >= 19 ? 0 : needle + 1;
             CStitchPos& last = collector.Stitches().back();
             const int rx = last.x, ry = last.y;

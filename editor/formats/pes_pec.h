@@ -52,9 +52,10 @@ int g_ReadPesStream(BIN_FILE* f, CPesBlockList& blocks);
 bool g_IsWholePesFile(const std::vector<BYTE>& d);
 bool g_IsWholePecFile(const std::vector<BYTE>& d);
 
-// The blocks as design stitches centred on the design origin, and one palette colour per block.
-// A 12-bit move is preceded by three jump copies of the stitch before it; the last stitch of
-// every block but the last becomes a colour change (needles 1, 2, ..., 19, 0, ...). 1 with both
+// The blocks as design stitches centred on the design origin, and one palette colour per block
+// that holds stitches (a block without any adds nothing). A 12-bit move is preceded by three jump
+// copies of the stitch before it and is a jump itself; the last stitch of every such block but the last becomes a
+// colour change (needles 1, 2, ..., 19, 0, ...). 1 with both
 // lists appended; 0 (lists untouched) without stitches or for a design wider than
 // MACHINE_SPAN_MAX.
 int g_ConvertPesBlocks(const CPesBlockList& blocks, CStitchPosList& out, CList<int, int>& palette);

@@ -67,6 +67,29 @@ size_t NextNormal(const std::vector<CStitchPos>& all, size_t from)
     return from;
 }
 
+// Where the file's first sewn stitch is: colour changes and moves before it are skipped, and so
+// is a lone stitch that moves lead away from (the needle's place before the first move, which
+// sews nothing).
+size_t FirstSewn(const std::vector<CStitchPos>& all)
+{
+    size_t i = 0;
+    while (i < all.size()) {
+        if (all[i].nFuncCode == 8 || AnyJump(all[i])) ++i;
+        else if (i + 1 < all.size() && AnyJump(all[i + 1])) ++i;
+        else break;
+    }
+    return i;
+}
+
+// Whether the jumps from..to (not included) hold a trim code that the file wrote: a trim however
+// few moves follow it.
+bool HoldsTrimCode(const std::vector<CStitchPos>& all, size_t from, size_t to)
+{
+    for (size_t k = from; k < to; ++k)
+        if (all[k].nAttrCode == 25) return true;
+    return false;
+}
+
 std::vector<CStitchPos> ToVector(const CList<CStitchPos, CStitchPos>& list)
 {
     std::vector<CStitchPos> v;
@@ -424,8 +447,7 @@ void CNrvStyle::AddImportedStitchesByColour(CList<CStitchPos, CStitchPos>& stitc
     const std::vector<CStitchPos> all = ToVector(stitches);
     ColourCycle colour(fileColours, m_nUsedColorCount);
     std::vector<CStitchPos> B;
-    size_t i = 0;
-    while (i < all.size() && all[i].nFuncCode == 8) ++i;
+    size_t i = FirstSewn(all);
     while (i < all.size()) {
         const CStitchPos& s = all[i];
         if (s.nFuncCode == 8) {
@@ -442,7 +464,7 @@ void CNrvStyle::AddImportedStitchesByColour(CList<CStitchPos, CStitchPos>& stitc
         }
         if (AnyJump(s)) {
             const size_t j = NextNormal(all, i);
-            if ((long long)(j - i) < m_nMachJumpTrim) {
+            if ((long long)(j - i) < m_nMachJumpTrim && !HoldsTrimCode(all, i, j)) {
                 B.insert(B.end(), all.begin() + (long)i, all.begin() + (long)j);
             } else if (B.size() <= 1) {
                 MakeManualObject(&all[i], (int)(j - i), colour.current);
@@ -479,8 +501,7 @@ void CNrvStyle::AddImportedStitchesBySection(CList<CStitchPos, CStitchPos>& stit
             landingOnly = true;
         }
     };
-    size_t i = 0;
-    while (i < all.size() && (all[i].nFuncCode == 8 || AnyJump(all[i]))) ++i;
+    size_t i = FirstSewn(all);
     while (i < all.size()) {
         const CStitchPos& s = all[i];
         if (landingOnly && (s.nFuncCode == 8 || s.nStitchKind == 2)) {
@@ -505,7 +526,8 @@ void CNrvStyle::AddImportedStitchesBySection(CList<CStitchPos, CStitchPos>& stit
         }
         if (s.nStitchKind == 2) {
             const size_t j = NextNormal(all, i);
-            if ((long long)(j - i) < m_nMachJumpTrim || (!B.empty() && run <= 1)) {
+            const bool trim = (long long)(j - i) >= m_nMachJumpTrim || HoldsTrimCode(all, i, j);
+            if (!trim || (!B.empty() && run <= 1)) {
                 B.insert(B.end(), all.begin() + (long)i, all.begin() + (long)j);
                 run = 0;
             } else {
@@ -544,8 +566,7 @@ void CNrvStyle::MergeStitches(CList<CStitchPos, CStitchPos>& stitches, int fileC
         if (CNrvPrimitive* o = MakeManualObject(B.data(), (int)B.size(), colour.current)) made.push_back(o);
         B.clear();
     };
-    size_t i = 0;
-    while (i < all.size() && (all[i].nFuncCode == 8 || AnyJump(all[i]))) ++i;
+    size_t i = FirstSewn(all);
     while (i < all.size()) {
         const CStitchPos& s = all[i];
         if (s.nFuncCode == 8) {

@@ -212,14 +212,23 @@ TajimaStep CDsbRecordDecoder::Next(const BYTE rec[3], int& dx, int& dy, CStitchP
     dx = (c & 0x20) ? -(int)rec[2] : (int)rec[2];
     dy = (c & 0x40) ? -(int)rec[1] : (int)rec[1];
     const bool moved = dx != 0 || dy != 0;
+    const bool afterTrim = m_bAfterTrim;
+    m_bAfterTrim = false;
     auto asJump = [&] {
         if (m_bSequinOn) s.nAttrCode = 30;
         else s.nStitchKind = moved ? 2 : 5;
     };
+    // A plain record without a move is a stitch on the same place, as DST and DSZ read it. The
+    // plain record right after a trim carries the thread to the next part: a move.
     auto asStitch = [&] {
-        if (!moved) s.nStitchKind = 4;
+        if (afterTrim && moved) s.nStitchKind = 2;
     };
-    if (c == 0x43) {
+    if (c == 0xE7 && !m_bSequinOn) {
+        // The trim: the part ends here.
+        s.nStitchKind = 2;
+        s.nAttrCode = 25;
+        m_bAfterTrim = true;
+    } else if (c == 0x43) {
         s.nFuncCode = m_bSequinOn ? 10 : 9;
         m_bSequinOn = !m_bSequinOn;
     } else if (c == 0xE8) {

@@ -56,13 +56,16 @@ TEST(ForeignImport, FlagsNeedlesAndCentring)
 {
     CStitchPosList out;
     ASSERT_EQ(g_ConvertForeignPoints(Points({{0, 0, MD_STITCH}, {1, 0, MD_JUMP}, {2, 0, MD_JUMP_TRIM},
-                                             {2, 0, MD_COLOR_CHANGE}, {3, 1, MD_END}, {4, 1, 9}}),
+                                             {2, 0, MD_COLOR_CHANGE}, {3, 1, MD_END}, {4, 1, 9}, {4, 1, MD_TRIM}}),
                                      out),
               1);
     const std::vector<CStitchPos> v = Vec(out);
-    ASSERT_EQ(v.size(), 6u);
-    const int kinds[] = {1, 2, 2, 1, 1, 1};
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(v[i].nStitchKind, kinds[i]) << i;
+    ASSERT_EQ(v.size(), 7u);
+    const int kinds[] = {1, 2, 2, 1, 1, 1, 2};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(v[i].nStitchKind, kinds[i]) << i;
+    // A trim is a jump that carries the design's trim code.
+    EXPECT_EQ(v[6].nAttrCode, 25);
+    EXPECT_EQ(v[5].nAttrCode, 0);
     EXPECT_EQ(v[3].nFuncCode, 8);
     EXPECT_EQ(v[3].nNeedle, 1);
     EXPECT_EQ(v[4].nNeedle, 0);

@@ -217,12 +217,12 @@ TEST(PesImport, JumpCopiesColourChangesAndPalette)
     const int ox = O - 7200, oy = O - 700;
     const CStitchPos change1 = S(ox + 2000, oy, 8, 0, 1, 1);
     EXPECT_EQ(Vec(out), (std::vector<CStitchPos>{
-                            S(ox + 1000, oy),
+                            S(ox + 1000, oy, 0, 0, 2),  // a 12-bit move sews nothing
                             change1,
                             S(ox + 2000, oy, 8, 0, 2, 1),
                             S(ox + 2000, oy, 8, 0, 2, 1),
                             S(ox + 2000, oy, 8, 0, 2, 1),
-                            S(ox + 12000, oy),
+                            S(ox + 12000, oy, 0, 0, 2),
                             S(ox + 13000, oy + 1000, 8, 0, 1, 2),
                             S(ox + 13500, oy + 1500),
                         }));
@@ -243,6 +243,27 @@ TEST(PesImport, JumpCopiesColourChangesAndPalette)
     EXPECT_EQ(needles[18], 19);
     EXPECT_EQ(needles[19], 0);
     EXPECT_EQ(palette.GetCount(), 22);
+
+    // A colour block without stitches, between two others or last, takes no colour and changes
+    // none: one change between the two sewn blocks, none after the last.
+    for (size_t at : {1u, 2u}) {
+        CPesBlockList gap(3);
+        gap[0].m_clrThread = RGB(1, 2, 3);
+        gap[0].m_listStitch = {PES_STITCH{0, 0, 0}, PES_STITCH{10, 0, 0}};
+        gap[at].m_clrThread = RGB(7, 8, 9);
+        gap[3 - at].m_clrThread = RGB(4, 5, 6);
+        gap[3 - at].m_listStitch = {PES_STITCH{10, 10, 0}, PES_STITCH{20, 10, 0}};
+        out.RemoveAll();
+        palette.RemoveAll();
+        ASSERT_EQ(g_ConvertPesBlocks(gap, out, palette), 1);
+        const std::vector<CStitchPos> v = Vec(out);
+        ASSERT_EQ(v.size(), 4u) << at;
+        for (size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i].nFuncCode, i == 1 ? 8 : 0) << at << " " << i;
+        EXPECT_EQ(v[1].nNeedle, 1);
+        std::vector<int> c;
+        for (POSITION p = palette.GetHeadPosition(); p;) c.push_back(palette.GetNext(p));
+        EXPECT_EQ(c, (std::vector<int>{(int)RGB(1, 2, 3), (int)RGB(4, 5, 6)})) << at;
+    }
 
     // Nothing to import, or a design wider than the span: nothing handed over.
     out.RemoveAll();

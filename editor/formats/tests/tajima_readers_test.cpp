@@ -120,7 +120,9 @@ TEST(DstReader, ControlBytes)
 TEST(DsbReader, ControlBytes)
 {
     ExpectGot(One(g_ReadDsbData, {0x80, 0x02, 0x01}), 0, 0, 1, 1, 2);
-    ExpectGot(One(g_ReadDsbData, {0xE0, 0x00, 0x00}), 0, 0, 4);
+    // A plain record that does not move is a stitch on the same place, as in DST and DSZ.
+    ExpectGot(One(g_ReadDsbData, {0xE0, 0x00, 0x00}), 0, 0, 1);
+    ExpectGot(One(g_ReadDsbData, {0x80, 0x00, 0x00}), 0, 0, 1);
     ExpectGot(One(g_ReadDsbData, {0xE0, 0x01, 0x02}), 0, 0, 1, -2, -1);
     ExpectGot(One(g_ReadDsbData, {0x81, 0x00, 0x00}), 0, 0, 5);
     ExpectGot(One(g_ReadDsbData, {0xE1, 0x01, 0x00}), 0, 0, 2, 0, -1);
@@ -137,6 +139,17 @@ TEST(DsbReader, ControlBytes)
     EXPECT_EQ(v[3].nAttrCode, 30);
     EXPECT_EQ(v[3].nStitchKind, 1);
     EXPECT_EQ(v[5].nStitchKind, 5);
+    // The trim E7 ends a part: a jump with the trim code; the plain record after it is the move to
+    // the next part, the one after that a stitch again. Inside a sequin section E7 is a drop.
+    const std::vector<CStitchPos> t = Read(g_ReadDsbData, File({0xE0, 0, 0, 0xE7, 0, 0, 0x80, 0, 0x3A, 0x80, 0, 0x0A,
+                                                                0x43, 0, 0, 0xE7, 0, 0, 0x00, 0, 0}));
+    ASSERT_EQ(t.size(), 6u);
+    EXPECT_EQ(t[1].nStitchKind, 2);
+    EXPECT_EQ(t[1].nAttrCode, 25);
+    EXPECT_EQ(t[2].nStitchKind, 2);
+    EXPECT_EQ(t[2].x - t[1].x, 5800);
+    EXPECT_EQ(t[3].nStitchKind, 1);
+    EXPECT_EQ(t[5].nAttrCode, 30);
     // An invalid record refuses the whole file.
     Read(g_ReadDsbData, File({0xE0, 0, 0, 0x00, 0x90, 0x90, 0xE0, 0, 0}), 0);
 }

@@ -84,6 +84,27 @@ TEST(StitchImport, JumpsAsTrimCutTheObject)
     }
 }
 
+TEST(StitchImport, TrimCodeCutsAndMovesBeforeTheFirstStitchStayMoves)
+{
+    for (ImportFn import : kImports) {
+        // A stitch where the needle was, two moves away from it, a run; a trim the file wrote (a
+        // jump with the trim code) and one move to a second run.
+        MachineList m;
+        m.Run(1, O - 9000).Jumps(2, O - 5000).Run(5, O).Jumps(2, O + 500).Run(5, O + 6000);
+        POSITION p = m.list.GetHeadPosition();
+        for (int i = 0; i < 8; ++i) m.list.GetNext(p);
+        m.list.GetAt(p).nAttrCode = 25;
+        CNrvStyle s;
+        (s.*import)(m.list, 0);
+        EXPECT_EQ(s.m_listObject.GetCount(), 2);
+        CStitchPosList all;
+        s.GetAllStitches(all);
+        ASSERT_FALSE(all.IsEmpty());
+        EXPECT_EQ(all.GetHead().x, O);
+        EXPECT_EQ(all.GetHead().nStitchKind, 1);
+    }
+}
+
 TEST(StitchImport, OwnColoursTakeTheAppendedEntries)
 {
     MachineList m;

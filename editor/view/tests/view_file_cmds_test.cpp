@@ -4,6 +4,8 @@
 #include <QThread>
 
 #include "afxmsgbox.h"
+#include "formats/preview/design_head.h"
+#include "formats/tests/machine_file_reading.h"
 #include "tools/tool_image.h"
 #include "view/tests/output_route.h"
 #include "view/view_file_cmds.h"
@@ -37,6 +39,14 @@ void WriteStubSender(const QString& path)
     f.write("#!/bin/sh\nd=\"$(dirname \"$0\")\"\nprintf '%s\\n' \"$#\" \"$@\" > \"$d/args.tmp\"\nmv \"$d/args.tmp\" \"$d/args.txt\"\n");
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+std::vector<BYTE> FileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QByteArray b = f.readAll();
+    return std::vector<BYTE>(b.begin(), b.end());
 }
 
 QString WaitAndRead(const QString& path)
@@ -316,4 +326,47 @@ TEST_F(OutputRoute, ADropSewsAfterTheDesignAsItIsSewnAndUndoesInOneStep)
     Run(57643);
     EXPECT_EQ(modeltest::StitchOrder(S()), before);
     EXPECT_EQ(S().m_listObject.GetCount(), 3);
+}
+
+// Stitch > Insert Function Between Stitches with Trim on a run of 1 mm stitches: every trim the
+// design shows reaches Save as DST, the production package, the file sent to the machine and the
+// DSB and DSZ of Save As, each as a run of jumps, and no move between the run's stitches is sewn.
+TEST_F(OutputRoute, TrimsBetweenStitchesReachEveryMachineFile)
+{
+    std::vector<CPoint> run;
+    for (int i = 0; i < 23; ++i) run.emplace_back(O + 1000 * i, O);
+    modeltest::Append(S(), run, 14)->SetSelected(1);
+    Seam().m_answers.push_back(IDOK);
+    Seam().m_valueAnswers.push_back({{QStringLiteral("m_nFunction"), 25}});
+    ASSERT_TRUE(Run(33445));
+    CDesignInfo info;
+    CList<int, int> colours;
+    S().GetDesignStatistics(info, colours);
+    ASSERT_EQ(info.m_nTrims, 22);
+
+    AnswerFile(Path(QStringLiteral("trims.dst")));
+    ASSERT_TRUE(Run(33691));
+    AnswerFile(Path(QStringLiteral("trims.dsb")));
+    ASSERT_TRUE(Run(57604));
+    AnswerFile(Path(QStringLiteral("trims.dsz")));
+    ASSERT_TRUE(Run(57604));
+    AnswerFile(Path(QStringLiteral("package.nvd")));
+    ASSERT_TRUE(Run(33212));
+    ASSERT_TRUE(Run(33432));
+    const struct {
+        QString file;
+        const char* ext;
+    } written[] = {
+        {Path(QStringLiteral("trims.dst")), "dst"},
+        {Path(QStringLiteral("trims.dsb")), "dsb"},
+        {Path(QStringLiteral("trims.dsz")), "dsz"},
+        {Path(QStringLiteral("package/package.dst")), "dst"},
+        {Path(QStringLiteral("user/state/NorvaneDraw/Design/Send.dst")), "dst"},
+    };
+    for (const auto& w : written) {
+        const machinetest::MachineReading m = machinetest::ReadMachineFile(FileBytes(w.file), w.ext);
+        EXPECT_TRUE(m.ended) << w.file.toStdString();
+        EXPECT_EQ(m.trims, info.m_nTrims) << w.file.toStdString();
+        EXPECT_LE(m.longest, 5.0) << w.file.toStdString();
+    }
 }
