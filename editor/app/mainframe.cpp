@@ -48,6 +48,7 @@
 #include "afxvkeys.h"
 #include "globals/letter_fonts.h"
 #include "globals/dialog_seam.h"
+#include "globals/frame_services.h"
 #include "dialogs/options/shortcut_page.h"
 #include "dialogs/scan_dlg.h"
 #include "panes/color_palette_bar.h"
@@ -562,11 +563,10 @@ void CMainFrame::CreateStatusBar()
     bar->setObjectName(IdName(59393));
     const int ids[6] = {33130, 33131, 33133, 33132, 33134, 33135};
     const int letters[6] = {15, 60, 36, 15, 46, 21};
-    // The measures pane is as wide as its four measures; the hint pane takes the room left, so
-    // that a long hint shows whole on a wide window and the other panes keep their room on a
-    // narrow one.
-    QString measures;
-    for (int id : {50846, 50847, 50848, 50849}) measures += Q(g_LoadResString(id)) + QStringLiteral("-000.00  ");
+    // The measures pane is as wide as the widest four measures it shows (five digits and a sign
+    // each); the hint pane takes the room left, so that a long hint shows whole on a wide window
+    // and the other panes keep their room on a narrow one.
+    const QString measures = Q(g_FormatStitchMeasures(-99999, -99999, -99999, -99999));
     for (int i = 0; i < 6; ++i) {
         auto* label = new QLabel(bar);
         label->setObjectName(IdName(ids[i]));

@@ -186,6 +186,14 @@ RECT ImageToStitches(CNrvStyle& style, fipWinImage picture, CList<COLORREF, COLO
     }
     item->listAtom.AddHead(atom);
     style.PushUndo(132, item);
+    // The picture that was converted, or whatever else was picked, is let go: a Delete right
+    // after the conversion takes the new objects alone.
+    style.DeselectAll();
+    for (CNrvPrimitive* obj : order) {
+        obj->SetSelected(1);
+        style.m_listSelectOrder.AddTail(obj);
+    }
+    style.UpdateSelectionRect();
     style.CountAllStitches();
     if (editState == 1) style.SetStitchCursorToPos(cursorPos);
     else style.LocateCursorStitch(style.m_nStitchTotal);

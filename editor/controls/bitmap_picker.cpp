@@ -147,5 +147,14 @@ QSize CBitmapPickerCombo::sizeHint() const
 {
     QSize s = QComboBox::sizeHint();
     s.setHeight(std::max(s.height(), m_nItemHeight + 1 + 6));
+    // The box measures its texts alone; the field draws each item's picture before its text.
+    int text = 0;
+    for (int i = 0; i < count(); ++i) text = std::max(text, fontMetrics().horizontalAdvance(itemText(i)));
+    if (text > 0) {
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        const QSize field(m_nItemWidth + 4 + text + 4, s.height());
+        s.setWidth(std::max(s.width(), style()->sizeFromContents(QStyle::CT_ComboBox, &opt, field, this).width()));
+    }
     return s;
 }

@@ -209,10 +209,15 @@ void CGeneralEdit::SetValue(double& value)
 {
     if (m_bCheckMin && m_dMin > value) value = m_dMin;
     if (m_bCheckMax && value > m_dMax) value = m_dMax;
-    QString s;
-    if (m_nPrecision >= 0 && m_nPrecision <= 3) s = QString::number(value, 'f', m_nPrecision);
-    setText(s);
+    setText(ValueText(value));
     m_bNoValue = 0;
+}
+
+QString CGeneralEdit::ValueText(double value) const
+{
+    if (m_bCheckMin && m_dMin > value) value = m_dMin;
+    if (m_bCheckMax && value > m_dMax) value = m_dMax;
+    return m_nPrecision >= 0 && m_nPrecision <= 3 ? QString::number(value, 'f', m_nPrecision) : QString();
 }
 
 void CGeneralEdit::SetValue(const double& value)
@@ -223,11 +228,27 @@ void CGeneralEdit::SetValue(const double& value)
 
 void CGeneralEdit::SetIntValue(int& value)
 {
+    value = ClampedInt(value);
+    setText(QString::number(value));
+    m_bNoValue = 0;
+}
+
+int CGeneralEdit::ClampedInt(int value) const
+{
     const int lo = ToInt(m_dMin), hi = ToInt(m_dMax);
     if (m_bCheckMin && value < lo) value = lo;
     if (m_bCheckMax && value > hi) value = hi;
-    setText(QString::number(value));
-    m_bNoValue = 0;
+    return value;
+}
+
+bool CGeneralEdit::ShowsValue(double value, int loadFlag) const
+{
+    return text() == (loadFlag ? ValueText(value) : QString());
+}
+
+bool CGeneralEdit::ShowsIntValue(int value, int loadFlag) const
+{
+    return text() == (loadFlag ? QString::number(ClampedInt(value)) : QString());
 }
 
 void CGeneralEdit::SetNoValue()

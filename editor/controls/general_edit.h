@@ -56,6 +56,11 @@ public:
     void SetValue(const double& value);
     void SetIntValue(int& value);
     void SetNoValue();
+    // The text SetValue gives a value; whether the field shows what SetValue or SetIntValue
+    // wrote for a value and load flag (a blank for flag 0), not something typed over it.
+    QString ValueText(double value) const;
+    bool ShowsValue(double value, int loadFlag) const;
+    bool ShowsIntValue(int value, int loadFlag) const;
 
     // Setters of the public settings below.
     void SetLimits(double minimum, double maximum, bool useMin = true, bool useMax = true);
@@ -86,6 +91,7 @@ private:
     void OnChar(int ch, QKeyEvent* event);
     void ReplaceWithZeroPoint();
     void MakeSpin();
+    int ClampedInt(int value) const;
 
     QPointer<CGeneralSpin> m_pSpinGuard;
     // One guard for every field of the program: a correction that moves the focus back must not

@@ -4,11 +4,13 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QString>
 #include <QStringList>
 #include <QTreeView>
@@ -48,13 +50,28 @@ public:
     }
 };
 
-// Widens a file dialog as it shows until its list has room for every column.
+// Keeps a file dialog's names whole: the name, size and date columns take the width their texts
+// need, the type column what is left (a registered type's long description gives way first), and
+// the dialog widens, as far as the screen allows, until every column has room. The list fills
+// after the dialog shows, so it is fitted again whenever a folder's entries arrive.
 class FileColumnsKeeper : public QObject {
 public:
-    explicit FileColumnsKeeper(QFileDialog* dialog) : QObject(dialog) { dialog->installEventFilter(this); }
-    bool eventFilter(QObject* watched, QEvent* event) override
+    explicit FileColumnsKeeper(QFileDialog* dialog) : QObject(dialog), m_pDialog(dialog)
     {
-        if (event->type() == QEvent::Show) Fit(static_cast<QFileDialog*>(watched));
+        dialog->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show) return false;
+        // The dialog makes its list when it first shows.
+        if (!m_bFollowing)
+            if (auto* model = m_pDialog->findChild<QFileSystemModel*>()) {
+                m_bFollowing = true;
+                connect(model, &QFileSystemModel::directoryLoaded, this, [this] {
+                    if (m_pDialog->isVisible()) Fit(m_pDialog);
+                });
+            }
+        Fit(m_pDialog);
         return false;
     }
     static void Fit(QFileDialog* dialog)
@@ -62,19 +79,23 @@ public:
         auto* tree = dialog->findChild<QTreeView*>();
         if (!tree || !tree->header()) return;
         QHeaderView* header = tree->header();
-        // The name takes what is left; size, type and date keep the width their texts need.
-        constexpr int kNameWidth = 220;
-        int need = kNameWidth;
-        for (int c = 1; c < header->count(); ++c) {
+        constexpr int kType = 2;
+        int need = 0;
+        for (int c = 0; c < header->count(); ++c) {
             if (header->isSectionHidden(c)) continue;
-            header->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+            header->setSectionResizeMode(c, c == kType ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
             need += std::max(header->sectionSizeHint(c), static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(c));
         }
-        header->setSectionResizeMode(0, QHeaderView::Stretch);
         header->setStretchLastSection(false);
-        const int missing = need - tree->viewport()->width();
+        int missing = need - tree->viewport()->width();
+        if (const QScreen* screen = dialog->screen())
+            missing = std::min(missing, screen->availableGeometry().width() - dialog->frameGeometry().width());
         if (missing > 0) dialog->resize(dialog->width() + missing, dialog->height());
     }
+
+private:
+    QFileDialog* m_pDialog;
+    bool m_bFollowing = false;
 };
 
 }  // namespace

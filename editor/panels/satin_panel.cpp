@@ -142,10 +142,11 @@ void CStitchSatinDlg::UpdatePara(CStitchSatin para, CStitchSatinData flags)
     m_LoadFlags = flags;
 
     // A control is rewritten when its value or its load flag changed, so a blank never outlives
-    // the selection that caused it.
+    // the selection that caused it, and when it shows something typed but never applied, so
+    // that the field shows the objects' value.
     auto length = [](CGeneralEdit* edit, double& held, int value, int oldFlag, int newFlag) {
         const double mm = g_RecordToMm(value);
-        if (mm == held && oldFlag == newFlag) return;
+        if (mm == held && oldFlag == newFlag && edit->ShowsValue(held, newFlag)) return;
         held = mm;
         g_ShowEditValue(edit, held, newFlag);
     };
@@ -170,7 +171,8 @@ void CStitchSatinDlg::UpdatePara(CStitchSatin para, CStitchSatinData flags)
         else if (index >= 0)
             m_comboRepeat->setCurrentIndex(index);
     }
-    if (para.m_nInterval != m_nInterval || old.m_bInterval != flags.m_bInterval) {
+    if (para.m_nInterval != m_nInterval || old.m_bInterval != flags.m_bInterval ||
+        !m_editInterval->ShowsIntValue(para.m_nInterval, flags.m_bInterval)) {
         m_nInterval = para.m_nInterval;
         g_ShowEditIntValue(m_editInterval, m_nInterval, flags.m_bInterval);
     }

@@ -49,6 +49,7 @@ struct FillSet {
 void CPropertyDialogBar::FillPages(int page)
 {
     if (!m_pStyle) return;
+    m_nFilledPage = page;
     if (m_pStyle->HasEditableSelection()) FillFromSelection();
     else FillFromDefaults(page);
 }

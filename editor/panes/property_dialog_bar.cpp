@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyle>
@@ -57,6 +58,13 @@ protected:
     {
         QWidget::resizeEvent(event);
         m_pBar->OnSize(event->size().width(), event->size().height());
+    }
+    // Esc in a field of the pages: the fields show the objects' values again. The key goes on
+    // to the window as before.
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape) m_pBar->RevertEdits();
+        event->ignore();
     }
 
 private:
@@ -433,8 +441,12 @@ void CPropertyDialogBar::SwitchTab(int page, int force)
 
 void CPropertyDialogBar::SetStyle(CNrvStyle* style, int page, int force)
 {
-    // With no design the pages show nothing: no values of an object that has gone, nothing to apply.
-    if (m_pBody) m_pBody->setVisible(style != nullptr);
+    // With no design the pages show nothing: no values of an object that has gone, nothing to
+    // apply. The pane keeps its size: only the strip is hidden.
+    if (m_bInitialized) {
+        m_tabParam->setVisible(style && !m_bEffectsShown);
+        m_tabEffect->setVisible(style && m_bEffectsShown);
+    }
     if (!style) {
         m_pStyle = nullptr;
         SetModified(0);
@@ -447,6 +459,13 @@ void CPropertyDialogBar::SetStyle(CNrvStyle* style, int page, int force)
     m_pStyle = style;
     UpdateButtons();
     if (m_bInitialized) FillPages(page);
+}
+
+void CPropertyDialogBar::RevertEdits()
+{
+    if (!m_bInitialized || !m_pStyle) return;
+    SetModified(0);
+    FillPages(m_nFilledPage);
 }
 
 void CPropertyDialogBar::SelectPage(int page, int force)

@@ -104,6 +104,8 @@ private:
 
     // property_bar_fill.cpp
     void FillPages(int page);
+    // Drops what was typed and not applied: every page shows the values of the last fill again.
+    void RevertEdits();
     void FillFromSelection();
     void FillFromDefaults(int page);
     // property_bar_apply.cpp: applies the pages' edits; entry clears m_bModified at its end.
@@ -114,6 +116,7 @@ private:
     int m_bInitialized = 0;
     int m_bEffectsShown = 0;
     int m_bModified = 0;
+    int m_nFilledPage = -1;  // the page code the pages were last filled for
     CNrvStyle* m_pStyle = nullptr;
 
     Body* m_pBody = nullptr;

@@ -26,6 +26,7 @@
 #include "common/stitchpos.h"
 #include "common/tpoint.h"
 #include "controls/tooltips.h"
+#include "globals/frame_services.h"
 #include "view/grid.h"
 
 class CNrvEmbDoc;
@@ -358,6 +359,7 @@ public:
     double m_dMaxStitchLength = 0;
     int m_bPaletteColorPicked = 0;
     int m_bSizeBarValid = 2;  // 1 showing the selection, 2 out of date, 3 empty
+    SIZE_BAR_VALUES m_sizeBarShown;  // the selection's geometry the bar last took
 
 Q_SIGNALS:
     // The slow redraw reached the last stitch by itself.

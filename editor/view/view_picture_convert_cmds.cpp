@@ -55,6 +55,8 @@ void RunConversion(CNrvEmbView* view, const char* dialogClass, Conversion conver
     view->ZoomToRect(rc.left, rc.top, rc.right, rc.bottom);
     view->SetObjectListDesign();
     view->UpdateDesignStatus();
+    // The selection may have changed with the new objects: the pane shows what is selected now.
+    view->UpdatePropertyBar(-1);
     view->InvalidateAll();
 }
 

@@ -408,9 +408,14 @@ void CNrvEmbView::RefreshSizeBar()
     CNrvStyle* style = GetStyle();
     if (!style) return;
     if (style->HasEditableSelection()) {
-        if (m_bSizeBarValid == 1) return;
         SELECTION_SIZE_INFO info{};
         style->GetSelectionSizeInfo(info);
+        // A selection changed by a route that did not say so (the object list, a Tab key) still
+        // shows: the bar is kept only while it shows this very selection.
+        const SIZE_BAR_VALUES& shown = m_sizeBarShown;
+        if (m_bSizeBarValid == 1 && shown.nHeight == info.nHeight && shown.nWidth == info.nWidth &&
+            shown.nCentreX == info.nCentreX && shown.nCentreY == info.nCentreY)
+            return;
         SIZE_BAR_VALUES v;
         v.nHeight = info.nHeight;
         v.nWidth = info.nWidth;
@@ -419,6 +424,7 @@ void CNrvEmbView::RefreshSizeBar()
         v.nCentreX = info.nCentreX;
         v.nCentreY = info.nCentreY;
         g_FrameServices().SetSizeBarValues(v);
+        m_sizeBarShown = v;
         m_bSizeBarValid = 1;
     } else if (m_bSizeBarValid != 3) {
         g_FrameServices().ResetSizeBar();

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "afxmsgbox.h"
 #include "globals/dialog_seam.h"
@@ -211,10 +213,10 @@ void CNrvEmbView::OnZoomComboSelEndOk()
 {
     QComboBox* box = g_FrameServices().GetZoomComboButton();
     if (!box) return;
-    bool ok = false;
-    int p = box->currentText().trimmed().toInt(&ok);
-    if (!ok) p = 0;
-    p = std::clamp(p, 5, 2000);
+    // The leading number counts, as typed: "150%" or "150 %" is 150; no digits is 0.
+    const std::string typed = box->currentText().toStdString();
+    const long long read = std::strtoll(typed.c_str(), nullptr, 10);
+    const int p = (int)std::clamp<long long>(read, 5, 2000);
     ShowZoomText(box, QString::number(p));
     SetZoom(p / 100.0 * g_dTrueScale, 0);
 }

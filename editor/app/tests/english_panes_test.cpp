@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "app/tests/started_frame.h"
+#include "controls/bitmap_picker.h"
 #include "dialogs/cross_edit_dlg.h"
 #include "dialogs/slow_show_dlg.h"
 #include "globals/frame_services.h"
@@ -370,6 +372,32 @@ TEST_F(EnglishPanes, PropertyPagesKeepTheirControlsApartWithTheObjectListShown)
         ASSERT_NE(page, nullptr);
         EXPECT_GE(page->height(), page->minimumSizeHint().height()) << "tab " << t << " squashed";
     }
+}
+
+// The letters page's baseline box, in the pane at the width it opens with: each item's picture
+// and text show whole in the box's field.
+TEST_F(EnglishPanes, TheBaselineBoxShowsEveryItemWholeInThePane)
+{
+    auto* pane = static_cast<CPropertyDialogBar*>(F()->GetPane(523));
+    ASSERT_NE(pane, nullptr);
+    pane->show();
+    pane->SelectPage(CPropertyDialogBar::PAGE_LETTERS, 1);
+    ProcessEventsFor(50);
+    auto* box = pane->findChild<CBitmapPickerCombo*>(QStringLiteral("3089"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    ASSERT_EQ(box->count(), 5);
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = false;
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    for (int i = 0; i < box->count(); ++i)
+        EXPECT_GE(field.width(), box->m_nItemWidth + 4 + box->fontMetrics().horizontalAdvance(box->itemText(i)))
+            << box->itemText(i).toStdString();
+    // The box lies whole inside the pane: nothing of it is scrolled away or cut.
+    EXPECT_LE(box->mapTo(pane, QPoint(box->width(), 0)).x(), pane->width());
+    EXPECT_GE(box->mapTo(pane, QPoint(0, 0)).x(), 0);
+    Save(pane, QStringLiteral("property_pane_letters_baseline.png"));
 }
 
 TEST_F(EnglishPanes, ObjectListHeadsPicturesAndHeight)

@@ -186,12 +186,14 @@ TEST_F(FrameCommand, TheZoomBoxZoomsToAPickedOrTypedPercentage)
     EXPECT_NEAR(view->GetScale(), 1.5 * g_dTrueScale, 1e-9);
     EXPECT_NEAR(view->m_dPrevScale, g_dTrueScale, 1e-9);
 
-    // Typed and Enter: a new ninth entry, then another in its place; nonsense gives 5 per cent.
+    // Typed and Enter: a new ninth entry, then another in its place; the leading number counts
+    // ("150%" is 150); nonsense gives 5 per cent.
     const struct {
         const char* typed;
         const char* shown;
         int count;
-    } rows[] = {{"120", "120", 9}, {"130", "130", 9}, {"3", "5", 9}, {"2000", "2000", 9}};
+    } rows[] = {{"120", "120", 9}, {"130", "130", 9}, {"150%", "150", 9}, {" 75 %", "75", 9},
+                {"abc", "5", 9},   {"3", "5", 9},     {"2000", "2000", 9}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.typed);
         box->lineEdit()->selectAll();

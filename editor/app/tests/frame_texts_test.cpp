@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeDatabase>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -43,6 +45,18 @@ using frametest::EnsureApp;
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 
 bool HasHan(const QString& s) { return s.contains(QRegularExpression(QStringLiteral("\\p{Han}"))); }
+
+// Handles events until the condition holds or the time is up.
+bool WaitUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
 
 // The characters of a text that the widget's own font has no glyph for ("&" marks a mnemonic).
 QString MissingGlyphs(const QWidget* w, const QString& text)
@@ -312,6 +326,85 @@ TEST_P(FrameTexts, OpenAndSaveDialogsAreTitledAndShowEveryColumnWhole)
     EXPECT_EQ(save.title, English() ? QStringLiteral("Save As") : QStringLiteral("另存为"));
     EXPECT_TRUE(open.cut.isEmpty()) << open.cut.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(save.cut.isEmpty()) << save.cut.join(QStringLiteral(", ")).toStdString();
+}
+
+// Once the native type is registered with the desktop (as the installer does), its description
+// stands in the type column; File > Open and File > Open Backup File still show every file name
+// whole beside it.
+TEST_P(FrameTexts, OpenDialogsShowTheNamesWholeBesideALongTypeDescription)
+{
+    const QString longType =
+        QStringLiteral("NorvaneDraw embroidery design with its stitches, threads, pictures and lettering kept whole");
+    const QString mime = QString::fromLocal8Bit(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/mime/packages");
+    ASSERT_TRUE(QDir().mkpath(mime));
+    {
+        QFile package(mime + QStringLiteral("/norvanedraw-test-design.xml"));
+        ASSERT_TRUE(package.open(QIODevice::WriteOnly));
+        package.write(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                     "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+                                     "  <mime-type type=\"application/x-norvanedraw-design\">\n"
+                                     "    <comment>%1</comment>\n    <glob pattern=\"*.nvd\"/>\n"
+                                     "  </mime-type>\n</mime-info>\n")
+                          .arg(longType)
+                          .toUtf8());
+    }
+    const QString name = QStringLiteral("a design whose name is rather long for a file list.nvd");
+    const QString backups = Q(AfxGetUserFolder(AFX_USER_STATE)) + QStringLiteral("backup/");
+    ASSERT_TRUE(QDir().mkpath(backups));
+    for (const QString& folder : {m_dir.path() + QLatin1Char('/'), backups}) {
+        QFile f(folder + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(64, '\0'));
+    }
+    g_strOpenFileNvdPath = frametest::C(m_dir.filePath(name));
+    // The desktop's type database looks for new types every few seconds.
+    ASSERT_TRUE(WaitUntil([&] { return QMimeDatabase().mimeTypeForFile(m_dir.filePath(name)).comment() == longType; },
+                                     8000))
+        << "the type was never registered";
+
+    g_DialogSeam().SetScripted(false);
+    F()->resize(1200, 800);
+    F()->show();
+    for (UINT command : {57601u, 32842u}) {  // File > Open, File > Open Backup File
+        bool shown = false, typed = false;
+        int nameWidth = 0, nameNeed = 0, viewWidth = 0;
+        QTimer::singleShot(300, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            shown = true;
+            dialog->setViewMode(QFileDialog::Detail);
+            auto* tree = dialog->findChild<QTreeView*>();
+            if (tree) {
+                // The entries and their types arrive after the dialog shows.
+                QPersistentModelIndex first;
+                typed = WaitUntil(
+                    [&] {
+                        const QModelIndex root = tree->rootIndex();
+                        for (int r = 0; r < tree->model()->rowCount(root); ++r)
+                            if (tree->model()->index(r, 0, root).data().toString() == name) {
+                                first = tree->model()->index(r, 0, root);
+                                return tree->model()->index(r, 2, root).data().toString() == longType;
+                            }
+                        return false;
+                    },
+                    3000);
+                frametest::ProcessEventsFor(200);
+                nameNeed = tree->sizeHintForIndex(first).width();
+                nameWidth = tree->visualRect(first).width();
+                viewWidth = tree->viewport()->width() - tree->header()->sectionViewportPosition(0);
+            }
+            dialog->reject();
+        });
+        R()->GetAction(command)->trigger();
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(shown);
+        ASSERT_TRUE(typed) << "the list never showed the type";
+        // The name's text and its picture fit its cell, and the cell lies in sight.
+        EXPECT_GE(nameWidth, nameNeed);
+        EXPECT_LE(nameWidth, viewWidth);
+    }
+    g_DialogSeam().SetScripted(true);
+    QFile::remove(mime + QStringLiteral("/norvanedraw-test-design.xml"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FrameTexts, ::testing::Values(0, NRV_LANG_ENGLISH),

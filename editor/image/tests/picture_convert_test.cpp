@@ -289,3 +289,50 @@ TEST_F(PictureConvertRoute, SeededRandomPicturesGoThroughEveryStep)
         EXPECT_TRUE(S().m_listObject.IsEmpty()) << n;
     }
 }
+
+TEST_F(PictureConvertRoute, AfterImageToStitchesOnlyTheNewObjectsAreSelectedAndDeleteTakesThemAlone)
+{
+    // A red disc on white, inserted as a picture: the picture is selected.
+    const QRgb red = qRgb(220, 20, 20), white = qRgb(255, 255, 255);
+    QImage img(200, 200, QImage::Format_RGB32);
+    img.fill(white);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if ((x - 100) * (x - 100) + (y - 100) * (y - 100) <= 70 * 70) img.setPixel(x, y, red);
+    const QString path = Path(QStringLiteral("disc.bmp"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(BmpBytes(img, 0));
+    }
+    AnswerFile(path);
+    ASSERT_TRUE(Run(33003));  // Image > Insert Image File
+    ASSERT_EQ(S().m_listObject.GetCount(), 1);
+    auto* picture = static_cast<CNrvPrimitive*>(S().m_listObject.GetHead());
+    ASSERT_EQ(picture->GetKind(), PRIM_KIND_IMAGE);
+    ASSERT_TRUE(picture->IsSelected());
+
+    fipWinImage loaded;
+    ASSERT_TRUE(loaded.LoadPicture(C(path)));
+    AnswerFile(path);
+    AnswerColours(loaded, {red, white});
+    ASSERT_TRUE(Run(33600));  // Image > Image to Stitches
+    ASSERT_GE(S().m_listObject.GetCount(), 3);
+    EXPECT_FALSE(picture->IsSelected());
+    for (POSITION p = S().m_listObject.GetHeadPosition(); p;) {
+        auto* o = static_cast<CNrvPrimitive*>(S().m_listObject.GetNext(p));
+        if (o != picture) {
+            EXPECT_TRUE(o->IsSelected()) << o->GetNumber();
+        }
+    }
+    // The handles go round the new objects.
+    RECT selected;
+    S().GetSelectionBounds(selected);
+    EXPECT_FALSE(CRect(selected).IsRectEmpty());
+    EXPECT_EQ(CRect(S().m_rcSelect), CRect(selected));
+
+    // Edit > Delete takes the new objects and leaves the picture.
+    ASSERT_TRUE(Run(32984));
+    ASSERT_EQ(S().m_listObject.GetCount(), 1);
+    EXPECT_EQ(S().m_listObject.GetHead(), static_cast<CObject*>(picture));
+}

@@ -28,6 +28,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScrollBar>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QPrinter>
 #include <QTabBar>
 
 #include "app/childfrm.h"
@@ -36,6 +39,7 @@
 #include "app/nrvembapp.h"
 #include "app/nrvembdoc.h"
 #include "app/tests/started_frame.h"
+#include "afxmsgbox.h"
 #include "app/tests/x11/real_display.h"
 #include "globals/command_registry.h"
 #include "globals/dialog_seam.h"
@@ -52,6 +56,7 @@
 #include "records/draw_para.h"
 #include "records/unit_conversions.h"
 #include "view/nrvembview.h"
+#include "view/view_print.h"
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -359,6 +364,49 @@ TEST_F(DesignFocus, SizeBarFollowsClickSelection)
     EXPECT_TRUE(CRealDisplay::WaitFor([&] { return width() == large; })) << width() << " " << large;
     m_display.Click(canvas, At(view, DESIGN_ORIGIN + 5000, DESIGN_ORIGIN + 12000));
     EXPECT_TRUE(CRealDisplay::WaitFor([&] { return width() == 0; })) << width();
+
+    // Shift+Tab on the design selects the object before: the bar follows.
+    m_display.Click(canvas, At(view, DESIGN_ORIGIN + 6000, DESIGN_ORIGIN + 2000));
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return width() == large; })) << width();
+    m_display.Press(CRealDisplay::KeyTab, {CRealDisplay::KeyShift});
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return selected() == small; })) << "Shift+Tab selected nothing";
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return width() == small; })) << width();
+
+    // A click on the other object's picture in the object list.
+    m_display.Click(canvas, At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 1500));
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return width() == small; })) << width();
+    CPrimitivelistBar* pane = F()->m_wndPrimitivelistBar;
+    pane->show();
+    pane->raise();
+    CRealDisplay::Settle(300);
+    CPrimitivelistView* list = pane->GetView();
+    CDrawItemUnitRect* row = nullptr;
+    for (POSITION p = list->m_listRows.GetHeadPosition(); p;) {
+        CDrawItemUnitRect* r = list->m_listRows.GetNext(p);
+        if (!r->m_rcThumb.IsRectEmpty() && r->m_pObject && !r->m_pObject->IsSelected()) row = r;
+    }
+    ASSERT_NE(row, nullptr);
+    const CPoint centre = row->m_rcThumb.CenterPoint();
+    m_display.Click(list->viewport(), QPoint(centre.x, centre.y - list->verticalScrollBar()->value()));
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return selected() == large; })) << "the list click selected nothing";
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return width() == large; })) << width();
+
+    // File > Print to a file: the bar still shows the selection, and follows the next click.
+    const QString pdf = Path("print.pdf");
+    g_SetPrintDialogObserver([&](QDialog* d) {
+        if (auto* pd = qobject_cast<QPrintDialog*>(d)) {
+            pd->printer()->setOutputFormat(QPrinter::PdfFormat);
+            pd->printer()->setOutputFileName(pdf);
+        }
+    });
+    g_DialogSeam().m_answers = {IDOK};
+    ChooseMenuItem(57607);
+    g_SetPrintDialogObserver(nullptr);
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return QFile::exists(pdf); })) << "nothing printed";
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return width() == large; })) << width();
+    m_display.Click(canvas, At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 1500));
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return selected() == small; }));
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return width() == small; })) << width();
 }
 
 // Item: a production package holds copies; the design keeps its own file and name.
@@ -440,13 +488,78 @@ TEST_F(DesignFocus, WhileAnotherWindowIsActiveTheMenuWorksOnTheDesignActivatedLa
     pane->setFloating(false);
 }
 
-// Item: with the last design closed the property pane holds none.
+// Item: with the last design closed the property pane holds none, and keeps its size.
 TEST_F(DesignFocus, ClosingTheLastDesignEmptiesThePanes)
 {
+    CPropertyDialogBar* pane = F()->m_wndPropertyBar;
+    ASSERT_TRUE(pane->isVisible());
+    const QSize size = pane->size();
     ChooseMenuItem(57602);  // Close
     ASSERT_TRUE(CRealDisplay::WaitFor([&] { return F()->m_pMdiArea->subWindowList().isEmpty(); }));
-    EXPECT_EQ(F()->m_wndPropertyBar->GetStyle(), nullptr);
-    EXPECT_FALSE(F()->m_wndPropertyBar->ParamStrip()->isVisibleTo(F()->m_wndPropertyBar));
+    CRealDisplay::Settle();
+    EXPECT_EQ(pane->GetStyle(), nullptr);
+    EXPECT_FALSE(pane->ParamStrip()->isVisibleTo(pane));
+    EXPECT_FALSE(pane->EffectStrip()->isVisibleTo(pane));
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->size(), size);
+    // A new design fills it again.
+    ChooseMenuItem(57600);  // New
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return pane->GetStyle() != nullptr; }));
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return pane->ParamStrip()->isVisible(); }));
+    EXPECT_EQ(pane->size(), size);
+}
+
+// Item: the pane shows the selected object's own values; Esc in a field gives them back.
+TEST_F(DesignFocus, ThePaneShowsTheSelectedObjectsValuesAndEscGivesThemBack)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    CNrvStyle* style = view->GetStyle();
+    CNrvPComplex* fill = AddFill(style, 2000, 1000, 3000);
+    CStitchFillType type;
+    fill->GetFillType(type);
+    type.m_nStitchType = FILL_SATIN;
+    type.m_Satin.m_nSpacing = 40;
+    fill->SetFillType(type);
+    style->DeselectAll();
+    view->UpdateDesignStatus();
+    view->InvalidateAll();
+    ChooseMenuItem(32850);  // the select tool
+    const QPoint edge = At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 2500), empty = At(view, DESIGN_ORIGIN + 9000, DESIGN_ORIGIN + 9000);
+    m_display.Click(view->viewport(), edge);
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; }));
+    CPropertyDialogBar* pane = F()->m_wndPropertyBar;
+    auto* field = pane->FillPage()->PanelOfType(FILL_SATIN)->findChild<CGeneralEdit*>(QStringLiteral("3215"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return field->isVisible(); }));
+    ASSERT_EQ(field->text(), QStringLiteral("0.40"));
+    auto typeOver = [&](const char* text) {
+        m_display.Click(field, field->rect().center());
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return field->hasFocus(); }));
+        m_display.Press('a', {CRealDisplay::KeyControl});
+        for (const char* c = text; *c; ++c) m_display.Press((unsigned long)(unsigned char)*c);
+        CRealDisplay::Settle();
+        ASSERT_EQ(field->text(), QString::fromLatin1(text));
+        ASSERT_TRUE(pane->Button(CPropertyDialogBar::ID_APPLY)->isEnabled());
+    };
+
+    // 7.00 typed without Apply, then Esc: the object's 0.40 again, nothing left to apply.
+    typeOver("7.00");
+    m_display.Press(CRealDisplay::KeyEscape);
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return field->text() == QStringLiteral("0.40"); })) << field->text().toStdString();
+    EXPECT_FALSE(pane->Button(CPropertyDialogBar::ID_APPLY)->isEnabled());
+
+    // 7.00 typed again, then a click on empty space and one on the fill: the pane shows the new
+    // objects' defaults, then the fill's own 0.40.
+    typeOver("7.00");
+    m_display.Click(view->viewport(), empty);
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() == 0; }));
+    CRealDisplay::Settle();
+    EXPECT_EQ(field->text(), QString::number(style->m_DefFillType.m_Satin.m_nSpacing / 100.0, 'f', 2));
+    m_display.Click(view->viewport(), edge);
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; }));
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return field->text() == QStringLiteral("0.40"); })) << field->text().toStdString();
+    fill->GetFillType(type);
+    EXPECT_EQ(type.m_Satin.m_nSpacing, 40);
 }
 
 // Item: while a selection is dragged the read-out tip shows on the screen beside the pointer.
