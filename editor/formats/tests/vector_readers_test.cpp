@@ -595,7 +595,10 @@ TEST(VectorReaders, EveryPrefixIsRefusedOrReadWithoutACrash)
     CDC dc;
     for (size_t n = 0; n <= dxf.size(); ++n) {
         CDxfAdapter a;
-        if (!a.ReadBytes(dxf.data(), n)) continue;
+        const int read = a.ReadBytes(dxf.data(), n);
+        // Only a text that reaches its end marker is a drawing (the last line feed may go).
+        EXPECT_EQ(read, n + 1 >= dxf.size() ? 1 : 0) << n;
+        if (!read) continue;
         std::vector<DXF_OUTLINE> out;
         g_MakeDxfOutlines(a, n % 2, out);
         delete a.CreatePreviewBitmap(&dc, CRect(0, 0, 16, 16));
@@ -616,7 +619,10 @@ TEST(VectorReaders, EveryPrefixIsRefusedOrReadWithoutACrash)
     const std::vector<BYTE> emf = EmfDrawing();
     for (size_t n = 0; n <= emf.size(); ++n) {
         CReadMeta m;
-        if (m.LoadBytes(emf.data(), n, 0)) delete m.CreatePreviewBitmap(&dc, CRect(0, 0, 16, 16));
+        const int read = m.LoadBytes(emf.data(), n, 0);
+        // Every record, the end-of-file record too, must be whole.
+        EXPECT_EQ(read != 0, n == emf.size()) << n;
+        if (read) delete m.CreatePreviewBitmap(&dc, CRect(0, 0, 16, 16));
     }
 }
 
