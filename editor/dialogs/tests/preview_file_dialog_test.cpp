@@ -189,13 +189,14 @@ TEST_F(PreviewFileDialog, CountsAreTheColourChangesOfTheFileSelected)
     const QByteArray dstHead = QByteArray("LA:") + QByteArray(509, ' ');
     Write(Path("one.dst"), dstHead + QByteArray("\x20\x20\x03\x20\x20\x03\x00\x00\xC3\x04\x04\x03\x20\x20\x03"
                                                 "\x00\x00\xF3", 18));
-    // PEC stitch data: (0,0), 20 right, the colour change FE B0 nn, 20 left and 40 down in 7-bit
-    // form, 20 right, the end FF 00; the colour count less one at 48, thread indices from 49.
+    // PEC stitch data: (0,0), 20 right and down, the colour change FE B0 nn, 20 left in 7-bit
+    // form, 20 right and down, the end FF 00; the colour count less one at 48, thread indices
+    // from 49.
     QByteArray section(532, 0x20);
     section[48] = 1;
     section[49] = 5;
     section[50] = 13;
-    section.append(QByteArray("\x00\x00\x14\x00\xFE\xB0\x00\x6C\x28\x14\x00\xFF\x00", 13));
+    section.append(QByteArray("\x00\x00\x14\x14\xFE\xB0\x00\x6C\x00\x14\x14\xFF\x00", 13));
     Write(Path("one.pec"), QByteArray("#PEC0001") + section);
     // PES: the section's offset (20) at 8.
     Write(Path("one.pes"), QByteArray("#PES0001\x14\x00\x00\x00", 12) + QByteArray(8, '\0') + section);

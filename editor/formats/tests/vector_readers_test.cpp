@@ -509,7 +509,7 @@ TEST(MetafileReader, PlaceableWmfOfTheSameDrawingGivesTheSameCurves)
     for (auto p : std::initializer_list<std::pair<int, int>>{{0, 0}, {10, 0}, {0, 10}, {20, 0}, {30, 0}, {20, 10}})
         w.u16((unsigned)p.first).u16((unsigned)p.second);
     // A polyline converts to record 87, which contributes nothing.
-    w.u32(4 + 4).u16(0x0325).u16(1).u16(1).u16(1);
+    w.u32(4 + 2).u16(0x0325).u16(1).u16(1).u16(1);
     w.u32(3).u16(0);
     CReadMeta wmf, emf;
     ASSERT_NE(wmf.LoadBytes(w.b.data(), w.b.size(), 1), 0);
