@@ -102,12 +102,18 @@ typedef void (*TajimaWriter)(CStitchPosList& stitches, const TAJIMA_HEADER& head
                              const int beadReplace[11], std::vector<BYTE>& out);
 
 // The whole file is made in memory and written once; a failed write leaves any old file as it was.
+// A design without stitches (vector shapes only) writes nothing: its file would be one the
+// readers refuse.
 int ExportTajima(CNrvStyle* style, const CString& path, TajimaWriter write)
 {
     std::vector<BYTE> bytes;
     try {
         CStitchPosList stitches;
         style->GetAllStitches(stitches);
+        if (stitches.IsEmpty()) {
+            AfxMessageBox(g_LoadResString(52030), MB_ICONEXCLAMATION);
+            return 0;
+        }
         // Trims inserted between stitches carry no jumps of their own.
         if (style->m_bMachOutputTrim) g_AddTrimJumps(stitches, style->m_nMachJumpTrim);
         style->SplitLongStitchesForExport(stitches);

@@ -58,8 +58,9 @@ int CNrvEmbDoc::ImportDxf(const CString& path)
 
 int CNrvEmbDoc::ImportPlt(const CString& path)
 {
+    // Text that draws nothing (random bytes read as plotter text draw nothing) opens no design.
     CReadPlt reader;
-    if (!reader.LoadFile(path)) return Refuse();
+    if (!reader.LoadFile(path) || reader.m_listPolyline.IsEmpty()) return Refuse();
     std::vector<std::pair<CList<CTPoint, CTPoint>, int>> curves;
     for (POSITION p = reader.m_listPolyline.GetHeadPosition(); p;) {
         auto* line = static_cast<CPolyLine*>(reader.m_listPolyline.GetNext(p));

@@ -506,9 +506,11 @@ bool IsGroupCode(const std::string& code)
 }
 
 // The text's group structure is checked before dxflib sees it. Its reader takes lines of fewer
-// than DL_DXF_MAXLINE characters: a longer one stops its stream short of the end, and its group
+// than DL_DXF_MAXLINE characters, a carriage return before the line feed counted: a longer one
+// stops its stream short of the end, and its group
 // loop, which ends only at the end of the text, would then run for ever. Before the end marker
-// every group starts with a whole-number code. The counts that size the parser's arrays
+// every group starts with a whole-number code, and the end marker must come: a drawing cut
+// short would otherwise open as part of itself. The counts that size the parser's arrays
 // (vertices, knots, control and fit points, leader vertices, hatch loops and edges) must fit
 // the number of groups the text holds.
 bool GroupsFitTheReader(const char* data, size_t size)
@@ -518,7 +520,7 @@ bool GroupsFitTheReader(const char* data, size_t size)
     for (const char* p = data; p < end;) {
         const char* q = static_cast<const char*>(std::memchr(p, '\n', (size_t)(end - p)));
         if (!q) q = end;
-        if (q - p >= DL_DXF_MAXLINE - 1) return false;
+        if (q - p >= DL_DXF_MAXLINE) return false;
         lines.push_back(StripLine(p, q));
         p = q + 1;
     }
@@ -543,7 +545,7 @@ bool GroupsFitTheReader(const char* data, size_t size)
         const long long n = std::strtoll(value.c_str(), nullptr, 10);
         if (n > groups || n < -groups) return false;
     }
-    return true;
+    return ended;
 }
 
 }  // namespace

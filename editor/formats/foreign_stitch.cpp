@@ -70,10 +70,11 @@ int g_ConvertForeignPoints(const CMdPointList& points, CStitchPosList& out)
 }
 
 CBitmap* g_DrawForeignPreview(const CMdPointList& points, const CMdColorList* colours, CDC* dc, CRect rect,
-                              int* colourCount, int* stitchCount)
+                              int* colourChanges, int* stitchCount)
 {
-    if (points.IsEmpty() || (colours && colours->IsEmpty()) || !WithinSpan(points, MACHINE_UNITS_PER_STEP))
-        return nullptr;
+    // A file that names no colour opens all the same: it is drawn with the pen table.
+    if (colours && colours->IsEmpty()) colours = nullptr;
+    if (points.IsEmpty() || !WithinSpan(points, MACHINE_UNITS_PER_STEP)) return nullptr;
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     auto bitmap = std::make_unique<CBitmap>();
     CDC mem;
@@ -88,14 +89,13 @@ CBitmap* g_DrawForeignPreview(const CMdPointList& points, const CMdColorList* co
     }
     const CRect frame = g_GetListBoundRect(all);
 
-    int count = 1;
+    int changes = 0;
     POSITION nextColour = colours ? colours->GetHeadPosition() : nullptr;
     auto takeColour = [&]() {
         if (!nextColour) nextColour = colours->GetHeadPosition();
         return colours->GetNext(nextColour);
     };
     auto pen = std::make_unique<CPen>(PS_SOLID, 1, colours ? takeColour() : PREVIEW_PEN_TABLE[0]);
-    if (colours) count = (int)colours->GetCount();
     CPen* oldPen = mem.SelectObject(pen.get());
 
     CList<CPoint, CPoint> block;
@@ -110,8 +110,8 @@ CBitmap* g_DrawForeignPreview(const CMdPointList& points, const CMdColorList* co
         block.AddTail(all.GetNext(q));
         if (m.flag != MD_COLOR_CHANGE) continue;
         drawBlock();
-        auto next = std::make_unique<CPen>(PS_SOLID, 1, colours ? takeColour() : PREVIEW_PEN_TABLE[count % 20]);
-        if (!colours) ++count;
+        ++changes;
+        auto next = std::make_unique<CPen>(PS_SOLID, 1, colours ? takeColour() : PREVIEW_PEN_TABLE[changes % 20]);
         mem.SelectObject(next.get());
         pen = std::move(next);
     }
@@ -120,7 +120,7 @@ CBitmap* g_DrawForeignPreview(const CMdPointList& points, const CMdColorList* co
     mem.SelectObject(oldBitmap);
     mem.DeleteDC();
 
-    *colourCount = count;
+    *colourChanges = changes;
     *stitchCount = (int)points.GetCount();
     return bitmap.release();
 }

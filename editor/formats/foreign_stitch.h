@@ -48,13 +48,13 @@ extern const COLORREF PREVIEW_PEN_TABLE[20];
 int g_ConvertForeignPoints(const CMdPointList& points, CStitchPosList& out);
 
 // The preview of read points in a new bitmap compatible with dc, the size of rect: one polyline
-// per colour block, all blocks fitted into one frame. Without colours (null) the pens come from
-// PREVIEW_PEN_TABLE; with colours the blocks take them in turn, from the first again when the
-// blocks outnumber them. Null (counts unwritten) without points, with an empty colour list, or
-// for a design wider than MACHINE_SPAN_MAX; else *colourCount and *stitchCount are set. The
-// caller owns the bitmap.
+// per colour block, all blocks fitted into one frame. Without colours (null or empty) the pens
+// come from PREVIEW_PEN_TABLE; with colours the blocks take them in turn, from the first again
+// when the blocks outnumber them. Null (counts unwritten) without points or for a design wider
+// than MACHINE_SPAN_MAX; else *colourChanges (the points that change colour) and *stitchCount
+// are set. The caller owns the bitmap.
 CBitmap* g_DrawForeignPreview(const CMdPointList& points, const CMdColorList* colours, CDC* dc, CRect rect,
-                              int* colourCount, int* stitchCount);
+                              int* colourChanges, int* stitchCount);
 
 CBitmap* g_GetExpPreviewBitmap(const CString& path, CDC* dc, CRect rect, int* colourCount, int* stitchCount);
 CBitmap* g_GetPcsPreviewBitmap(const CString& path, CDC* dc, CRect rect, int* colourCount, int* stitchCount);

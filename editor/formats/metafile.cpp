@@ -131,15 +131,20 @@ int CReadMeta::WalkEnhanced(const BYTE* data, size_t size)
     size_t pos = headerSize;
     const size_t description = U32(data + 60), descriptionAt = U32(data + 64);
     if (description && descriptionAt >= headerSize && description <= size - headerSize) pos += description;
+    // The header counts itself and the end-of-file record among the records it promises.
+    const unsigned long long promised = U32(data + 52);
+    unsigned long long records = 1;
     while (size >= 12 && pos < size - 12) {
         const DWORD type = U32(data + pos), length = U32(data + pos + 4);
-        if (type == 14) break;
         // A record shorter than its head or running past the end: the file is damaged.
         if (length < 8 || length > size - pos) return 0;
+        // The file is whole only when it reaches its end record with every promised record.
+        if (type == 14) return records + 1 >= promised ? 1 : 0;
         if (!HandleRecord(data + pos, length)) return 0;
         pos += length;
+        ++records;
     }
-    return 1;
+    return 0;
 }
 
 // The placeable file's records, each handed on as the enhanced record it converts to.
@@ -155,7 +160,7 @@ int CReadMeta::WalkPlaceable(const BYTE* data, size_t size)
         const BYTE* r = w + pos;
         const unsigned long long length = 2ull * U32(r);
         const WORD function = U16(r + 4);
-        if (function == 0) break;  // end of file
+        if (function == 0) return 1;  // end of file
         if (length < 6 || length > total - pos) return 0;
         std::vector<BYTE> emf;
         switch (function) {
@@ -206,7 +211,8 @@ int CReadMeta::WalkPlaceable(const BYTE* data, size_t size)
         }
         pos += (size_t)length;
     }
-    return 1;
+    // Cut short before its end record.
+    return 0;
 }
 
 int CReadMeta::LoadBytes(const BYTE* data, size_t size, int placeableWmf)

@@ -41,7 +41,9 @@ public:
     CReadMeta& operator=(const CReadMeta&) = delete;
 
     // Non-zero when the file was read whole; 0 when it cannot be read or is no usable metafile of
-    // the kind its extension says (WMF: placeable only). A damaged record refuses the whole file.
+    // the kind its extension says (WMF: placeable only). A damaged record, a file that ends
+    // before its end record or an EMF holding fewer records than its header promises refuses
+    // the whole file.
     int LoadFile(const CString& path);
     int LoadBytes(const BYTE* data, size_t size, int placeableWmf);
     // Polygons filled in their colours, polylines as red lines, on grey; null without entities.

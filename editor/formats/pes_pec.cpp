@@ -302,7 +302,7 @@ int g_ConvertPesBlocks(const CPesBlockList& blocks, CStitchPosList& out, CList<i
     return 1;
 }
 
-CBitmap* g_DrawPesPreview(const CPesBlockList& blocks, CDC* dc, CRect rect, int* colourCount, int* stitchCount)
+CBitmap* g_DrawPesPreview(const CPesBlockList& blocks, CDC* dc, CRect rect, int* colourChanges, int* stitchCount)
 {
     // The frame must fit in ints: the same span as an import may have.
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -336,7 +336,8 @@ CBitmap* g_DrawPesPreview(const CPesBlockList& blocks, CDC* dc, CRect rect, int*
             all.AddTail(CPoint((int)g_FloatToInt(s.x), (int)g_FloatToInt(s.y)));
     const CRect frame = g_GetListBoundRect(all);
 
-    int count = 0;
+    // The thread changes between blocks that hold stitches; an empty block changes nothing.
+    int sewn = 0;
     CPen* oldPen = nullptr;
     std::unique_ptr<CPen> pen;
     POSITION q = all.GetHeadPosition();
@@ -345,10 +346,10 @@ CBitmap* g_DrawPesPreview(const CPesBlockList& blocks, CDC* dc, CRect rect, int*
         CPen* previous = mem.SelectObject(next.get());
         if (!oldPen) oldPen = previous;
         pen = std::move(next);
-        ++count;
         CList<CPoint, CPoint> block;
         for (size_t i = 0; i < b.m_listStitch.size(); ++i) block.AddTail(all.GetNext(q));
         if (block.IsEmpty()) continue;
+        ++sewn;
         g_FitPointsToBox(width, height, frame, block);
         g_DrawPointPolyline(&mem, &block);
     }
@@ -356,7 +357,7 @@ CBitmap* g_DrawPesPreview(const CPesBlockList& blocks, CDC* dc, CRect rect, int*
     mem.SelectObject(oldBitmap);
     mem.DeleteDC();
 
-    *colourCount = count;
+    *colourChanges = sewn > 1 ? sewn - 1 : 0;
     *stitchCount = (int)all.GetCount();
     return bitmap.release();
 }

@@ -111,6 +111,61 @@ const char kDxf[] =
     "0\nARC\n10\n0\n20\n0\n40\n1\n50\n350\n51\n10\n"
     "0\nENDSEC\n0\nEOF\n";
 
+// Little-endian values, as metafiles store them.
+struct Le {
+    QByteArray b;
+    Le& u16(unsigned v)
+    {
+        for (int k = 0; k < 2; ++k) b.append((char)(v >> (8 * k)));
+        return *this;
+    }
+    Le& u32(unsigned v)
+    {
+        for (int k = 0; k < 4; ++k) b.append((char)(v >> (8 * k)));
+        return *this;
+    }
+};
+
+// An enhanced metafile: the 88-byte header (type 1, its size, the " EMF" signature at 40, the
+// file's size at 48 and the records it promises at 52), a pen of 0x0000FF, a brush of 0x00FF00,
+// a polygon and a polyline, and the end-of-file record (type 14) unless left out.
+QByteArray Emf(unsigned promised = 6, bool end = true)
+{
+    Le e;
+    e.u32(1).u32(88);
+    for (int k = 0; k < 8; ++k) e.u32(0);
+    e.u32(0x464D4520).u32(0x10000).u32(88 + 28 + 24 + 40 + 44 + 20).u32(promised);
+    for (int k = 0; k < 8; ++k) e.u32(0);
+    e.u32(38).u32(28).u32(1).u32(0).u32(1).u32(0).u32(0x0000FF);
+    e.u32(39).u32(24).u32(2).u32(0).u32(0x00FF00).u32(0);
+    e.u32(86).u32(40).u32(0).u32(0).u32(0).u32(0).u32(3).u32(0).u32(10).u32(10 << 16 | 10);
+    e.u32(90).u32(44).u32(0).u32(0).u32(0).u32(0).u32(1).u32(2).u32(2).u32(5 << 16).u32(5 << 16 | 10);
+    if (end) e.u32(14).u32(20).u32(0).u32(16).u32(20);
+    return e.b;
+}
+
+// A placeable metafile: its 22-byte head (key, box 0,0-2000,1000), the 18-byte file head, one
+// triangle (record size in words, function 0x0324) and the end record (3 words, function 0)
+// unless left out.
+QByteArray Wmf(bool end = true)
+{
+    Le w;
+    w.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(2000).u16(1000).u16(1440).u32(0).u16(0);
+    w.u16(1).u16(9).u16(0x300).u32(0).u16(2).u32(0).u16(0);
+    w.u32(4 + 2 * 3).u16(0x0324).u16(3).u16(0).u16(0).u16(40).u16(0).u16(40).u16(40);
+    if (end) w.u32(3).u16(0);
+    return w.b;
+}
+
+// A drawing of n lines, each "0 LINE" group followed by its end points, after the groups given.
+QByteArray ManyLines(int n, const QByteArray& before = QByteArray())
+{
+    QByteArray d("0\nSECTION\n2\nENTITIES\n" + before);
+    for (int i = 0; i < n; ++i)
+        d += "0\nLINE\n8\n0\n10\n" + QByteArray::number(i) + "\n20\n0\n11\n" + QByteArray::number(i) + "\n21\n5\n";
+    return d + "0\nENDSEC\n0\nEOF\n";
+}
+
 // Everything a DXF drawing holds that the tests look at.
 struct DxfSeen : DL_CreationAdapter {
     std::set<std::string> layers, blocks, linetypes;
@@ -257,24 +312,9 @@ TEST_F(VectorFiles, PltAndMetafilesOpenThroughTheDispatch)
         EXPECT_EQ(Messages(), 0u);
     }
     {
-        // A polygon after a pen of 0x0000FF and a brush of 0x00FF00, and a polyline.
-        QByteArray emf;
-        auto u32 = [&](unsigned v) {
-            for (int k = 0; k < 4; ++k) emf.append((char)(v >> (8 * k)));
-        };
-        u32(1); u32(88); for (int k = 0; k < 8; ++k) u32(0); u32(0x464D4520); u32(0x10000);
-        u32(88 + 28 + 24 + 40 + 44 + 20); u32(6);
-        for (int k = 0; k < 8; ++k) u32(0);
-        u32(38); u32(28); u32(1); u32(0); u32(1); u32(0); u32(0x0000FF);
-        u32(39); u32(24); u32(2); u32(0); u32(0x00FF00); u32(0);
-        u32(86); u32(40); for (int k = 0; k < 4; ++k) u32(0);
-        u32(3); u32(0); u32(10); u32(10 << 16 | 10);
-        u32(90); u32(44); for (int k = 0; k < 4; ++k) u32(0);
-        u32(1); u32(2); u32(2); u32(5 << 16); u32(5 << 16 | 10);
-        u32(14); u32(20); u32(0); u32(16); u32(20);
         CNrvEmbDoc doc;
         doc.GetStyle()->m_vpCurrent.m_nLineWidth = 7;
-        ASSERT_TRUE(doc.OnOpenDocument(Write("m.emf", emf)));
+        ASSERT_TRUE(doc.OnOpenDocument(Write("m.emf", Emf())));
         EXPECT_EQ(doc.m_nLoadKind, CNrvEmbDoc::LOAD_VECTOR_FILE);
         const auto objs = Objects(doc.GetStyle());
         ASSERT_EQ(objs.size(), 2u);
@@ -312,6 +352,19 @@ TEST_F(VectorFiles, RefusedFilesSayItOnceAndAddNothing)
         {"long.dxf", "0\nSECTION\n2\nENTITIES\n999\n" + QByteArray(2000, 'x') + "\n0\nENDSEC\n0\nEOF\n"},
         {"crlong.dxf", QByteArray("0\rSECTION\r2\rENTITIES\r").repeated(80)},
         {"code.dxf", "0\nSECTION\n2\nENTITIES\nten\nLINE\n0\nENDSEC\n0\nEOF\n"},
+        // The shortest comment lines the library cannot read: 1,024 characters, or 1,023 and a
+        // carriage return before the line feed.
+        {"long1024.dxf", ManyLines(1, "999\n" + QByteArray(1024, 'x') + "\n")},
+        {"crlong1023.dxf", ManyLines(1, "999\n" + QByteArray(1023, 'x') + "\n").replace("\n", "\r\n")},
+        // Drawings that end before their end marker, or whose records run past the file.
+        {"empty.dxf", QByteArray()},
+        {"cut40.dxf", ManyLines(1000).left(ManyLines(1000).size() * 4 / 10)},
+        {"cut20000.dxf", ManyLines(1000).left(20000)},
+        {"inline.dxf", QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n")},
+        {"cut.emf", Emf(6, false)},
+        {"promised.emf", Emf(9)},
+        {"cut.wmf", Wmf(false)},
+        {"random.plt", RandomBytes(8000)},
     };
     for (const auto& c : cases) {
         g_DialogSeam().m_shownTexts.clear();
@@ -321,6 +374,32 @@ TEST_F(VectorFiles, RefusedFilesSayItOnceAndAddNothing)
         EXPECT_TRUE(doc.GetStyle()->m_listObject.IsEmpty()) << c.name;
         ASSERT_EQ(Messages(), 1u) << c.name;
         EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50834)) << c.name;
+    }
+}
+
+// The drawings of the cases above made whole open without a word: comment lines just short of
+// the bound, text after the end marker, the metafiles with their end records.
+TEST_F(VectorFiles, WholeDrawingsNearTheRefusedOnesOpen)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int objects;
+    } cases[] = {
+        {"long1022.dxf", ManyLines(1, "999\n" + QByteArray(1022, 'x') + "\n"), 1},
+        {"long1023.dxf", ManyLines(1, "999\n" + QByteArray(1023, 'x') + "\n"), 1},
+        {"crlong1022.dxf", ManyLines(1, "999\n" + QByteArray(1022, 'x') + "\n").replace("\n", "\r\n"), 1},
+        {"after.dxf", ManyLines(3) + "\nwritten by a program after the end\n", 3},
+        {"many.dxf", ManyLines(1000), 1000},
+        {"whole.emf", Emf(), 2},
+        {"whole.wmf", Wmf(), 1},
+    };
+    for (const auto& c : cases) {
+        g_DialogSeam().m_shownTexts.clear();
+        CNrvEmbDoc doc;
+        EXPECT_TRUE(doc.OnOpenDocument(Write(c.name, c.bytes))) << c.name;
+        EXPECT_EQ(doc.GetStyle()->m_listObject.GetCount(), c.objects) << c.name;
+        EXPECT_EQ(Messages(), 0u) << c.name;
     }
 }
 

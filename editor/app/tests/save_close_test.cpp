@@ -86,6 +86,14 @@ protected:
         AddCurve(Doc()->GetStyle(), dx);
         Doc()->SetModifiedFlag(TRUE);
     }
+    // Stitches for the machine files: a run of five 1 mm stitches, as an import adds them.
+    void Stitch()
+    {
+        CList<CStitchPos, CStitchPos> run;
+        for (int i = 0; i < 5; ++i) run.AddTail(CStitchPos(DESIGN_ORIGIN + 1000 * i, DESIGN_ORIGIN));
+        Doc()->GetStyle()->AddImportedStitchesBySection(run, 0);
+        Doc()->SetModifiedFlag(TRUE);
+    }
     QString Caption() const
     {
         QMdiSubWindow* w = Doc() ? theApp.m_pDocTemplate->GetFrameOf(Doc()) : nullptr;
@@ -156,7 +164,7 @@ TEST_F(SaveAndClose, FirstSaveOfANewDesignIsWhereTheCloseSaves)
 // afterwards: Ctrl+S and the close both ask for a native name.
 TEST_F(SaveAndClose, AfterSaveAsDstTheNativeDesignAsksForItsOwnFile)
 {
-    Edit(0);
+    Stitch();
     AnswerFile(Path("m.dst"));
     ASSERT_TRUE(R()->TriggerCommand(33691));
     const QByteArray dst = ReadAll(Path("m.dst"));
@@ -183,6 +191,8 @@ TEST_F(SaveAndClose, AfterSaveAsDstTheNativeDesignAsksForItsOwnFile)
 TEST_F(SaveAndClose, SaveAsNamesAFileAfterTheTypeChosenInTheDialog)
 {
     Edit(0);
+    Stitch();
+    const int objects = (int)Doc()->GetStyle()->m_listObject.GetCount();
     g_strSaveFileNvdPath = C(Path("start.nvd"));  // the dialog opens in the test's folder
     g_DialogSeam().SetScripted(false);
     struct Row {
@@ -221,13 +231,51 @@ TEST_F(SaveAndClose, SaveAsNamesAFileAfterTheTypeChosenInTheDialog)
         const QByteArray bytes = ReadAll(Path(r.written));
         EXPECT_FALSE(bytes.isEmpty()) << r.written;
         EXPECT_TRUE(bytes.startsWith(r.start)) << r.written;
-        if (r.start.isEmpty()) EXPECT_EQ(ObjectsIn(Path(r.written)), 1);
+        if (r.start.isEmpty()) EXPECT_EQ(ObjectsIn(Path(r.written)), objects);
         EXPECT_EQ(Caption(), QString::fromUtf8(r.written));
     }
     g_DialogSeam().SetScripted(true);
     EXPECT_FALSE(QFile::exists(Path("one.NVD")));
     EXPECT_FALSE(QFile::exists(Path("two.NVD")));
     EXPECT_FALSE(QFile::exists(Path("three.NVD")));
+}
+
+// A design of vector shapes alone has nothing to sew: Other > Save as DST and File > Save As with
+// DSB or DSZ say so and write nothing, a file already there stays as it was, and the design keeps
+// its name. The production package and Send to Machine are not offered for it.
+TEST_F(SaveAndClose, ADesignWithNothingToSewIsNotSavedAsAMachineFile)
+{
+    Edit(0);
+    const QByteArray old("an older file");
+    {
+        QFile f(Path("kept.dst"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    const QString caption = Caption();
+    const struct {
+        UINT command;
+        const char* name;
+    } saves[] = {{33691, "kept.dst"}, {33691, "new.dst"}, {57604, "new.dsb"}, {57604, "new.DSZ"}};
+    for (const auto& save : saves) {
+        g_DialogSeam().m_shownTexts.clear();
+        AnswerFile(Path(save.name));
+        R()->TriggerCommand(save.command);
+        ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u) << save.name;
+        EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(52030)) << save.name;
+        EXPECT_EQ(Caption(), caption) << save.name;
+    }
+    EXPECT_EQ(ReadAll(Path("kept.dst")), old);
+    for (const char* name : {"new.dst", "new.dsb", "new.DSZ"}) EXPECT_FALSE(QFile::exists(Path(name))) << name;
+
+    g_DialogSeam().m_shownTexts.clear();
+    for (UINT command : {33212u, 33432u}) {
+        ASSERT_NE(R()->GetAction(command), nullptr) << command;
+        EXPECT_FALSE(R()->GetAction(command)->isEnabled()) << command;
+        EXPECT_FALSE(R()->TriggerCommand(command)) << command;
+    }
+    EXPECT_TRUE(g_DialogSeam().m_shownTexts.empty());
+    EXPECT_TRUE(Doc()->IsModified());
 }
 
 // A stitch file opened and saved as DST again keeps every stitch where it was, also when the

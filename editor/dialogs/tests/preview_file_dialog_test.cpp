@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "afxmsgbox.h"
@@ -52,7 +53,8 @@ void Write(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// A native head with a w x h thumbnail in one colour, statistics 4321 stitches and 6 colours.
+// A native head with a w x h thumbnail in one colour, statistics 4321 stitches, 6 colours and 5
+// colour changes.
 QByteArray Head(int version, int w, int h, QRgb colour, int byteCount = -1)
 {
     CMemFile file;
@@ -62,6 +64,7 @@ QByteArray Head(int version, int w, int h, QRgb colour, int byteCount = -1)
         CDesignInfo info;
         info.m_nStitches = 4321;
         info.m_nColors = 6;
+        info.m_nColorChanges = 5;
         g_SerializeDesignInfo(ar, info, version);
         ar << (byteCount < 0 ? w * h * 4 : byteCount) << w << h;
         for (int i = 0; i < w * h; ++i) ar << (BYTE)qBlue(colour) << (BYTE)qGreen(colour) << (BYTE)qRed(colour) << (BYTE)0;
@@ -111,7 +114,7 @@ TEST_F(PreviewFileDialog, NativeDesignShowsItsThumbnailAndStoredCounts)
     auto dlg = Open(0);
     dlg->OnFileNameChange(Path("rose.nvd"));
     EXPECT_EQ(dlg->m_strPreviewPath, C(Path("rose.nvd")));
-    EXPECT_EQ(dlg->m_editColors->text(), QString::number(head.info.m_nColors));
+    EXPECT_EQ(dlg->m_editColors->text(), QString::number(head.info.m_nColorChanges));
     EXPECT_EQ(dlg->m_editStitches->text(), QString::number(head.info.m_nStitches));
     // 220 x 220 shrunk to the area's side, so nothing of the grey ground is left.
     const QSize area = CPreviewFileDialog::PreviewAreaSize();
@@ -123,7 +126,7 @@ TEST_F(PreviewFileDialog, NativeDesignShowsItsThumbnailAndStoredCounts)
     dlg->OnFileNameChange(Path("wide.nvd"));
     EXPECT_EQ(Extent(dlg->PreviewPicture(), qRgb(255, 0, 0)), QRect(0, 40, 160, 80));
     EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("4321"));
-    EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("6"));
+    EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("5"));
 
     // Unchecking the preview greys the area at once; checking it draws again.
     dlg->OnShowPreview();
@@ -132,23 +135,27 @@ TEST_F(PreviewFileDialog, NativeDesignShowsItsThumbnailAndStoredCounts)
     EXPECT_FALSE(AllGrey(dlg->PreviewPicture()));
 }
 
-TEST_F(PreviewFileDialog, DamagedHeadsStayGreyAndKeepTheCounts)
+// A damaged head draws nothing and leaves no counts of the file selected before.
+TEST_F(PreviewFileDialog, DamagedHeadsStayGreyWithoutCounts)
 {
     auto dlg = Open(0);
-    dlg->m_editColors->setText(QStringLiteral("x"));
+    Write(Path("whole.nvd"), Head(101, 40, 40, qRgb(0, 0, 255)));
     const QByteArray good = Head(1, 40, 40, qRgb(0, 0, 255));
     Write(Path("count.nvd"), Head(101, 40, 40, qRgb(0, 0, 255), 40 * 40 * 4 + 4));
     Write(Path("seven.nvd"), Head(7, 40, 40, qRgb(0, 0, 255)));
-    for (const char* name : {"count.nvd", "seven.nvd"}) {
+    auto expectBlank = [&](const char* name, qsizetype cut) {
+        dlg->OnFileNameChange(Path("whole.nvd"));
+        ASSERT_EQ(dlg->m_editStitches->text(), QStringLiteral("4321"));
         dlg->OnFileNameChange(Path(name));
-        EXPECT_TRUE(AllGrey(dlg->PreviewPicture())) << name;
-    }
+        EXPECT_TRUE(AllGrey(dlg->PreviewPicture())) << name << cut;
+        EXPECT_TRUE(dlg->m_editColors->text().isEmpty()) << name << cut;
+        EXPECT_TRUE(dlg->m_editStitches->text().isEmpty()) << name << cut;
+    };
+    for (const char* name : {"count.nvd", "seven.nvd"}) expectBlank(name, -1);
     for (qsizetype cut = 0; cut < good.size(); cut += 64) {
         Write(Path("cut.nvd"), good.left(cut));
-        dlg->OnFileNameChange(Path("cut.nvd"));
-        EXPECT_TRUE(AllGrey(dlg->PreviewPicture())) << cut;
+        expectBlank("cut.nvd", cut);
     }
-    EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("x"));
     dlg->OnFileNameChange(Path("missing.nvd"));
     EXPECT_TRUE(dlg->m_strPreviewPath.IsEmpty());
 }
@@ -161,7 +168,7 @@ TEST_F(PreviewFileDialog, StitchFilesDrawAndCount)
     const QByteArray end("\x00\x00\xF3", 3);
     Write(Path("a.DST"), header + QByteArray("\x20\x20\x03\x20\x20\x03\x00\x00\xC3\x04\x04\x03\x20\x20\x03", 15) + end);
     dlg->OnFileNameChange(Path("a.DST"));
-    EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("2"));
+    EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("1"));
     EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("6"));
     EXPECT_TRUE(Extent(dlg->PreviewPicture(), qRgb(0, 255, 0)).isValid());
     EXPECT_TRUE(Extent(dlg->PreviewPicture(), qRgb(0, 0, 255)).isValid());
@@ -171,6 +178,60 @@ TEST_F(PreviewFileDialog, StitchFilesDrawAndCount)
     EXPECT_TRUE(AllGrey(dlg->PreviewPicture()));
     EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("0"));
     EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("0"));
+}
+
+// The colour field counts the colour changes of the file selected, whatever its format keeps
+// (a PCS has 16 colour slots, a PES one block per colour); a drawing has no counts, and the
+// counts of the file selected before it go.
+TEST_F(PreviewFileDialog, CountsAreTheColourChangesOfTheFileSelected)
+{
+    // One design in each format: two short lines with one colour change between them.
+    const QByteArray dstHead = QByteArray("LA:") + QByteArray(509, ' ');
+    Write(Path("one.dst"), dstHead + QByteArray("\x20\x20\x03\x20\x20\x03\x00\x00\xC3\x04\x04\x03\x20\x20\x03"
+                                                "\x00\x00\xF3", 18));
+    // PEC stitch data: (0,0), 20 right and down, the colour change FE B0 nn, 20 left in 7-bit
+    // form, 20 right and down, the end FF 00; the colour count less one at 48, thread indices
+    // from 49.
+    QByteArray section(532, 0x20);
+    section[48] = 1;
+    section[49] = 5;
+    section[50] = 13;
+    section.append(QByteArray("\x00\x00\x14\x14\xFE\xB0\x00\x6C\x00\x14\x14\xFF\x00", 13));
+    Write(Path("one.pec"), QByteArray("#PEC0001") + section);
+    // PES: the section's offset (20) at 8.
+    Write(Path("one.pes"), QByteArray("#PES0001\x14\x00\x00\x00", 12) + QByteArray(8, '\0') + section);
+    // PCS: all 16 colour slots filled, then six 9-byte records (the first read past): x and y as
+    // 24-bit values at 1 and 5, flag 3 a colour change.
+    QByteArray pcs(70, '\0');
+    pcs[0] = 0x32;
+    pcs[1] = 0x03;
+    pcs[2] = 16;
+    for (int i = 4; i < 68; ++i) pcs[i] = (char)(i * 7);
+    pcs[68] = 6;
+    for (const auto& [x, y, flag] : {std::tuple{0, 0, 0}, {0, 0, 0}, {10, 0, 0}, {0, 0, 3}, {0, 10, 0}, {10, 10, 0}}) {
+        const char rec[9] = {0, (char)x, 0, 0, 0, (char)y, 0, 0, (char)flag};
+        pcs.append(rec, 9);
+    }
+    Write(Path("one.pcs"), pcs);
+    Write(Path("line.dxf"), "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\n0\n20\n0\n11\n50\n21\n30\n0\nENDSEC\n0\nEOF\n");
+    Write(Path("line.plt"), "IN;PU0,0;PD100,0,100,50;");
+    Write(Path("square.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10mm\" height=\"10mm\">"
+                              "<rect x=\"1\" y=\"1\" width=\"5\" height=\"5\"/></svg>");
+
+    auto dlg = Open(0);
+    for (const char* name : {"one.dst", "one.pes", "one.pec", "one.pcs"}) {
+        dlg->OnFileNameChange(Path(name));
+        EXPECT_FALSE(AllGrey(dlg->PreviewPicture())) << name;
+        EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("1")) << name;
+    }
+    for (const char* name : {"line.dxf", "line.plt", "square.svg"}) {
+        dlg->OnFileNameChange(Path("one.dst"));
+        ASSERT_FALSE(dlg->m_editStitches->text().isEmpty());
+        dlg->OnFileNameChange(Path(name));
+        EXPECT_FALSE(AllGrey(dlg->PreviewPicture())) << name;
+        EXPECT_TRUE(dlg->m_editColors->text().isEmpty()) << name;
+        EXPECT_TRUE(dlg->m_editStitches->text().isEmpty()) << name;
+    }
 }
 
 // A machine file that opening refuses is named damaged, not drawn: a DST cut short before its
@@ -189,6 +250,18 @@ TEST_F(PreviewFileDialog, DamagedMachineFilesAreNamedDamagedAsOpeningRefusesThem
     Write(Path("cut.dst"), whole.left(whole.size() - 3));
     for (const char* name : {"noise.dst", "noise.dsb", "noise.jef", "noise.pes", "noise.sew"})
         Write(Path(name), noise);
+    // HUS and VIP heads whose last section starts past the end of the file (stitch count at 4,
+    // colour count at 8, section offsets at 20, 24 and 28), and an XXX shorter than its 256-byte
+    // head: formats with no mark to tell them by, refused by their readers.
+    auto head = [](std::initializer_list<std::pair<int, int>> fields) {
+        QByteArray b(100, '\0');
+        for (const auto& [at, value] : fields)
+            for (int k = 0; k < 4; ++k) b[at + k] = (char)(value >> (8 * k));
+        return b;
+    };
+    Write(Path("cut.hus"), head({{4, 4}, {8, 1}, {20, 44}, {24, 60}, {28, 2000}}));
+    Write(Path("cut.vip"), head({{4, 4}, {8, 1}, {20, 50}, {24, 60}, {28, 2000}}));
+    Write(Path("short.xxx"), QByteArray(100, '\0'));
 
     auto dlg = Open(0);
     // The file list's signal as a user moves onto a file.
@@ -197,7 +270,9 @@ TEST_F(PreviewFileDialog, DamagedMachineFilesAreNamedDamagedAsOpeningRefusesThem
     EXPECT_TRUE(dlg->m_labelDamaged->isHidden());
     EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("4"));
     EXPECT_FALSE(AllGrey(dlg->PreviewPicture()));
-    for (const char* name : {"cut.dst", "noise.dst", "noise.dsb", "noise.jef", "noise.pes", "noise.sew"}) {
+    for (const char* name :
+         {"cut.dst", "noise.dst", "noise.dsb", "noise.jef", "noise.pes", "noise.sew", "cut.hus", "cut.vip", "short.xxx"}) {
+        pick("good.dst");
         pick(name);
         EXPECT_FALSE(dlg->m_labelDamaged->isHidden()) << name;
         EXPECT_EQ(dlg->m_labelDamaged->text().toStdString(), g_LoadResString(53490).ToUtf8()) << name;

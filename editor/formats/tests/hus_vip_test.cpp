@@ -295,3 +295,35 @@ TEST(HusVipReaders, DamagedHeadersAndEveryPrefix)
     PutInt(none, 4, 0, 4);
     EXPECT_EQ(hus(none), 1);
 }
+
+// The key covers 100 colours: a file announcing more gives those 100, unscrambled with the key,
+// and what lies after them in the colour block is never read.
+TEST(VipReader, MoreColoursThanTheKeyGiveTheKeysHundred)
+{
+    auto read = [](const std::vector<BYTE>& bytes, std::vector<COLORREF>& c) {
+        BIN_FILE* f = g_BinOpenBytes(bytes.data(), bytes.size());
+        CMdPointList points;
+        CMdColorList colours;
+        const int r = g_ReadVipStream(f, points, colours);
+        g_BinClose(f);
+        c.clear();
+        for (POSITION p = colours.GetHeadPosition(); p;) c.push_back(colours.GetNext(p));
+        EXPECT_EQ(points.GetCount(), 4);
+        return r;
+    };
+    for (int announced : {100, 101, 150}) {
+        std::vector<BYTE> vip = Vip(announced, kStarColourBlock);
+        std::vector<COLORREF> c;
+        ASSERT_EQ(read(vip, c), 1) << announced;
+        ASSERT_EQ(c.size(), 100u) << announced;
+        EXPECT_EQ(c[0], RGB(0xE3, 0x31, 0x1F));
+        EXPECT_EQ(c[1], RGB(0xF7, 0xF3, 0xF7));
+        // Colour 100 lies between raw bytes 0x55: it is the key's bytes 396-398 as they are.
+        EXPECT_EQ(c[99], RGB(0xB5, 0x83, 0x9B)) << announced;
+        // Other bytes after the key's colours change nothing.
+        for (size_t i = 46 + 400; i < 46 + 4 * (size_t)announced; ++i) vip[i] = (BYTE)i;
+        std::vector<COLORREF> again;
+        ASSERT_EQ(read(vip, again), 1) << announced;
+        EXPECT_EQ(again, c) << announced;
+    }
+}

@@ -509,7 +509,7 @@ TEST(MetafileReader, PlaceableWmfOfTheSameDrawingGivesTheSameCurves)
     for (auto p : std::initializer_list<std::pair<int, int>>{{0, 0}, {10, 0}, {0, 10}, {20, 0}, {30, 0}, {20, 10}})
         w.u16((unsigned)p.first).u16((unsigned)p.second);
     // A polyline converts to record 87, which contributes nothing.
-    w.u32(4 + 4).u16(0x0325).u16(1).u16(1).u16(1);
+    w.u32(4 + 2).u16(0x0325).u16(1).u16(1).u16(1);
     w.u32(3).u16(0);
     CReadMeta wmf, emf;
     ASSERT_NE(wmf.LoadBytes(w.b.data(), w.b.size(), 1), 0);
@@ -595,7 +595,10 @@ TEST(VectorReaders, EveryPrefixIsRefusedOrReadWithoutACrash)
     CDC dc;
     for (size_t n = 0; n <= dxf.size(); ++n) {
         CDxfAdapter a;
-        if (!a.ReadBytes(dxf.data(), n)) continue;
+        const int read = a.ReadBytes(dxf.data(), n);
+        // Only a text that reaches its end marker is a drawing (the last line feed may go).
+        EXPECT_EQ(read, n + 1 >= dxf.size() ? 1 : 0) << n;
+        if (!read) continue;
         std::vector<DXF_OUTLINE> out;
         g_MakeDxfOutlines(a, n % 2, out);
         delete a.CreatePreviewBitmap(&dc, CRect(0, 0, 16, 16));
@@ -616,7 +619,10 @@ TEST(VectorReaders, EveryPrefixIsRefusedOrReadWithoutACrash)
     const std::vector<BYTE> emf = EmfDrawing();
     for (size_t n = 0; n <= emf.size(); ++n) {
         CReadMeta m;
-        if (m.LoadBytes(emf.data(), n, 0)) delete m.CreatePreviewBitmap(&dc, CRect(0, 0, 16, 16));
+        const int read = m.LoadBytes(emf.data(), n, 0);
+        // Every record, the end-of-file record too, must be whole.
+        EXPECT_EQ(read != 0, n == emf.size()) << n;
+        if (read) delete m.CreatePreviewBitmap(&dc, CRect(0, 0, 16, 16));
     }
 }
 
