@@ -201,7 +201,7 @@ TEST_F(FrameKeys, MenusShowEachCommandsKeyAndAChangedKeyAtOnce)
         EXPECT_EQ(shown(R()->GetAction(command)), QString::fromLatin1(key)) << command;
     EXPECT_EQ(shown(generate), QStringLiteral("G"));
 
-    // G becomes Shift+F11 (an accelerator), then F11 alone (a key of the view), as the page sets them.
+    // G becomes Shift+F7 (an accelerator), then F7 alone (a key of the view), as the page sets them.
     HOTKEYITEM* item = nullptr;
     for (POSITION p = F()->m_SysHotKey.m_listSorts.GetHeadPosition(); p && !item;) {
         CHotKeySort* sort = F()->m_SysHotKey.m_listSorts.GetNext(p);
@@ -212,14 +212,14 @@ TEST_F(FrameKeys, MenusShowEachCommandsKeyAndAChangedKeyAtOnce)
     }
     ASSERT_NE(item, nullptr);
     item->fuModifiers = 4;
-    item->uVirtKey = 0x7A;
+    item->uVirtKey = 0x76;
     item->nFlags &= ~HOTKEY_INCOMPLETE;
     F()->BuildAcceleratorTable();
-    EXPECT_EQ(shown(generate), QKeySequence(QStringLiteral("Shift+F11")).toString(QKeySequence::NativeText));
+    EXPECT_EQ(shown(generate), QKeySequence(QStringLiteral("Shift+F7")).toString(QKeySequence::NativeText));
     item->fuModifiers = 0;
     item->nFlags |= HOTKEY_INCOMPLETE;
     F()->BuildAcceleratorTable();
-    EXPECT_EQ(shown(generate), QStringLiteral("F11"));
+    EXPECT_EQ(shown(generate), QStringLiteral("F7"));
     delete recorder;
 }
 
