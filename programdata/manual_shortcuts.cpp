@@ -24,19 +24,23 @@ QString g_DefaultShortcutTableMarkdown()
 {
     const int language = g_GetStringTableLanguage();
     g_SelectStringTable(NRV_LANG_ENGLISH);
-    QString table = QStringLiteral("| Menu | Command | Keys |\n|---|---|---|\n");
-    for (int sort = 0; sort < HOTKEY_SORT_COUNT; ++sort) {
-        const CHotKeySort group(sort);
-        const QString menu = Plain(Q(group.GetSortName()));
-        for (POSITION p = group.m_listItems.GetHeadPosition(); p;) {
-            const HOTKEYITEM& item = group.m_listItems.GetNext(p);
-            if (item.uVirtKey == 0) continue;
+    // The table as the editor starts with it: the configurable single keys marked as loading
+    // marks them, so that each key is listed once, under the command it runs.
+    CSysHotKey table;
+    table.MarkSingleKeys();
+    QString markdown = QStringLiteral("| Menu | Command | Keys |\n|---|---|---|\n");
+    for (POSITION p = table.m_listSorts.GetHeadPosition(); p;) {
+        const CHotKeySort* group = table.m_listSorts.GetNext(p);
+        const QString menu = Plain(Q(group->GetSortName()));
+        for (POSITION q = group->m_listItems.GetHeadPosition(); q;) {
+            const HOTKEYITEM& item = group->m_listItems.GetNext(q);
+            if (item.uVirtKey == 0 || table.FindActingItem(item.fuModifiers, item.uVirtKey) != &item) continue;
             const QString keys = CConfigShortCutDlg::KeyText(item.fuModifiers, item.uVirtKey);
             if (keys.isEmpty()) continue;
-            table += QStringLiteral("| %1 | **%2** | %3 |\n")
-                         .arg(Cell(menu), Cell(CConfigShortCutDlg::CommandText(item.nCmdID)), Cell(keys));
+            markdown += QStringLiteral("| %1 | **%2** | %3 |\n")
+                            .arg(Cell(menu), Cell(CConfigShortCutDlg::CommandText(item.nCmdID)), Cell(keys));
         }
     }
     g_SelectStringTable(language);
-    return table;
+    return markdown;
 }

@@ -178,11 +178,20 @@ CMainFrame::CMainFrame()
     RegisterCommands();
     // A command or a menu always finds the commands of the design window the user is looking at,
     // whatever order the window system activated the windows in.
-    if (CCommandRegistry* reg = theApp.GetCommands())
+    if (CCommandRegistry* reg = theApp.GetCommands()) {
         reg->SetRouteCheck([this] {
             CNrvEmbView* view = GetActiveEmbView();
             if (view && view != CNrvEmbView::CommandView()) view->RefreshStatusAndPanes();
         });
+        // A command chosen from a menu, a toolbar or by its key gives the keyboard back to the
+        // design window, so that the tool it starts gets Esc, Enter and Backspace, not a pane
+        // field that had the focus before.
+        reg->SetChosenHook([this] {
+            CNrvEmbView* view = GetActiveEmbView();
+            QWidget* focus = QApplication::focusWidget();
+            if (view && focus != view && !view->isAncestorOf(focus)) view->setFocus(Qt::OtherFocusReason);
+        });
+    }
     BuildMenus();
     CreateBars();
     CreateStatusBar();
@@ -206,22 +215,23 @@ CMainFrame::~CMainFrame()
     if (m_pMdiArea) disconnect(m_pMdiArea, nullptr, this, nullptr);
     if (CCommandRegistry* reg = theApp.GetCommands()) {
         reg->SetRouteCheck(nullptr);
+        reg->SetChosenHook(nullptr);
         reg->RemoveHandlers(CCommandRegistry::Frame);
     }
 }
 
 namespace {
 
-// The key the view takes for a command on its own, without a modifier (or a modifier alone):
-// such keys are no accelerators, the view handles them; empty when the command has none.
+// The key that runs a command without being an accelerator (a single key, Ctrl+Tab), as the
+// design window acts on it: a key that another record holds is not this command's. Empty when
+// the command has none.
 QString SingleKeyText(const CSysHotKey& table, UINT id)
 {
     for (POSITION p = table.m_listSorts.GetHeadPosition(); p;) {
         const CHotKeySort* sort = table.m_listSorts.GetNext(p);
         for (POSITION q = sort->m_listItems.GetHeadPosition(); q;) {
             const HOTKEYITEM& item = sort->m_listItems.GetNext(q);
-            if ((UINT)item.nCmdID != id || !CSysHotKey::IsItemValid(item) || (item.fuModifiers == 0) == (item.uVirtKey == 0))
-                continue;
+            if ((UINT)item.nCmdID != id || table.FindActingItem(item.fuModifiers, item.uVirtKey) != &item) continue;
             return CConfigShortCutDlg::KeyText(item.fuModifiers, item.uVirtKey);
         }
     }
@@ -1054,6 +1064,14 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         const bool back = ctrlOnly && (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (mods & Qt::ShiftModifier)));
         const bool next = !back && key->key() == Qt::Key_Tab && mods == Qt::ControlModifier;
         auto* widget = qobject_cast<QWidget*>(watched);
+        // In the design window with the select tool and a selection the keys add the next or the
+        // previous object to it, with one design open or many.
+        CNrvEmbView* view = (next || back) && widget ? GetActiveEmbView() : nullptr;
+        if (view && (widget == view || view->isAncestorOf(widget)) && view->TakesCtrlTab()) {
+            if (event->type() == QEvent::ShortcutOverride) event->accept();
+            else if (CCommandRegistry* reg = theApp.GetCommands()) reg->TriggerCommand(next ? 33388 : 33386);
+            return true;
+        }
         if ((next || back) && widget && widget->window() == this && m_pMdiArea->subWindowList().size() > 1) {
             // Taken before the shortcut table (Ctrl+Shift+Tab is a selection key there); the key
             // press that follows makes the step.

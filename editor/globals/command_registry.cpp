@@ -23,7 +23,10 @@ QAction* CCommandRegistry::AddCommand(UINT id, const CString& text)
     auto* action = new QAction(tab >= 0 ? full.left(tab) : full, m_pParent);
     if (tab >= 0) action->setShortcut(QKeySequence(full.mid(tab + 1)));
     action->setData(id);
-    QObject::connect(action, &QAction::triggered, [this, id] { TriggerCommand(id); });
+    QObject::connect(action, &QAction::triggered, [this, id] {
+        if (m_chosen) m_chosen();
+        TriggerCommand(id);
+    });
     m_actions[id] = action;
     UpdateCommand(id);
     return action;
@@ -103,6 +106,7 @@ BOOL CCommandRegistry::TriggerCommand(UINT id)
     if (!UpdateCommand(id)) return FALSE;
     const Entry* e = Route(id);
     Handler h = e->handler;  // the handler may change the routes
+    if (m_runWatcher) m_runWatcher(id);
     h();
     return TRUE;
 }

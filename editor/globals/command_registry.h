@@ -52,6 +52,11 @@ public:
     // window the user is looking at, whatever order the window system activated windows in.
     void SetRouteCheck(std::function<void()> check) { m_routeCheck = std::move(check); }
     void CheckRoute();
+    // Called when the user chose a command through its action (a menu, a toolbar, a key), before
+    // it runs.
+    void SetChosenHook(std::function<void()> hook) { m_chosen = std::move(hook); }
+    // Told of each command as it starts to run, whatever route it came by.
+    void SetRunWatcher(std::function<void(UINT)> watcher) { m_runWatcher = std::move(watcher); }
 
 private:
     struct Entry {
@@ -64,5 +69,7 @@ private:
     std::map<UINT, QAction*> m_actions;
     std::map<UINT, Entry> m_handlers[3];
     std::function<void()> m_routeCheck;
+    std::function<void()> m_chosen;
+    std::function<void(UINT)> m_runWatcher;
     bool m_bCheckingRoute = false;
 };

@@ -122,7 +122,16 @@ void CSysHotKey::LoadFromProfile()
         if (!(item.nFlags & HOTKEY_CONFIG)) return true;
         item.fuModifiers = settings->ReadSettingInt(kSection, Indexed(L"fuModifiers[%d]", item.nID), item.fuModifiers);
         item.uVirtKey = settings->ReadSettingInt(kSection, Indexed(L"uVirtKey[%d]", item.nID), item.uVirtKey);
-        if ((item.fuModifiers == 0) != (item.uVirtKey == 0)) item.nFlags |= HOTKEY_INCOMPLETE;
+        return true;
+    });
+    MarkSingleKeys();
+}
+
+void CSysHotKey::MarkSingleKeys()
+{
+    ForEachItem(m_listSorts, [](CHotKeySort&, HOTKEYITEM& item) {
+        if ((item.nFlags & HOTKEY_CONFIG) && (item.fuModifiers == 0) != (item.uVirtKey == 0))
+            item.nFlags |= HOTKEY_INCOMPLETE;
         return true;
     });
 }
@@ -157,6 +166,39 @@ const HOTKEYITEM* CSysHotKey::FindItemByKey(int modifiers, int key, CString& gro
         found = &item;
         return false;
     });
+    return found;
+}
+
+const HOTKEYITEM* CSysHotKey::FindActingItem(int modifiers, int key) const
+{
+    if (modifiers == 0 && key == 0) return nullptr;
+    const bool single = (modifiers == 0) != (key == 0);
+    const int value = modifiers ? modifiers : key;
+    const HOTKEYITEM* found = nullptr;
+    auto first = [&](auto matches) {
+        ForEachItem(m_listSorts, [&](CHotKeySort&, HOTKEYITEM& item) {
+            if (!matches(item)) return true;
+            found = &item;
+            return false;
+        });
+        return found != nullptr;
+    };
+    if (!single) {
+        auto same = [&](const HOTKEYITEM& i) { return i.fuModifiers == modifiers && i.uVirtKey == key; };
+        if (first([&](const HOTKEYITEM& i) { return !(i.nFlags & HOTKEY_CONFIG) && same(i); })) return found;
+        first([&](const HOTKEYITEM& i) { return IsItemValid(i) && (i.nFlags & HOTKEY_CONFIG) && same(i); });
+        return found;
+    }
+    auto singleOf = [&](const HOTKEYITEM& i) {
+        return (i.fuModifiers == 0) != (i.uVirtKey == 0) && (i.fuModifiers ? i.fuModifiers : i.uVirtKey) == value;
+    };
+    for (int editor : {1, 0})
+        if (first([&](const HOTKEYITEM& i) {
+                return IsItemValid(i) && (i.nFlags & HOTKEY_INCOMPLETE) && i.nEditor == editor && singleOf(i);
+            }))
+            return found;
+    if (modifiers == 0)
+        first([&](const HOTKEYITEM& i) { return !(i.nFlags & HOTKEY_CONFIG) && i.fuModifiers == 0 && i.uVirtKey == key; });
     return found;
 }
 

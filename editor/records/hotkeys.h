@@ -60,6 +60,14 @@ public:
     void GetAcceleratorItems(CList<HOTKEYITEM, const HOTKEYITEM&>& out) const;
     // The first record of exactly these modifiers and key, whatever its flags, or null.
     const HOTKEYITEM* FindItemByKey(int modifiers, int key, CString& groupName) const;
+    // The record whose command these keys run in the design window, or null. With a modifier:
+    // the fixed records before the configurable ones, as the accelerators are made. A single key
+    // (or a modifier alone): the drawing editor's configurable records, then the main window's,
+    // then the fixed ones. Where records share keys, only this one acts.
+    const HOTKEYITEM* FindActingItem(int modifiers, int key) const;
+    // Marks the configurable records that hold a single key (or a modifier alone), as loading
+    // does.
+    void MarkSingleKeys();
     // 1 when system hot keys carried over with the window were given up.
     int UnregisterAll();
 

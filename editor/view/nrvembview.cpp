@@ -222,6 +222,11 @@ void CNrvEmbView::RegisterCommands()
 {
     CCommandRegistry* reg = g_FrameServices().GetCommands();
     if (!reg) return;
+    if (s_pCommandView != this) {
+        // The tool of the window left keeps its mode; this window's tool takes its own back.
+        if (s_pCommandView) s_pCommandView->m_nWorkMode = g_nWorkMode;
+        if (m_nWorkMode != kWorkModeUnset) g_nWorkMode = m_nWorkMode;
+    }
     s_pCommandView = this;
     reg->RemoveHandlers(CCommandRegistry::View);
     auto on = [&](UINT id, std::function<void()> fn) { reg->SetHandler(CCommandRegistry::View, id, std::move(fn)); };

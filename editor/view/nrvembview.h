@@ -310,6 +310,9 @@ public:
     static void NoteKey(int vk, bool down);
     // The keys the view takes before the tools and the framework: F10 and a lone Alt.
     BOOL PreTranslateKey(int qtKey, int release);
+    // Ctrl+Tab and Ctrl+Shift+Tab add to the selection here (the select tool with an editable
+    // selection) instead of walking the design windows.
+    BOOL TakesCtrlTab() const;
 
     // The tool that goes takes its pointer marks with it, then is told it goes.
     void DeactivateTool(DRAW_PARA* dp);
@@ -397,6 +400,11 @@ public:
 
 private:
     static inline CNrvEmbView* s_pCommandView = nullptr;
+    // The work mode is one for the program, yet each design window has its own tool: the mode
+    // this window's tool left, kept while another window is the active one. Unset until the
+    // window was left once.
+    static constexpr int kWorkModeUnset = -1000;
+    int m_nWorkMode = kWorkModeUnset;
     void PrepareMouseEvent(DRAW_PARA* dp, UINT flags, CPoint point);
     void PrepareKeyEvent(DRAW_PARA* dp, UINT nChar, UINT nRepCnt, UINT nFlags);
     CNrvTool* DispatchTool() const;

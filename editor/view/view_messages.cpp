@@ -53,6 +53,12 @@ BOOL CNrvEmbView::PreTranslateKey(int qtKey, int release)
     return qtKey == Qt::Key_Alt ? TRUE : FALSE;
 }
 
+BOOL CNrvEmbView::TakesCtrlTab() const
+{
+    CNrvStyle* style = GetStyle();
+    return m_nCurToolId == 0 && !m_bZoomMode && style && style->HasEditableSelection() ? TRUE : FALSE;
+}
+
 void CNrvEmbView::InstallMessageHandlers()
 {
     SetMessageHandler(WM_RUNBAR_STEP, [this](WPARAM w, LPARAM l) { return OnRunBarStep(w, l); });

@@ -8,6 +8,14 @@
 #include "records/hotkeys.h"
 #include "view/nrvembview.h"
 
+namespace {
+
+// Commands that only hand their key to the view again (Cancel is Esc, the stitch steps are the
+// arrows): their keys take the view's own way.
+bool ReplaysItsKey(int command) { return command == 32910 || (command >= 32900 && command <= 32903); }
+
+}  // namespace
+
 int CNrvEmbView::DispatchSingleKeyShortcuts(UINT nChar)
 {
     const CSysHotKey* table = g_FrameServices().GetShortcutTable();
@@ -27,5 +35,9 @@ int CNrvEmbView::DispatchSingleKeyShortcuts(UINT nChar)
             return g_FrameServices().DispatchSingleKeyShortcut(nChar);
         }
     }
-    return g_FrameServices().DispatchSingleKeyShortcut(nChar);
+    if (g_FrameServices().DispatchSingleKeyShortcut(nChar)) return 1;
+    // The fixed single keys (Tab, Z) act where no configurable record holds the key.
+    const HOTKEYITEM* fixed = table->FindActingItem(0, (int)nChar);
+    if (!fixed || (fixed->nFlags & HOTKEY_CONFIG) || ReplaysItsKey(fixed->nCmdID)) return 0;
+    return reg && reg->TriggerCommand((UINT)fixed->nCmdID) ? 1 : 0;
 }

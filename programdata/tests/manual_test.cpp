@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTabBar>
 #include <QTest>
 
@@ -112,7 +113,8 @@ TEST_F(Manual, EveryMenuOfTheMenuBarHasASectionNamingItsItems)
 }
 
 // The manual leaves its shortcut table to the build, which makes it from the default table: every
-// record that has a key, by its menu and its command as the English menus name them.
+// record that has a key, by its menu and its command as the English menus name them, each key once,
+// under the command the design window runs with it.
 TEST(ManualShortcuts, TheTableIsMadeFromTheDefaultRecords)
 {
     EXPECT_TRUE(ManualSource().contains(QString::fromLatin1(kShortcutTableMarker)));
@@ -120,15 +122,23 @@ TEST(ManualShortcuts, TheTableIsMadeFromTheDefaultRecords)
     const QString table = g_DefaultShortcutTableMarkdown();
     for (const char* row : {"| File | **Save** | Ctrl+S |", "| Edit | **Undo** | Ctrl+Z |",
                             "| Edit | **Select Previous Object** | Shift+Tab |", "| Tool | **Complex Fill** | F3 |",
-                            "| Stitch | **Run 1 Stitch** | Left Arrow |", "| Edit | **Delete** | Del |"})
+                            "| Stitch | **Run 1 Stitch** | Left Arrow |", "| Edit | **Delete** | Del |",
+                            "| Edit | **Select Next Object** | Tab |", "| View | **Zoom In** | Z |",
+                            "| Edit | **Cancel** | Esc |", "| Tool | **Motif Run** | F10 |"})
         EXPECT_TRUE(table.contains(QString::fromLatin1(row))) << row << "\n" << table.toStdString();
+    // Del runs Edit > Delete; Show > Stitch Points keeps its key only on the shortcut page.
+    EXPECT_FALSE(table.contains(QStringLiteral("**Stitch Points**"))) << table.toStdString();
+    QStringList keys;
+    for (const QString& line : table.split(QLatin1Char('\n')).mid(2))
+        if (!line.isEmpty()) keys << line.section(QLatin1Char('|'), 3, 3).trimmed();
+    EXPECT_EQ(keys.size(), QSet<QString>(keys.begin(), keys.end()).size()) << table.toStdString();
     int keyed = 0;
     for (int sort = 0; sort < HOTKEY_SORT_COUNT; ++sort) {
         const CHotKeySort group(sort);
         for (POSITION p = group.m_listItems.GetHeadPosition(); p;)
             if (group.m_listItems.GetNext(p).uVirtKey) ++keyed;
     }
-    EXPECT_EQ(table.count(QLatin1Char('\n')), 2 + keyed);
+    EXPECT_EQ(keys.size(), keyed - 1);  // all but Stitch Points
     // The table leaves the catalogue as it found it.
     EXPECT_EQ(g_GetStringTableLanguage(), language);
 }

@@ -173,13 +173,13 @@ TEST_F(FrameKeys, MenusShowEachCommandsKeyAndAChangedKeyAtOnce)
     F()->show();
     QAction* generate = R()->GetAction(32911);
     ASSERT_NE(generate, nullptr);
-    QMenu* menu = nullptr;
-    for (QMenu* m : F()->menuBar()->findChildren<QMenu*>())
-        if (m->actions().contains(generate)) menu = m;
-    ASSERT_NE(menu, nullptr);
     auto* recorder = new MenuTextRecorder;
-    menu->setStyle(recorder);
     auto shown = [&](QAction* a) {
+        QMenu* menu = nullptr;
+        for (QMenu* m : F()->menuBar()->findChildren<QMenu*>())
+            if (m->actions().contains(a)) menu = m;
+        if (!menu) return QStringLiteral("(no menu)");
+        menu->setStyle(recorder);
         recorder->texts.clear();
         menu->popup(F()->mapToGlobal(QPoint(20, 20)));
         EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
@@ -191,11 +191,17 @@ TEST_F(FrameKeys, MenusShowEachCommandsKeyAndAChangedKeyAtOnce)
         // The key fits beside the text.
         EXPECT_GE(menu->width(), menu->fontMetrics().horizontalAdvance(text) + 40) << text.toStdString();
         menu->hide();
+        menu->setStyle(nullptr);
         return text.section(QLatin1Char('\t'), 1);
     };
+    // The keys the design window takes itself, fixed ones too; Del is Delete's, not Stitch Points'.
+    for (auto [command, key] : {std::pair{32874u, "F10"}, std::pair{32910u, "Esc"}, std::pair{33387u, "Tab"},
+                                std::pair{32962u, "Z"}, std::pair{33388u, "Ctrl+Tab"}, std::pair{32984u, "Del"},
+                                std::pair{32971u, ""}})
+        EXPECT_EQ(shown(R()->GetAction(command)), QString::fromLatin1(key)) << command;
     EXPECT_EQ(shown(generate), QStringLiteral("G"));
 
-    // G becomes Shift+F11 (an accelerator), then F11 alone (a key of the view), as the page sets them.
+    // G becomes Shift+F7 (an accelerator), then F7 alone (a key of the view), as the page sets them.
     HOTKEYITEM* item = nullptr;
     for (POSITION p = F()->m_SysHotKey.m_listSorts.GetHeadPosition(); p && !item;) {
         CHotKeySort* sort = F()->m_SysHotKey.m_listSorts.GetNext(p);
@@ -206,15 +212,14 @@ TEST_F(FrameKeys, MenusShowEachCommandsKeyAndAChangedKeyAtOnce)
     }
     ASSERT_NE(item, nullptr);
     item->fuModifiers = 4;
-    item->uVirtKey = 0x7A;
+    item->uVirtKey = 0x76;
     item->nFlags &= ~HOTKEY_INCOMPLETE;
     F()->BuildAcceleratorTable();
-    EXPECT_EQ(shown(generate), QKeySequence(QStringLiteral("Shift+F11")).toString(QKeySequence::NativeText));
+    EXPECT_EQ(shown(generate), QKeySequence(QStringLiteral("Shift+F7")).toString(QKeySequence::NativeText));
     item->fuModifiers = 0;
     item->nFlags |= HOTKEY_INCOMPLETE;
     F()->BuildAcceleratorTable();
-    EXPECT_EQ(shown(generate), QStringLiteral("F11"));
-    menu->setStyle(nullptr);
+    EXPECT_EQ(shown(generate), QStringLiteral("F7"));
     delete recorder;
 }
 

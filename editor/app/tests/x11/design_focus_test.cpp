@@ -13,7 +13,11 @@
 #include "panels/panel_mechanics.h"
 #include "tools/nrvtool.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <set>
+#include <vector>
 
 #include <QDialog>
 #include <QFile>
@@ -32,6 +36,8 @@
 #include <QPushButton>
 #include <QPrinter>
 #include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "app/childfrm.h"
 #include "app/doc_template.h"
@@ -44,6 +50,7 @@
 #include "globals/command_registry.h"
 #include "globals/dialog_seam.h"
 #include "globals/frame_services.h"
+#include "globals/settings.h"
 #include "model/design_file.h"
 #include "model/nrvstyle.h"
 #include "primitives/complex.h"
@@ -54,6 +61,7 @@
 #include "panes/stitchlist_bar.h"
 #include "panes/tab_ctrl_complex.h"
 #include "records/draw_para.h"
+#include "records/hotkeys.h"
 #include "records/unit_conversions.h"
 #include "view/nrvembview.h"
 #include "view/view_print.h"
@@ -881,6 +889,278 @@ TEST_F(DesignFocus, ToolsThatWaitSayWhatForAtEachStep)
     key(CRealDisplay::KeyEscape);
     ChooseMenuItem(32862);
     expectPrompt(52550, "two-side input");
+}
+
+// Item: a click with the select tool selects, whatever tool was taken up in another design's window.
+TEST_F(DesignFocus, AClickSelectsWhateverWasDoneInAnotherDesignsWindow)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    CNrvStyle* style = view->GetStyle();
+    AddFill(style, 2000, 1000, 3000);
+    style->DeselectAll();
+    view->UpdateDesignStatus();
+    view->InvalidateAll();
+    ChooseMenuItem(32850);
+    const int first = Tabs()->currentIndex();
+    // In another design: nothing but File > New; the run tool by its key; Tool > Circle.
+    const unsigned long f8 = 0xffc5;
+    for (unsigned long step : {0ul, f8, 32987ul}) {
+        const int tabs = Tabs()->count();
+        ChooseMenuItem(57600);
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return Tabs()->count() == tabs + 1; }));
+        CRealDisplay::Settle();
+        if (step == f8) m_display.Press(f8);
+        else if (step) ChooseMenuItem((UINT)step);
+        if (step) {
+            CRealDisplay::Settle();
+            EXPECT_NE(F()->GetActiveEmbView()->m_nCurToolId, 0) << step;
+            m_display.Press(CRealDisplay::KeyEscape);
+            CRealDisplay::Settle();
+        }
+        ClickTab(first);
+        ASSERT_EQ(F()->GetActiveEmbView(), view);
+        ChooseMenuItem(32850);
+        m_display.Click(view->viewport(), At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 2500));
+        CRealDisplay::Settle(300);
+        F()->grab().save(QStringLiteral("/tmp/w145a_shot.png"));
+        fprintf(stderr, "AT %d %d size %d %d\n", At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 2500).x(), At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 2500).y(), view->viewport()->width(), view->viewport()->height());  // the fill's edge
+        EXPECT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; })) << step;
+        EXPECT_TRUE(R()->UpdateCommand(57634)) << "Copy greyed after " << step;
+        EXPECT_TRUE(R()->UpdateCommand(32984)) << "Delete greyed after " << step;
+        m_display.Click(view->viewport(), At(view, DESIGN_ORIGIN + 9000, DESIGN_ORIGIN + 12000));  // nothing
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() == 0; }));
+    }
+}
+
+// Item: a command chosen from the menu or a toolbar gives the keys back to the design window, so
+// that Esc reaches the tool it started, not the pane field clicked before.
+TEST_F(DesignFocus, ACommandChosenFromTheMenuOrAToolbarGivesTheKeysToTheDesign)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    CNrvStyle* style = view->GetStyle();
+    AddFill(style, 2000, 1000, 3000);
+    style->DeselectAll();
+    view->UpdateDesignStatus();
+    view->InvalidateAll();
+    auto* field = F()->m_wndPropertyBar->FillPage()->PanelOfType(FILL_SATIN)->findChild<CGeneralEdit*>(QStringLiteral("3215"));
+    ASSERT_NE(field, nullptr);
+    auto inTheDesign = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus == view || view->isAncestorOf(focus);
+    };
+    auto selectAndClickTheField = [&] {
+        ChooseMenuItem(32850);
+        m_display.Click(view->viewport(), At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 2500));
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; }));
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return field->isVisible(); }));
+        m_display.Click(field, field->rect().center());
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return field->hasFocus(); }));
+    };
+
+    // Arrange > Wreath Copy from the menu, then Esc: the wreath tool ends.
+    selectAndClickTheField();
+    ChooseMenuItem(33267);
+    EXPECT_EQ(view->m_nCurToolId, 43);
+    EXPECT_TRUE(inTheDesign()) << QApplication::focusWidget()->metaObject()->className();
+    m_display.Press(CRealDisplay::KeyEscape);
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return view->m_nCurToolId != 43; })) << "Esc did not reach the tool";
+    EXPECT_FALSE(field->hasFocus());
+
+    // Wreath Copy with Reflection from its toolbar button, then Esc.
+    selectAndClickTheField();
+    QAction* reflect = R()->GetAction(33268);
+    QToolButton* button = nullptr;
+    for (QToolBar* bar : F()->findChildren<QToolBar*>())
+        if (bar->isVisible() && bar->actions().contains(reflect))
+            button = qobject_cast<QToolButton*>(bar->widgetForAction(reflect));
+    ASSERT_NE(button, nullptr);
+    m_display.Click(button, button->rect().center());
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return view->m_nCurToolId == 44; }));
+    EXPECT_TRUE(inTheDesign()) << QApplication::focusWidget()->metaObject()->className();
+    m_display.Press(CRealDisplay::KeyEscape);
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return view->m_nCurToolId != 44; })) << "Esc did not reach the tool";
+}
+
+// Item: with the select tool and a selection, Ctrl+Tab adds the next object to it and
+// Ctrl+Shift+Tab the previous one, with one design open or two; without a selection Ctrl+Tab
+// walks the designs.
+TEST_F(DesignFocus, CtrlTabWithASelectionAddsTheNextObjectWithOneDesignOrMany)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    CNrvStyle* style = view->GetStyle();
+    for (int x : {2000, 7000, 12000}) AddFill(style, x, 1000, 3000);
+    style->DeselectAll();
+    view->UpdateDesignStatus();
+    view->InvalidateAll();
+    auto selected = [&] {
+        int n = 0;
+        for (POSITION p = style->m_listObject.GetHeadPosition(); p;)
+            n += static_cast<CNrvPrimitive*>(style->m_listObject.GetNext(p))->IsSelected() ? 1 : 0;
+        return n;
+    };
+    const unsigned long ctrl = CRealDisplay::KeyControl, shift = CRealDisplay::KeyShift;
+    const int first = Tabs()->currentIndex();
+    for (int designs : {1, 2}) {
+        if (designs == 2) {
+            ChooseMenuItem(57600);
+            ASSERT_TRUE(CRealDisplay::WaitFor([&] { return Tabs()->count() == 2; }));
+            ClickTab(first);
+        }
+        ChooseMenuItem(32850);
+        m_display.Click(view->viewport(), At(view, DESIGN_ORIGIN + 7000, DESIGN_ORIGIN + 2500));  // the middle fill
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return selected() == 1; })) << designs;
+        m_display.Press(CRealDisplay::KeyTab, {ctrl});
+        EXPECT_TRUE(CRealDisplay::WaitFor([&] { return selected() == 2; })) << designs << " design(s): Ctrl+Tab added nothing";
+        m_display.Press(CRealDisplay::KeyTab, {ctrl, shift});
+        EXPECT_TRUE(CRealDisplay::WaitFor([&] { return selected() == 3; })) << designs << " design(s): Ctrl+Shift+Tab added nothing";
+        CRealDisplay::Settle();
+        EXPECT_EQ(Tabs()->currentIndex(), first) << designs;
+        EXPECT_EQ(F()->GetActiveEmbView(), view) << designs;
+        m_display.Click(view->viewport(), At(view, DESIGN_ORIGIN + 9000, DESIGN_ORIGIN + 12000));  // nothing
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return selected() == 0; }));
+    }
+    // Without a selection the keys walk the designs again.
+    m_display.Press(CRealDisplay::KeyTab, {ctrl});
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return Tabs()->currentIndex() != first; }));
+}
+
+// Item: every key of the default shortcut table, pressed on the design window, runs the command
+// the table lists it for; Del, which two records hold, runs Edit > Delete.
+TEST_F(DesignFocus, EveryKeyOfTheDefaultTableRunsItsCommandOnTheDesignWindow)
+{
+    // Commands greyed in this test's state (one fill selected, stitches, nothing locked or grouped).
+    const std::set<UINT> greyedHere = {
+        57643,  // Undo: nothing done yet
+        57644,  // Redo
+        57637,  // Paste: nothing copied
+        33221,  // Split Object: no split line
+        33086,  // Show All Hidden Objects: nothing hidden
+        32966,  // Group: one object selected
+        32967,  // Ungroup: no group
+        33037,  // Unlock: nothing locked
+    };
+    // The keys the view itself gives to the tool or the stitch cursor, as their commands do: the
+    // key acts as the command does.
+    auto replaysItsKey = [](int command) { return command == 32910 || (command >= 32900 && command <= 32903); };
+    std::vector<UINT> ran;
+    R()->SetRunWatcher([&](UINT id) { ran.push_back(id); });
+    struct Shot {
+        int tool;
+        CRect selection;
+        int cursor;
+        bool operator==(const Shot&) const = default;
+    };
+    CNrvEmbView* view = nullptr;
+    CNrvStyle* style = nullptr;
+    auto shot = [&] {
+        CNrvEmbView* v = F()->GetActiveEmbView();
+        return Shot{v->m_nCurToolId, CRect(v->GetStyle()->m_rcSelect), v->GetStyle()->GetCursorStitchNumber()};
+    };
+    // One design with two fills and a run, the select tool, the first fill selected (or, for the
+    // keys of the stitch cursor, nothing), the stitch cursor in the middle, the keys in the design
+    // window.
+    auto prepare = [&](bool select) {
+        g_DialogSeam().m_answers.clear();
+        auto windows = F()->m_pMdiArea->subWindowList();
+        for (int i = 1; i < windows.size(); ++i) {
+            if (auto* child = qobject_cast<CChildFrame*>(windows[i])) child->GetActiveView()->GetDocument()->SetModifiedFlag(FALSE);
+            windows[i]->close();
+        }
+        if (windows.isEmpty()) R()->TriggerCommand(57600);
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return F()->m_pMdiArea->subWindowList().size() == 1 && F()->GetActiveEmbView(); }));
+        F()->m_pMdiArea->setActiveSubWindow(F()->m_pMdiArea->subWindowList().first());
+        view = F()->GetActiveEmbView();
+        style = view->GetStyle();
+        style->SelectAll();
+        style->DeleteSelected();
+        AddFill(style, 2000, 1000, 3000);
+        AddFill(style, 7000, 1000, 3000);
+        AddRun(style, 2000, 12000, 6000);
+        style->DeselectAll();
+        style->UpdateSelectionRect();
+        style->LocateCursorStitch(style->GetStitchCount() / 2);
+        view->UpdateDesignStatus();
+        view->InvalidateAll();
+        ChooseMenuItem(32850);
+        m_display.Click(view->viewport(), At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 2500));
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; }))
+            << "tool " << view->m_nCurToolId << " mode " << g_nWorkMode << " objects " << style->m_listObject.GetCount();
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return view->hasFocus(); }));
+        if (!select) {
+            m_display.Click(view->viewport(), At(view, DESIGN_ORIGIN + 9000, DESIGN_ORIGIN + 12000));
+            ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() == 0; }));
+        }
+        CRealDisplay::Settle(50);
+        ran.clear();
+    };
+    auto press = [&](const HOTKEYITEM& item) {
+        const unsigned long alt = 0xffe9, ctrl = CRealDisplay::KeyControl, shift = CRealDisplay::KeyShift;
+        unsigned long key = 0;
+        const int vk = item.uVirtKey;
+        if ((vk >= 'A' && vk <= 'Z')) key = (unsigned long)(vk - 'A' + 'a');
+        else if (vk >= '0' && vk <= '9') key = (unsigned long)vk;
+        else if (vk >= 112 && vk <= 123) key = 0xffbe + (unsigned long)(vk - 112);
+        else {
+            static const std::map<int, unsigned long> keys = {
+                {9, 0xff09},  {27, 0xff1b}, {32, 0x20},   {33, 0xff55}, {34, 0xff56},  {35, 0xff57},  {36, 0xff50},
+                {37, 0xff51}, {38, 0xff52}, {39, 0xff53}, {40, 0xff54}, {45, 0xff63},  {46, 0xffff},  {107, 0xffab},
+                {109, 0xffad}};
+            key = keys.count(vk) ? keys.at(vk) : 0;
+        }
+        ASSERT_NE(key, 0ul) << vk;
+        switch (item.fuModifiers) {
+        case 0: m_display.Press(key); break;
+        case 1: m_display.Press(key, {alt}); break;
+        case 2: m_display.Press(key, {ctrl}); break;
+        case 4: m_display.Press(key, {shift}); break;
+        case 6: m_display.Press(key, {ctrl, shift}); break;
+        default: FAIL() << "modifiers " << item.fuModifiers;
+        }
+    };
+
+    const CSysHotKey& table = F()->m_SysHotKey;
+    for (POSITION p = table.m_listSorts.GetHeadPosition(); p;) {
+        const CHotKeySort* group = table.m_listSorts.GetNext(p);
+        for (POSITION q = group->m_listItems.GetHeadPosition(); q;) {
+            const HOTKEYITEM& item = group->m_listItems.GetNext(q);
+            if (!item.uVirtKey) continue;
+            const QString name = QString(Q(group->GetSortName()) + QStringLiteral(" > ") + Q(g_LoadCommandText((UINT)item.nCmdID)))
+                                     .remove(QLatin1Char('&'));
+            // The record the key belongs to: this one, or (Del) the one the table lists it under.
+            const HOTKEYITEM* owner = table.FindActingItem(item.fuModifiers, item.uVirtKey);
+            ASSERT_NE(owner, nullptr) << name.toStdString();
+            if (owner != &item) EXPECT_EQ(item.nCmdID, 32971) << name.toStdString() << " lost its key";
+            const UINT command = (UINT)owner->nCmdID;
+            const bool replays = replaysItsKey(owner->nCmdID);
+            ASSERT_NO_FATAL_FAILURE(prepare(!replays));
+            QAction* action = R()->GetAction(command);
+            if (!R()->UpdateCommand(command)) {
+                EXPECT_TRUE(greyedHere.count(command)) << name.toStdString() << " is greyed";
+                continue;
+            }
+            const bool checked = action && action->isChecked();
+            if (replays) {
+                press(item);
+                CRealDisplay::Settle();
+                const Shot byKey = shot();
+                ASSERT_NO_FATAL_FAILURE(prepare(false));
+                const Shot before = shot();
+                R()->TriggerCommand(command);
+                CRealDisplay::Settle();
+                EXPECT_TRUE(byKey == shot() && !(byKey == before)) << name.toStdString() << " did not act as its command";
+                continue;
+            }
+            press(item);
+            const bool done = CRealDisplay::WaitFor([&] { return std::count(ran.begin(), ran.end(), command) > 0; }, 1500);
+            EXPECT_TRUE(done) << name.toStdString() << " (" << command << ") did not run from its key";
+            if (owner != &item) EXPECT_EQ(std::count(ran.begin(), ran.end(), (UINT)item.nCmdID), 0) << name.toStdString();
+            // A shown window, a pane or a display switched by the key goes back as it was.
+            if (action && action->isCheckable() && R()->UpdateCommand(command) && action->isChecked() != checked)
+                R()->TriggerCommand(command);
+            if (CNrvEmbView* now = F()->GetActiveEmbView(); now && now->m_pSlowShowDlg) now->m_pSlowShowDlg->hide();
+        }
+    }
+    R()->SetRunWatcher(nullptr);
 }
 
 // The editor as it starts, before anything resizes its window.
