@@ -140,6 +140,26 @@ TEST_F(Shell, WithoutXdgStateHomeLogsBackupsAndTheFileToSendGoUnderHome)
     Stop();
 }
 
+// Each start of the frame begins in selection, whatever tool the frame before it in the process
+// left on: a closed curve picked on the new design becomes a complex fill through Tool > Complex Fill.
+TEST_F(Shell, AStartBeginsInSelectionWhateverToolTheLastFrameLeftOn)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(R()->TriggerCommand(32864));  // Tool > Complex Fill with nothing picked: the tool
+    ASSERT_EQ(g_nWorkMode, 104);
+    Stop();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(g_nWorkMode, 100);
+    CNrvStyle* style = theApp.m_pDocTemplate->GetDocuments()[0]->GetStyle();
+    CList<CTPoint, CTPoint> pts;
+    pts.AddTail(CTPoint(DESIGN_ORIGIN, DESIGN_ORIGIN));
+    pts.AddTail(CTPoint(DESIGN_ORIGIN + 5000, DESIGN_ORIGIN + 2000));
+    pts.AddTail(CTPoint(DESIGN_ORIGIN + 1000, DESIGN_ORIGIN + 7000));
+    style->AddCurveFromPoints(pts, 1);
+    ASSERT_TRUE(R()->TriggerCommand(32864));
+    EXPECT_NE(style->GetSingleSelectedComplex(), nullptr);
+}
+
 TEST_F(Shell, LanguageSettingChoosesTheTextsAndTheLayout)
 {
     struct Case {

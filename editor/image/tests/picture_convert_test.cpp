@@ -156,7 +156,9 @@ TEST_F(PictureConvertRoute, CancelledPickOrDialogChangesNothing)
     Seam().m_fileAnswers.push_back({FALSE, CString(), 1});
     ASSERT_TRUE(Run(33599));
     EXPECT_TRUE(Seam().m_dialogRequests.empty());
-    AnswerFile(Path(QStringLiteral("none.png")));
+    const QString path = Path(QStringLiteral("halves.png"));
+    ASSERT_TRUE(TwoHalves(20, 10).save(path));
+    AnswerFile(path);
     Seam().m_answers.push_back(IDCANCEL);
     ASSERT_TRUE(Run(33600));
     ASSERT_EQ(Seam().m_dialogRequests.size(), 1u);

@@ -167,8 +167,7 @@ TEST_F(PrintRoute, ThePrintedSheetKeepsThePrintersMargins)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString text = QString::fromLatin1(f.readAll());
     // The page stays A4; its one picture is 170 by 267 mm.
-    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 595\\.\\d* 841\\.\\d*\\]"))) ||
-                text.contains(QStringLiteral("/MediaBox [0 0 595 842]")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 595[.0]* 842[.0]*\\]"))));
     QStringList sizes;
     QRegularExpressionMatchIterator it =
         QRegularExpression(QStringLiteral("/Subtype /Image\\s*/Width (\\d+)\\s*/Height (\\d+)")).globalMatch(text);
