@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "afxinstance.h"
 #include "afxmsgbox.h"
 #include "buffer_writer.h"
@@ -572,17 +574,23 @@ void CVistrelView::PrintCellText(QPainter& p, const QRect& rect, const QString& 
 {
     p.fillRect(rect, Qt::white);
     RaisedEdge(PainterFill(p), rect, Qt::black, Qt::black);
+    // Six lines and their lead of 10 are a little taller than the text box (90 in 88 at scale 1):
+    // the lines shrink to fit it and the lead takes what room is left, so that the last line is
+    // not cut by the box's edge or by the cell below.
+    const int count = CVistrelApp::m_bShowInformation ? 6 : 1;
+    const int line = std::max(1, std::min(m_nLineHeight, rect.height() / count));
+    const int lead = std::clamp(rect.height() - count * line, 0, 10);
     QFont font(QStringLiteral("Arail"));
     // The text fills its line as on screen (12 in 15): a fixed 48 pixels fits a printer of some
     // 600 dpi only, and on a coarser page every line was cut to a slice of its letters.
-    font.setPixelSize(std::max(1, m_nLineHeight * 4 / 5));
+    font.setPixelSize(std::max(1, line * 4 / 5));
     p.setFont(font);
     p.setPen(Qt::black);
     const QString shown = CutName(name, p.fontMetrics().horizontalAdvance(name), rect.width());
     if (CVistrelApp::m_bShowInformation) {
         const QStringList lines = InfoLines(shown, QFileInfo(path), info, QStringLiteral(" "));
         for (int k = 0; k < lines.size(); ++k)
-            p.drawText(QRect(rect.left() + 2, rect.top() + 10 + k * m_nLineHeight, rect.width() - 2, m_nLineHeight),
+            p.drawText(QRect(rect.left() + 2, rect.top() + lead + k * line, rect.width() - 2, line),
                        Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, lines[k]);
     } else {
         p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, shown);

@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 
+#include <cstdlib>
 #include <random>
 
 #include "browser_fixture.h"
@@ -479,17 +480,18 @@ TEST_F(ViewTest, PrintingFitsCellsOnPagesWithAtLeastOneCell)
     m_view->EndPrinting();
 }
 
-// The information lines under a printed thumbnail are whole letters within their lines, on a
-// page as coarse as the print preview's: no line is cut off at its foot.
+// The six information lines under a printed thumbnail are whole, on a page as coarse as the print
+// preview's: each stands in its text box, none reaches the box's lower edge or runs on into the gap
+// above the next row, which would cut it.
 TEST_F(ViewTest, PrintedInformationLinesAreWhole)
 {
-    Write("z.dst", ThreeColourDst());
+    for (const char* name : {"a.dst", "b.dst", "c.dst", "d.dst"}) Write(QString::fromLatin1(name), ThreeColourDst());
     MakeView();
     m_view->OnFolderChanged(Folder());
     CVistrelApp::m_nShowWidth = 250;
     const bool shown = CVistrelApp::m_bShowInformation;
     if (!shown) m_view->OnShowInformation();
-    m_view->BeginPrinting(1000, 900);  // s = 1: lines of 15 pixels
+    m_view->BeginPrinting(1000, 900);  // s = 1: 3 columns; lines of 15 pixels, a text box of 90
     QImage page(1000, 900, QImage::Format_RGB32);
     page.fill(Qt::white);
     {
@@ -498,21 +500,21 @@ TEST_F(ViewTest, PrintedInformationLinesAreWhole)
     }
     m_view->EndPrinting();
     if (!shown) m_view->OnShowInformation();
-    const int left = (1000 % 255) / 2 + 4, right = left + 240;
-    const int top = CVistrelApp::m_nShowHeight + 1 + 10;
-    // The sixth line meets the text box's lower edge; the five above it stand clear.
-    for (int k = 0; k < 5; ++k) {
-        int first = -1, last = -1;
-        for (int row = 0; row < 15; ++row)
-            for (int x = left; x < right; ++x)
-                if (qGray(page.pixel(x, top + 15 * k + row)) < 128) {
-                    if (first < 0) first = row;
-                    last = row;
-                    break;
-                }
-        EXPECT_GE(first, 0) << "line " << k << " shows nothing";
-        EXPECT_LT(last, 14) << "line " << k << " is cut at its foot";
-    }
+    if (const char* dir = std::getenv("NRV_TEST_OUTPUT")) page.save(QString::fromLocal8Bit(dir) + QStringLiteral("/browser_print_lines.png"));
+    // Cell 0's text box: inside its edges from x left + 2 to right - 2, y 122 to 208; its lower edge
+    // is row 209 and the next row's picture starts at 216.
+    const int left = (1000 % 255) / 2 + 2, right = left + 250;
+    auto inked = [&](int y) {
+        for (int x = left + 2; x < right - 2; ++x)
+            if (qGray(page.pixel(x, y)) < 128) return true;
+        return false;
+    };
+    int bands = 0;
+    for (int y = 122; y <= 208; ++y)
+        if (inked(y) && !inked(y - 1)) ++bands;
+    EXPECT_EQ(bands, 6);
+    EXPECT_FALSE(inked(208)) << "the last line meets the box's edge";
+    for (int y = 210; y < 216; ++y) EXPECT_FALSE(inked(y)) << "a line runs on below its box at row " << y;
 }
 
 TEST_F(ViewTest, PrintsEveryPageToThePrinter)

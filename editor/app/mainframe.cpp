@@ -713,6 +713,8 @@ void CMainFrame::InitFrameData()
 
     g_ListLetterFontNames(m_arrLetterNames);
 
+    // A new frame starts in selection, whatever tool an earlier frame of the process left on.
+    g_nWorkMode = 100;
     m_bFullScreen = FALSE;
     m_rcFullScreen = QRect();
     LoadFavoriteStyles();

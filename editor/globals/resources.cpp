@@ -526,6 +526,8 @@ const NRV_STRING_ENTRY kBuiltin[] = {
     {61781, "针迹点过多（超过 4194304 个）。请加大针迹长度或密度。"},
     // Scanning with no scanner attached.
     {61790, "未找到扫描仪"},
+    // A picture beyond what the picture dialogs load.
+    {61791, "图像过大，无法打开：每边最多 32767 像素，总计最多 268435456 像素。"},
 };
 
 // Built-in command texts: the menu items (with the top-level menus under 0 to 13) and the

@@ -504,6 +504,8 @@ const NRV_STRING_ENTRY g_kEnglishStrings[] = {
     {61781, "Too many stitch points (more than 4,194,304). Use a larger stitch length or density."},
     // Scanning with no scanner attached.
     {61790, "No scanner was found."},
+    // A picture beyond what the picture dialogs load.
+    {61791, "The picture is too large to open: at most 32,767 pixels a side and 268,435,456 pixels in all."},
 };
 const size_t g_nEnglishStrings = sizeof(g_kEnglishStrings) / sizeof(g_kEnglishStrings[0]);
 

@@ -4,6 +4,8 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "afxgdi.h"
@@ -82,6 +84,28 @@ bool g_LoadPicturePixels(const CString& path, QImage& out)
     FreeImage_Unload(b32);
     out = img;
     return !out.isNull();
+}
+
+PictureFault g_PictureFault(const CString& path)
+{
+    // The size a header states tells a picture too large from a damaged one without decoding it.
+    QSize stated;
+    {
+        QImageReader reader(ToQ(path));
+        if (reader.canRead()) stated = reader.size();
+    }
+    if (!stated.isValid()) {
+        const std::string file = path.ToUtf8();
+        if (FIBITMAP* head = FreeImageHeader(file, FreeImageType(file))) {
+            stated = QSize((int)std::min<unsigned>(FreeImage_GetWidth(head), INT_MAX),
+                           (int)std::min<unsigned>(FreeImage_GetHeight(head), INT_MAX));
+            FreeImage_Unload(head);
+        }
+    }
+    if (stated.width() > 0 && stated.height() > 0 && !g_IsLoadablePictureSize(stated.width(), stated.height()))
+        return PictureFault::TooLarge;
+    QImage img;
+    return g_LoadPicturePixels(path, img) ? PictureFault::None : PictureFault::Unreadable;
 }
 
 void g_ReadPictureDotsPerMeter(const CString& path, int& dpmX, int& dpmY)

@@ -22,6 +22,10 @@ bool g_IsLoadablePictureSize(long long width, long long height);
 // or is too large.
 bool g_LoadPicturePixels(const CString& path, QImage& out);
 
+// Why g_LoadPicturePixels would refuse the file: too large by the caps above, or not decodable.
+enum class PictureFault { None, TooLarge, Unreadable };
+PictureFault g_PictureFault(const CString& path);
+
 // The resolution the file states, in dots per metre; 0 where it states none or the file cannot
 // be read.
 void g_ReadPictureDotsPerMeter(const CString& path, int& dpmX, int& dpmY);

@@ -109,7 +109,7 @@ void OnCrossStitch(CNrvEmbView* view)
         return;
     }
     CString path;
-    if (!g_PickPictureFile(path)) return;
+    if (!g_PickPictureFile(path) || !g_PictureOpens(path)) return;
     QVariantMap values{{QStringLiteral("m_strPath"), Q(path)},
                        {QStringLiteral("m_bCrossMode"), 1},
                        {QStringLiteral("m_colors"), QVariantList()},

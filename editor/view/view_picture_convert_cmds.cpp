@@ -35,7 +35,7 @@ void RunConversion(CNrvEmbView* view, const char* dialogClass, Conversion conver
     CNrvStyle* style = view->GetStyle();
     if (!style) return;
     CString path;
-    if (!g_PickPictureFile(path)) return;
+    if (!g_PickPictureFile(path) || !g_PictureOpens(path)) return;
     QVariantMap values{{QStringLiteral("m_strPath"), Q(path)},
                        {QStringLiteral("m_colors"), QVariantList()},
                        {QStringLiteral("m_imgReduced"), QImage()},
@@ -79,6 +79,16 @@ bool g_PickPictureFile(CString& path, CString& lastPath)
     if (!g_DialogSeam().FileDialog(req, path, index)) return false;
     lastPath = path;
     return true;
+}
+
+bool g_PictureOpens(const CString& path)
+{
+    switch (g_PictureFault(path)) {
+    case PictureFault::None: return true;
+    case PictureFault::TooLarge: g_DialogSeam().MessageBox(g_LoadResString(IDS_PICTURE_TOO_LARGE), MB_ICONEXCLAMATION); break;
+    case PictureFault::Unreadable: g_DialogSeam().MessageBox(g_LoadResString(50834), MB_ICONEXCLAMATION); break;
+    }
+    return false;
 }
 
 CConvertProgress::CConvertProgress(QWidget* parent) : m_pParent(parent) { m_clock.start(); }

@@ -22,6 +22,13 @@ extern CString g_strLastImagePath;
 // clip-art folder while it is empty); on OK the path also becomes lastPath.
 bool g_PickPictureFile(CString& path, CString& lastPath = g_strLastImagePath);
 
+// A picture beyond the loaders' caps.
+constexpr UINT IDS_PICTURE_TOO_LARGE = 61791;
+
+// Whether the picture dialogs can load the picture; when they cannot, the user is told why (too
+// large, or not a picture that can be read) and no dialog should open.
+bool g_PictureOpens(const CString& path);
+
 // The progress of a conversion, shown once it has taken half a second; cancel stops it.
 class CConvertProgress {
 public:

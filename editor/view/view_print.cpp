@@ -631,9 +631,10 @@ void g_EndPrintJob(CNrvEmbView* view)
 
 void g_PrintView(CNrvEmbView* view, QPrinter* printer)
 {
-    printer->setFullPage(true);
-    const QRectF paper = printer->pageLayout().fullRect(QPageLayout::Millimeter);
-    const int w = (int)paper.width(), h = (int)paper.height();
+    // The sheet is laid out on what the printer can print: inside its margins, from their corner.
+    printer->setFullPage(false);
+    const QRectF printable = printer->pageRect(QPrinter::Millimeter);
+    const int w = (int)printable.width(), h = (int)printable.height();
     const int landscape = printer->pageLayout().orientation() == QPageLayout::Landscape ? 1 : 0;
     NRV_PRINT_PLAN plan;
     const int total = g_BeginPrintJob(view, w, h, landscape, plan);
@@ -642,7 +643,9 @@ void g_PrintView(CNrvEmbView* view, QPrinter* printer)
         g_EndPrintJob(view);
         return;
     }
-    const QRect target = printer->paperRect(QPrinter::DevicePixel).toRect();
+    // w by h whole millimetres in the printer's pixels.
+    const double perMm = printer->resolution() / 25.4;
+    const QSize target((int)std::lround(w * perMm), (int)std::lround(h * perMm));
     for (int p = 1; p <= total; ++p) {
         if (p > 1) printer->newPage();
         // A pixel per 0.1 mm.

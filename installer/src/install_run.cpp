@@ -254,14 +254,37 @@ bool CInstallThread::WriteResourceToFile(const QString& path, const QByteArray& 
     return false;
 }
 
+// A quoted Exec is what the entry format asks for, and the menus read it so; but the desktop's
+// generic opener (xdg-open where the desktop has none of its own) takes the first word of Exec as
+// it stands, quotes and all, and then opens nothing. So a program whose path needs quoting (the
+// program folder's name holds a blank) is named through a link under the data folder.
+QString CInstallThread::ExecPath(const QString& program) {
+    if (!DesktopExecNeedsQuoting(program))
+        return program;
+    const QString links = m_o.dataHome + QLatin1Char('/') + QLatin1String(kLinkFolderName);
+    const QString link = links + QLatin1Char('/') + QFileInfo(program).fileName();
+    if (DesktopExecNeedsQuoting(link) || !MakeFolderPath(links))
+        return program;
+    const QFileInfo there(link);
+    // An earlier install's link is replaced; anything else that stands there is left alone.
+    if (there.isSymLink())
+        QFile::remove(link);
+    else if (there.exists())
+        return program;
+    if (!QFile::link(program, link))
+        return program;
+    m_files.append(link);
+    return link;
+}
+
 bool CInstallThread::CreateProgramShortcuts() {
     const QString applications = m_o.dataHome + QStringLiteral("/applications");
     QString icon = m_programFolder + QLatin1Char('/') + m_o.mainName + QStringLiteral(".png");
     if (!QFileInfo(icon).isFile())
         icon.clear();
-    const QByteArray editorEntry = DesktopEntryText(m_o.mainName, EditorPath(), true, icon).toUtf8();
+    const QByteArray editorEntry = DesktopEntryText(m_o.mainName, ExecPath(EditorPath()), true, icon).toUtf8();
     const QByteArray uninstallEntry =
-        DesktopEntryText(m_o.mainName + QStringLiteral(" Zorbex"), UninstallerPath(), false, icon).toUtf8();
+        DesktopEntryText(m_o.mainName + QStringLiteral(" Zorbex"), ExecPath(UninstallerPath()), false, icon).toUtf8();
     bool ok = MakeFolderPath(applications);
     ok = ok && WriteResourceToFile(applications + QLatin1Char('/') + QLatin1String(kEditorEntryName), editorEntry, false);
     ok = ok && WriteResourceToFile(applications + QLatin1Char('/') + QLatin1String(kUninstallEntryName), uninstallEntry,

@@ -59,6 +59,9 @@ private:
     QString EnsureFolderInProgram(const QString& folder);
     bool WriteResourceToFile(const QString& path, const QByteArray& bytes, bool executable);
     bool CreateProgramShortcuts();
+    // The path the entries' Exec names a program by: its own, or a link to it whose path needs no
+    // quoting when its own does.
+    QString ExecPath(const QString& program);
     void WriteInstallRegistry();
     bool RegisterFileType();
     bool WriteUninstaller();

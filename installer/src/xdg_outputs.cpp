@@ -1,9 +1,12 @@
 #include "xdg_outputs.h"
 
+#include <algorithm>
+
 const char* const kDesignMimeType = "application/x-norvanedraw-design";
 const char* const kEditorEntryName = "norvane-studio-quindo.desktop";
 const char* const kUninstallEntryName = "norvane-studio-quindo-zorbex.desktop";
 const char* const kMimePackageName = "norvane-studio-quindo.xml";
+const char* const kLinkFolderName = "norvane-studio-quindo";
 
 namespace {
 // A string value of a desktop entry: backslashes and line breaks escaped.
@@ -24,7 +27,14 @@ QString EntryValue(const QString& text) {
 QString XmlEscaped(const QString& text) { return text.toHtmlEscaped(); }
 } // namespace
 
+bool DesktopExecNeedsQuoting(const QString& argument) {
+    static const QString reserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    return argument.isEmpty() || std::any_of(argument.begin(), argument.end(), [](QChar c) { return reserved.contains(c); });
+}
+
 QString DesktopExecArgument(const QString& path) {
+    if (!DesktopExecNeedsQuoting(path))
+        return EntryValue(QString(path).replace(QLatin1Char('%'), QLatin1String("%%")));
     QString quoted = QStringLiteral("\"");
     for (QChar c : path) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('$') || c == QLatin1Char('\\'))

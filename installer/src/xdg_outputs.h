@@ -10,7 +10,13 @@ extern const char* const kEditorEntryName;     // menu entry and launcher of the
 extern const char* const kUninstallEntryName;  // menu entry of the uninstaller
 extern const char* const kMimePackageName;     // file name under mime/packages
 
-// An Exec argument in double quotes, escaped for the quoting and for the key's string value.
+extern const char* const kLinkFolderName;     // folder under the data folder for the entries' links
+
+// Whether an Exec argument holds a character the entry format reserves, so that it must be quoted.
+bool DesktopExecNeedsQuoting(const QString& argument);
+
+// An Exec argument: as it stands when it needs no quoting, else in double quotes, escaped for the
+// quoting; then escaped for the key's string value.
 QString DesktopExecArgument(const QString& path);
 
 // The entry of a program: Name, the quoted program with %f when it opens designs, the MIME type

@@ -240,12 +240,17 @@ TEST(InstallRun, WritesTheProgramsEntriesFileTypeLanguageAndAnUninstallerThatRem
         QString said = RunProgram(QStringLiteral("desktop-file-validate"), {entry}, &code);
         EXPECT_EQ(code, 0) << entry.toStdString() << ": " << said.toStdString();
     }
-    const QString exec = QStringLiteral("Exec=\"") + p + QStringLiteral("/NorvaneDraw\" %f");
+    // The program folder's name holds a blank: the entries name the programs through links whose
+    // paths need no quoting.
+    const QString links = h.dataHome + QStringLiteral("/norvane-studio-quindo/");
+    EXPECT_EQ(QFileInfo(links + QStringLiteral("NorvaneDraw")).symLinkTarget(), p + QStringLiteral("/NorvaneDraw"));
+    EXPECT_EQ(QFileInfo(links + QStringLiteral("Zorbex")).symLinkTarget(), p + QStringLiteral("/Zorbex"));
+    const QString exec = QStringLiteral("Exec=") + links + QStringLiteral("NorvaneDraw %f");
     EXPECT_TRUE(ReadText(launcher).split(QLatin1Char('\n')).contains(exec)) << ReadText(launcher).toStdString();
     EXPECT_TRUE(ReadText(applications + QStringLiteral("norvane-studio-quindo.desktop")).split('\n').contains(exec));
     EXPECT_TRUE(ReadText(applications + QStringLiteral("norvane-studio-quindo-zorbex.desktop"))
                     .split('\n')
-                    .contains(QStringLiteral("Exec=\"") + p + QStringLiteral("/Zorbex\"")));
+                    .contains(QStringLiteral("Exec=") + links + QStringLiteral("Zorbex")));
 
     // The design file type.
     const QString design = h.root + QStringLiteral("/a design.nvd");
@@ -324,9 +329,88 @@ TEST(InstallRun, KeepsADefaultAlreadySetForTheType) {
     EXPECT_EQ(f.readAll(), before);
 }
 
+// The arguments of an Exec value by the entry format's rules: the string value's escapes first,
+// then words split at blanks outside double quotes, where a backslash keeps the next character.
+QStringList ExecArguments(const QString& value) {
+    QString text;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == QLatin1Char('\\') && i + 1 < value.size()) {
+            const QChar c = value[++i];
+            text += c == QLatin1Char('s') ? QChar(' ') : c == QLatin1Char('n') ? QChar('\n') : c == QLatin1Char('t') ? QChar('\t') : c == QLatin1Char('r') ? QChar('\r') : c;
+        } else {
+            text += value[i];
+        }
+    }
+    QStringList words;
+    QString word;
+    bool quoted = false, open = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quoted && c == QLatin1Char('\\') && i + 1 < text.size()) {
+            word += text[++i];
+        } else if (c == QLatin1Char('"')) {
+            quoted = !quoted;
+            open = true;
+        } else if (!quoted && c == QLatin1Char(' ')) {
+            if (open)
+                words << word;
+            word.clear();
+            open = false;
+        } else {
+            word += c;
+            open = true;
+        }
+    }
+    if (open)
+        words << word;
+    return words;
+}
+
+// A design opened with xdg-open where the desktop has no opener of its own reaches the editor
+// installed in a folder whose name holds a blank: the generic opener takes Exec's first word as
+// it stands. Read by the entry format's rules, the entry names the editor too.
+TEST(InstallRun, XdgOpenStartsTheEditorWithTheDesignFromAFolderWithABlank) {
+    TempHome h;
+    CInstallOptions o = Options(h, BuildZip({{kTop + "Vistrel", "#!/bin/sh\n", 0100755}}));
+    const QString said = h.root + QStringLiteral("/said.txt");
+    o.editor = (QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > ") + ShellQuoted(said) + QLatin1Char('\n')).toUtf8();
+    RunResult r = RunInstall(o);
+    ASSERT_TRUE(r.succeeded) << r.log.join(QLatin1Char('\n')).toStdString();
+    const QString editor = h.ProgramFolder() + QStringLiteral("/NorvaneDraw");
+    ASSERT_TRUE(editor.contains(QLatin1Char(' ')));
+
+    const QString entry = h.dataHome + QStringLiteral("/applications/norvane-studio-quindo.desktop");
+    QString exec;
+    for (const QString& line : ReadText(entry).split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("Exec=")))
+            exec = line.mid(5);
+    const QStringList args = ExecArguments(exec);
+    ASSERT_EQ(args.size(), 2) << exec.toStdString();
+    EXPECT_EQ(QFileInfo(args[0]).canonicalFilePath(), editor);
+    EXPECT_EQ(args[1], QStringLiteral("%f"));
+
+    const QString design = h.root + QStringLiteral("/a design.nvd");
+    QFile(design).open(QIODevice::WriteOnly);
+    QProcess open;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // A display but no desktop of its own: xdg-open's generic opener reads the entries itself.
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                             "MATE_DESKTOP_SESSION_ID", "WAYLAND_DISPLAY", "BROWSER", "DBUS_SESSION_BUS_ADDRESS"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("DISPLAY"), QStringLiteral(":4711"));
+    open.setProcessEnvironment(env);
+    open.start(QStringLiteral("xdg-open"), {design});
+    ASSERT_TRUE(open.waitForFinished(60000));
+    EXPECT_EQ(open.exitCode(), 0) << open.readAllStandardError().toStdString();
+    EXPECT_EQ(ReadText(said).toStdString(), (QStringLiteral("1\n") + design + QLatin1Char('\n')).toStdString());
+}
+
 TEST(InstallRun, ExecQuotesWhatTheShellAndTheEntryFormatWouldTakeApart) {
     EXPECT_EQ(DesktopExecArgument(QStringLiteral("/home/a b/P/NorvaneDraw")),
               QStringLiteral("\"/home/a b/P/NorvaneDraw\""));
+    EXPECT_EQ(DesktopExecArgument(QStringLiteral("/home/a/.local/share/p/NorvaneDraw")),
+              QStringLiteral("/home/a/.local/share/p/NorvaneDraw"));
+    EXPECT_EQ(DesktopExecArgument(QStringLiteral("/x/100%")), QStringLiteral("/x/100%%"));
     EXPECT_EQ(DesktopExecArgument(QStringLiteral("/x/$HOME `a` \"q\" 100%/e\\f")),
               QStringLiteral("\"/x/\\\\$HOME \\\\`a\\\\` \\\\\"q\\\\\" 100%%/e\\\\\\\\f\""));
     EXPECT_EQ(ShellQuoted(QStringLiteral("/a b/it's")), QStringLiteral("'/a b/it'\\''s'"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,6 +29,7 @@
 #include "records/utilities.h"
 #include "model/design_file.h"
 #include "model/nrvstyle.h"
+#include "model/tests/style_test_support.h"
 #include "view/nrvembview.h"
 #include "records/file_types.h"
 
@@ -89,6 +91,73 @@ TEST_F(Shell, FreshStartGivesOneEmptyDesignNewLogsAndStoresEverySettingAtClose)
         if (e.name == L"g_dTrueScale") want = g_FormatDecimal(g_dTrueScale, 6);
         EXPECT_EQ(store.GetProfileString(e.section, e.name, L"<missing>"), want) << e.name.ToUtf8();
     }
+}
+
+// With XDG_STATE_HOME unset, the user's state folder is ~/.local/state/NorvaneDraw/: the logs,
+// the backups and the file to send go there.
+TEST_F(Shell, WithoutXdgStateHomeLogsBackupsAndTheFileToSendGoUnderHome)
+{
+    // The home folder, the variable and the program folder go back however the test ends.
+    struct Restore {
+        QByteArray home = qgetenv("HOME"), state = qgetenv("XDG_STATE_HOME");
+        bool hadState = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+        CString folder;
+        ~Restore()
+        {
+            qputenv("HOME", home);
+            if (hadState) qputenv("XDG_STATE_HOME", state);
+            AfxSetProgramFolderOverride(folder);
+        }
+    } restore{.folder = C(m_folder)};
+    const QString home = m_dir.path() + QStringLiteral("/home");
+    ASSERT_TRUE(QDir().mkpath(home));
+    qputenv("HOME", home.toUtf8());
+    qunsetenv("XDG_STATE_HOME");
+    // The program folder the editor runs from: a test's own folder would bring the user's folders with it.
+    AfxSetProgramFolderOverride(CString());
+
+    ASSERT_TRUE(Start());
+    const QString state = home + QStringLiteral("/.local/state/NorvaneDraw/");
+    EXPECT_TRUE(ReadAll(state + QStringLiteral("log.txt")).startsWith("\nLog Created successfully\n"));
+    EXPECT_EQ(ReadAll(state + QStringLiteral("Errorlog.txt")), QByteArray("\nErrorLog Created successfully"));
+
+    CNrvEmbDoc* doc = theApp.m_pDocTemplate->GetDocuments()[0];
+    CNrvStyle* style = doc->GetStyle();
+    modeltest::Append(*style, modeltest::Row(40, 6000000, 6000000));
+    style->CountAllStitches();
+    doc->SetModifiedFlag(TRUE);
+    F()->OnTimer(CMainFrame::ID_TIMER_BACKUP);
+    EXPECT_EQ(QDir(state + QStringLiteral("backup")).entryList(QDir::Files).size(), 1);
+
+    QAction* send = R()->GetAction(33432);
+    ASSERT_NE(send, nullptr);
+    R()->UpdateCommand(33432);
+    ASSERT_TRUE(send->isEnabled());
+    send->trigger();
+    QFile sent(state + QStringLiteral("Design/Send.dst"));
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    EXPECT_EQ(sent.read(3), QByteArray("LA:"));
+    Stop();
+}
+
+// Each start of the frame begins in selection, whatever tool the frame before it in the process
+// left on: a closed curve picked on the new design becomes a complex fill through Tool > Complex Fill.
+TEST_F(Shell, AStartBeginsInSelectionWhateverToolTheLastFrameLeftOn)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(R()->TriggerCommand(32864));  // Tool > Complex Fill with nothing picked: the tool
+    ASSERT_EQ(g_nWorkMode, 104);
+    Stop();
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(g_nWorkMode, 100);
+    CNrvStyle* style = theApp.m_pDocTemplate->GetDocuments()[0]->GetStyle();
+    CList<CTPoint, CTPoint> pts;
+    pts.AddTail(CTPoint(DESIGN_ORIGIN, DESIGN_ORIGIN));
+    pts.AddTail(CTPoint(DESIGN_ORIGIN + 5000, DESIGN_ORIGIN + 2000));
+    pts.AddTail(CTPoint(DESIGN_ORIGIN + 1000, DESIGN_ORIGIN + 7000));
+    style->AddCurveFromPoints(pts, 1);
+    ASSERT_TRUE(R()->TriggerCommand(32864));
+    EXPECT_NE(style->GetSingleSelectedComplex(), nullptr);
 }
 
 TEST_F(Shell, LanguageSettingChoosesTheTextsAndTheLayout)

@@ -20,6 +20,7 @@
 #include "primitives/group_curve.h"
 #include "primitives/twain.h"
 #include "view/tests/output_route.h"
+#include "view/view_picture_convert_cmds.h"
 
 using namespace outputtest;
 
@@ -155,13 +156,51 @@ TEST_F(PictureConvertRoute, CancelledPickOrDialogChangesNothing)
     Seam().m_fileAnswers.push_back({FALSE, CString(), 1});
     ASSERT_TRUE(Run(33599));
     EXPECT_TRUE(Seam().m_dialogRequests.empty());
-    AnswerFile(Path(QStringLiteral("none.png")));
+    const QString path = Path(QStringLiteral("halves.png"));
+    ASSERT_TRUE(TwoHalves(20, 10).save(path));
+    AnswerFile(path);
     Seam().m_answers.push_back(IDCANCEL);
     ASSERT_TRUE(Run(33600));
     ASSERT_EQ(Seam().m_dialogRequests.size(), 1u);
     EXPECT_EQ(Seam().m_dialogRequests.back().className, "CReduceColor2Dlg");
     EXPECT_TRUE(S().m_listObject.IsEmpty());
     EXPECT_EQ(S().m_listUndo.GetCount(), 0);
+}
+
+// A picture the dialogs cannot load is refused with a word on why before any dialog opens, by each
+// command that opens one; the design stays as it was.
+TEST_F(PictureConvertRoute, APictureTheLoadersRefuseOpensNoDialog)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        UINT text;
+    };
+    const Case cases[] = {
+        {"wide.bmp", bmptest::BmpHeader(40000, 10), IDS_PICTURE_TOO_LARGE},
+        {"tall.bmp", bmptest::BmpHeader(10, 40000), IDS_PICTURE_TOO_LARGE},
+        {"many.bmp", bmptest::BmpHeader(20000, 20000), IDS_PICTURE_TOO_LARGE},  // 4 x 10^8 pixels
+        {"broken.png", QByteArray("\x89PNG\r\n\x1a\n broken", 16), 50834},
+    };
+    for (const Case& c : cases) {
+        const QString path = Path(QString::fromLatin1(c.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        // Image to vector, image to stitches, cross stitch.
+        for (UINT command : {33599u, 33600u, 33608u}) {
+            SCOPED_TRACE(testing::Message() << c.name << " command " << command);
+            Seam().m_shownTexts.clear();
+            Seam().m_dialogRequests.clear();
+            AnswerFile(path);
+            ASSERT_TRUE(Run(command));
+            EXPECT_TRUE(Seam().m_dialogRequests.empty());
+            EXPECT_EQ(Seam().m_shownTexts, std::vector<CString>{g_LoadResString(c.text)});
+            EXPECT_TRUE(S().m_listObject.IsEmpty());
+            EXPECT_EQ(S().m_listUndo.GetCount(), 0);
+        }
+    }
 }
 
 TEST_F(PictureConvertRoute, ImageToStitchesMakesColumnsForABarAndAFillForADiscFillsFirst)

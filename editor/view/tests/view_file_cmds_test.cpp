@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
@@ -170,8 +171,22 @@ TEST_F(OutputRoute, ManualMissingIsReportedAndAnUnreadableLibraryChangesNothing)
     EXPECT_EQ(Seam().m_shownTexts.size(), 1u);
 }
 
-// Help > Help with the manual there but no program for PDF files: the opener would start and
-// find nothing, so the user is told that no viewer could be started and where the manual is.
+// Stands in for the desktop's opener: it takes every file it is asked to open and reports success,
+// as a detached xdg-open does before it finds out whether anything can show the file.
+class StubOpener : public QObject {
+    Q_OBJECT
+public:
+    StubOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~StubOpener() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+// Help > Help with the manual there: with no program for PDF files the opener would start and
+// find nothing, so the user is told that no viewer could be started and where the manual is; with
+// one, the opener gets the manual and nothing is said.
 TEST_F(OutputRoute, ManualWithoutAPdfViewerSaysWhereItIs)
 {
     const QString folder = Path(QStringLiteral("program/"));
@@ -182,25 +197,37 @@ TEST_F(OutputRoute, ManualWithoutAPdfViewerSaysWhereItIs)
     ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
     pdf.write("%PDF-1.4\n");
     pdf.close();
-    // A desktop that knows no program for PDF files; its opener exits with "no application".
-    const QString bin = Path(QStringLiteral("bin/"));
-    QDir().mkpath(bin);
-    for (const auto& [name, body] : {std::pair{"xdg-mime", "#!/bin/sh\nexit 0\n"}, std::pair{"xdg-open", "#!/bin/sh\nexit 3\n"}}) {
-        QFile f(bin + QString::fromLatin1(name));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(body);
-        f.close();
-        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", bin.toUtf8() + ":" + path);
-    const bool ran = Run(33146);
-    qputenv("PATH", path);
-    AfxSetProgramFolderOverride(CString());
-    ASSERT_TRUE(ran);
     CString text = g_LoadResString(52011);
     text.Replace(L"%1", C(manual));
-    EXPECT_EQ(Seam().m_shownTexts, (std::vector<CString>{text}));
+    const QString bin = Path(QStringLiteral("bin/"));
+    QDir().mkpath(bin);
+    // The search path and the program folder go back however the test ends.
+    struct Restore {
+        QByteArray path = qgetenv("PATH");
+        ~Restore()
+        {
+            qputenv("PATH", path);
+            AfxSetProgramFolderOverride(CString());
+        }
+    } restore;
+    qputenv("PATH", bin.toUtf8() + ":" + restore.path);
+    struct Case {
+        const char* defaultViewer;  // what the desktop names for PDF files
+        bool told;
+    };
+    for (const Case& c : {Case{"", true}, Case{"viewer.desktop", false}}) {
+        SCOPED_TRACE(c.defaultViewer);
+        QFile f(bin + QStringLiteral("xdg-mime"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("#!/bin/sh\necho ") + c.defaultViewer + "\nexit 0\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        Seam().m_shownTexts.clear();
+        StubOpener opener;
+        ASSERT_TRUE(Run(33146));
+        EXPECT_EQ(Seam().m_shownTexts, c.told ? std::vector<CString>{text} : std::vector<CString>{});
+        EXPECT_EQ(opener.opened, c.told ? QList<QUrl>{} : QList<QUrl>{QUrl::fromLocalFile(manual)});
+    }
 }
 
 TEST(LibraryBlocks, ThreeBlocksGiveTwoColourChangesAndLongMovesThreeJumps)
@@ -370,3 +397,5 @@ TEST_F(OutputRoute, TrimsBetweenStitchesReachEveryMachineFile)
         EXPECT_LE(m.longest, 5.0) << w.file.toStdString();
     }
 }
+
+#include "view_file_cmds_test.moc"

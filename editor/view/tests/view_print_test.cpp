@@ -146,6 +146,38 @@ TEST_F(PrintRoute, OneToOneOnPortraitA4PrintsTwoTilesAndTheSheetToPdf)
     EXPECT_DOUBLE_EQ(g_PrintPara.m_dMagnify, 1.0);
 }
 
+// File > Print keeps the printer's margins: each page's sheet is a picture of the printable area
+// only (0.1 mm a pixel), drawn from the margins' corner, never from the paper's edge.
+TEST_F(PrintRoute, ThePrintedSheetKeepsThePrintersMargins)
+{
+    Stitched();
+    g_PrintPara.m_nZoomType = 1;
+    const QString pdf = Path(QStringLiteral("margins.pdf"));
+    QFile::remove(pdf);
+    g_SetPrintDialogObserver([&](QDialog* d) {
+        if (auto* pd = qobject_cast<QPrintDialog*>(d)) {
+            pd->printer()->setOutputFormat(QPrinter::PdfFormat);
+            pd->printer()->setOutputFileName(pdf);
+            pd->printer()->setPageMargins(QMarginsF(20, 15, 20, 15), QPageLayout::Millimeter);
+        }
+    });
+    Seam().m_answers = {IDOK};
+    ASSERT_TRUE(Run(57607));
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    // The page stays A4; its one picture is 170 by 267 mm.
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("/MediaBox \\[0 0 595[.0]* 842[.0]*\\]"))));
+    QStringList sizes;
+    QRegularExpressionMatchIterator it =
+        QRegularExpression(QStringLiteral("/Subtype /Image\\s*/Width (\\d+)\\s*/Height (\\d+)")).globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        sizes << m.captured(1) + QLatin1Char('x') + m.captured(2);
+    }
+    EXPECT_EQ(sizes, QStringList{QStringLiteral("1700x2670")});
+}
+
 TEST_F(PrintRoute, FortyColoursFillTheSheetsTwoGroupsWithoutAnExtraPage)
 {
     NRV_PRINT_PLAN plan;
