@@ -283,9 +283,12 @@ BOOL CNrvEmbDoc::OnSaveDocument(const CString& path)
         SetTitleFromPath(path);
         return TRUE;
     }
-    if (ext == L"DST") return ExportDst(path) ? TRUE : FALSE;
-    if (ext == L"DSB") return ExportDsb(path) ? TRUE : FALSE;
-    if (ext == L"DSZ") return ExportDsz(path) ? TRUE : FALSE;
+    if (ext == L"DST" || ext == L"DSB" || ext == L"DSZ") {
+        const int ok = ext == L"DST" ? ExportDst(path) : ext == L"DSB" ? ExportDsb(path) : ExportDsz(path);
+        // A design without stitches has been told so already; any other failure wrote nothing.
+        if (!ok && m_pStyle->HasStitches()) AfxMessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION);
+        return ok ? TRUE : FALSE;
+    }
     if (ext == L"DXF") return ExportDxf(path) ? TRUE : FALSE;
     // No writer for this extension: nothing was saved, so say so.
     AfxMessageBox(kFailedToSave, MB_ICONEXCLAMATION);

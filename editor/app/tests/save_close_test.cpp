@@ -278,6 +278,28 @@ TEST_F(SaveAndClose, ADesignWithNothingToSewIsNotSavedAsAMachineFile)
     EXPECT_TRUE(Doc()->IsModified());
 }
 
+// A machine file that cannot be written (its folder is missing) says so: the user is never left
+// believing the stitches were saved.
+TEST_F(SaveAndClose, AMachineFileThatCannotBeWrittenSaysSo)
+{
+    Stitch();
+    const QString caption = Caption();
+    const struct {
+        UINT command;
+        const char* name;
+    } saves[] = {{33691, "missing/new.dst"}, {57604, "missing/new.dsb"}, {57604, "missing/new.DSZ"}};
+    for (const auto& save : saves) {
+        g_DialogSeam().m_shownTexts.clear();
+        AnswerFile(Path(save.name));
+        R()->TriggerCommand(save.command);
+        ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u) << save.name;
+        EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50855)) << save.name;
+        EXPECT_EQ(Caption(), caption) << save.name;
+        EXPECT_FALSE(QFile::exists(Path(save.name))) << save.name;
+    }
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
 // A stitch file opened and saved as DST again keeps every stitch where it was, also when the
 // design is an odd number of 0.1 mm steps wide and so has no whole step at its centre.
 TEST_F(SaveAndClose, ADstOpenedAndSavedAgainKeepsEveryStitch)
