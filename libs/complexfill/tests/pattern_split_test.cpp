@@ -68,6 +68,16 @@ struct Rows {
 
 }  // namespace
 
+// The closed outline of a 40 x 20 mm rectangle with a corner at the origin.
+static CComplexline* Rectangle40By20() {
+    auto* l = new CComplexline;
+    for (CTPoint p : {CTPoint(0, 0), CTPoint(40000, 0), CTPoint(40000, 20000), CTPoint(0, 20000), CTPoint(0, 0)})
+        l->m_listPoint.AddTail(p);
+    l->m_bClosed = 1;
+    l->RecalcBoundRect();
+    return l;
+}
+
 TEST(PatternSplit, ElementsFlattenWithSeparatorsAndFillTheCell) {
     SPLIT_SET set;
     AddElement(set, {D(0, 0), D(10, 0), D(10, 10)}, 1);  // closed: back to its start
@@ -234,12 +244,7 @@ TEST(PatternSplit, DefaultsSplitRowsOnlyAtCrossingsThenLongStitches) {
 
     auto run = [](const CString& name, bool underlay = false) {
         CTypedPtrList<CObList, CComplexline*> lines;
-        auto* l = new CComplexline;
-        for (CTPoint p : {CTPoint(0, 0), CTPoint(40000, 0), CTPoint(40000, 20000), CTPoint(0, 20000), CTPoint(0, 0)})
-            l->m_listPoint.AddTail(p);
-        l->m_bClosed = 1;
-        l->RecalcBoundRect();
-        lines.AddTail(l);
+        lines.AddTail(Rectangle40By20());
         CTypedPtrList<CObList, CDefinedSplit*> splits;
         CStitchFillType fill;
         fill.m_nStitchType = 10;
@@ -330,13 +335,7 @@ TEST(PatternSplit, FinishesAtTheRowEndNearestTheEndPoint) {
             SCOPED_TRACE(testing::Message() << (square ? "square pattern" : "no pattern") << ", end " << end.x << ","
                                             << end.y);
             CTypedPtrList<CObList, CComplexline*> lines;
-            auto* l = new CComplexline;
-            for (CTPoint p :
-                 {CTPoint(0, 0), CTPoint(40000, 0), CTPoint(40000, 20000), CTPoint(0, 20000), CTPoint(0, 0)})
-                l->m_listPoint.AddTail(p);
-            l->m_bClosed = 1;
-            l->RecalcBoundRect();
-            lines.AddTail(l);
+            lines.AddTail(Rectangle40By20());
             CTypedPtrList<CObList, CDefinedSplit*> splits;
             CStitchFillType fill;
             fill.m_nStitchType = 10;
