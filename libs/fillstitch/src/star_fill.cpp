@@ -135,8 +135,10 @@ void g_FillStarRegion(CList<dPOINT>& outline, FILL_REGION& region, FILL_PARAM& p
 
     if (stitch.bZigzagRepeat > 1 && routines.repeatEverySegment) routines.repeatEverySegment(rows, stitch.bZigzagRepeat);
     g_SplitStitchesAtLines(params, rows);
+    // Every row of a star crosses the whole shape: its long stitches are cut into shorter
+    // stitches that sew, never into jumps.
     if (routines.splitLongStitches)
-        routines.splitLongStitches(rows, true, (double)params.bJumpMaxStitch10, (double)params.bJumpLength10);
+        routines.splitLongStitches(rows, false, (double)params.bJumpMaxStitch10, (double)params.bJumpLength10);
 
     out.AddTail(&rows);
 }

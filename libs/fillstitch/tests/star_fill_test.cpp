@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "fill_test_util.h"
 
 using namespace tessaro;
@@ -175,4 +179,36 @@ TEST(StarFill, EffectPassesRunOnTheShiftedHalvesOnlyWhenSwitchedOn) {
     g_FillStarRegion(empty, region, params, stitch, out);
     EXPECT_TRUE(out.IsEmpty());
     EXPECT_EQ(calls, 0);
+}
+
+TEST(StarFill, FactoryValuesCutTheLongRowsIntoStitchesNotJumps) {
+    // A star 52.9 mm across at the factory spacing (1 mm) and jump values (12.1 mm, 7 mm): every row
+    // crosses the whole star and is cut into pieces, and every piece is a stitch.
+    CList<CTPoint, CTPoint> design = filltest::EllipseOutline(0, 0, 26450, 26450, 0);
+    CList<dPOINT> outline;
+    for (POSITION p = design.GetHeadPosition(); p;) outline.AddTail(dPOINT::FromDesign(design.GetNext(p)));
+    FILL_REGION region;
+    region.bRegionType = 8;
+    region.bClosed = 1;
+    region.ptStart = dPOINT(0, -264.5);
+    FILL_PARAM params;
+    params.SetDefaults();
+    STITCH_PARAM stitch;
+    stitch.SetDefaults();
+    stitch.dZigzagSpacing = 1.0;
+    stitch.bZigzagRepeat = 1;
+
+    CList<STITCH_PT> out;
+    g_FillStarRegion(outline, region, params, stitch, out);
+    std::vector<STITCH_PT> v;
+    for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+    ASSERT_GT(v.size(), 1000u);
+    int jumps = 0;
+    double longest = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+        jumps += v[i].nMark != 1;
+        if (i) longest = std::max(longest, std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y));
+    }
+    EXPECT_EQ(jumps, 0);
+    EXPECT_LE(longest, params.bJumpMaxStitch10);
 }
