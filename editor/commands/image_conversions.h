@@ -20,6 +20,10 @@ class fipWinImage;
 RECT g_PictureTargetRect(const fipWinImage& picture);
 // Unites a rectangle (normalised first) into another; empty ones count for nothing.
 void g_UniteTracedRect(RECT& into, const RECT& r);
+// The whole picture as the tracing lays it out: 100 design units a pixel, bottom-left at the
+// traced origin. Placed by this frame, each shape keeps its size and place in the picture
+// whichever colours were traced.
+RECT g_PictureTraceFrame(const fipWinImage& picture);
 // Scales the shape as if U's top-right corner were dragged to T's, then centres T on the origin.
 void g_PlaceTracedShape(CNrvPrimitive* shape, const RECT& U, const RECT& T);
 

@@ -69,6 +69,7 @@ RECT ImageToStitches(CNrvStyle& style, fipWinImage picture, CList<COLORREF, COLO
 {
     RECT result{0, 0, 0, 0};
     const RECT T = g_PictureTargetRect(picture);
+    const RECT F = g_PictureTraceFrame(picture);
     RECT U{0, 0, 0, 0};
     std::vector<CNrvPGroupCurve*> groups;
     struct GroupsGuard {
@@ -83,7 +84,7 @@ RECT ImageToStitches(CNrvStyle& style, fipWinImage picture, CList<COLORREF, COLO
     std::vector<COLORREF> groupColours;
     if (!g_TraceToGroupCurves(style, picture, colours, groups, groupColours, U, progress)) return RECT{0, 0, 0, 0};
     for (CNrvPGroupCurve* curve : groups) {
-        g_PlaceTracedShape(curve, U, T);
+        g_PlaceTracedShape(curve, F, T);
         RECT full;
         curve->GetFullBounds(full);
         g_UniteTracedRect(result, full);

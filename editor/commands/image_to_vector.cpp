@@ -55,6 +55,13 @@ RECT g_PictureTargetRect(const fipWinImage& picture)
     return RECT{TRACE_ORIGIN, (LONG)(TRACE_ORIGIN - H), (LONG)(TRACE_ORIGIN + W), TRACE_ORIGIN};
 }
 
+RECT g_PictureTraceFrame(const fipWinImage& picture)
+{
+    const long long w = picture.isValid() ? picture.getWidth() : 0;
+    const long long h = picture.isValid() ? picture.getHeight() : 0;
+    return RECT{TRACE_ORIGIN, (LONG)(TRACE_ORIGIN - 100 * h), (LONG)(TRACE_ORIGIN + 100 * w), TRACE_ORIGIN};
+}
+
 void g_PlaceTracedShape(CNrvPrimitive* shape, const RECT& U, const RECT& T)
 {
     shape->ScaleByHandle(U, 3, T.right - U.right, T.top - U.top, 0, 0);

@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
+#include <QPushButton>
+#include <QTest>
 
 #include <cstring>
 #include <random>
@@ -374,4 +377,82 @@ TEST_F(PictureConvertRoute, AfterImageToStitchesOnlyTheNewObjectsAreSelectedAndD
     ASSERT_TRUE(Run(32984));
     ASSERT_EQ(S().m_listObject.GetCount(), 1);
     EXPECT_EQ(S().m_listObject.GetHead(), static_cast<CObject*>(picture));
+}
+
+// Image to Stitches with the white background deleted in its dialog: the shapes left keep their
+// size and their place in the picture, as they do with the white kept.
+TEST_F(PictureConvertRoute, ShapesKeepSizeAndPlaceWhenTheDialogDeletesTheBackground)
+{
+    // 140 x 80 mm at 5 pixels a millimetre: a 64 mm disc and a 42 x 49 mm rectangle on white.
+    const QRgb disc = qRgb(20, 20, 220), box = qRgb(220, 20, 20), white = qRgb(255, 255, 255);
+    QImage img(700, 400, QImage::Format_RGB32);
+    img.fill(white);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 700; ++x) {
+            const double dx = x + 0.5 - 200, dy = y + 0.5 - 200;
+            if (dx * dx + dy * dy <= 160.0 * 160.0) img.setPixel(x, y, disc);
+            else if (x >= 450 && x < 660 && y >= 80 && y < 325) img.setPixel(x, y, box);
+        }
+    img.setDotsPerMeterX(5000);
+    img.setDotsPerMeterY(5000);
+    const QString path = Path(QStringLiteral("disc_box.png"));
+    ASSERT_TRUE(img.save(path));
+
+    // Where each shape lies: the picture's 140 x 80 mm centred on the origin, 200 units a pixel.
+    struct Shape {
+        QRgb colour;
+        CRect want;
+    };
+    const int l = kOrigin - 70000, t = kOrigin - 40000;
+    const Shape shapes[] = {{disc, CRect(l + 40 * 200, t + 40 * 200, l + 360 * 200, t + 360 * 200)},
+                            {box, CRect(l + 450 * 200, t + 80 * 200, l + 660 * 200, t + 325 * 200)}};
+    for (bool deleteWhite : {false, true}) {
+        SCOPED_TRACE(deleteWhite ? "white deleted" : "white kept");
+        // The dialog as the user works it: the white swatch clicked, Delete, then OK.
+        {
+            CReduceColor2Dlg dlg(C(path));
+            dlg.show();
+            ASSERT_EQ(dlg.m_bReady, 1);
+            ASSERT_EQ(dlg.m_listColors->count(), 3);
+            if (deleteWhite) {
+                int row = -1;
+                for (int i = 0; i < 3; ++i)
+                    if (dlg.m_listColors->item(i)->toolTip() == QStringLiteral("R:255,G:255,B:255")) row = i;
+                ASSERT_GE(row, 0);
+                QListWidgetItem* swatch = dlg.m_listColors->item(row);
+                QTest::mouseClick(dlg.m_listColors->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  dlg.m_listColors->visualItemRect(swatch).center());
+                ASSERT_TRUE(dlg.m_btnDelete->isEnabled());
+                QTest::mouseClick(dlg.m_btnDelete, Qt::LeftButton);
+                ASSERT_EQ(dlg.m_listColors->count(), 2);
+            }
+            dlg.accept();
+            Seam().m_answers.push_back(IDOK);
+            QVariantMap back;
+            for (const char* name : {"m_colors", "m_imgReduced", "m_nReducedDpmX", "m_nReducedDpmY"})
+                back.insert(QString::fromLatin1(name), dlg.property(name));
+            Seam().m_valueAnswers.push_back(back);
+        }
+        AnswerFile(path);
+        ASSERT_TRUE(Run(33600));  // Image > Image to Stitches
+        ASSERT_EQ(S().m_listObject.GetCount(), deleteWhite ? 2 : 3);
+        for (const Shape& shape : shapes) {
+            CNrvPrimitive* made = nullptr;
+            for (POSITION p = S().m_listObject.GetHeadPosition(); p;) {
+                auto* o = static_cast<CNrvPrimitive*>(S().m_listObject.GetNext(p));
+                if (o->GetColor() == RGB(qRed(shape.colour), qGreen(shape.colour), qBlue(shape.colour))) made = o;
+            }
+            ASSERT_NE(made, nullptr);
+            RECT b;
+            made->GetBounds(b);
+            // Within a pixel (0.2 mm) of the drawn shape: the tracing smooths the pixel steps.
+            EXPECT_NEAR(b.left, shape.want.left, 200);
+            EXPECT_NEAR(b.top, shape.want.top, 200);
+            EXPECT_NEAR(b.right, shape.want.right, 200);
+            EXPECT_NEAR(b.bottom, shape.want.bottom, 200);
+        }
+        RECT rc;
+        S().Undo(rc);
+        ASSERT_TRUE(S().m_listObject.IsEmpty());
+    }
 }
