@@ -19,7 +19,11 @@ void Control(CList<CTPoint, CTPoint>& out, int x, int y) { out.AddTail(CTPoint(x
 // Crossing of two segments; when they do not cross, at keeps what it held.
 void CrossInto(CTPoint a1, CTPoint a2, CTPoint b1, CTPoint b2, CTPoint& at)
 {
-    g_GetCrossPtOfTwoLine(a1, a2, b1, b2, at);
+    CPoint x;
+    if (g_GetCrossPtOfTwoLine(a1.ToCPoint(), a2.ToCPoint(), b1.ToCPoint(), b2.ToCPoint(), x)) {
+        at.x = x.x;
+        at.y = x.y;
+    }
     at.bSelect = 0;
     at.nType = TPOINT_CORNER;
 }

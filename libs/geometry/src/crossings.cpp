@@ -90,11 +90,9 @@ int g_GetCrossPtOfTwoLine(CPoint a1, CPoint a2, CPoint b1, CPoint b2, CPoint& ou
 int g_GetCrossPtOfTwoLine(CTPoint a1, CTPoint a2, CTPoint b1, CTPoint b2, CTPoint& out) {
     CPoint t(0, 0);
     const int r = g_GetCrossPtOfTwoLine(a1.ToCPoint(), a2.ToCPoint(), b1.ToCPoint(), b2.ToCPoint(), t);
-    // Without a crossing the caller's point stays as it was, as with the CPoint form.
-    if (r) {
-        out.x = t.x;
-        out.y = t.y;
-    }
+    // Always written: (0, 0) when the segments miss. The point's two bytes are the caller's.
+    out.x = t.x;
+    out.y = t.y;
     return r;
 }
 

@@ -48,20 +48,21 @@ TEST(QuorithCrossings, SegmentCrossings) {
         {{3, 0}, {3, 10}, {4, 0}, {4, 10}, 0, {}},
         {{0, 0}, {10, 0}, {10, 0}, {10, 10}, 1, {10, 0}},   // touching ends
     };
-    // Both overloads, each leaving its output alone when the segments do not cross.
+    // The CPoint form leaves its output alone on a miss; the CTPoint form sets it to (0, 0).
     for (auto& k : c) {
         CPoint out(-99, -99);
         EXPECT_EQ(g_GetCrossPtOfTwoLine(k.a1, k.a2, k.b1, k.b2, out), k.want) << k.a1.x << "," << k.a1.y;
         EXPECT_EQ(out, k.want ? k.at : CPoint(-99, -99)) << k.a1.x << "," << k.a1.y;
         CTPoint t(-99, -99);
         EXPECT_EQ(g_GetCrossPtOfTwoLine(CTPoint(k.a1), CTPoint(k.a2), CTPoint(k.b1), CTPoint(k.b2), t), k.want);
-        EXPECT_EQ(CPoint(t.x, t.y), k.want ? k.at : CPoint(-99, -99)) << "CTPoint " << k.a1.x << "," << k.a1.y;
+        EXPECT_EQ(CPoint(t.x, t.y), k.want ? k.at : CPoint(0, 0)) << "CTPoint " << k.a1.x << "," << k.a1.y;
     }
+    // Either way the CTPoint's two bytes stay the caller's.
     CTPoint o(7, 7, 3, 1);
     EXPECT_EQ(g_GetCrossPtOfTwoLine(CTPoint(0, 0), CTPoint(4, 4), CTPoint(0, 10), CTPoint(10, 0), o), 0);
-    EXPECT_TRUE(o.x == 7 && o.y == 7 && o.nType == 3 && o.bSelect == 1);
+    EXPECT_TRUE(o.x == 0 && o.y == 0 && o.nType == 3 && o.bSelect == 1);
     EXPECT_EQ(g_GetCrossPtOfTwoLine(CTPoint(0, 0), CTPoint(10, 10), CTPoint(0, 10), CTPoint(10, 0), o), 1);
-    EXPECT_TRUE(o.x == 5 && o.y == 5 && o.nType == 3);
+    EXPECT_TRUE(o.x == 5 && o.y == 5 && o.nType == 3 && o.bSelect == 1);
 }
 
 TEST(QuorithCrossings, LineCrossingCodes) {

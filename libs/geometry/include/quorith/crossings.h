@@ -9,8 +9,9 @@ QUORITH_API int g_OnSideOfLine(tagPOINT p, tagPOINT a, tagPOINT b, double angTol
 QUORITH_API int g_InSideOfLine(double v, double a, double b);
 QUORITH_API int g_InSideOfLine(tagPOINT p, tagPOINT a, tagPOINT b);
 
-// Segments: 1 and out = the crossing; 0 when they do not cross.
+// Segments: 1 and out = the crossing; 0 when they do not cross (out untouched).
 QUORITH_API int g_GetCrossPtOfTwoLine(CPoint a1, CPoint a2, CPoint b1, CPoint b2, CPoint& out);
+// The same; out's x and y become (0, 0) when they do not cross, and its bytes are never written.
 QUORITH_API int g_GetCrossPtOfTwoLine(CTPoint a1, CTPoint a2, CTPoint b1, CTPoint b2, CTPoint& out);
 
 // Result codes of g_GetCrossPtOfTwoLine2 (infinite lines).
