@@ -11,6 +11,7 @@
 
 #include "app/tests/started_frame.h"
 #include "globals/dialog_seam.h"
+#include "globals/settings.h"
 #include "model/nrvstyle.h"
 #include "primitives/star.h"
 #include "view/nrvembview.h"
@@ -22,22 +23,39 @@ using frametest::ProcessEventsFor;
 
 class StarSewing : public frametest::StartedFrame {
 protected:
-    // The menu bar's item of a command, found as a user finds it: the menu opened first.
+    // The tools set the work mode the design's selection commands read: put back as it was.
+    void SetUp() override
+    {
+        m_nMode = g_nWorkMode;
+        frametest::StartedFrame::SetUp();
+    }
+    void TearDown() override
+    {
+        frametest::StartedFrame::TearDown();
+        g_nWorkMode = m_nMode;
+    }
+    // The menu bar's item of a command, with its top-level menu opened as a user opens it.
     QAction* MenuItem(UINT id)
     {
-        QAction* found = nullptr;
-        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
-            emit menu->aboutToShow();
+        std::function<QAction*(QMenu*)> find = [&](QMenu* menu) -> QAction* {
             for (QAction* a : menu->actions()) {
-                if (found) break;
-                if (a->menu()) walk(a->menu());
-                else if (a->data().toUInt() == id && a->isVisible()) found = a;
+                if (a->menu()) {
+                    if (QAction* in = find(a->menu())) return in;
+                } else if (a->data().toUInt() == id && a->isVisible()) {
+                    return a;
+                }
             }
-            emit menu->aboutToHide();
+            return nullptr;
         };
-        for (QAction* top : F()->menuBar()->actions())
-            if (!found && top->menu()) walk(top->menu());
-        return found;
+        for (QAction* top : F()->menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (!menu || !find(menu)) continue;
+            emit menu->aboutToShow();
+            QAction* a = find(menu);
+            emit menu->aboutToHide();
+            return a;
+        }
+        return nullptr;
     }
     void Choose(UINT id)
     {
@@ -47,6 +65,8 @@ protected:
         a->trigger();
         ProcessEventsFor(20);
     }
+
+    int m_nMode = 0;
 };
 
 TEST_F(StarSewing, FactoryStarSavedAsDstIsStitchesWithNoTrimGroups)
