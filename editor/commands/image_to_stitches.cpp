@@ -83,6 +83,8 @@ RECT ImageToStitches(CNrvStyle& style, fipWinImage picture, CList<COLORREF, COLO
     // Palette entries are only added once the conversion cannot be cancelled any more.
     std::vector<COLORREF> groupColours;
     if (!g_TraceToGroupCurves(style, picture, colours, groups, groupColours, U, progress)) return RECT{0, 0, 0, 0};
+    // Placed by the picture's frame, not by the traced shapes' bounds U: a colour deleted in the
+    // dialog leaves the other shapes their size and place.
     for (CNrvPGroupCurve* curve : groups) {
         g_PlaceTracedShape(curve, F, T);
         RECT full;
