@@ -16,8 +16,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr BYTE kGapNode = 9;  // a point across a gap outside the cut region
-// Design units per hundredth of a millimetre of the machine's maximum stitch length.
-constexpr double kMaxStitchToUnits = 1000.0 / 100.0;
 
 double Dist(const CTPoint& a, const CTPoint& b) { return std::hypot((double)b.x - a.x, (double)b.y - a.y); }
 
@@ -206,9 +204,9 @@ void CNrvPImage::FillAndJoinRows(Ink ink, int a, std::vector<std::pair<CTPoint, 
                                  CList<CTPoint, CTPoint>& region, CList<CTPoint, CTPoint>& path, CTPoint centre,
                                  double angle)
 {
-    // The machine's maximum stitch length, in design units.
-    const int machineMax = m_pStyle ? m_pStyle->m_nMachMaxStitch : 1210;
-    const double M = machineMax * kMaxStitchToUnits;
+    // The machine's maximum stitch length bounds the joins that are split, its value taken as
+    // design units as it stands (1210 by default).
+    const double M = m_pStyle ? m_pStyle->m_nMachMaxStitch : 1210;
     const double joinMax = 1.5 * a;
     double s = a;
     for (int j = 0; j < (int)rows.size(); ++j) {

@@ -68,7 +68,7 @@ int CountRoundable(CList<CTPoint, CTPoint>& rail)
         const CTPoint& a = rail.GetAt(prev);
         const CTPoint& b = rail.GetAt(next);
         if (a.nType != TPOINT_CORNER || b.nType != TPOINT_CORNER) continue;
-        if (g_Get3PointAngle(q, b, a) * 180.0 / kPi < 150.0) ++n;
+        if (g_Get3PointAngle(q, a, b) * 180.0 / kPi < 150.0) ++n;
     }
     return n;
 }

@@ -164,11 +164,13 @@ TEST(PhotoStitch, LongJoinsBetweenRowsAreSplitUpToTheMachineMaximum)
     Photo p(qRgb(255, 255, 255), 20000, 10000);
     p.Cut({CTPoint(1000, 500), CTPoint(3000, 500), CTPoint(3000, 6500), CTPoint(14000, 6500), CTPoint(14000, 7500),
            CTPoint(19000, 7500), CTPoint(19000, 9500), CTPoint(1000, 9500)});
+    // The machine maximum bounds the split joins as a number of design units: the default 1210
+    // leaves the 5 099-unit join whole, 6 000 splits it into four.
     struct Case {
-        int machineMax;  // hundredths of a millimetre
+        int machineMax;
         int joins;
     };
-    for (const Case& c : {Case{1210, 3}, Case{500, 0}}) {
+    for (const Case& c : {Case{1210, 0}, Case{5000, 0}, Case{6000, 3}}) {
         p.style.m_nMachMaxStitch = c.machineMax;
         const auto paths = Paths(*p.obj, 1000);
         const auto& y = paths[Y];

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -922,6 +923,32 @@ TEST_F(Twain, ASelectedSideLinePairDrawsInTheSelectedColourInTheSelectMode)
         EXPECT_EQ(canvas.At(50, 55), kGrey) << k.png;
     }
     g_nWorkMode = savedMode;
+}
+
+// A corner counts for rounding when the signed angle from its next point to its previous point is
+// below 150 degrees, as on a running line: a shallow bend counts one way round and not the other,
+// on either rail of both column objects.
+TEST_F(Twain, CornerRoundingCountsTheSignedAngleFromNextToPrevious)
+{
+    struct Case {
+        int bend;  // y of the rail's third node; the first two lie on y 0
+        int want;
+    } cases[] = {{350, 0}, {-350, 1}, {4000, 1}, {-4000, 1}};
+    for (const Case& k : cases) {
+        for (int rail : {1, 2}) {
+            auto bent = Points({CTPoint(0, 0), CTPoint(2000, 0), CTPoint(4000, k.bend)});
+            auto straight = Points({CTPoint(0, 6000), CTPoint(2000, 6000), CTPoint(4000, 6000)});
+            std::unique_ptr<CNrvColumnBase> objects[] = {
+                std::make_unique<CNrvPOppoiste>(&style, rail == 1 ? bent : straight, rail == 1 ? straight : bent, 0),
+                std::make_unique<CNrvPTwain>(&style, rail == 1 ? bent : straight, rail == 1 ? straight : bent)};
+            for (auto& c : objects) {
+                CList<CTPoint, CTPoint>& r = rail == 1 ? c->GetRail1() : c->GetRail2();
+                r.GetAt(r.FindIndex(1)).bSelect = 1;
+                EXPECT_EQ(c->CanRoundCorners(), k.want) << k.bend << " rail " << rail << " "
+                                                        << c->GetRuntimeClass()->m_lpszClassName;
+            }
+        }
+    }
 }
 
 // ---- Flagged fill edits -------------------------------------------------------------------------

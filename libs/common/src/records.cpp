@@ -62,8 +62,9 @@ CComplexline::~CComplexline() = default;
 void CComplexline::RecalcBoundRect() { m_rcBound = BoundsOf(m_listPoint); }
 
 // Version 0: closed flag, hole flag, rectangle, points. The segmentation library's build writes
-// version 2 (four more ints after the rectangle) and every build reads versions 0 to 2, so that a
-// line made there and saved by the editor loads back whole.
+// version 2 (four more ints after the rectangle); it and the editor's build read versions 0 to 2,
+// so that a line made there and saved by the editor loads back whole. The other builds read
+// version 0 only: after any other version they read nothing more and leave the line as it was.
 void CComplexline::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
 #if defined(NRV_RECORDS_SEGMENTATION)
@@ -78,7 +79,11 @@ void CComplexline::Serialize(CArchive& ar) {
     } else {
         int version;
         ar >> version;
+#if defined(NRV_RECORDS_EDITOR) || defined(NRV_RECORDS_SEGMENTATION)
         if (version < 0 || version > 2) return;
+#else
+        if (version != 0) return;
+#endif
         ar >> m_bClosed >> m_bHole;
         LoadRect(ar, m_rcBound);
         int extra[4] = {0, 0, 0, 0};

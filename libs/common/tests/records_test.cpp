@@ -131,35 +131,22 @@ TEST(Records, UnknownVersionReadsNothingMore) {
         ar >> next;
         EXPECT_EQ(next, 0xABCD);
     });
-    Bytes in2;
-    PutD(in2, 3);
-    PutD(in2, 0x1234);
-    Load(in2, [](CArchive& ar) {
-        CComplexline c;
-        c.Serialize(ar);
-        EXPECT_EQ(c.m_bClosed, 0);
-        EXPECT_TRUE(c.m_rcBound.IsRectNull());
-        int next;
-        ar >> next;
-        EXPECT_EQ(next, 0x1234);
-    });
-}
-
-TEST(Records, ComplexlineReadsTheSegmentationVersions) {
-    // Version 2 as the segmentation library stores it: four more ints after the rectangle.
-    Bytes in;
-    PutD(in, 2); PutD(in, 1); in.push_back(0);
-    PutD(in, 0); PutD(in, 0); PutD(in, 9); PutD(in, 9);
-    PutD(in, 11); PutD(in, 12); PutD(in, 13); PutD(in, 14);
-    PutW(in, 1); PutPt(in, 4, 5, 0, 1);
-    Load(in, [](CArchive& ar) {
-        CComplexline c;
-        c.Serialize(ar);
-        EXPECT_EQ(c.m_bClosed, 1);
-        EXPECT_EQ(c.m_rcBound, CRect(0, 0, 9, 9));
-        ASSERT_EQ(c.m_listPoint.GetCount(), 1);
-        EXPECT_EQ(c.m_listPoint.GetHead().nType, 1);
-    });
+    // A line of any version but 0, the segmentation library's 1 and 2 among them, stays as it was.
+    for (int version : {1, 2, 3, -1}) {
+        Bytes in2;
+        PutD(in2, (DWORD)version);
+        PutD(in2, 0x1234);
+        PutD(in2, 0x5678);
+        Load(in2, [&](CArchive& ar) {
+            CComplexline c;
+            c.Serialize(ar);
+            EXPECT_EQ(c.m_bClosed, 0) << version;
+            EXPECT_TRUE(c.m_rcBound.IsRectNull()) << version;
+            int next;
+            ar >> next;
+            EXPECT_EQ(next, 0x1234) << version;
+        });
+    }
 }
 
 TEST(Records, TruncatedComplexlineRaisesEndOfFile) {

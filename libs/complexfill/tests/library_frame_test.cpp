@@ -45,19 +45,25 @@ TEST(LibraryFrame, OutlinesFromTheEditorLoadByName) {
     while (!list.IsEmpty()) delete list.RemoveHead();
 }
 
+// Any version but 0 (the segmentation library's 1 and 2 too) leaves the record as constructed and
+// consumes only the version.
 TEST(LibraryFrame, UnknownVersionConsumesFourBytes) {
-    const BYTE bytes[] = {7, 0, 0, 0, 1, 0, 0, 0, 0xAA};
-    for (int which = 0; which < 2; ++which) {
-        CMemFile f(bytes, sizeof bytes);
-        CArchive ar(&f, CArchive::load);
-        CComplexline line;
-        CDefinedSplit split;
-        if (which == 0) line.Serialize(ar); else split.Serialize(ar);
-        EXPECT_EQ(line.m_bClosed, 0);
-        EXPECT_TRUE(line.m_listPoint.IsEmpty());
-        EXPECT_EQ(split.m_bClosed, 0);
-        int next = 0;
-        ar >> next;
-        EXPECT_EQ(next, 1);
+    for (BYTE version : {1, 2, 7}) {
+        const BYTE bytes[] = {version, 0, 0, 0, 1, 0, 0, 0, 0xAA, 2, 0, 0, 0, 3, 0, 0, 0, 4, 0, 0, 0, 5, 0, 0, 0, 0, 0};
+        for (int which = 0; which < 2; ++which) {
+            CMemFile f(bytes, sizeof bytes);
+            CArchive ar(&f, CArchive::load);
+            CComplexline line;
+            CDefinedSplit split;
+            if (which == 0) line.Serialize(ar); else split.Serialize(ar);
+            EXPECT_EQ(line.m_bClosed, 0) << (int)version;
+            EXPECT_EQ(line.m_bHole, 0) << (int)version;
+            EXPECT_TRUE(line.m_rcBound.IsRectNull()) << (int)version;
+            EXPECT_TRUE(line.m_listPoint.IsEmpty());
+            EXPECT_EQ(split.m_bClosed, 0);
+            int next = 0;
+            ar >> next;
+            EXPECT_EQ(next, 1) << (int)version << " " << which;
+        }
     }
 }

@@ -183,10 +183,14 @@ void CSegmentBitmap::BuildRidge() {
                     ++cy;
                 } else if (set(cx - 1, cy)) {
                     --cx;
-                } else if (set(cx, cy - 1)) {
-                    --cy;
                 } else {
-                    break;  // the step up reaches no plateau pixel
+                    // The step up is taken whatever lies there and clears that pixel too; the walk
+                    // ends there unless it is on the plateau.
+                    if (!Inside(marks, cx, cy - 1)) break;
+                    const bool on = set(cx, --cy);
+                    walked(cx, cy);
+                    if (!on) break;
+                    continue;
                 }
                 walked(cx, cy);
             }

@@ -28,31 +28,6 @@ OwnedLines FittedLines(const std::vector<PixelPath>& paths, const RasterFrame& f
     return lines;
 }
 
-// For every path that is not empty, in order, whether its first and its last pixel touch
-// another path (an end at a junction rather than a free end of a spur).
-std::vector<std::pair<bool, bool>> JoinedEnds(const std::vector<PixelPath>& paths, const RasterFrame& frame) {
-    cv::Mat1i owner(frame.height, frame.width, -1);  // path index, -2 where paths share a pixel
-    const auto inside = [&](const cv::Point& p) { return p.x >= 0 && p.y >= 0 && p.x < owner.cols && p.y < owner.rows; };
-    for (size_t i = 0; i < paths.size(); ++i)
-        for (const cv::Point& p : paths[i]) {
-            if (!inside(p)) continue;
-            int& o = owner(p);
-            o = (o == -1 || o == (int)i) ? (int)i : -2;
-        }
-    const auto joined = [&](const cv::Point& e, int self) {
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) {
-                const cv::Point q(e.x + dx, e.y + dy);
-                if (inside(q) && owner(q) != -1 && owner(q) != self) return true;
-            }
-        return false;
-    };
-    std::vector<std::pair<bool, bool>> ends;
-    for (size_t i = 0; i < paths.size(); ++i)
-        if (!paths[i].empty()) ends.emplace_back(joined(paths[i].front(), (int)i), joined(paths[i].back(), (int)i));
-    return ends;
-}
-
 }  // namespace
 
 int g_GetSkeletonLine(CTypedPtrList<CObList, CComplexline*>& lines, int n, int filter, int minLength,
@@ -81,22 +56,19 @@ int g_GetSkeletonLine(CTypedPtrList<CObList, CComplexline*>& lines, int n, int f
             thin.Thin(image, 0);
             CSkeletonResort resort(frame.width, frame.height, 0, frame.height, 4, 10, 10);
             const std::vector<NodePtr> nodes = resort.BuildNodes(thin.m_Paths);
-            const std::vector<PixelPath> paths = resort.Resort(thin.m_Paths, nodes, 0);
-            OwnedLines result = FittedLines(paths, frame);
+            OwnedLines result = FittedLines(resort.Resort(thin.m_Paths, nodes, 0), frame);
 
             if (filter) {
-                // A short line stays only between two junctions; a short spur with a free end is
-                // noise of the thinning.
-                const std::vector<std::pair<bool, bool>> joined = JoinedEnds(paths, frame);
+                // Lines under 1 mm go; lines under ten times the minimum length stay only when both
+                // their end nodes are marked 2 or more.
                 const double shortLimit = 10.0 * minLength;
-                OwnedLines kept;
-                for (size_t i = 0; i < result.size(); ++i) {
-                    const double length = g_GetPolylineLength(result[i]->m_listPoint);
-                    if (length < 1000) continue;
-                    if (length < shortLimit && !(joined[i].first && joined[i].second)) continue;
-                    kept.push_back(std::move(result[i]));
-                }
-                result = std::move(kept);
+                std::erase_if(result, [&](const std::unique_ptr<CComplexline>& line) {
+                    const double length = g_GetPolylineLength(line->m_listPoint);
+                    if (length < 1000) return true;
+                    if (length >= shortLimit) return false;
+                    const auto marked = [](const CTPoint& p) { return (signed char)p.bSelect >= 2; };
+                    return !(marked(line->m_listPoint.GetHead()) && marked(line->m_listPoint.GetTail()));
+                });
             }
             RestoreLineSet(Raw(result), scale, working);
             AppendOwned(out, result);

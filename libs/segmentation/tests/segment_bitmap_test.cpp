@@ -160,6 +160,24 @@ TEST(SegmentBitmap, RingIsCutOpen) {
         EXPECT_LT(cv::pointPolygonTest(piece.m_Outline, cv::Point2f(centre), false), 0);
 }
 
+// A plateau of four values 4.5 (a long plateau reaching low values) whose right end touches the
+// foot of a ridge line running up: the walk that drops the plateau steps up from its last pixel
+// onto the ridge line and clears that pixel as well.
+TEST(SegmentBitmap, PlateauWalkClearsThePixelOfItsStepUp) {
+    CSegmentBitmap engine;
+    engine.m_nThreads = 1;
+    engine.m_Mask = cv::Mat(30, 40, CV_8UC1, cv::Scalar::all(255));
+    engine.m_Distance = cv::Mat(30, 40, CV_32FC1, cv::Scalar::all(1.0f));
+    for (int x = 10; x <= 13; ++x) engine.m_Distance.at<float>(10, x) = 4.5f;
+    for (int y = 4; y <= 9; ++y) engine.m_Distance.at<float>(y, 13) = 6.0f;
+    engine.BuildRidge();
+    const cv::Mat& ridge = engine.m_Skeleton;
+    for (int x = 10; x <= 13; ++x) EXPECT_EQ(ridge.at<uchar>(10, x), 0) << x;
+    EXPECT_EQ(ridge.at<uchar>(9, 13), 0);
+    for (int y = 4; y <= 8; ++y) EXPECT_EQ(ridge.at<uchar>(y, 13), 255) << y;
+    EXPECT_EQ(cv::countNonZero(ridge), 5);
+}
+
 // Two skeleton ends 5 pixels apart, the second stroke leaving at an angle: bridged when the
 // angle at the first end is above 165 degrees.
 TEST(SegmentBitmap, FacingEndsAreBridgedAtWideAnglesOnly) {

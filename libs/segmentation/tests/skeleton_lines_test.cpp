@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 using namespace test_shapes;
@@ -55,8 +54,8 @@ TEST(SkeletonLine, LengthFilter) {
         int filter, minLength;
         bool any;
     };
-    // Between 1 mm and 10 * minLength only lines between two junctions stay: a large minLength
-    // drops the four arms, whose outer ends are free, and keeps the lines round the crossing.
+    // Between 1 mm and 10 * minLength only lines whose two end nodes are marked 2 or more stay;
+    // skeleton ends are never marked, so a large minLength leaves nothing.
     const Case cases[] = {{0, 0, true}, {1, 0, true}, {0, 100000, true}, {1, 100000, false}};
     size_t unfiltered = 0;
     for (const Case& c : cases) {
@@ -67,34 +66,30 @@ TEST(SkeletonLine, LengthFilter) {
         if (c.any) {
             EXPECT_EQ((size_t)out.list.GetCount(), unfiltered) << c.filter << " " << c.minLength;
         } else {
-            EXPECT_LT((size_t)out.list.GetCount(), unfiltered);
-            for (const CTPoint& p : AllPoints(out)) {
-                EXPECT_NEAR(p.x, kOrigin + 20000, 4000);
-                EXPECT_NEAR(p.y, kOrigin + 20000, 4000);
-            }
+            EXPECT_TRUE(out.list.IsEmpty());
         }
     }
     // Four arms and the lines round the crossing.
     EXPECT_GE(unfiltered, 4u);
 }
 
-TEST(SkeletonLine, LengthFilterKeepsShortLinesBetweenJunctions) {
-    // An "H": the bar between the two junctions is short but stays; the four half bars with a
-    // free end go.
+TEST(SkeletonLine, LengthFilterDropsShortLinesBetweenJunctionsToo) {
+    // An "H": the short bar between the two junctions has unmarked end nodes like the half bars
+    // with a free end, and goes with them.
     Lines in, out;
     in.list.AddTail(NewRect(kOrigin, kOrigin, kOrigin + 4000, kOrigin + 40000));
     in.list.AddTail(NewRect(kOrigin + 36000, kOrigin, kOrigin + 40000, kOrigin + 40000));
     in.list.AddTail(NewRect(kOrigin, kOrigin + 18000, kOrigin + 40000, kOrigin + 22000));
     EXPECT_EQ(g_GetSkeletonLine(in.list, 1, 1, 100000, out.list), 1);
-    ASSERT_FALSE(out.list.IsEmpty());
-    int left = INT_MAX, right = INT_MIN;
-    for (const CTPoint& p : AllPoints(out)) {
-        EXPECT_NEAR(p.y, kOrigin + 20000, 3000);
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
+    EXPECT_TRUE(out.list.IsEmpty());
+    // Without the filter the bar is there.
+    EXPECT_EQ(g_GetSkeletonLine(in.list, 1, 0, 100000, out.list), 1);
+    bool bar = false;
+    for (CComplexline* l : out.Lines()) {
+        const CRect b = FlatBounds(*l);
+        bar = bar || (b.left < kOrigin + 8000 && b.right > kOrigin + 32000 && std::abs(b.CenterPoint().y - (kOrigin + 20000)) < 3000);
     }
-    EXPECT_LT(left, kOrigin + 8000);
-    EXPECT_GT(right, kOrigin + 32000);
+    EXPECT_TRUE(bar);
 }
 
 TEST(SkeletonLine, RefusedInputsReturnAtOnce) {
