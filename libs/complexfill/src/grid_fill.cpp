@@ -268,7 +268,7 @@ void g_OrderStepsToRowLines(const LINKLIST& order, LINKLIST& points, LINKLIST& l
 void g_CreateParallelLinePass(const FILL_REGION& region, const CList<dPOINT>& rp, const FILL_PARAM& fp,
                               const STITCH_PARAM& sp, const dPOINT& over, int useOverride,
                               const LINKLIST& directionLine, LINKLIST& points, LINKLIST& lines) {
-    tagSunkenPoint start = tagSunkenPoint::FromDPoint(useOverride ? over : region.ptStart);
+    const tagSunkenPoint start = tagSunkenPoint::FromDPoint(useOverride ? over : region.ptStart);
     const tagSunkenPoint end = tagSunkenPoint::FromDPoint(region.ptEnd);
     const double s = 10.0 * sp.dGridSpacing;
     // A spacing that small would lay rows without end.
@@ -296,7 +296,6 @@ void g_CreateParallelLinePass(const FILL_REGION& region, const CList<dPOINT>& rp
     g_FindNearestLineEnds(start, end, d.Groups, d.NearStart, d.NearEnd);
     OwnedSteps order;
     g_OrderGroupsAroundHoles(d.Groups, d.NearEnd, order);
-    d.NearStart.Point = start;
     g_FinishHoleOrder(d.Outer, d.Holes, d.HoleCount, d.NearStart, d.NearEnd, d.Groups, order);
     LINKNODE* before = lines.Tail;
     g_OrderStepsToRowLines(order, points, lines);

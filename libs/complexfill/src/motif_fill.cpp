@@ -500,10 +500,9 @@ void g_LayMotifFill(const tagSunkenPoint& start, const tagSunkenPoint& end, cons
     g_FindNearestLineEnds(start, end, d.Groups, d.NearStart, d.NearEnd);
     OwnedSteps order;
     g_OrderGroupsAroundHoles(d.Groups, d.NearEnd, order);
-    LINE_END from = d.NearStart;
-    from.Point = start;
-    LINE_END to = d.NearEnd;
-    to.Point = end;
+    // The lead-in and lead-out run from and to the nearest row ends themselves.
+    const LINE_END& from = d.NearStart;
+    const LINE_END& to = d.NearEnd;
     g_FinishHoleOrder(d.Outer, d.Holes, d.HoleCount, from, to, d.Groups, order);
     OWNED_POINTS orderPoints;
     OwnedLines orderLines;

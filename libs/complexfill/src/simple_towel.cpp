@@ -151,25 +151,21 @@ void g_BuildTowelRowLines(LINKLIST&, const LINE_END& end, LINKLIST& steps, LINKL
             for (FILL_SEGMENT* c : columns) AddColumn(points, lines, *c, step.Number);
             continue;
         }
-        // The end group: up to the turn column, a travel over the columns after it to the
-        // group's last, those sewn back, and the end column last of all.
+        // The end group: up to the turn column, a travel from the column after it (the end
+        // column itself, unless that came first) over the midpoints of every column to the
+        // group's last, those columns sewn back, and the end column last of all.
         const int turn = e > 0 ? e - 1 : e;
         for (int i = 0; i <= turn; ++i)
             if (i != e) AddColumn(points, lines, *columns[i], step.Number);
-        std::vector<tagSunkenPoint> travel;
-        int lastAfter = -1;
-        for (int i = turn + 1; i < k; ++i) {
-            if (i == e) continue;
-            const tagSunkenPoint& a = *PointOf(columns[i]->First);
-            const tagSunkenPoint& b = *PointOf(columns[i]->Last);
-            if (travel.empty()) travel.push_back(a);
-            tagSunkenPoint mid = a;
-            g_GetMidPointOfTwoPts(a, b, mid);
-            travel.push_back(mid);
-            lastAfter = i;
-        }
-        if (lastAfter >= 0) {
-            travel.push_back(*PointOf(columns[lastAfter]->First));
+        if (turn + 1 < k) {
+            std::vector<tagSunkenPoint> travel{*PointOf(columns[turn + 1]->First)};
+            for (int i = turn + 1; i < k; ++i) {
+                const tagSunkenPoint& a = *PointOf(columns[i]->First);
+                tagSunkenPoint mid = a;
+                g_GetMidPointOfTwoPts(a, *PointOf(columns[i]->Last), mid);
+                travel.push_back(mid);
+            }
+            travel.push_back(*PointOf(columns[k - 1]->First));
             for (tagSunkenPoint& p : travel) p.StitchType = 0;
             AddLine(points, lines, travel, 2, -1, 0);
             for (int i = k - 1; i > turn; --i)

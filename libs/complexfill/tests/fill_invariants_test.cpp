@@ -49,7 +49,10 @@ void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 // pattern split also end at the row end nearest the end point, where the next object's
 // connection starts. The others end where their sewing order leaves them: the grid and
 // straight-line fills in the end point's group, the toothbrush and towel regions in their
-// builder's order from the start point, the cloud where its tour ends.
+// builder's order from the start point, the cloud where its tour ends. The grid and motif fills
+// start their lead-in at the outline node nearest the row end nearest the start point and walk
+// the outline from there to the first row they sew: on an outline with few nodes that node
+// lies away from the start point, which is not checked for them.
 std::vector<FillCase> Fills() {
     const Ends rows{4000, 5000}, startOnly{4000, -1}, none;
     return {
@@ -58,7 +61,7 @@ std::vector<FillCase> Fills() {
         {3, "tatami", rows, {}},
         {4, "estitch", startOnly, {}},
         {5, "toothbrush", startOnly, {}},
-        {6, "grid", startOnly, {}},
+        {6, "grid", none, {}},
         {8, "cloud", none, {}, 6000},
         {8, "cloud_type2", none, {}, 6000, 1},
         {8,
@@ -69,7 +72,7 @@ std::vector<FillCase> Fills() {
            "a leg of a letter is left bare where no corner of the 6 mm square tiling falls in it"}},
          6000,
          2},
-        {9, "motif", startOnly, {}},
+        {9, "motif", none, {}},
         {10, "pattern_split", rows, {}},
         {11, "straight_line", startOnly, {}},
         {13, "towel", none, {}},

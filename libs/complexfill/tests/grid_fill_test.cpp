@@ -216,6 +216,32 @@ TEST(GridFill, ExtensionLengthensEachRowOnce) {
 }
 
 // Grid style 1 puts a needle point on every crossing, in order; style 2 none on a crossing.
+// The lead-in starts on the outline node nearest the row end nearest the start point. Rows
+// from y = 2 to 288; the ends (0, 288) and (400, 288) lie equally near the start point
+// (200, 330), and the first found wins. Row ends are nodes of the cut outline, so the lead-in
+// starts on that end itself and walks the outline down to the first row sewn.
+TEST(GridFill, LeadInStartsAtTheRowEndNearestTheStart) {
+    struct Case {
+        BYTE twoPasses, style;
+    } cases[] = {{0, 0}, {1, 0}, {1, 1}, {1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "passes " << (c.twoPasses + 1) << ", style " << (int)c.style);
+        Rect r(400, 290);
+        r.f.region.ptStart = dPOINT(200, 330);
+        r.sp.GridTwoPasses = c.twoPasses;
+        r.sp.bGridPointType = c.style;
+        CList<STITCH_PT> out;
+        g_CreateGridLineFill(r.f.points, r.f.region, r.fp, r.sp, out);
+        ASSERT_GT(out.GetCount(), 2);
+        POSITION p = out.GetHeadPosition();
+        const STITCH_PT first = out.GetNext(p), second = out.GetAt(p);
+        EXPECT_NEAR(first.x, 0, 1e-9);
+        EXPECT_NEAR(first.y, 288, 1e-9);
+        EXPECT_NEAR(second.x, 0, 1e-9);
+        EXPECT_LT(second.y, 288);
+    }
+}
+
 TEST(GridFill, CrossingStyles) {
     for (BYTE style : {BYTE(1), BYTE(2)}) {
         Rect r(100, 60);

@@ -270,6 +270,39 @@ TEST(MotifFill, PitchZeroLaysRowsFiveApart) {
     }
 }
 
+// Rows 40 apart, the top one at y = 280; the outline prepared in pieces of at most 40 has the
+// nodes (0, 253.75) and (0, 290) on the left side. The lead-in starts at the node nearest the
+// row end nearest the start point, (0, 280): at (0, 290), not at the top side's node nearest
+// the start point itself, (218.2, 290).
+TEST(MotifFill, LeadInStartsBesideTheNearestRowEnd) {
+    plorwin_test::RegionFixture f;
+    f.Rect(0, 0, 400, 290, 0);
+    f.Direction(0, 0, 10, 0);
+    f.region.bRegionType = 6;
+    f.region.ptStart = dPOINT(200, 330);
+    f.region.ptEnd = dPOINT(400, 290);
+    FILL_PARAM fp{};
+    fp.bJumpMaxStitch10 = 121;
+    fp.bJumpLength10 = 70;
+    STITCH_PARAM sp{};
+    sp.lstMotifStitches.AddTail(STITCH_PT(0, 0));
+    sp.lstMotifStitches.AddTail(STITCH_PT(20, 0));
+    sp.dMotifWidth = 4;
+    sp.dMotifSpacingH = 4;
+    sp.dMotifSpacingV = 4;
+    CList<STITCH_PT> out;
+    g_CreateMotifStitch(f.points, f.region, fp, sp, out);
+    ASSERT_GT(out.GetCount(), 2);
+    EXPECT_NEAR(out.GetHead().x, 0, 1e-9);
+    EXPECT_NEAR(out.GetHead().y, 290, 1e-9);
+    bool rowAt280 = false;
+    for (POSITION p = out.GetHeadPosition(); p;) {
+        const STITCH_PT s = out.GetNext(p);
+        rowAt280 |= s.x > 1 && s.x < 399 && std::fabs(s.y - 280) < 1e-6;
+    }
+    EXPECT_TRUE(rowAt280);
+}
+
 TEST(MotifFill, CopiesClippedAndJoinedAlongTheHole) {
     // A hole cuts every copy (a bar 0..30 wide) in the middle; the pieces of one copy meet the
     // hole on both sides and are joined round it, never across it.

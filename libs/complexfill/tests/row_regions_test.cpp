@@ -9,6 +9,7 @@
 
 #include "plorwin/complexfill.h"
 #include "scanlines.h"
+#include "sewingorder.h"
 #include "simple_towel.h"
 #include "toothbrush.h"
 #include "towel.h"
@@ -456,4 +457,51 @@ TEST(SimpleTowel, ColumnsStayVerticalWhateverTheDirection) {
         // Columns 1.6 mm apart.
         EXPECT_NEAR((double)xs.size(), 20000 / 1600.0, 3);
     }
+}
+
+TEST(SimpleTowel, EndGroupTravelStartsOnTheEndColumnAndCrossesItsMiddle) {
+    // One group of four columns 16 apart, 100 high, the end point on the second: the first
+    // column, the travel, the columns after the end column sewn back, the end column last.
+    auto* g = new plorwin::FILL_GROUP;
+    std::vector<LINKNODE*> rows;
+    for (int c = 0; c < 4; ++c) {
+        auto* s = new plorwin::FILL_SEGMENT;
+        s->CutLine = c;
+        s->First = g->Points.AddTail(new tagSunkenPoint(tagSunkenPoint::At(16.0 * c, 0)));
+        s->Last = g->Points.AddTail(new tagSunkenPoint(tagSunkenPoint::At(16.0 * c, 100)));
+        rows.push_back(g->Rows.AddTail(s));
+    }
+    LINKLIST groups;
+    LINKNODE* gn = groups.AddTail(g);
+    LINKLIST steps;
+    auto* step = new plorwin::ORDER_STEP;
+    step->Group = gn;
+    step->Number = 7;
+    steps.AddTail(step);
+    plorwin::LINE_END end;
+    end.Group = gn;
+    end.Row = rows[1];
+    OWNED_POINTS points;
+    LINKLIST lines;
+    g_BuildTowelRowLines(groups, end, steps, points, lines);
+
+    std::vector<int> kinds;
+    std::vector<double> columnX;
+    const plorwin::FILL_LINE* travel = nullptr;
+    for (LINKNODE* n = lines.Head; n; n = n->Next) {
+        const plorwin::FILL_LINE* l = DataOf<plorwin::FILL_LINE>(n);
+        kinds.push_back(l->Kind);
+        if (l->Kind == 0) columnX.push_back(PointOf(l->First)->x);
+        if (l->Kind == 2) travel = l;
+    }
+    EXPECT_EQ(kinds, (std::vector<int>{0, 2, 0, 0, 0}));
+    EXPECT_EQ(columnX, (std::vector<double>{0, 48, 32, 16}));
+    ASSERT_NE(travel, nullptr);
+    std::vector<std::pair<double, double>> way;
+    for (const auto& p : Columns::Of(travel)) way.push_back({p.x, p.y});
+    EXPECT_EQ(way, (std::vector<std::pair<double, double>>{{16, 0}, {16, 50}, {32, 50}, {48, 50}, {48, 0}}));
+
+    lines.RemoveAllLines();
+    g_FreeContourRecords(steps);
+    g_FreeFillGroups(groups);
 }

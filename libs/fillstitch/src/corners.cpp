@@ -292,8 +292,9 @@ void g_BuildOverlapCorner(CList<dPOINT>& listA, CList<dPOINT>& listB, POSITION a
         p = listA.InsertAfter(p, Marked(IB, kCorner));
         listA.InsertAfter(p, dPOINT(A.x, A.y, A.nType, 0));
     } else {
-        listA.AddHead(Marked(P3, kCorner));
+        // The piece after the closing corner starts at P3, then I_B.
         listA.AddHead(Marked(IB, kCorner));
+        listA.AddHead(Marked(P3, kCorner));
     }
 }
 

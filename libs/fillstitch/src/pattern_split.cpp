@@ -104,8 +104,10 @@ void g_BuildPatternPolyline(const SPLIT_SET& set, CList<dPOINT>& out) {
 
 void g_ScalePatternPolyline(CList<dPOINT>& poly, double X, double Y) {
     if (poly.IsEmpty()) return;
+    // The box as a curve list: each separator starts a curve through the first three points of
+    // the line after it.
     dPOINT box[3];
-    g_GetBoundBoxOfDPointList(poly, box);
+    g_GetBoundBoxOfCurveList(poly, box);
     const double x0 = box[0].x, y0 = box[0].y, w = box[1].x - box[0].x, h = box[1].y - box[0].y;
     const double fx = w < 1e-6 ? 1.0 : X / w, fy = h < 1e-6 ? 1.0 : Y / h;
     for (POSITION pos = poly.GetHeadPosition(); pos;) {

@@ -410,11 +410,10 @@ void DoubleZigzag(const Section& s, const UNDERLAY_LAYER& ly, CList<STITCH_PT>& 
     if (E.empty()) return;
     const dPOINT B0 = E.front(), B1 = E.back();
     Emit(Divide(A1, B1, t, false, false), out);
-    // Back along the same rungs, mirrored: from B1 through the F point behind each E point, so the
-    // walk ends on B0 with no jump and no repeated point.
-    for (size_t i = std::min(E.size(), F.size() + 1); i-- > 1;) {
-        Emit(Divide(E[i], F[i - 1], t, i + 1 == E.size(), true), out);
-        Emit(Divide(F[i - 1], E[i - 1], t, false, true), out);
+    // Back from the last rung that has a partner: each leg E[i] -> F[i] whole, then on to E[i - 1].
+    for (size_t i = std::min(E.size(), F.size()); i-- > 0;) {
+        Emit(Divide(E[i], F[i], t, true, true), out);
+        if (i > 0) Emit(Divide(F[i], E[i - 1], t, false, true), out);
     }
     Emit(Divide(B0, A0, t, false, false), out);
 }

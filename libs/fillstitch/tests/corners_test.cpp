@@ -179,6 +179,31 @@ TEST(CornerCuts, CapPieceIsFlaggedAndTrimmed) {
     EXPECT_EQ(regions.GetTail()->Side1.GetHead(), dPOINT(0, 0, 0, 4));
 }
 
+TEST(CornerCuts, ClosingOverlapCornerStartsTheInnerSideAtP3ThenIB) {
+    // A closed band turning 90 degrees at its closing corner: the inner side (list A) is the
+    // first, the outer corner B the last point of the second side.
+    CList<dPOINT> s1 = Vee(0, 90, true), s2 = Vee(-30, 90, true);
+    POSITION tail = s2.GetTailPosition();
+    const dPOINT B = s2.GetPrev(tail), PB = s2.GetAt(tail);
+    g_MarkCornerCuts(s1, s2, 1, Corners(false, false, true));
+
+    POSITION p = s1.GetHeadPosition();
+    const dPOINT first = s1.GetNext(p), second = s1.GetAt(p);
+    // P3: on the outer side's last segment, short of its predecessor, and not a point of that side.
+    const double along = ((first.x - B.x) * (PB.x - B.x) + (first.y - B.y) * (PB.y - B.y)) / 10.0;
+    EXPECT_NEAR((first.x - B.x) * (PB.y - B.y) - (first.y - B.y) * (PB.x - B.x), 0.0, 1e-9);
+    EXPECT_GT(along, 1.0);
+    EXPECT_LT(along, 10.0);
+    EXPECT_FALSE(Has(s2, first.x, first.y));
+    // I_B: the crossing put into the outer side, then the inner corner again.
+    EXPECT_EQ(first.bSelect, 4);
+    EXPECT_EQ(second.bSelect, 4);
+    EXPECT_TRUE(Has(s2, second.x, second.y)) << second.x << " " << second.y;
+    s1.GetNext(p);
+    EXPECT_EQ(s1.GetAt(p).x, 0);
+    EXPECT_EQ(s1.GetAt(p).y, 0);
+}
+
 TEST(CornerCuts, DegenerateClosingCornerIsLeftAlone) {
     // The closing corner's predecessor coincides with it: no angle, no cut, no division by zero.
     for (bool overlap : {false, true}) {

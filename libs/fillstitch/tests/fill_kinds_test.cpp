@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "../src/fill_kinds.h"
@@ -232,7 +234,7 @@ TEST(FillKinds, CutColumnSewsUnderlayInPlaceOfTheFirstTravel) {
         g_ApplyCornerCuts(A, B, r.region.bClosed, regions, r.fp);
         ASSERT_GE(regions.GetCount(), 2);
         CList<STITCH_PT> T;
-        g_SewColumnUnderlay(C, D, r.fp, r.region, r.sp, T);
+        g_SewColumnUnderlay(C, D, r.fp, r.region, r.sp, g_PairingStep(r.fp, r.sp.dSatinSpacing * 10), T);
         ColumnStitches col;
         g_SewRegionColumn(regions, r.region, r.fp, r.sp, r.sp.dSatinSpacing, 0, true, nullptr, nullptr, col);
         EXPECT_EQ(T.IsEmpty(), !underlay);
@@ -278,6 +280,58 @@ TEST(FillKinds, WaveZigzagGivesOnlyTheWave) {
     g_FillTwainZigzag(none, r.region, r.fp, r.sp, kept);
     ASSERT_EQ(kept.GetCount(), 1);
     EXPECT_EQ(kept.GetHead().x, 1);
+}
+
+// A tatami underlay layer under each row kind's section: its sides are paired every 2.0 (151
+// pairs along 300), and the layer spreads its rows over 150 x p at the layer's spacing 20, p
+// being the kind's pairing step (1.0 with the gradient on, else the kind's spacing x 10). Its
+// row ends on the inset side y = 11.3 are counted.
+TEST(FillKinds, ColumnUnderlayRowsFollowTheKindsPairingStep) {
+    using Section = void (*)(CList<dPOINT>&, CList<dPOINT>&, FILL_REGION&, FILL_PARAM&, STITCH_PARAM&,
+                             CList<STITCH_PT>&);
+    struct Case {
+        const char* kind;
+        Section section;
+        bool gradient;
+        int rows;
+    } cases[] = {
+        {"satin", g_FillSectionDefault, false, 31},  {"satin", g_FillSectionDefault, true, 9},
+        {"zigzag", g_FillSectionZigzag, false, 151}, {"zigzag", g_FillSectionZigzag, true, 9},
+        {"tatami", g_FillSectionTatami, false, 31},  {"tatami", g_FillSectionTatami, true, 9},
+        {"pattern", g_FillSectionPattern, false, 31}, {"pattern", g_FillSectionPattern, true, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.gradient ? " with the gradient" : ""));
+        Records r;
+        r.sp.dSatinSpacing = 0.4;
+        r.sp.dZigzagSpacing = 2.0;
+        r.sp.TatamiPattern.dTatamiSpacing = 0.4;
+        r.sp.dPatternSpacing = 0.4;
+        r.fp.bGradientOn = c.gradient;
+        r.region.ptStart = dPOINT(0, 0);
+        r.region.ptEnd = dPOINT(300, 80);
+        UNDERLAY_LAYER& u = r.fp.stLayer[0];
+        u = UNDERLAY_LAYER();
+        u.bOn = 1;
+        u.nType = 4;
+        u.dEdgeDist1 = 1.13;
+        u.nEdgeSelect = 2;
+        u.dTatamiSpacing = 2.0;
+        u.dTatamiStitchLen = 8.0;
+        u.dZigzagStitchLen = 3.0;
+        r.fp.stLayer[1].bOn = 0;
+        CList<dPOINT> a, b;
+        for (int i = 0; i <= 10; ++i) {
+            a.AddTail(dPOINT(30.0 * i, 0));
+            b.AddTail(dPOINT(30.0 * i, 80));
+        }
+        CList<STITCH_PT> out;
+        c.section(a, b, r.region, r.fp, r.sp, out);
+        std::set<long> xs;
+        for (const STITCH_PT& p : Vec(out))
+            if (std::fabs(p.y - 11.3) < 1e-6) xs.insert(std::lround(p.x * 1000));
+        EXPECT_EQ((int)xs.size(), c.rows);
+    }
 }
 
 TEST(FillKinds, TatamiSectionEmptiesItsSidesAndKeepsLongStitches) {

@@ -75,6 +75,25 @@ TEST(PatternSplit, CopiesSitWithTheirFirstPointOnTheAnchor) {
     EXPECT_DOUBLE_EQ(row.points[2].y, row.points[0].y - 80);
 }
 
+TEST(PatternSplit, CellIsMeasuredAsACurveList) {
+    // Two lines: the separator before the second starts a curve through its first three points,
+    // (100, 0) (40, 200) (60, 200) (80, 0), which rises only to 600 t (1 - t) = 149.66 at the
+    // flattened t = 10 / 21; the box is 100 x 149.66, not 100 x 200.
+    SPLIT_SET set;
+    AddLine(set, {dPOINT(0, 0), dPOINT(100, 0)}, 0);
+    AddLine(set, {dPOINT(40, 200), dPOINT(60, 200), dPOINT(80, 0), dPOINT(90, 50)}, 0);
+    CList<dPOINT> poly;
+    g_BuildPatternPolyline(set, poly);
+    g_ScalePatternPolyline(poly, 60, 60);
+    dPOINT curve[3], plain[3];
+    g_GetBoundBoxOfCurveList(poly, curve);
+    g_GetBoundBoxOfDPointList(poly, plain);
+    EXPECT_NEAR(curve[1].x - curve[0].x, 60, 1e-9);
+    EXPECT_NEAR(curve[1].y - curve[0].y, 60, 1e-9);
+    EXPECT_NEAR(plain[1].y - plain[0].y, 60 * 200 / (600.0 * 10 * 11 / 441), 1e-6);
+    EXPECT_NEAR(plain[0].y, 0, 1e-9);
+}
+
 TEST(PatternSplit, InstanceNumbersStartAgainAfter254) {
     SPLIT_SET set;
     AddLine(set, {dPOINT(0, 0), dPOINT(10, 10)}, 0);
