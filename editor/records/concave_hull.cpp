@@ -154,7 +154,8 @@ bool g_AnyPointOutside(const HullPointVector& points, const HullPointVector& hul
 namespace {
 
 // Uniform grid over the points: nearest-neighbour search with points taken out and put back
-// by a flag, and the hull's edges filed by the cells their boxes cover. Built once per call.
+// by a flag, and the hull's edges filed by the cells their boxes cover. Built once per call;
+// every walk starts it again with all points in and no edges.
 class HullGrid {
 public:
     explicit HullGrid(const HullPointVector& points) : m_points(points), m_removed(points.size(), 0) {
