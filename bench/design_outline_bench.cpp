@@ -1,6 +1,7 @@
-// The design outline (rectangle and applique frame) around designs of 10k, 100k and 1M stitches
-// (as many zigzag rows as stitches a row), beside collecting the same stitches alone: the
-// collection is the part every outline type shares.
+// The design outline (rectangle and applique frame) around designs of 100k, 300k and 1M stitches
+// (as many zigzag rows as stitches a row), beside collecting the same stitches alone (the part
+// every outline type shares) and the concave hull of the collected stitches alone. The hull's
+// time should grow no faster than n log n: compare the 100k, 300k and 1M rows.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "model/nrvstyle.h"
 #include "primitives/nrv_link.h"
 #include "primitives/nrvprimitive.h"
+#include "records/concave_hull.h"
 
 namespace {
 
@@ -67,7 +69,26 @@ void BM_GetAllStitches(benchmark::State& state)
         benchmark::DoNotOptimize(all.GetCount());
     }
 }
-BENCHMARK(BM_GetAllStitches)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetAllStitches)->Arg(100000)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_StitchOutlineHull(benchmark::State& state)
+{
+    CList<CStitchPos, CStitchPos> all;
+    Design((int)state.range(0)).GetAllStitches(all);
+    for (auto _ : state) {
+        CList<CTPoint, CTPoint> hull;
+        g_GetStitchOutlineHull(&all, hull);
+        if (hull.IsEmpty()) state.SkipWithError("no outline");
+        benchmark::DoNotOptimize(hull.GetCount());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_StitchOutlineHull)
+    ->Arg(100000)
+    ->Arg(300000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oNLogN);
 
 // The outline is made as a closed curve, which stays out of the chain, and is taken out again
 // outside the timing so that every round sees the same design.
@@ -93,7 +114,7 @@ void BM_MakeDesignOutline(benchmark::State& state)
     g_DesignOutlinePara = DESIGN_OUTLINE_PARA();
 }
 // Outline type (0 rectangle, 2 frame), stitches.
-BENCHMARK(BM_MakeDesignOutline)->ArgsProduct({{0, 2}, {10000, 100000, 1000000}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeDesignOutline)->ArgsProduct({{0, 2}, {100000, 300000, 1000000}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -13,6 +14,18 @@ const double kTwoPi = 4.0 * std::asin(1.0);
 
 bool Same(const HULL_POINT& a, const HULL_POINT& b) {
     return std::fabs(a.x - b.x) <= kEps && std::fabs(a.y - b.y) <= kEps;
+}
+
+// A point on an edge of the hull lies on the outline, not outside it: the crossing count alone
+// would put it outside on every edge the ray leaves from, and throw away a hull that holds every
+// point. The tolerance is far below the input's hundredth of a unit, so only points on the line
+// itself count.
+bool OnSegment(const HULL_POINT& p, const HULL_POINT& q, const HULL_POINT& r) {
+    constexpr double kOnLine = 1e-9;
+    if (p.x < std::min(q.x, r.x) - kOnLine || p.x > std::max(q.x, r.x) + kOnLine) return false;
+    if (p.y < std::min(q.y, r.y) - kOnLine || p.y > std::max(q.y, r.y) + kOnLine) return false;
+    const double dx = r.x - q.x, dy = r.y - q.y;
+    return std::fabs(dx * (p.y - q.y) - dy * (p.x - q.x)) <= kOnLine * std::hypot(dx, dy);
 }
 
 // Angle of the direction from a to b, clockwise in a y-up frame, in [0, 2pi).
@@ -35,23 +48,8 @@ void AppendHull(const HullPointVector& hull, CList<CTPoint, CTPoint>& out, BYTE 
     }
 }
 
-// Grid cell for thinning (mm): fine enough to keep what an outline shows, coarse enough that
-// about two thousand cells span the longer side of a large design.
-double ThinningCell(const HullPointVector& points) {
-    if (points.empty()) return 0;
-    double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-    for (const HULL_POINT& p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return std::max(0.25, std::max(maxX - minX, maxY - minY) / 2048.0);
-}
-
 HullPointVector HullOf(HullPointVector& points) {
     g_SortUniquePoints(points);
-    g_ThinToGridExtremes(points, ThinningCell(points));
     AssignIds(points);
     const long long n = (long long)points.size();
     const long long k0 = std::min(n - 1, 3LL);
@@ -137,16 +135,18 @@ bool g_AnyPointOutside(const HullPointVector& points, const HullPointVector& hul
     for (const HULL_POINT& p : points) {
         if (p.y < minY - 2 * kEps || p.y > maxY + 2 * kEps) return true;
         int crossings = 0;
+        bool onEdge = false;
         const size_t b = band(p.y);
-        for (uint32_t j = start[b]; j < start[b + 1]; ++j) {
+        for (uint32_t j = start[b]; j < start[b + 1] && !onEdge; ++j) {
             const HULL_POINT& q = hull[items[j]];
             const HULL_POINT& r = hull[items[j] + 1];
+            onEdge = OnSegment(p, q, r);
             const bool qBelow = q.y <= p.y + kEps, rBelow = r.y <= p.y + kEps;
             if (qBelow == rBelow || std::fabs(r.y - q.y) <= kEps) continue;
             const double x = (r.x - q.x) * (p.y - q.y) / (r.y - q.y) + q.x - kEps;
             if (x > p.x) ++crossings;
         }
-        if (crossings % 2 == 0) return true;
+        if (!onEdge && crossings % 2 == 0) return true;
     }
     return false;
 }
@@ -154,7 +154,8 @@ bool g_AnyPointOutside(const HullPointVector& points, const HullPointVector& hul
 namespace {
 
 // Uniform grid over the points: nearest-neighbour search with points taken out and put back
-// by a flag, and the hull's edges filed by the cells their boxes cover. Built once per call.
+// by a flag, and the hull's edges filed by the cells their boxes cover. Built once per call;
+// every walk starts it again with all points in and no edges.
 class HullGrid {
 public:
     explicit HullGrid(const HullPointVector& points) : m_points(points), m_removed(points.size(), 0) {
@@ -193,6 +194,7 @@ public:
     // The k nearest points not taken out, nearest first.
     void Nearest(const HULL_POINT& q, unsigned k, std::vector<HULL_CANDIDATE>& out) {
         out.clear();
+        if (k == 0) return;
         const int cx = Col(q.x), cy = Row(q.y);
         const int maxRing = std::max(std::max(cx, m_cols - 1 - cx), std::max(cy, m_rows - 1 - cy));
         auto worse = [](const HULL_CANDIDATE& a, const HULL_CANDIDATE& b) { return a.dist < b.dist; };
@@ -281,9 +283,6 @@ private:
     uint64_t m_stamp = 0;
 };
 
-// Retries after the first walk; each grows k by one.
-constexpr unsigned kMaxRetries = 12;
-
 bool Walk(HullGrid& grid, HullPointVector& points, unsigned k, HullPointVector& hull) {
     hull.clear();
     const size_t n = points.size();
@@ -309,7 +308,6 @@ bool Walk(HullGrid& grid, HullPointVector& points, unsigned k, HullPointVector& 
             hull.push_back(F);
             break;
         }
-        if (hull.size() > n) return false;
         if (step == 4) grid.Restore(F.id);
 
         grid.Nearest(current, k, cands);
@@ -346,10 +344,6 @@ bool Walk(HullGrid& grid, HullPointVector& points, unsigned k, HullPointVector& 
     return !g_AnyPointOutside(rest, hull);
 }
 
-double Cross(const HULL_POINT& o, const HULL_POINT& a, const HULL_POINT& b) {
-    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-}
-
 }  // namespace
 
 bool g_ConcaveHullWithK(HullPointVector& points, unsigned k, HullPointVector& hull) {
@@ -364,76 +358,22 @@ bool g_ConcaveHullWithK(HullPointVector& points, unsigned k, HullPointVector& hu
     return Walk(grid, points, k, hull);
 }
 
-HullPointVector g_ConvexHullRing(const HullPointVector& sorted) {
-    HullPointVector pts(sorted);
-    std::sort(pts.begin(), pts.end(), [](const HULL_POINT& a, const HULL_POINT& b) {
-        return a.x < b.x || (a.x == b.x && a.y < b.y);
-    });
-    HullPointVector h;
-    if (pts.size() < 2) return pts;
-    h.resize(2 * pts.size());
-    size_t m = 0;
-    for (size_t i = 0; i < pts.size(); ++i) {  // lower chain
-        while (m >= 2 && Cross(h[m - 2], h[m - 1], pts[i]) <= 0) --m;
-        h[m++] = pts[i];
-    }
-    for (size_t i = pts.size() - 1, t = m + 1; i-- > 0;) {  // upper chain
-        while (m >= t && Cross(h[m - 2], h[m - 1], pts[i]) <= 0) --m;
-        h[m++] = pts[i];
-    }
-    h.resize(m - 1);  // counter-clockwise, the last repeated the first
-    if (h.size() < 2) return h;
-    size_t first = 0;
-    for (size_t i = 1; i < h.size(); ++i)
-        if (h[i].y < h[first].y || (h[i].y == h[first].y && h[i].x > h[first].x)) first = i;
-    std::rotate(h.begin(), h.begin() + (std::ptrdiff_t)first, h.end());
-    h.push_back(h.front());
-    return h;
-}
-
-void g_ThinToGridExtremes(HullPointVector& points, double cell) {
-    if (points.size() < 8 || !(cell > 0)) return;
-    double minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-    for (const HULL_POINT& p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const size_t cols = (size_t)std::min((maxX - minX) / cell + 1, 1e7);
-    const size_t rows = (size_t)std::min((maxY - minY) / cell + 1, 1e7);
-    if (2 * (cols + rows) >= points.size()) return;  // nothing to gain
-    constexpr size_t kNone = (size_t)-1;
-    std::vector<size_t> lo(cols, kNone), hi(cols, kNone), left(rows, kNone), right(rows, kNone);
-    for (size_t i = 0; i < points.size(); ++i) {
-        const HULL_POINT& p = points[i];
-        const size_t c = std::min(cols - 1, (size_t)((p.x - minX) / cell));
-        const size_t r = std::min(rows - 1, (size_t)((p.y - minY) / cell));
-        if (lo[c] == kNone || p.y < points[lo[c]].y) lo[c] = i;
-        if (hi[c] == kNone || p.y > points[hi[c]].y) hi[c] = i;
-        if (left[r] == kNone || p.x < points[left[r]].x) left[r] = i;
-        if (right[r] == kNone || p.x > points[right[r]].x) right[r] = i;
-    }
-    std::vector<uint8_t> keep(points.size(), 0);
-    for (const auto* v : {&lo, &hi, &left, &right})
-        for (size_t i : *v)
-            if (i != kNone) keep[i] = 1;
-    size_t out = 0;
-    for (size_t i = 0; i < points.size(); ++i)
-        if (keep[i]) points[out++] = points[i];
-    points.resize(out);
-}
-
 HullPointVector g_ConcaveHull(HullPointVector& points, unsigned k, bool retry) {
     const size_t n = points.size();
-    if (n < 3) return HullPointVector();
-    if (n == 3) return points;
-    HullGrid grid(points);
     HullPointVector hull;
-    const unsigned last = retry ? (unsigned)std::min<size_t>(n - 1, (size_t)k + kMaxRetries) : k;
-    for (unsigned kk = std::max(k, 1u); kk <= last; ++kk)
-        if (Walk(grid, points, kk, hull)) return hull;
-    return g_ConvexHullRing(points);
+    // One index for every attempt: each walk starts it again with every point in it.
+    std::unique_ptr<HullGrid> grid;
+    for (; k < n; ++k) {
+        bool ok;
+        if (n <= 3) {
+            ok = g_ConcaveHullWithK(points, k, hull);
+        } else {
+            if (!grid) grid = std::make_unique<HullGrid>(points);
+            ok = Walk(*grid, points, k, hull);
+        }
+        if (ok || !retry) return hull;
+    }
+    return HullPointVector();
 }
 
 void g_GetStitchOutlineHull(const CList<CStitchPos, CStitchPos>* pStitches, CList<CTPoint, CTPoint>& out) {

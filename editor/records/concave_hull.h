@@ -1,7 +1,7 @@
 // Concave hull of a point set by the k-nearest-neighbours walk: from the lowest point, each step
 // takes, among the k nearest remaining points, the one with the greatest right-hand turn whose
-// edge crosses no earlier edge; when the walk fails or leaves points outside, k grows by one, a
-// bounded number of times, after which the convex hull is the outline.
+// edge crosses no earlier edge; when the walk fails or leaves points outside, k grows by one and
+// the walk starts again, up to k = n - 1. When no k gives a hull, there is none.
 #pragma once
 
 #include "afx.h"
@@ -29,21 +29,18 @@ struct HULL_CANDIDATE {
 typedef std::vector<HULL_POINT> HullPointVector;
 
 // Appends the hull of the stitches (with a midpoint added in long gaps) to out, selection and
-// kind 0. A null list raises the invalid-argument exception.
+// kind 0; nothing when there is no hull. A null list raises the invalid-argument exception.
 void g_GetStitchOutlineHull(const CList<CStitchPos, CStitchPos>* pStitches, CList<CTPoint, CTPoint>& out);
 // Appends the hull of the points to out with the bytes of the last input point.
 void g_GetPathPointsHull(CList<CTPoint, CTPoint>& points, CList<CTPoint, CTPoint>& out);
 
-// The points must be sorted, unique and numbered by row. Never empty for three or more points:
-// when no walk succeeds (or retry is false and the one walk fails) the convex hull is returned;
-// points on one line give the closed segment between the ends.
+// The points must be sorted, unique and numbered by row. Tries k, k + 1, ... while k < n and
+// returns the first hull that closes around every point (with retry false, the first walk's
+// hull whatever came of it); empty when none does. Fewer than three points have no hull; three
+// are their own hull, not repeated; any other hull ends with its first point again.
 HullPointVector g_ConcaveHull(HullPointVector& points, unsigned k, bool retry);
+// One walk with the given k: true when it closed and left no point outside.
 bool g_ConcaveHullWithK(HullPointVector& points, unsigned k, HullPointVector& hull);
-// Closed convex hull from the lowest point (the greatest x among equals), counter-clockwise.
-HullPointVector g_ConvexHullRing(const HullPointVector& points);
-// Keeps, per column and per row of a grid with the given cell size, the extreme points: what
-// the outline can see of the set, at most four points a column or row.
-void g_ThinToGridExtremes(HullPointVector& points, double cell);
 bool g_SegmentsCross(const HULL_POINT& p1, const HULL_POINT& p2, const HULL_POINT& q1, const HULL_POINT& q2);
 void g_SortUniquePoints(HullPointVector& points);
 HullPointVector::iterator g_RemoveHullPoints(HullPointVector& points, const HullPointVector& hull);

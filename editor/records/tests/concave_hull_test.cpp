@@ -154,7 +154,8 @@ TEST(ConcaveHull, SortUniqueAndRemoveHullPoints) {
 }
 
 TEST(ConcaveHull, ZigzagRowsAndDenseFillsGiveAnOutlineAroundEveryStitch) {
-    // Zigzag rows, where the walk fails for every k, and a dense block of rows thinned first.
+    // Zigzag rows 10 mm apart, which the walk closes only once k reaches across a gap, a single
+    // zigzag row, and a dense block of rows.
     struct Case {
         int rows, perRow, step, rowGap, zig;
     };
@@ -170,13 +171,13 @@ TEST(ConcaveHull, ZigzagRowsAndDenseFillsGiveAnOutlineAroundEveryStitch) {
         EXPECT_EQ(ring.front().x, ring.back().x);
         EXPECT_EQ(ring.front().y, ring.back().y);
         EXPECT_LT(ring.size(), 2000u) << c.rows;
-        // Inside, or (where the input was thinned on a grid of 0.25 mm) that close to the outline.
+        // Inside, or on the outline.
         auto near = [&](double x, double y) {
             for (size_t i = 0; i + 1 < ring.size(); ++i) {
                 const double ax = ring[i].x, ay = ring[i].y, dx = ring[i + 1].x - ax, dy = ring[i + 1].y - ay;
                 const double len2 = dx * dx + dy * dy;
                 const double t = len2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / len2, 0.0, 1.0) : 0.0;
-                if (std::hypot(ax + t * dx - x, ay + t * dy - y) <= 25.0) return true;
+                if (std::hypot(ax + t * dx - x, ay + t * dy - y) <= 0.5) return true;
             }
             return false;
         };
@@ -187,22 +188,16 @@ TEST(ConcaveHull, ZigzagRowsAndDenseFillsGiveAnOutlineAroundEveryStitch) {
     }
 }
 
-TEST(ConcaveHull, ConvexFallbackRing) {
-    // From the lowest point with the greatest x, counter-clockwise, closed; interior and
-    // collinear points dropped.
-    HullPointVector v = {{0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {2, 2, 0}, {1, 1, 0}, {0, 2, 0}};
-    HullPointVector h = g_ConvexHullRing(v);
-    const double want[][2] = {{2, 0}, {2, 2}, {0, 2}, {0, 0}, {2, 0}};
-    ASSERT_EQ(h.size(), 5u);
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(h[i].x, want[i][0]) << i;
-        EXPECT_EQ(h[i].y, want[i][1]) << i;
+TEST(ConcaveHull, PointsOnTheOutlineAreNotOutside) {
+    // The square (0, 0) - (2, 2), closed by its first point, counter-clockwise as the walk makes it.
+    const HullPointVector square = {{2, 0, 0}, {2, 2, 1}, {0, 2, 2}, {0, 0, 3}, {2, 0, 0}};
+    struct Case { double x, y; bool outside; };
+    const Case cases[] = {
+        {2, 1, false},  {0, 1, false},   {1, 0, false}, {1, 2, false},  // on each side
+        {1, 1, false},  {2.01, 1, true}, {-0.01, 1, true}, {1, 2.01, true}, {1, -0.01, true},
+    };
+    for (const Case& c : cases) {
+        const HullPointVector one = {{c.x, c.y, 9}};
+        EXPECT_EQ(g_AnyPointOutside(one, square), c.outside) << c.x << "," << c.y;
     }
-    // Points on one line: the closed segment between the ends.
-    HullPointVector line = {{0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 3, 0}};
-    h = g_ConvexHullRing(line);
-    ASSERT_EQ(h.size(), 3u);
-    EXPECT_EQ(h[0].x, 0);
-    EXPECT_EQ(h[1].x, 3);
-    EXPECT_EQ(h[2].x, 0);
 }
