@@ -154,15 +154,15 @@ int CNrvEmbDoc::ImportSvg(const CString& path)
     std::vector<SVG_SHAPE> shapes;
     if (!g_ReadVectorFile(path, bytes) || !g_ReadSvgShapes(bytes.data(), bytes.size(), shapes)) return Refuse();
 
-    // Every outline is made before the design is touched; the automatic curve mode is off
-    // while the nodes are tidied and the user's choice comes back afterwards.
+    // Every outline is made before the design is touched. The file's own curves are kept as they
+    // are: the automatic curve mode goes off at the first path and stays off after the import.
+    // A refused file changes nothing, the mode neither.
     struct SHAPE_LINES {
         CVectorPara para;
         std::vector<std::unique_ptr<CComplexline>> open, closed;
     };
     std::vector<SHAPE_LINES> made;
     const int autoCurve = g_bShapeOperateMode;
-    g_bShapeOperateMode = 0;
     bool ok = true;
     try {
         for (const SVG_SHAPE& shape : shapes) {
@@ -172,6 +172,7 @@ int CNrvEmbDoc::ImportSvg(const CString& path)
             lines.para.m_clrLine = shape.clrStroke;
             lines.para.m_clrFill = shape.nFillKind ? shape.clrFill : shape.clrStroke;
             for (const SVG_SUBPATH& p : shape.paths) {
+                g_bShapeOperateMode = 0;
                 auto line = std::make_unique<CComplexline>();
                 if (!MakeSvgLine(p, *line)) {
                     ok = false;
@@ -186,8 +187,10 @@ int CNrvEmbDoc::ImportSvg(const CString& path)
         e->Delete();
         ok = false;
     }
-    g_bShapeOperateMode = autoCurve;
-    if (!ok) return Refuse();
+    if (!ok) {
+        g_bShapeOperateMode = autoCurve;
+        return Refuse();
+    }
 
     for (SHAPE_LINES& lines : made) {
         CVectorPara para = lines.para;

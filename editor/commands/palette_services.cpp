@@ -4,10 +4,7 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <vector>
 
-#include "globals/resources.h"
-#include "formats/preview/design_head.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
 #include "primitives/image.h"
@@ -17,31 +14,6 @@
 namespace {
 
 CNrvPrimitive* Prim(CObject* o) { return static_cast<CNrvPrimitive*>(o); }
-
-constexpr int kSheetTitle = 50471;
-constexpr int kFileNameText = 50473;
-constexpr int kStitchesText = 50475;
-constexpr int kColoursText = 50476;
-constexpr int kWidthText = 50477;
-constexpr int kHeightText = 50478;
-constexpr int kColourChangesText = 50479;
-constexpr int kTrimsText = 50481;
-constexpr int kStopOrderText = 56170;
-constexpr int kColumnsText = 56171;
-constexpr int kStopStitchesText = 56172;
-constexpr int kColourChangeCode = 8;
-
-// An ANSI field of a palette entry; a field that lost its terminator ends at its own size.
-template <size_t N>
-CString FieldText(const char (&field)[N])
-{
-    char buf[N + 1];
-    std::memcpy(buf, field, N);
-    buf[N] = '\0';
-    CString s;
-    g_AnsiToCString(s, buf);
-    return s;
-}
 
 }  // namespace
 
@@ -58,77 +30,26 @@ int CNrvStyle::FindOrAddThreadColor(COLORREF colour)
     return index;
 }
 
-int CNrvStyle::WriteColorStopList(const CString& path, const CString& designName)
+int CNrvStyle::WriteColorStopList(const CString& path)
 {
-    // The machine's stops in sewing order: the first object's colour, then one stop per colour
-    // change, which is the last stitch of the stop before it.
-    struct Stop {
-        int colour;
-        int stitches;
+    // The machine room's list: the two heading lines, then one line per palette entry in use,
+    // "n." and the entry's code, brand and description, each followed by two spaces. The texts
+    // stay in the code page the palette keeps them in; lines end in CR LF.
+    auto field = [](std::string& out, const char* text, size_t size) {
+        out.append(text, strnlen(text, size));
+        out += "  ";
     };
-    std::vector<Stop> stops;
-    CList<CStitchPos, CStitchPos> stitches;
-    GetAllStitches(stitches);
-    CDesignInfo info;
-    CList<int, int> colours;
-    GetDesignStatistics(info, colours);
-    if (!stitches.IsEmpty()) {
-        stops.push_back({GetChainHeadColorIndex(), 0});
-        for (POSITION p = stitches.GetHeadPosition(); p;) {
-            const CStitchPos& s = stitches.GetNext(p);
-            ++stops.back().stitches;
-            if (s.nFuncCode == kColourChangeCode) stops.push_back({(int)s.nNeedle, 0});
-        }
-    }
-    auto entry = [this](int colour) -> const COLORWAY_PARA& {
-        return m_Palette[std::clamp(colour, 0, PALETTE_SIZE - 1)];
-    };
-    auto record = [](int number, const COLORWAY_PARA& e) {
-        CString text;
-        text.Format(L"%d.", number);
-        text += L"  " + FieldText(e.Code) + L"  " + FieldText(e.Brand) + L"  " + FieldText(e.Explain) + L"  ";
-        return text;
-    };
-    auto labelled = [](int id, const CString& value) { return g_LoadResString(id) + L" " + value; };
-    auto count = [](int n) {
-        CString s;
-        s.Format(L"%d", n);
-        return s;
-    };
-    auto millimetres = [](int units) {
-        CString s;
-        s.Format(L"%0.2f mm", units / 1000.0);
-        return s;
-    };
-
-    // A worksheet people read: the interface's language, in UTF-8 whatever the language.
-    std::string bytes;
-    auto line = [&bytes](const CString& text) {
-        bytes += text.ToUtf8();
+    std::string bytes = g_Utf16ToAnsiText(u"\u505C\u6B62\u987A\u5E8F:");  // "stop order"
+    bytes += "\r\n# #:\r\n";
+    const int used = std::clamp(m_nUsedColorCount, 0, PALETTE_SIZE);
+    for (int i = 0; i < used; ++i) {
+        const COLORWAY_PARA& e = m_Palette[i];
+        bytes += std::to_string(i + 1) + ".  ";
+        field(bytes, e.Code, sizeof e.Code);
+        field(bytes, e.Brand, sizeof e.Brand);
+        field(bytes, e.Explain, sizeof e.Explain);
         bytes += "\r\n";
-    };
-    line(g_LoadResString(kSheetTitle));
-    line(labelled(kFileNameText, designName));
-    line(labelled(kWidthText, millimetres(info.m_nWidth)));
-    line(labelled(kHeightText, millimetres(info.m_nHeight)));
-    line(labelled(kStitchesText, count((int)stitches.GetCount())));
-    line(labelled(kColourChangesText, count(info.m_nColorChanges)));
-    line(labelled(kTrimsText, count(info.m_nTrims)));
-    line(CString());
-    line(g_LoadResString(kStopOrderText));
-    line(g_LoadResString(kColumnsText));
-    std::vector<bool> used(PALETTE_SIZE, false);
-    for (size_t i = 0; i < stops.size(); ++i) {
-        CString stitchesText = g_LoadResString(kStopStitchesText);
-        stitchesText.Replace(L"%1", count(stops[i].stitches));
-        line(record((int)i + 1, entry(stops[i].colour)) + stitchesText);
-        used[std::clamp(stops[i].colour, 0, PALETTE_SIZE - 1)] = true;
     }
-    // The threads to put on the machine, each once, by their palette numbers.
-    line(CString());
-    line(g_LoadResString(kColoursText));
-    for (int i = 0; i < PALETTE_SIZE; ++i)
-        if (used[i]) line(record(i + 1, m_Palette[i]));
 
     CAtomicFile file;
     if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary)) return 0;

@@ -60,13 +60,14 @@ using PreviewBuilder = CBitmap* (*)(const CString&, CDC*, CRect, int*, int*);
 struct BUILDER_ROW {
     const wchar_t* ext;
     PreviewBuilder build;
+    int addOne;  // the colour field shows the builder's count plus one
 };
 
 const BUILDER_ROW kBuilders[] = {
-    {L"pes", g_GetPesPreviewBitmap}, {L"nva", g_GetPesPreviewBitmap}, {L"pcs", g_GetPcsPreviewBitmap},
-    {L"exp", g_GetExpPreviewBitmap}, {L"sew", g_GetSewPreviewBitmap}, {L"jef", g_GetJefPreviewBitmap},
-    {L"xxx", g_GetXxxPreviewBitmap}, {L"hus", g_GetHusPreviewBitmap}, {L"pec", g_GetPecPreviewBitmap},
-    {L"vip", g_GetVipPreviewBitmap}, {L"tap", g_GetTapPreviewBitmap}, {L"10o", g_Get10oPreviewBitmap},
+    {L"pes", g_GetPesPreviewBitmap, 1}, {L"nva", g_GetPesPreviewBitmap, 1}, {L"pcs", g_GetPcsPreviewBitmap, 0},
+    {L"exp", g_GetExpPreviewBitmap, 0}, {L"sew", g_GetSewPreviewBitmap, 0}, {L"jef", g_GetJefPreviewBitmap, 0},
+    {L"xxx", g_GetXxxPreviewBitmap, 0}, {L"hus", g_GetHusPreviewBitmap, 0}, {L"pec", g_GetPecPreviewBitmap, 0},
+    {L"vip", g_GetVipPreviewBitmap, 0}, {L"tap", g_GetTapPreviewBitmap, 0}, {L"10o", g_Get10oPreviewBitmap, 0},
 };
 
 const wchar_t* const kPictureExtensions[] = {L"jpeg", L"jpg", L"jpe", L"jfif", L"gif", L"emf",
@@ -310,9 +311,9 @@ void CPreviewFileDialog::OnOptions()
     m_nRecognizeC = values.value(QStringLiteral("m_nJumpTrimCount")).toInt();
 }
 
-void CPreviewFileDialog::ShowCounts(int colourChanges, int stitches)
+void CPreviewFileDialog::ShowCounts(int colours, int stitches)
 {
-    m_editColors->setText(QString::number(colourChanges));
+    m_editColors->setText(QString::number(colours));
     m_editStitches->setText(QString::number(stitches));
 }
 
@@ -375,14 +376,14 @@ void CPreviewFileDialog::DrawDesignFile(const CString& path, const CString& ext)
             return;
         }
         painter.drawImage(QRect(4, 4, w - 8, h - 8), drawing);
-        ShowCounts(stitches.ColorChanges(), stitches.RecordCount());
+        ShowCounts(stitches.ColorChanges() + 1, stitches.RecordCount());
         return;
     }
     if (ext == L"nvd" || ext == L"cle") {
         DESIGN_HEAD head;
         if (!g_ReadDesignHead(path, head)) return;
         painter.drawImage(g_FitPreviewRect(head.thumbnail.size(), m_preview.rect()), head.thumbnail);
-        ShowCounts(head.info.m_nColorChanges, head.info.m_nStitches);
+        ShowCounts(head.info.m_nColors, head.info.m_nStitches);
         return;
     }
 
@@ -421,15 +422,15 @@ void CPreviewFileDialog::DrawDesignFile(const CString& path, const CString& ext)
     }
     for (const BUILDER_ROW& row : kBuilders) {
         if (ext != row.ext) continue;
-        int changes = 0, count = 0;
-        const QImage drawing = TakeBitmap(row.build(path, &dc, CRect(0, 0, w, h), &changes, &count));
+        int colours = 0, count = 0;
+        const QImage drawing = TakeBitmap(row.build(path, &dc, CRect(0, 0, w, h), &colours, &count));
         // The builders read as opening does: what they cannot draw, opening refuses.
         if (drawing.isNull()) {
             ShowDamaged();
             return;
         }
         painter.drawImage(inset, drawing);
-        ShowCounts(changes, count);
+        ShowCounts(colours + row.addOne, count);
         return;
     }
 }

@@ -1,6 +1,6 @@
 // The editor's open dialog: the file list with a panel beside it that draws the selected file
 // (a design's stored thumbnail, machine and vector files as lines, or a picture), shows a
-// design's colour changes and stitches, and edits the recognition options of machine files.
+// design's colours and stitches, and edits the recognition options of machine files.
 #pragma once
 
 #include <QFileDialog>
@@ -62,7 +62,7 @@ protected:
 private:
     void DrawDesignFile(const CString& path, const CString& ext);
     void DrawImageFile(const CString& path);
-    void ShowCounts(int colourChanges, int stitches);
+    void ShowCounts(int colours, int stitches);
     void ShowDamaged();
 
     CPreviewArea* m_pArea = nullptr;  // 3012

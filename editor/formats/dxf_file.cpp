@@ -290,11 +290,18 @@ int CDxfEllipse::GetPoints(CList<CTPoint, CTPoint>& out) const
     if (m_bFull) {
         for (int d = 0; d < 360; ++d) degrees.push_back(d);
     } else {
-        // Parameters beyond a turn mean the same points; reduced they never run past 360.
-        const double s = std::fmod(std::fmod(m_dStart, 2 * pi) + 2 * pi, 2 * pi);
-        const double e = std::fmod(std::fmod(m_dEnd, 2 * pi) + 2 * pi, 2 * pi);
-        const int sd = std::min(359, (int)(s * 180.0 / pi)), ed = std::min(359, (int)(e * 180.0 / pi));
-        if (sd < ed) {
+        double s = m_dStart * 180.0 / pi, e = m_dEnd * 180.0 / pi;
+        // Parameters of many turns name the same points as within one: taken within a turn, they
+        // neither overflow the whole degrees nor make a run of millions of points.
+        if (!(std::fabs(s) <= 720.0 && std::fabs(e) <= 720.0)) {
+            s = std::fmod(std::fmod(s, 360.0) + 360.0, 360.0);
+            e = std::fmod(std::fmod(e, 360.0) + 360.0, 360.0);
+        }
+        const int sd = (int)s, ed = (int)e;
+        if (ed > 360) {
+            for (int d = sd; d < 360; ++d) degrees.push_back(d);
+            for (int d = 0; d < ed - 360; ++d) degrees.push_back(d);
+        } else if (sd < ed) {
             for (int d = sd; d < ed; ++d) degrees.push_back(d);
         } else if (ed < sd) {
             for (int d = sd; d < 360; ++d) degrees.push_back(d);

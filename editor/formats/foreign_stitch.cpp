@@ -70,7 +70,7 @@ int g_ConvertForeignPoints(const CMdPointList& points, CStitchPosList& out)
 }
 
 CBitmap* g_DrawForeignPreview(const CMdPointList& points, const CMdColorList* colours, CDC* dc, CRect rect,
-                              int* colourChanges, int* stitchCount)
+                              int* colourCount, int* stitchCount)
 {
     // A file that names no colour opens all the same: it is drawn with the pen table.
     if (colours && colours->IsEmpty()) colours = nullptr;
@@ -120,7 +120,8 @@ CBitmap* g_DrawForeignPreview(const CMdPointList& points, const CMdColorList* co
     mem.SelectObject(oldBitmap);
     mem.DeleteDC();
 
-    *colourChanges = changes;
+    // With the pen table one colour and one more at each change; else the file's colours.
+    *colourCount = colours ? (int)colours->GetCount() : changes + 1;
     *stitchCount = (int)points.GetCount();
     return bitmap.release();
 }
@@ -156,7 +157,15 @@ CBitmap* g_GetPcsPreviewBitmap(const CString& path, CDC* dc, CRect rect, int* co
     CMdPointList points;
     CMdColorList colours;
     if (!g_ReadPcsFile(path.ToUtf8().c_str(), points, colours)) return nullptr;
-    return g_DrawForeignPreview(points, colours.IsEmpty() ? nullptr : &colours, dc, rect, colourCount, stitchCount);
+    CBitmap* bitmap =
+        g_DrawForeignPreview(points, colours.IsEmpty() ? nullptr : &colours, dc, rect, colourCount, stitchCount);
+    // Its colour slots are a fixed palette, not the threads sewn: counted as a file without colours.
+    if (bitmap) {
+        *colourCount = 1;
+        for (POSITION p = points.GetHeadPosition(); p;)
+            if (points.GetNext(p).flag == MD_COLOR_CHANGE) ++*colourCount;
+    }
+    return bitmap;
 }
 
 CBitmap* g_Get10oPreviewBitmap(const CString& path, CDC* dc, CRect rect, int* colourCount, int* stitchCount)

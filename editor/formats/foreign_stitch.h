@@ -51,10 +51,11 @@ int g_ConvertForeignPoints(const CMdPointList& points, CStitchPosList& out);
 // per colour block, all blocks fitted into one frame. Without colours (null or empty) the pens
 // come from PREVIEW_PEN_TABLE; with colours the blocks take them in turn, from the first again
 // when the blocks outnumber them. Null (counts unwritten) without points or for a design wider
-// than MACHINE_SPAN_MAX; else *colourChanges (the points that change colour) and *stitchCount
-// are set. The caller owns the bitmap.
+// than MACHINE_SPAN_MAX; else *colourCount (with the pen table 1 and one more per colour change,
+// with colours the number of the file's colours) and *stitchCount are set. The caller owns the
+// bitmap.
 CBitmap* g_DrawForeignPreview(const CMdPointList& points, const CMdColorList* colours, CDC* dc, CRect rect,
-                              int* colourChanges, int* stitchCount);
+                              int* colourCount, int* stitchCount);
 
 CBitmap* g_GetExpPreviewBitmap(const CString& path, CDC* dc, CRect rect, int* colourCount, int* stitchCount);
 CBitmap* g_GetPcsPreviewBitmap(const CString& path, CDC* dc, CRect rect, int* colourCount, int* stitchCount);

@@ -74,6 +74,8 @@ void CReadMeta::Reset()
     while (!m_listEntity.IsEmpty()) delete m_listEntity.RemoveHead();
     m_clrBrush = RGB(255, 255, 255);
     m_clrPen = RGB(0, 0, 0);
+    m_ptPen = CPoint(0, 0);
+    m_pLineRun = nullptr;
 }
 
 int CReadMeta::HandleRecord(const BYTE* r, size_t size)
@@ -89,14 +91,43 @@ int CReadMeta::HandleRecord(const BYTE* r, size_t size)
         if (size < 24) return 0;
         m_clrBrush = U32(r + 16);
         return 1;
-    case 86: {  // polygon, 16-bit points
+    case 3:
+    case 4:
+    case 86:
+    case 87: {  // polygon and polyline: bounds, point count at 24, the points from 28
         if (size < 28) return 0;
         const unsigned long long count = U32(r + 24);
-        if (28 + 4 * count > size) return 0;
-        auto e = std::make_unique<CMetaPolygon>(m_clrPen, m_clrBrush);
-        for (size_t k = 0; k < count; ++k)
-            if (!AddPoint(*e, S16(r + 28 + 4 * k), S16(r + 30 + 4 * k))) return 0;
+        const bool wide = type == 3 || type == 4;
+        if (28 + (wide ? 8 : 4) * count > size) return 0;
+        std::unique_ptr<CMetaEntity> e;
+        if (type == 4 || type == 87) e = std::make_unique<CMetaPolyline>(m_clrPen, m_clrBrush);
+        else e = std::make_unique<CMetaPolygon>(m_clrPen, m_clrBrush);
+        for (size_t k = 0; k < count; ++k) {
+            const BYTE* p = r + 28 + (wide ? 8 : 4) * k;
+            if (!(wide ? AddPoint(*e, S32(p), S32(p + 4)) : AddPoint(*e, S16(p), S16(p + 2)))) return 0;
+        }
         m_listEntity.AddTail(e.release());
+        m_pLineRun = nullptr;
+        return 1;
+    }
+    case 27:    // move to: the pen's position, nothing drawn
+    case 54: {  // line to: a line from the pen's position
+        if (size < 16) return 0;
+        const int x = S32(r + 8), y = S32(r + 12);
+        if (type == 27) {
+            m_ptPen = CPoint(x, y);
+            m_pLineRun = nullptr;
+            return 1;
+        }
+        // Lines drawn one after another from where the last ended make one polyline.
+        if (!m_pLineRun) {
+            auto e = std::make_unique<CMetaPolyline>(m_clrPen, m_clrBrush);
+            if (!AddPoint(*e, m_ptPen.x, m_ptPen.y)) return 0;
+            m_pLineRun = e.get();
+            m_listEntity.AddTail(e.release());
+        }
+        if (!AddPoint(*m_pLineRun, x, y)) return 0;
+        m_ptPen = CPoint(x, y);
         return 1;
     }
     case 7:
@@ -116,6 +147,7 @@ int CReadMeta::HandleRecord(const BYTE* r, size_t size)
             if (!(wide ? AddPoint(*e, S32(p), S32(p + 4)) : AddPoint(*e, S16(p), S16(p + 2)))) return 0;
         }
         m_listEntity.AddTail(e.release());
+        m_pLineRun = nullptr;
         return 1;
     }
     default:
@@ -202,7 +234,26 @@ int CReadMeta::WalkPlaceable(const BYTE* data, size_t size)
             std::copy(r + first, r + first + 4 * count, emf.begin() + 32 + 4 * polys);
             break;
         }
-        default:  // polylines (87 once converted) and everything else contribute nothing
+        case 0x0325: {  // polyline: count, points
+            if (length < 8) return 0;
+            const size_t count = (size_t)(std::max)(0, S16(r + 6));
+            if (8 + 4ull * count > length) return 0;
+            emf.assign(28 + 4 * count, 0);
+            Put32(emf, 0, 87);
+            Put32(emf, 24, (DWORD)count);
+            std::copy(r + 8, r + 8 + 4 * count, emf.begin() + 28);
+            break;
+        }
+        case 0x0214:    // move to: y, x
+        case 0x0213: {  // line to: y, x
+            if (length < 10) return 0;
+            emf.assign(16, 0);
+            Put32(emf, 0, function == 0x0214 ? 27 : 54);
+            Put32(emf, 8, (DWORD)S16(r + 8));
+            Put32(emf, 12, (DWORD)S16(r + 6));
+            break;
+        }
+        default:  // everything else contributes nothing
             break;
         }
         if (!emf.empty()) {

@@ -1,5 +1,5 @@
 // Windows metafiles: enhanced metafiles (EMF) and placeable Windows metafiles (WMF), read by our
-// own walk over the record bytes. Only polygons and polylines are kept, with the pen and brush
+// own walk over the record bytes. Polygons, polylines and lines are kept, with the pen and brush
 // colours current when they were drawn; every point is in logical units times 100.
 #pragma once
 
@@ -52,6 +52,8 @@ public:
     COLORREF m_clrBrush = RGB(255, 255, 255);  // a drawing's stock objects until it makes its own
     COLORREF m_clrPen = RGB(0, 0, 0);
     CTypedPtrList<CObList, CMetaEntity*> m_listEntity;
+    CPoint m_ptPen{0, 0};                  // where the next line starts
+    CMetaEntity* m_pLineRun = nullptr;     // the polyline the last line extended
 
     // One enhanced-metafile record (at least its 8-byte head, size as its head says): adds an
     // entity or changes a current colour; 0 when the record is too short for what it says.

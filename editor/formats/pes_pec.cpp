@@ -302,7 +302,7 @@ int g_ConvertPesBlocks(const CPesBlockList& blocks, CStitchPosList& out, CList<i
     return 1;
 }
 
-CBitmap* g_DrawPesPreview(const CPesBlockList& blocks, CDC* dc, CRect rect, int* colourChanges, int* stitchCount)
+CBitmap* g_DrawPesPreview(const CPesBlockList& blocks, CDC* dc, CRect rect, int* colourCount, int* stitchCount)
 {
     // The frame must fit in ints: the same span as an import may have.
     double minX = 0, maxX = 0, minY = 0, maxY = 0;
@@ -336,8 +336,6 @@ CBitmap* g_DrawPesPreview(const CPesBlockList& blocks, CDC* dc, CRect rect, int*
             all.AddTail(CPoint((int)g_FloatToInt(s.x), (int)g_FloatToInt(s.y)));
     const CRect frame = g_GetListBoundRect(all);
 
-    // The thread changes between blocks that hold stitches; an empty block changes nothing.
-    int sewn = 0;
     CPen* oldPen = nullptr;
     std::unique_ptr<CPen> pen;
     POSITION q = all.GetHeadPosition();
@@ -349,7 +347,6 @@ CBitmap* g_DrawPesPreview(const CPesBlockList& blocks, CDC* dc, CRect rect, int*
         CList<CPoint, CPoint> block;
         for (size_t i = 0; i < b.m_listStitch.size(); ++i) block.AddTail(all.GetNext(q));
         if (block.IsEmpty()) continue;
-        ++sewn;
         g_FitPointsToBox(width, height, frame, block);
         g_DrawPointPolyline(&mem, &block);
     }
@@ -357,7 +354,7 @@ CBitmap* g_DrawPesPreview(const CPesBlockList& blocks, CDC* dc, CRect rect, int*
     mem.SelectObject(oldBitmap);
     mem.DeleteDC();
 
-    *colourChanges = sewn > 1 ? sewn - 1 : 0;
+    *colourCount = (int)blocks.size();
     *stitchCount = (int)all.GetCount();
     return bitmap.release();
 }

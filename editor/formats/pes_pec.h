@@ -61,9 +61,9 @@ bool g_IsWholePecFile(const std::vector<BYTE>& d);
 int g_ConvertPesBlocks(const CPesBlockList& blocks, CStitchPosList& out, CList<int, int>& palette);
 
 // The preview of blocks: one pen per block, all blocks in one frame, no line between blocks;
-// *colourChanges counts the changes between blocks that hold stitches. Null (counts unwritten)
-// for a design wider than MACHINE_SPAN_MAX. The caller owns the bitmap.
-CBitmap* g_DrawPesPreview(const CPesBlockList& blocks, CDC* dc, CRect rect, int* colourChanges, int* stitchCount);
+// *colourCount is the number of blocks. Null (counts unwritten) for a design wider than
+// MACHINE_SPAN_MAX. The caller owns the bitmap.
+CBitmap* g_DrawPesPreview(const CPesBlockList& blocks, CDC* dc, CRect rect, int* colourCount, int* stitchCount);
 
 CBitmap* g_GetPecPreviewBitmap(const CString& path, CDC* dc, CRect rect, int* colourCount, int* stitchCount);
 CBitmap* g_GetPesPreviewBitmap(const CString& path, CDC* dc, CRect rect, int* colourCount, int* stitchCount);

@@ -472,10 +472,6 @@ const NRV_STRING_ENTRY g_kEnglishStrings[] = {
     {50987, "Too many cross cells (more than 1,048,576): use a larger cross size or a smaller width and height."},
     {50470, "Colour Block List"},
     {50471, "Production Sheet"},
-    // The production package's worksheet: its title line and column line.
-    {56170, "Stop order:"},
-    {56171, "# #:"},
-    {56172, "%1 stitches"},
     {50472, "Company:"},
     {50473, "File Name:"},
     {50474, "Designer:"},

@@ -1,6 +1,7 @@
 #include "image/picture_file.h"
 
 #include <QImageReader>
+#include <QImageWriter>
 
 #include <FreeImage.h>
 
@@ -106,6 +107,53 @@ PictureFault g_PictureFault(const CString& path)
         return PictureFault::TooLarge;
     QImage img;
     return g_LoadPicturePixels(path, img) ? PictureFault::None : PictureFault::Unreadable;
+}
+
+bool g_WriteEighthPictureCopy(const CString& source, const CString& target)
+{
+    QSize stated;
+    QImage copy;
+    {
+        QImageReader reader(ToQ(source));
+        reader.setAutoTransform(false);
+        if (reader.canRead()) stated = reader.size();
+        if (stated.width() >= 8 && stated.height() >= 8) {
+            const QSize eighth(stated.width() / 8, stated.height() / 8);
+            if (!g_IsLoadablePictureSize(eighth.width(), eighth.height())) return false;
+            // Decoders that can shrink while decoding do; the others decode whole, within the
+            // reader's own allocation bound, and are shrunk after.
+            reader.setScaledSize(eighth);
+            copy = reader.read();
+            if (!copy.isNull() && copy.size() != eighth)
+                copy = copy.scaled(eighth, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+    }
+    if (copy.isNull() && !stated.isValid()) {
+        // Types Qt has no reader for, decoded whole only within the same bound.
+        constexpr long long kMaxDecodedBytes = 256LL * 1024 * 1024;
+        const std::string file = source.ToUtf8();
+        const FREE_IMAGE_FORMAT fif = FreeImageType(file);
+        FIBITMAP* head = FreeImageHeader(file, fif);
+        if (!head) return false;
+        const long long w = FreeImage_GetWidth(head), h = FreeImage_GetHeight(head);
+        FreeImage_Unload(head);
+        if (w < 8 || h < 8 || !g_IsLoadablePictureSize(w / 8, h / 8) || w * h * 4 > kMaxDecodedBytes) return false;
+        FIBITMAP* fib = FreeImage_Load(fif, file.c_str(), 0);
+        if (!fib) return false;
+        FIBITMAP* small = FreeImage_Rescale(fib, (int)(w / 8), (int)(h / 8), FILTER_BILINEAR);
+        FreeImage_Unload(fib);
+        FIBITMAP* b32 = small ? FreeImage_ConvertTo32Bits(small) : nullptr;
+        if (small) FreeImage_Unload(small);
+        if (!b32) return false;
+        const int cw = (int)FreeImage_GetWidth(b32), ch = (int)FreeImage_GetHeight(b32);
+        copy = QImage(cw, ch, QImage::Format_ARGB32);
+        if (!copy.isNull())
+            for (int y = 0; y < ch; ++y) memcpy(copy.scanLine(ch - 1 - y), FreeImage_GetScanLine(b32, y), (size_t)cw * 4);
+        FreeImage_Unload(b32);
+    }
+    if (copy.isNull()) return false;
+    QImageWriter writer(ToQ(target), "jpeg");
+    return writer.write(copy.convertToFormat(QImage::Format_RGB32));
 }
 
 void g_ReadPictureDotsPerMeter(const CString& path, int& dpmX, int& dpmY)

@@ -26,6 +26,11 @@ bool g_LoadPicturePixels(const CString& path, QImage& out);
 enum class PictureFault { None, TooLarge, Unreadable };
 PictureFault g_PictureFault(const CString& path);
 
+// A picture refused for its size, both sides at least 8 pixels: a copy of one eighth of its width
+// and height (whole pixels) written as JPEG data to target, whatever target's name. False when
+// the picture cannot be decoded within the decoders' memory bound or the copy not written.
+bool g_WriteEighthPictureCopy(const CString& source, const CString& target);
+
 // The resolution the file states, in dots per metre; 0 where it states none or the file cannot
 // be read.
 void g_ReadPictureDotsPerMeter(const CString& path, int& dpmX, int& dpmY);

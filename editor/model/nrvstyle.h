@@ -634,10 +634,10 @@ public:
     // The first entry holding the colour, beyond the count in use too; else a new entry (entry 255
     // is overwritten once all are in use).
     int FindOrAddThreadColor(COLORREF colour);
-    // The worksheet of the production package (UTF-8, CR LF): the design's name, size and counts,
-    // its stops in sewing order with their threads and stitches, then the palette entries in use.
+    // The colour-stop list of the production package: a heading, then one line per palette entry
+    // in use (number, code, brand, description), in the palette's code page, CR LF.
     // 1 when the whole file was written, 0 leaves any old file as it was.
-    int WriteColorStopList(const CString& path, const CString& designName);
+    int WriteColorStopList(const CString& path);
     // The first picture object writes itself to path; 0 when nothing was written (no picture too).
     int SaveFirstImage(const CString& path);
     // Every vector object writes its lines, in list order.

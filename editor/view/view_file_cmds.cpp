@@ -125,7 +125,7 @@ void OnExportPackage(CNrvEmbView* view)
         return;
     }
     if (!g_FrameServices().ExportDocumentDst(view->GetDocument(), C(base + QStringLiteral(".dst"))) ||
-        !style->WriteColorStopList(C(base + QStringLiteral(" Print.txt")), C(name))) {
+        !style->WriteColorStopList(C(base + QStringLiteral(" Print.txt")))) {
         g_DialogSeam().MessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION);
         return;
     }

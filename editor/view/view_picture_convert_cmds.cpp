@@ -1,6 +1,7 @@
 #include "view/view_picture_convert_cmds.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -81,11 +82,20 @@ bool g_PickPictureFile(CString& path, CString& lastPath)
     return true;
 }
 
-bool g_PictureOpens(const CString& path)
+bool g_PictureOpens(CString& path)
 {
     switch (g_PictureFault(path)) {
     case PictureFault::None: return true;
-    case PictureFault::TooLarge: g_DialogSeam().MessageBox(g_LoadResString(IDS_PICTURE_TOO_LARGE), MB_ICONEXCLAMATION); break;
+    case PictureFault::TooLarge: {
+        const QString folder = Q(AfxGetProgramFolder()) + QStringLiteral("Temporarily");
+        const CString copy = C(folder + QStringLiteral("/Temp.bmp"));
+        if (QDir().mkpath(folder) && g_WriteEighthPictureCopy(path, copy) && g_PictureFault(copy) == PictureFault::None) {
+            path = copy;
+            return true;
+        }
+        g_DialogSeam().MessageBox(g_LoadResString(IDS_PICTURE_TOO_LARGE), MB_ICONEXCLAMATION);
+        break;
+    }
     case PictureFault::Unreadable: g_DialogSeam().MessageBox(g_LoadResString(50834), MB_ICONEXCLAMATION); break;
     }
     return false;

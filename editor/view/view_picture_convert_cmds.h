@@ -25,9 +25,11 @@ bool g_PickPictureFile(CString& path, CString& lastPath = g_strLastImagePath);
 // A picture beyond the loaders' caps.
 constexpr UINT IDS_PICTURE_TOO_LARGE = 61791;
 
-// Whether the picture dialogs can load the picture; when they cannot, the user is told why (too
-// large, or not a picture that can be read) and no dialog should open.
-bool g_PictureOpens(const CString& path);
+// Whether the picture dialogs can load the picture. A picture too large for the loaders, both
+// sides at least 8 pixels, is taken as a copy of one eighth of its sides ("Temp.bmp" in the
+// program's folder "Temporarily"), and path becomes the copy's. When neither can be loaded, the
+// user is told why (too large, or not a picture that can be read) and no dialog should open.
+bool g_PictureOpens(CString& path);
 
 // The progress of a conversion, shown once it has taken half a second; cancel stops it.
 class CConvertProgress {

@@ -20,7 +20,7 @@ void OnToothBrushStitch(CNrvEmbView* view)
     CNrvStyle* style = view->GetStyle();
     if (!style) return;
     CString path;
-    if (!g_PickPictureFile(path)) return;
+    if (!g_PickPictureFile(path) || !g_PictureOpens(path)) return;
     QVariantMap values{{QStringLiteral("m_strPath"), QString::fromStdString(path.ToUtf8())},
                        {QStringLiteral("m_nStitchLength"), g_nToothBrushLength},
                        {QStringLiteral("m_nDensity"), g_nToothBrushDensity},

@@ -157,6 +157,55 @@ QByteArray Wmf(bool end = true)
     return w.b;
 }
 
+// A five-pointed star (16-bit polygon), a square polyline that comes back to its start (16-bit
+// polyline) and a line (move to, line to), drawn after a pen and a brush: as an enhanced metafile
+// and as a placeable one.
+const std::pair<int, int> kStar[] = {{50, 0}, {61, 35}, {98, 35}, {68, 57}, {79, 91},
+                                     {50, 70}, {21, 91}, {32, 57}, {2, 35}, {39, 35}};
+const std::pair<int, int> kSquare[] = {{0, 100}, {40, 100}, {40, 140}, {0, 140}, {0, 100}};
+
+QByteArray StarSquareLineEmf()
+{
+    Le r;
+    r.u32(38).u32(28).u32(0).u32(1).u32(0).u32(0).u32(0x000080);  // pen
+    r.u32(39).u32(24).u32(1).u32(0).u32(0x00FFFF).u32(0);  // brush
+    r.u32(86).u32(28 + 4 * 10);
+    for (int k = 0; k < 4; ++k) r.u32(0);
+    r.u32(10);
+    for (auto p : kStar) r.u16(p.first).u16(p.second);
+    r.u32(87).u32(28 + 4 * 5);
+    for (int k = 0; k < 4; ++k) r.u32(0);
+    r.u32(5);
+    for (auto p : kSquare) r.u16(p.first).u16(p.second);
+    r.u32(27).u32(16).u32(60).u32(100);  // move to
+    r.u32(54).u32(16).u32(120).u32(140);  // line to
+    Le e;
+    e.u32(1).u32(88);
+    for (int k = 0; k < 8; ++k) e.u32(0);
+    e.u32(0x464D4520).u32(0x10000).u32(88 + r.b.size() + 20).u32(8);
+    for (int k = 0; k < 8; ++k) e.u32(0);
+    e.b += r.b;
+    e.u32(14).u32(20).u32(0).u32(16).u32(20);
+    return e.b;
+}
+
+QByteArray StarSquareLineWmf()
+{
+    Le w;
+    w.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(200).u16(200).u16(1440).u32(0).u16(0);
+    w.u16(1).u16(9).u16(0x300).u32(0).u16(2).u32(0).u16(0);
+    w.u32(8).u16(0x02FA).u16(0).u16(1).u16(0).u32(0x000080);  // pen: style, width, colour
+    w.u32(7).u16(0x02FC).u16(0).u32(0x00FFFF).u16(0);          // brush: style, colour, hatch
+    w.u32(4 + 2 * 10).u16(0x0324).u16(10);                      // polygon
+    for (auto p : kStar) w.u16(p.first).u16(p.second);
+    w.u32(4 + 2 * 5).u16(0x0325).u16(5);                        // polyline
+    for (auto p : kSquare) w.u16(p.first).u16(p.second);
+    w.u32(5).u16(0x0214).u16(100).u16(60);   // move to: y, x
+    w.u32(5).u16(0x0213).u16(140).u16(120);  // line to: y, x
+    w.u32(3).u16(0);
+    return w.b;
+}
+
 // A drawing of n lines, each "0 LINE" group followed by its end points, after the groups given.
 QByteArray ManyLines(int n, const QByteArray& before = QByteArray())
 {
@@ -334,6 +383,42 @@ TEST_F(VectorFiles, PltAndMetafilesOpenThroughTheDispatch)
     }
 }
 
+// Every shape of a metafile arrives: the star filled in its colours, the square polyline and
+// the line as open curves, in drawing order.
+TEST_F(VectorFiles, MetafilePolygonsPolylinesAndLinesAllOpen)
+{
+    for (const auto& [name, bytes] : {std::pair<const char*, QByteArray>{"shapes.emf", StarSquareLineEmf()},
+                                      std::pair<const char*, QByteArray>{"shapes.wmf", StarSquareLineWmf()}}) {
+        SCOPED_TRACE(name);
+        CNrvEmbDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Write(name, bytes)));
+        EXPECT_EQ(Messages(), 0u);
+        const auto objs = Objects(doc.GetStyle());
+        ASSERT_EQ(objs.size(), 3u);
+        ASSERT_TRUE(DYNAMIC_DOWNCAST(CNrvPCloseCurve, objs[0]));
+        CVectorPara para;
+        objs[0]->GetVectorPara(para);
+        EXPECT_EQ(para.m_clrLine, 0x000080u);
+        EXPECT_EQ(para.m_clrFill, 0x00FFFFu);
+        const int counts[] = {10, 5, 2};
+        for (size_t k = 0; k < objs.size(); ++k) {
+            if (k > 0) EXPECT_TRUE(DYNAMIC_DOWNCAST(CNrvPOpenCurve, objs[k])) << k;
+            CList<CTPoint, CTPoint> pts;
+            int closed = 0;
+            objs[k]->GetControlPoints(pts, closed);
+            EXPECT_EQ(pts.GetCount(), counts[k]) << k;
+        }
+        // The line runs 60 by 40 logical units, 100 design units each.
+        CList<CTPoint, CTPoint> line;
+        int closed = 0;
+        objs[2]->GetControlPoints(line, closed);
+        ASSERT_EQ(line.GetCount(), 2);
+        EXPECT_EQ(line.GetTail().x - line.GetHead().x, 6000);
+        EXPECT_EQ(line.GetTail().y - line.GetHead().y, 4000);
+        ExpectCentred(doc.GetStyle());
+    }
+}
+
 TEST_F(VectorFiles, RefusedFilesSayItOnceAndAddNothing)
 {
     const struct {
@@ -363,6 +448,7 @@ TEST_F(VectorFiles, RefusedFilesSayItOnceAndAddNothing)
         {"inline.dxf", QByteArray("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n")},
         {"cut.emf", Emf(6, false)},
         {"promised.emf", Emf(9)},
+        {"promised1.emf", Emf(7)},  // one record fewer than the header promises
         {"cut.wmf", Wmf(false)},
         {"random.plt", RandomBytes(8000)},
     };
@@ -419,9 +505,8 @@ TEST_F(VectorFiles, SvgSquareOfTenMillimetresIsOneCentredGroupCurve)
     CNrvEmbDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(
         Write("square.SVG", SvgFile("<rect x=\"10\" y=\"10\" width=\"10\" height=\"10\" fill=\"#ff0000\" stroke=\"#0000ff\"/>"))));
-    // The user's automatic curve mode is left as it was.
-    EXPECT_EQ(g_bShapeOperateMode, 1);
-    g_bShapeOperateMode = 0;
+    // The drawing's own curves are kept: the automatic curve mode is off after the import.
+    EXPECT_EQ(g_bShapeOperateMode, 0);
     EXPECT_EQ(doc.m_nLoadKind, CNrvEmbDoc::LOAD_VECTOR_FILE);
     EXPECT_EQ(doc.GetStyle()->m_bShowVector, 1);
     const auto objs = Objects(doc.GetStyle());
@@ -473,6 +558,8 @@ TEST_F(VectorFiles, SvgExternalEntityIsNotRead)
     const QByteArray text = "<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY e SYSTEM \"file://" +
                             QByteArray(secret.ToUtf8().c_str()) +
                             "\">]>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10mm\" height=\"10mm\">&e;</svg>";
+    // A drawing without a path, and a refused file, leave the automatic curve mode alone.
+    g_bShapeOperateMode = 1;
     CNrvEmbDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(Write("entity.svg", text)));
     EXPECT_TRUE(doc.GetStyle()->m_listObject.IsEmpty());
@@ -480,4 +567,6 @@ TEST_F(VectorFiles, SvgExternalEntityIsNotRead)
     CNrvEmbDoc other;
     EXPECT_FALSE(other.OnOpenDocument(Write("bad.svg", "<html><body/></html>")));
     EXPECT_EQ(Messages(), 1u);
+    EXPECT_EQ(g_bShapeOperateMode, 1);
+    g_bShapeOperateMode = 0;
 }

@@ -293,9 +293,10 @@ TEST_F(MenuItems, OpenItemsShowThePreviewDialogInTheirMode)
     g_DialogSeam().SetScripted(true);
 }
 
-// File > Export Production Package of a two-colour design: the worksheet reads in English, in UTF-8,
-// for the person at the machine, and the export ends by saying where the package was written.
-TEST_F(MenuItems, ProductionWorksheetListsTheStopsInSewingOrder)
+// File > Export Production Package of a two-colour design: the colour-stop list holds the heading
+// and one line per palette entry in use, in the code page the palette keeps its texts in, and the
+// export ends by saying where the package was written.
+TEST_F(MenuItems, ProductionColourStopListHasALinePerPaletteEntryInUse)
 {
     CNrvStyle* style = View()->GetStyle();
     // Five stitches in colour 3, the last a colour change to colour 1, then four stitches, the
@@ -326,29 +327,22 @@ TEST_F(MenuItems, ProductionWorksheetListsTheStopsInSewingOrder)
     std::snprintf(style->m_Palette[0].Code, sizeof style->m_Palette[0].Code, "%s", "1702");
     std::snprintf(style->m_Palette[0].Brand, sizeof style->m_Palette[0].Brand, "%s", "Velmora");
     std::snprintf(style->m_Palette[0].Explain, sizeof style->m_Palette[0].Explain, "%s", "Sky Blue");
+    std::snprintf(style->m_Palette[1].Code, sizeof style->m_Palette[1].Code, "%s", "2");
+    std::snprintf(style->m_Palette[1].Brand, sizeof style->m_Palette[1].Brand, "%s", "Velmora");
+    style->m_Palette[1].Explain[0] = '\0';
+    style->m_nUsedColorCount = 3;
     const QString chosen = m_dir.filePath(QStringLiteral("rose.nvd"));
     g_DialogSeam().m_fileAnswers.push_back({TRUE, C(chosen), 1});
     g_DialogSeam().m_shownTexts.clear();
     Choose(33212);
     QFile sheet(m_dir.filePath(QStringLiteral("rose/rose Print.txt")));
     ASSERT_TRUE(sheet.open(QIODevice::ReadOnly));
-    EXPECT_EQ(QString::fromUtf8(sheet.readAll()),
-              QStringLiteral("Production Sheet\r\n"
-                             "File Name: rose\r\n"
-                             "Width: 1.50 mm\r\n"
-                             "Height: 2.50 mm\r\n"
-                             "Stitches: 9\r\n"
-                             "Colour Changes: 1\r\n"
-                             "Trims: 2\r\n"
-                             "\r\n"
-                             "Stop order:\r\n"
-                             "# #:\r\n"
-                             "1.  1801  Velmora  红  5 stitches\r\n"
-                             "2.  1702  Velmora  Sky Blue  4 stitches\r\n"
-                             "\r\n"
-                             "Colours:\r\n"
-                             "1.  1702  Velmora  Sky Blue  \r\n"
-                             "3.  1801  Velmora  红  \r\n"));
+    EXPECT_EQ(sheet.readAll().toStdString(),
+              "\xCD\xA3\xD6\xB9\xCB\xB3\xD0\xF2:\r\n"  // 停止顺序:
+              "# #:\r\n"
+              "1.  1702  Velmora  Sky Blue  \r\n"
+              "2.  2  Velmora    \r\n"
+              "3.  1801  Velmora  \xBA\xEC  \r\n");
     ASSERT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);
     EXPECT_EQ(g_DialogSeam().m_shownTexts[0],
               C(QStringLiteral("The production package was written to the folder %1.")

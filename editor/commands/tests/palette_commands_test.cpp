@@ -462,47 +462,32 @@ void SetField(char* field, size_t size, const char* text) { std::snprintf(field,
 
 }  // namespace
 
-// The worksheet of a two-colour design, in the interface's language and in UTF-8: the design's
-// name, size and counts, its two stops in sewing order with their threads and stitches, then the
-// threads in use once each. The palette's own texts are taken from the code page they are kept in.
-TEST(ColorStopList, TwoColourDesignInSewingOrder)
+// The colour-stop list: the heading in the code page the palette's texts are kept in, "# #:",
+// then one line per palette entry in use, whatever the design sews; the texts as stored, each
+// field followed by two spaces (an empty one leaves four), CR LF.
+TEST(ColorStopList, OneLinePerPaletteEntryInUse)
 {
     Design d;
-    // Four stitches in colour 3, the last a colour change to colour 1, then three stitches, the
-    // middle one with a trim code; the links carry none.
-    CNrvPrimitive* o = Append(d.s, {{O, O}, {O + 1000, O}, {O + 2000, O}, {O + 2000, O},
-                                    {O + 2000, O + 1000}, {O + 1000, O + 2000}, {O, O + 2000}});
-    o->SetColorIndex(3);
-    CStitchPosList& list = o->GetStitch()->m_listStitch;
-    CStitchPos& change = list.GetAt(list.FindIndex(3));
-    change.nFuncCode = 8;
-    change.nNeedle = 1;
-    list.GetAt(list.FindIndex(5)).nAttrCode = 25;
-    ClearLinkStitches(d.s);
-    d.s.CountAllStitches();
-    SetField(d.s.m_Palette[3].Brand, 32, "\xBA\xEC");  // "red" in the code page
-    SetField(d.s.m_Palette[3].Explain, 64, "Silk");
-    SetField(d.s.m_Palette[1].Brand, 32, "Brand");
+    d.Run(0, 2);
+    d.s.m_nUsedColorCount = 3;
+    SetField(d.s.m_Palette[0].Brand, 32, "Velmora");
+    SetField(d.s.m_Palette[0].Explain, 64, "Sky Blue");
+    SetField(d.s.m_Palette[1].Brand, 32, "\xBA\xEC");  // "red" in the stored code page
+    SetField(d.s.m_Palette[1].Explain, 64, "");
+    SetField(d.s.m_Palette[2].Code, 16, "1801");
+    SetField(d.s.m_Palette[2].Brand, 32, "");
+    SetField(d.s.m_Palette[2].Explain, 64, "\xC0\xB6");  // "blue"
+    SetField(d.s.m_Palette[3].Brand, 32, "not in use");
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("颜色.txt"));
-    ASSERT_EQ(d.s.WriteColorStopList(Path(file), CString(L"rose")), 1);
+    WriteFile(file, "an older, longer list that must go entirely");
+    ASSERT_EQ(d.s.WriteColorStopList(Path(file)), 1);
     EXPECT_EQ(ReadAll(file),
-              "\xE4\xBA\xA7\xE5\x93\x81\xE5\x8D\x95\r\n"                                // 产品单
-              "\xE6\x96\x87\xE4\xBB\xB6\xE5\x90\x8D: rose\r\n"                          // 文件名:
-              "\xE5\xAE\xBD: 2.00 mm\r\n"                                                  // 宽:
-              "\xE9\xAB\x98: 2.00 mm\r\n"                                                  // 高:
-              "\xE9\x92\x88\xE8\xBF\xB9: 7\r\n"                                            // 针迹:
-              "\xE6\x8D\xA2\xE8\x89\xB2: 1\r\n"                                          // 换色:
-              "\xE5\x89\xAA\xE7\xBA\xBF: 2\r\n"                                            // 剪线:
-              "\r\n"
-              "\xE5\x81\x9C\xE6\xAD\xA2\xE9\xA1\xBA\xE5\xBA\x8F:\r\n"                   // 停止顺序:
+              "\xCD\xA3\xD6\xB9\xCB\xB3\xD0\xF2:\r\n"  // 停止顺序: in the stored code page
               "# #:\r\n"
-              "1.  C3  \xE7\xBA\xA2  Silk  4 \xE9\x92\x88\r\n"                              // 针
-              "2.  C1  Brand    3 \xE9\x92\x88\r\n"
-              "\r\n"
-              "\xE9\xA2\x9C\xE8\x89\xB2:\r\n"                                              // 颜色:
-              "2.  C1  Brand    \r\n"
-              "4.  C3  \xE7\xBA\xA2  Silk  \r\n");
+              "1.  C0  Velmora  Sky Blue  \r\n"
+              "2.  C1  \xBA\xEC    \r\n"
+              "3.  1801    \xC0\xB6  \r\n");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
@@ -510,13 +495,13 @@ TEST(ColorStopList, UnwritablePlacesAnswerZeroAndKeepTheOldFile)
 {
     Design d;
     QTemporaryDir dir;
-    EXPECT_EQ(d.s.WriteColorStopList(Path(dir.filePath("no/such/folder/list.txt")), CString(L"rose")), 0);
+    EXPECT_EQ(d.s.WriteColorStopList(Path(dir.filePath("no/such/folder/list.txt"))), 0);
 
     const QString file = dir.filePath("list.txt");
     WriteFile(file, "old");
     if (geteuid() != 0) {
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner);
-        EXPECT_EQ(d.s.WriteColorStopList(Path(file), CString(L"rose")), 0);
+        EXPECT_EQ(d.s.WriteColorStopList(Path(file)), 0);
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_EQ(ReadAll(file), "old");
     }
@@ -528,7 +513,7 @@ TEST(ColorStopList, UnwritablePlacesAnswerZeroAndKeepTheOldFile)
     small.rlim_cur = 100;
     setrlimit(RLIMIT_FSIZE, &small);
     for (int i = 0; i < 8; ++i) d.Run(1000 * i, i);
-    const int result = d.s.WriteColorStopList(Path(file), CString(L"rose"));
+    const int result = d.s.WriteColorStopList(Path(file));
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
     EXPECT_EQ(result, 0);

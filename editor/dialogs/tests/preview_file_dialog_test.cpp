@@ -114,7 +114,7 @@ TEST_F(PreviewFileDialog, NativeDesignShowsItsThumbnailAndStoredCounts)
     auto dlg = Open(0);
     dlg->OnFileNameChange(Path("rose.nvd"));
     EXPECT_EQ(dlg->m_strPreviewPath, C(Path("rose.nvd")));
-    EXPECT_EQ(dlg->m_editColors->text(), QString::number(head.info.m_nColorChanges));
+    EXPECT_EQ(dlg->m_editColors->text(), QString::number(head.info.m_nColors));
     EXPECT_EQ(dlg->m_editStitches->text(), QString::number(head.info.m_nStitches));
     // 220 x 220 shrunk to the area's side, so nothing of the grey ground is left.
     const QSize area = CPreviewFileDialog::PreviewAreaSize();
@@ -126,7 +126,8 @@ TEST_F(PreviewFileDialog, NativeDesignShowsItsThumbnailAndStoredCounts)
     dlg->OnFileNameChange(Path("wide.nvd"));
     EXPECT_EQ(Extent(dlg->PreviewPicture(), qRgb(255, 0, 0)), QRect(0, 40, 160, 80));
     EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("4321"));
-    EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("5"));
+    // The design's thread colours, not its colour changes.
+    EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("6"));
 
     // Unchecking the preview greys the area at once; checking it draws again.
     dlg->OnShowPreview();
@@ -168,7 +169,7 @@ TEST_F(PreviewFileDialog, StitchFilesDrawAndCount)
     const QByteArray end("\x00\x00\xF3", 3);
     Write(Path("a.DST"), header + QByteArray("\x20\x20\x03\x20\x20\x03\x00\x00\xC3\x04\x04\x03\x20\x20\x03", 15) + end);
     dlg->OnFileNameChange(Path("a.DST"));
-    EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("1"));
+    EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("2"));
     EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("6"));
     EXPECT_TRUE(Extent(dlg->PreviewPicture(), qRgb(0, 255, 0)).isValid());
     EXPECT_TRUE(Extent(dlg->PreviewPicture(), qRgb(0, 0, 255)).isValid());
@@ -180,10 +181,11 @@ TEST_F(PreviewFileDialog, StitchFilesDrawAndCount)
     EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("0"));
 }
 
-// The colour field counts the colour changes of the file selected, whatever its format keeps
-// (a PCS has 16 colour slots, a PES one block per colour); a drawing has no counts, and the
-// counts of the file selected before it go.
-TEST_F(PreviewFileDialog, CountsAreTheColourChangesOfTheFileSelected)
+// The colour field by each format's rule: a DST its colour changes and one, a PES its blocks and
+// one, a file with thread colours (PEC) their number, a file without (PCS: its 16 slots are a
+// fixed palette) one and one more per colour change; a drawing has no counts, and the counts of
+// the file selected before it go.
+TEST_F(PreviewFileDialog, ColourCountsFollowEachFormatsRule)
 {
     // One design in each format: two short lines with one colour change between them.
     const QByteArray dstHead = QByteArray("LA:") + QByteArray(509, ' ');
@@ -218,11 +220,23 @@ TEST_F(PreviewFileDialog, CountsAreTheColourChangesOfTheFileSelected)
     Write(Path("square.svg"), "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10mm\" height=\"10mm\">"
                               "<rect x=\"1\" y=\"1\" width=\"5\" height=\"5\"/></svg>");
 
+    // EXP: 26 two-stitch blocks, 25 colour changes (80 01 00 00) between them.
+    QByteArray exp;
+    for (int i = 0; i < 26; ++i) {
+        if (i) exp.append(QByteArray("\x80\x01\x00\x00", 4));
+        exp.append(QByteArray("\x0A\x05\x05\x0A", 4));
+    }
+    Write(Path("many.exp"), exp);
+
     auto dlg = Open(0);
-    for (const char* name : {"one.dst", "one.pes", "one.pec", "one.pcs"}) {
+    for (const auto& [name, colours] : {std::pair<const char*, const char*>{"one.dst", "2"},
+                                        {"one.pes", "3"},
+                                        {"one.pec", "2"},
+                                        {"one.pcs", "2"},
+                                        {"many.exp", "26"}}) {
         dlg->OnFileNameChange(Path(name));
         EXPECT_FALSE(AllGrey(dlg->PreviewPicture())) << name;
-        EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("1")) << name;
+        EXPECT_EQ(dlg->m_editColors->text(), QString::fromLatin1(colours)) << name;
     }
     for (const char* name : {"line.dxf", "line.plt", "square.svg"}) {
         dlg->OnFileNameChange(Path("one.dst"));

@@ -109,8 +109,8 @@ TEST(ForeignPreview, PensAndCounts)
     // 25 colour changes with the pen table: blocks 21 and on start at entry 0 again.
     std::unique_ptr<CBitmap> b(g_DrawForeignPreview(Blocks(25), nullptr, &dc, CRect(0, 0, 60, 80), &colours, &stitches));
     ASSERT_TRUE(b);
-    // The count is of colour changes, not of pens or colours.
-    EXPECT_EQ(colours, 25);
+    // One colour, and one more per colour change: 25 changes give 26.
+    EXPECT_EQ(colours, 26);
     EXPECT_EQ(stitches, 52);
     EXPECT_EQ(b->GetImage()->size(), QSize(60, 80));
     std::vector<COLORREF> want;
@@ -124,22 +124,22 @@ TEST(ForeignPreview, PensAndCounts)
     file.AddTail(RGB(70, 80, 90));
     b.reset(g_DrawForeignPreview(Blocks(4), &file, &dc, CRect(0, 0, 60, 80), &colours, &stitches));
     ASSERT_TRUE(b);
-    EXPECT_EQ(colours, 4);
+    // The file's own colours are counted.
+    EXPECT_EQ(colours, 3);
     EXPECT_EQ(RowColours(*b), (std::vector<COLORREF>{RGB(10, 20, 30), RGB(40, 50, 60), RGB(70, 80, 90),
                                                      RGB(10, 20, 30), RGB(40, 50, 60)}));
 
-    // A file of 16 colour slots and one change counts one change.
     for (int i = 0; i < 13; ++i) file.AddTail(RGB(i, i, i));
     b.reset(g_DrawForeignPreview(Blocks(1), &file, &dc, CRect(0, 0, 60, 80), &colours, &stitches));
     ASSERT_TRUE(b);
-    EXPECT_EQ(colours, 1);
+    EXPECT_EQ(colours, 16);
 
     // No file colours: drawn with the pen table, as the file opens all the same.
     CMdColorList none;
     b.reset(g_DrawForeignPreview(Blocks(1), &none, &dc, CRect(0, 0, 60, 80), &colours, &stitches));
     ASSERT_TRUE(b);
     EXPECT_EQ(RowColours(*b), (std::vector<COLORREF>{PREVIEW_PEN_TABLE[0], PREVIEW_PEN_TABLE[1]}));
-    EXPECT_EQ(colours, 1);
+    EXPECT_EQ(colours, 2);
 
     // No points: no bitmap, counts untouched.
     colours = stitches = -1;

@@ -308,7 +308,7 @@ TEST(PesPecPreview, OnePenPerBlockFromTheFile)
     std::unique_ptr<CBitmap> b(g_GetPesPreviewBitmap(write("a.pes", Pes({5, 13}, lines)), &dc, CRect(0, 0, 40, 50),
                                                      &colours, &stitches));
     ASSERT_TRUE(b);
-    EXPECT_EQ(colours, 1);  // one colour change
+    EXPECT_EQ(colours, 2);  // its two blocks
     EXPECT_EQ(stitches, 4);
     // No line joins the blocks: only their two rows are drawn.
     EXPECT_EQ(rows(*b), (std::vector<COLORREF>{RGB(237, 23, 31), RGB(255, 255, 0)}));
@@ -316,15 +316,15 @@ TEST(PesPecPreview, OnePenPerBlockFromTheFile)
     // PEC: the colour-list preview, the colour change ending the first block.
     b.reset(g_GetPecPreviewBitmap(write("a.pec", Pec({5, 13}, lines)), &dc, CRect(0, 0, 40, 50), &colours, &stitches));
     ASSERT_TRUE(b);
-    EXPECT_EQ(colours, 1);
+    EXPECT_EQ(colours, 2);  // its two thread colours
     EXPECT_EQ(stitches, 5);
     EXPECT_EQ(rows(*b), (std::vector<COLORREF>{RGB(237, 23, 31), RGB(255, 255, 0)}));
 
-    // No stitch: PES gives a grey picture without a colour change, PEC none.
+    // No stitch: PES gives a grey picture counting its one block, PEC none.
     b.reset(g_GetPesPreviewBitmap(write("empty.pes", Pes({5}, {0xFF, 0x00})), &dc, CRect(0, 0, 40, 50), &colours,
                                   &stitches));
     ASSERT_TRUE(b);
-    EXPECT_EQ(colours, 0);
+    EXPECT_EQ(colours, 1);
     EXPECT_EQ(stitches, 0);
     EXPECT_TRUE(rows(*b).empty());
     colours = stitches = -1;

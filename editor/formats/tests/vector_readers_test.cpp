@@ -105,6 +105,21 @@ Bytes EmfPolygon16(std::initializer_list<std::pair<int, int>> pts)
     for (auto p : pts) r.u16((unsigned)(p.first & 0xFFFF)).u16((unsigned)(p.second & 0xFFFF));
     return r;
 }
+// Polygon and polyline records: bounds, count at 24, points from 28; 32-bit for types 3 and 4,
+// 16-bit for 86 and 87.
+Bytes EmfPointList(unsigned type, std::initializer_list<std::pair<int, int>> pts)
+{
+    const bool wide = type == 3 || type == 4;
+    Bytes r;
+    r.u32(type).u32(28 + (wide ? 8 : 4) * (unsigned)pts.size()).zeros(16).u32((unsigned)pts.size());
+    for (auto p : pts) {
+        if (wide) r.u32((unsigned)p.first).u32((unsigned)p.second);
+        else r.u16((unsigned)(p.first & 0xFFFF)).u16((unsigned)(p.second & 0xFFFF));
+    }
+    return r;
+}
+// Move to (27) and line to (54): one 32-bit point at 8.
+Bytes EmfPenAt(unsigned type, int x, int y) { return Bytes().u32(type).u32(16).u32((unsigned)x).u32((unsigned)y); }
 // Poly records: 16-bit (types 90, 91) or 32-bit (types 7, 8) points.
 Bytes EmfPoly(unsigned type, std::vector<std::vector<std::pair<int, int>>> polys)
 {
@@ -204,6 +219,10 @@ TEST(DxfReader, EllipsesRunOverWholeDegreesOfTheirParameter)
     } cases[] = {
         {"full", "0", "6.283185307179586", 1, 360, 0},
         {"short of a turn", "0", "6.2831853", 0, 359, 0},
+        // A hair over a turn, as drawings written with fewer digits give it: the whole turn, open.
+        {"just over a turn", "0", "6.2831853072", 0, 360, 0},
+        {"just over a turn, 11 digits", "0", "6.28318530718", 0, 360, 0},
+        {"300 to 420", "5.2360", "7.3304", 0, 120, 300},
         {"300 to 60", "5.2360", "1.0472", 0, 120, 300},
         // 100 radians is 15 turns and 329 degrees: never beyond one turn.
         {"past a turn", "0", "100", 0, 329, 0},
@@ -447,15 +466,17 @@ std::vector<MetaSeen> Entities(const CReadMeta& m)
 }
 
 // The drawing both metafile tests use: a polygon before any pen, then a pen and brush, a
-// 16-bit polygon, a poly-polygon of two triangles, a 32-bit poly-polyline of two lines and
-// records that contribute nothing.
+// 16-bit polygon, a poly-polygon of two triangles, a 32-bit poly-polyline of two lines, a
+// Bezier (nothing), a 16-bit square polyline, a 32-bit polyline, two lines drawn on from a
+// move and a Bezier-to (nothing).
 std::vector<BYTE> EmfDrawing()
 {
     return Emf({EmfPolygon16({{0, 0}, {4, 0}, {4, 4}}), EmfPen(0x0000FF), EmfBrush(0x00FF00),
                 EmfPolygon16({{1, 2}, {30, 2}, {30, 20}, {-1, 20}}),
                 EmfPoly(91, {{{0, 0}, {10, 0}, {0, 10}}, {{20, 0}, {30, 0}, {20, 10}}}),
                 EmfPoly(7, {{{5, 5}, {6, 7}}, {{-8, 9}, {10, 11}}}), EmfPoly(2, {{{1, 1}, {2, 2}}}),
-                EmfPoly(87, {{{1, 1}, {2, 2}}}), Bytes().u32(4).u32(12).u32(0)});
+                EmfPointList(87, {{0, 0}, {8, 0}, {8, 8}, {0, 8}, {0, 0}}), EmfPointList(4, {{-3, -3}, {3000, 5}}),
+                EmfPenAt(27, 3, 4), EmfPenAt(54, 9, 4), EmfPenAt(54, 9, 12), Bytes().u32(5).u32(12).u32(0)});
 }
 
 }  // namespace
@@ -466,7 +487,7 @@ TEST(MetafileReader, EmfRecordsGiveCurvesInTheirColours)
     CReadMeta m;
     ASSERT_NE(m.LoadBytes(emf.data(), emf.size(), 0), 0);
     const auto e = Entities(m);
-    ASSERT_EQ(e.size(), 4u);
+    ASSERT_EQ(e.size(), 7u);
     // Before any pen or brush: black and white.
     EXPECT_EQ(e[0].kind, 2);
     EXPECT_EQ(e[0].pen, 0u);
@@ -486,6 +507,20 @@ TEST(MetafileReader, EmfRecordsGiveCurvesInTheirColours)
     ASSERT_EQ(e[3].pts.size(), 4u);
     EXPECT_EQ(e[3].pts[0], CTPoint(500, 500));
     EXPECT_EQ(e[3].pts[2], CTPoint(-800, 900));
+    // Polylines of 16 and 32 bits, and the lines drawn on from the move as one polyline.
+    const struct {
+        size_t index;
+        std::vector<CTPoint> pts;
+    } lines[] = {
+        {4, {CTPoint(0, 0), CTPoint(800, 0), CTPoint(800, 800), CTPoint(0, 800), CTPoint(0, 0)}},
+        {5, {CTPoint(-300, -300), CTPoint(300000, 500)}},
+        {6, {CTPoint(300, 400), CTPoint(900, 400), CTPoint(900, 1200)}},
+    };
+    for (const auto& l : lines) {
+        EXPECT_EQ(e[l.index].kind, 1) << l.index;
+        EXPECT_EQ(e[l.index].pen, 0x0000FFu) << l.index;
+        EXPECT_EQ(e[l.index].pts, l.pts) << l.index;
+    }
     CList<CTPoint, CTPoint> shifted;
     m.m_listEntity.GetHead()->GetPoints(shifted);
     EXPECT_EQ(shifted.GetHead(), CTPoint(6000000, 6000000));
@@ -508,21 +543,28 @@ TEST(MetafileReader, PlaceableWmfOfTheSameDrawingGivesTheSameCurves)
     w.u32(4 + 2 + 6 * 2).u16(0x0538).u16(2).u16(3).u16(3);
     for (auto p : std::initializer_list<std::pair<int, int>>{{0, 0}, {10, 0}, {0, 10}, {20, 0}, {30, 0}, {20, 10}})
         w.u16((unsigned)p.first).u16((unsigned)p.second);
-    // A polyline converts to record 87, which contributes nothing.
-    w.u32(4 + 2).u16(0x0325).u16(1).u16(1).u16(1);
+    // The square polyline (count, points) and two lines from a move (each y before x).
+    w.u32(3 + 1 + 2 * 5).u16(0x0325).u16(5);
+    for (auto p : std::initializer_list<std::pair<int, int>>{{0, 0}, {8, 0}, {8, 8}, {0, 8}, {0, 0}})
+        w.u16((unsigned)p.first).u16((unsigned)p.second);
+    w.u32(5).u16(0x0214).u16(4).u16(3);
+    w.u32(5).u16(0x0213).u16(4).u16(9);
+    w.u32(5).u16(0x0213).u16(12).u16(9);
     w.u32(3).u16(0);
     CReadMeta wmf, emf;
     ASSERT_NE(wmf.LoadBytes(w.b.data(), w.b.size(), 1), 0);
     const std::vector<BYTE> e = EmfDrawing();
     ASSERT_NE(emf.LoadBytes(e.data(), e.size(), 0), 0);
     const auto a = Entities(wmf), b = Entities(emf);
-    ASSERT_EQ(a.size(), 3u);
+    // The enhanced twin's entities 3 and 5 are 32-bit records, which a WMF cannot hold.
+    const size_t twin[] = {0, 1, 2, 4, 6};
+    ASSERT_EQ(a.size(), std::size(twin));
     for (size_t k = 0; k < a.size(); ++k) {
-        EXPECT_EQ(a[k].kind, b[k].kind) << k;
-        EXPECT_EQ(a[k].pen, b[k].pen) << k;
-        EXPECT_EQ(a[k].brush, b[k].brush) << k;
-        ASSERT_EQ(a[k].pts.size(), b[k].pts.size()) << k;
-        for (size_t i = 0; i < a[k].pts.size(); ++i) EXPECT_EQ(a[k].pts[i], b[k].pts[i]) << k << " " << i;
+        const MetaSeen& t = b[twin[k]];
+        EXPECT_EQ(a[k].kind, t.kind) << k;
+        EXPECT_EQ(a[k].pen, t.pen) << k;
+        EXPECT_EQ(a[k].brush, t.brush) << k;
+        EXPECT_EQ(a[k].pts, t.pts) << k;
     }
     // A WMF without the placeable key is not taken.
     std::vector<BYTE> plain(w.b.begin() + 22, w.b.end());

@@ -191,8 +191,8 @@ TEST_F(PictureConvertRoute, APictureTheLoadersRefuseOpensNoDialog)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(c.bytes);
         f.close();
-        // Image to vector, image to stitches, cross stitch.
-        for (UINT command : {33599u, 33600u, 33608u}) {
+        // Image to vector, image to stitches, cross stitch, toothbrush stitch.
+        for (UINT command : {33599u, 33600u, 33608u, 33607u}) {
             SCOPED_TRACE(testing::Message() << c.name << " command " << command);
             Seam().m_shownTexts.clear();
             Seam().m_dialogRequests.clear();
@@ -203,6 +203,42 @@ TEST_F(PictureConvertRoute, APictureTheLoadersRefuseOpensNoDialog)
             EXPECT_TRUE(S().m_listObject.IsEmpty());
             EXPECT_EQ(S().m_listUndo.GetCount(), 0);
         }
+    }
+}
+
+// A picture beyond the loaders' sides, both sides at least 8 pixels, opens in each picture
+// command's dialog as a copy of one eighth of its sides (JPEG data as "Temp.bmp" in the program's
+// folder "Temporarily"), without a word.
+TEST_F(PictureConvertRoute, APictureTooLargeOpensAsItsEighthCopy)
+{
+    const QString path = Path(QStringLiteral("long.bmp"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(BmpBytes(TwoHalves(40000, 16), 0));
+    }
+    const QString copy = Path(QStringLiteral("Temporarily/Temp.bmp"));
+    for (UINT command : {33599u, 33600u, 33608u, 33607u}) {
+        SCOPED_TRACE(testing::Message() << "command " << command);
+        Seam().m_shownTexts.clear();
+        Seam().m_dialogRequests.clear();
+        QFile::remove(copy);
+        AnswerFile(path);
+        Seam().m_answers.push_back(IDCANCEL);
+        ASSERT_TRUE(Run(command));
+        EXPECT_TRUE(Seam().m_shownTexts.empty());
+        ASSERT_EQ(Seam().m_dialogRequests.size(), 1u);
+        EXPECT_EQ(Seam().m_dialogRequests[0].values.value(QStringLiteral("m_strPath")).toString(), copy);
+        QFile f(copy);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(2) == QByteArray("\xFF\xD8", 2));
+        QImage picture;
+        ASSERT_TRUE(g_LoadPicturePixels(C(copy), picture));
+        EXPECT_EQ(picture.size(), QSize(5000, 2));
+        // The left half red, the right half blue, as in the picture.
+        EXPECT_GT(qRed(picture.pixel(100, 1)), 150);
+        EXPECT_GT(qBlue(picture.pixel(4900, 1)), 150);
+        EXPECT_TRUE(S().m_listObject.IsEmpty());
     }
 }
 
