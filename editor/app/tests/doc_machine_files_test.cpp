@@ -643,7 +643,7 @@ std::vector<int> ObjectColours(CNrvStyle* s)
 
 // A DST of two blocks of 60 stitches of 1 mm with one colour change between them, which follows a
 // trim (three jumps that cancel out), four long jumps, or both. The change reaches the preview's
-// count, the design (two colours) and the DST saved from it.
+// count, the design (two colours) and the DST saved from it, in either import mode.
 TEST_F(MachineFiles, ColourChangeAfterJumpsOrATrimIsKept)
 {
     const QByteArray trim = Bytes({0x82, 0x41, 0x83, 0x82, 0x82, 0x83, 0x82, 0x41, 0x83});
@@ -660,33 +660,37 @@ TEST_F(MachineFiles, ColourChangeAfterJumpsOrATrimIsKept)
         {"trim-jumps-change.dst", trim + jumps + change + still},
         {"stitch-change.dst", change + jumps},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases) for (int recognise : {0, 1}) {
         const CString path = Write(c.name, Tajima(Times(60, {0x05, 0x00, 0x03}) + c.between +
                                                   Times(60, {0xA0, 0x00, 0x03}) + Bytes({0x00, 0x00, 0xF3, 0x1A})));
         CStitchPreview preview;
         ASSERT_TRUE(preview.Load(path));
         QImage image;
         ASSERT_TRUE(preview.Render(120, 120, qRgb(255, 255, 255), image));
-        EXPECT_EQ(preview.ColorChanges(), 1) << c.name;
+        EXPECT_EQ(preview.ColorChanges(), 1) << c.name << " " << recognise;
 
+        // Both import modes: parts as they are, and parts recognised as objects.
         CNrvEmbDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(path)) << c.name;
+        doc.GetStyle()->m_bRecognizeObjects = recognise;
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << c.name << " " << recognise;
         std::vector<int> colours = ObjectColours(doc.GetStyle());
-        ASSERT_FALSE(colours.empty()) << c.name;
-        EXPECT_EQ(colours.front(), 0) << c.name;
-        EXPECT_EQ(colours.back(), 1) << c.name;
+        ASSERT_FALSE(colours.empty()) << c.name << " " << recognise;
+        EXPECT_EQ(colours.front(), 0) << c.name << " " << recognise;
+        EXPECT_EQ(colours.back(), 1) << c.name << " " << recognise;
         CDesignInfo info;
         CList<int, int> threads;
         doc.GetStyle()->GetDesignStatistics(info, threads);
-        EXPECT_EQ(info.m_nColorChanges, 1) << c.name;
+        EXPECT_EQ(info.m_nColorChanges, 1) << c.name << " " << recognise;
 
-        ASSERT_TRUE(doc.OnSaveDocument(C(Path("saved.dst")))) << c.name;
+        ASSERT_TRUE(doc.OnSaveDocument(C(Path("saved.dst")))) << c.name << " " << recognise;
         const MachineReading m = ReadSaved(Path("saved.dst"));
-        EXPECT_TRUE(m.ended) << c.name;
-        EXPECT_EQ(m.colourChanges, 1) << c.name;
-        EXPECT_EQ(m.trims, 1) << c.name;
-        EXPECT_GE(m.stitches, 120) << c.name;
-        EXPECT_LE(m.longest, 10.0) << c.name;
+        EXPECT_TRUE(m.ended) << c.name << " " << recognise;
+        EXPECT_EQ(m.colourChanges, 1) << c.name << " " << recognise;
+        EXPECT_EQ(m.trims, 1) << c.name << " " << recognise;
+        EXPECT_GE(m.stitches, 120) << c.name << " " << recognise;
+        // Recognised objects are joined by the links' own moves, the last of them sewn; parts as
+        // they are keep the file's moves as moves.
+        if (!recognise) EXPECT_LE(m.longest, 10.0) << c.name;
     }
 }
 
