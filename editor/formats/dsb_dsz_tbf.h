@@ -13,9 +13,10 @@ int g_ReadDsbData(const BYTE* data, size_t size, CStitchPosList& out);
 int g_ReadDszData(const BYTE* data, size_t size, CStitchPosList& out);
 int g_ReadTbfData(const BYTE* data, size_t size, CStitchPosList& out);
 
-// Whether a file is whole, as for DST: DSB and DSZ files carry the "LA:" label and reach their
-// end record. A TBF header holds nothing this reader knows to look for: a whole TBF file reaches
-// its end record and holds nothing but padding (0x00, 0x1A) behind it.
+// Whether a file is whole: DSB and DSZ files carry the "LA:" label; the records of all three
+// reach an end record with nothing but padding (0x00, 0x1A) behind it, so a file whose reading
+// would stop early at a damaged record is no whole file. A TBF header holds nothing this reader
+// knows to look for.
 bool g_IsWholeDsbFile(const BYTE* data, size_t size);
 bool g_IsWholeDszFile(const BYTE* data, size_t size);
 bool g_IsWholeTbfFile(const BYTE* data, size_t size);

@@ -183,11 +183,8 @@ int g_ReadExpStream(BIN_FILE* f, CMdPointList& points)
     double x = 0, y = 0;
     int dx, dy;
     BYTE flag;
-    bool end, afterTrim = false;
+    bool end;
     while (ReadTwoByteRecord(f, classify, dx, dy, flag, end)) {
-        // The stitch record right after a trim carries the thread to the next part: a move.
-        if (afterTrim && flag == MD_STITCH && (dx != 0 || dy != 0)) flag = MD_JUMP_TRIM;
-        afterTrim = flag == MD_TRIM;
         x += dx;
         y += dy;
         read.AddTail(CMdPoint(x, y, flag));

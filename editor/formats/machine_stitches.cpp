@@ -70,6 +70,11 @@ long long g_DesignToStep(long long v)
 void g_AddTrimJumps(CStitchPosList& stitches, int jumps)
 {
     auto isJump = [](const CStitchPos& s) { return s.nStitchKind == 2 || s.nStitchKind == 3; };
+    // round(v * i / k), halves up, with floor division
+    auto share = [](long long v, long long i, long long k) {
+        const long long n = 2 * v * i + k, d = 2 * k;
+        return n >= 0 ? n / d : -((-n + d - 1) / d);
+    };
     for (POSITION p = stitches.GetHeadPosition(); p;) {
         const POSITION at = p;
         const CStitchPos trim = stitches.GetNext(p);
@@ -77,11 +82,24 @@ void g_AddTrimJumps(CStitchPosList& stitches, int jumps)
         int have = 0;
         for (POSITION q = p; q && have < jumps && isJump(stitches.GetAt(q)); stitches.GetNext(q)) ++have;
         const int add = jumps - have;
+        if (add <= 0) continue;
         const CStitchPos to = p ? stitches.GetAt(p) : trim;
+        // The jumps lie on the files' 0.1 mm grid, each a step or more from the one before: a
+        // jump record that does not move is no jump to the machine (it reads as a sequin drop).
+        // A move too short to share out goes one step aside and back.
+        const long long tx = g_DesignToStep(trim.x), ty = g_DesignToStep(trim.y);
+        const long long dx = g_DesignToStep(to.x) - tx, dy = g_DesignToStep(to.y) - ty;
+        const long long reach = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
         POSITION here = at;
         for (int k = 1; k <= add; ++k) {
-            CStitchPos jump((int)(trim.x + ((long long)to.x - trim.x) * k / (add + 1)),
-                            (int)(trim.y + ((long long)to.y - trim.y) * k / (add + 1)));
+            long long jx = tx, jy = ty;
+            if (reach > add) {
+                jx += share(dx, k, add + 1);
+                jy += share(dy, k, add + 1);
+            } else if (k % 2) {
+                jx += dx < 0 ? -1 : 1;
+            }
+            CStitchPos jump((int)(jx * MACHINE_UNITS_PER_STEP), (int)(jy * MACHINE_UNITS_PER_STEP));
             jump.nStitchKind = 3;
             here = stitches.InsertAfter(here, jump);
         }

@@ -35,8 +35,9 @@ private:
 
 // Puts jumps behind every trim stitch (trim code 25) that has fewer than jumps of them, so that
 // each trim reaches the machine as the run of jumps it takes for one: the missing jumps share the
-// way to the next stitch (a trim inserted between stitches has none), and stay on the trim's
-// place at the design's end.
+// way to the next stitch (a trim inserted between stitches has none) on the 0.1 mm grid, each
+// moving at least one step; where the way is too short for that (and at the design's end) they
+// go one step aside and back.
 void g_AddTrimJumps(CStitchPosList& stitches, int jumps);
 
 // A design coordinate in 0.1 mm: v / 100 to the nearest integer, an exact half to the even one.

@@ -234,6 +234,7 @@ int g_ReadPesStream(BIN_FILE* f, CPesBlockList& blocks)
             s.x = (double)x;
             s.y = (double)y;
             s.m_byFlag = (m.firstX >= 0 || m.firstY >= 0) ? PES_LONG_MOVE : 0;
+            s.m_byMove = FlagOf(m.firstY, FlagOf(m.firstX, MD_STITCH));
             current.push_back(s);
             continue;
         }
@@ -260,7 +261,6 @@ int g_ConvertPesBlocks(const CPesBlockList& blocks, CStitchPosList& out, CList<i
     CMachineStitchCollector collector;
     CList<int, int> colours;
     int needle = 0;
-    long long lastX = 0, lastY = 0;
     // A block without stitches sews nothing: it takes no colour and changes none.
     size_t lastSewn = blocks.size();
     for (size_t b = 0; b < blocks.size(); ++b)
@@ -273,19 +273,11 @@ int g_ConvertPesBlocks(const CPesBlockList& blocks, CStitchPosList& out, CList<i
             if (!std::isfinite(st.x) || !std::isfinite(st.y)) return 0;
             const long long x = Round64(st.x * MACHINE_UNITS_PER_STEP), y = Round64(st.y * MACHINE_UNITS_PER_STEP);
             CStitchPos stitch;
-            if (st.m_byFlag == PES_LONG_MOVE) {
-                // Three jumps end the part before a long move, and the move itself sews nothing.
-                if (!collector.IsEmpty()) {
-                    CStitchPos jump = collector.Stitches().back();
-                    jump.nStitchKind = 2;
-                    for (int i = 0; i < 3; ++i)
-                        if (!collector.Add(lastX, lastY, jump)) return 0;
-                }
-                stitch.nStitchKind = 2;
-            }
+            // As the PEC import reads the flags: a jump or trim moves without sewing, a trim ends
+            // the part; a long move without either is sewn, as in wide satin columns.
+            if (st.m_byMove == MD_JUMP || st.m_byMove == MD_JUMP_TRIM) stitch.nStitchKind = 2;
+            if (st.m_byMove == MD_JUMP_TRIM) stitch.nAttrCode = 25;
             if (!collector.Add(x, y, stitch)) return 0;
-            lastX = x;
-            lastY = y;
         }
         if (b < lastSewn && !collector.IsEmpty()) {
             needle = needle >= 19 ? 0 : needle + 1;

@@ -26,6 +26,9 @@ struct PES_STITCH {
     double x = 0.0;
     double y = 0.0;
     BYTE m_byFlag = 0;  // PES_LONG_MOVE when dx or dy used the 12-bit form
+    // MD_JUMP or MD_JUMP_TRIM when a 12-bit form carries the jump or trim bit, read as the PEC
+    // reader reads it; else 0.
+    BYTE m_byMove = 0;
 };
 enum { PES_LONG_MOVE = 4 };
 
@@ -53,9 +56,10 @@ bool g_IsWholePesFile(const std::vector<BYTE>& d);
 bool g_IsWholePecFile(const std::vector<BYTE>& d);
 
 // The blocks as design stitches centred on the design origin, and one palette colour per block
-// that holds stitches (a block without any adds nothing). A 12-bit move is preceded by three jump
-// copies of the stitch before it and is a jump itself; the last stitch of every such block but the last becomes a
-// colour change (needles 1, 2, ..., 19, 0, ...). 1 with both
+// that holds stitches (a block without any adds nothing). A move with the jump bit is a jump, one
+// with the trim bit a jump carrying the trim code; a 12-bit move with neither is a sewn stitch.
+// The last stitch of every such block but the last becomes a colour change (needles 1, 2, ...,
+// 19, 0, ...). 1 with both
 // lists appended; 0 (lists untouched) without stitches or for a design wider than
 // MACHINE_SPAN_MAX.
 int g_ConvertPesBlocks(const CPesBlockList& blocks, CStitchPosList& out, CList<int, int>& palette);

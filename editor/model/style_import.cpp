@@ -447,18 +447,20 @@ void CNrvStyle::AddImportedStitchesByColour(CList<CStitchPos, CStitchPos>& stitc
     const std::vector<CStitchPos> all = ToVector(stitches);
     ColourCycle colour(fileColours, m_nUsedColorCount);
     std::vector<CStitchPos> B;
+    // Objects made in the current colour: a colour change after a trim or moves (nothing left in
+    // B) still gives the next part the next colour.
+    INT_PTR madeBefore = m_listObject.GetCount();
     size_t i = FirstSewn(all);
     while (i < all.size()) {
         const CStitchPos& s = all[i];
         if (s.nFuncCode == 8) {
             ++i;
-            if (B.size() < 2) {
-                B.clear();
-                continue;
-            }
-            TurnBlockIntoObjects(*this, B, colour.current);
+            if (B.size() >= 2) TurnBlockIntoObjects(*this, B, colour.current);
             B.clear();
-            colour.Advance();
+            if (m_listObject.GetCount() > madeBefore) {
+                colour.Advance();
+                madeBefore = m_listObject.GetCount();
+            }
             i = NextNormal(all, i);
             continue;
         }
@@ -493,14 +495,30 @@ void CNrvStyle::AddImportedStitchesBySection(CList<CStitchPos, CStitchPos>& stit
         B.clear();
     };
     // A block reached by a run of moves starts where the file's last move landed, so the moves
-    // stay moves up to the block's first stitch and that stitch keeps the length it had.
+    // stay moves up to the block's first stitch and that stitch keeps the length it had. After a
+    // trim, or moves that end before a colour change, the block's first stitch is sewn from no
+    // landing: the moves reach that stitch's own place.
     bool landingOnly = false;
-    auto startAfterMoves = [&](size_t j) {
-        if (B.empty() && j < all.size() && j > 0 && all[j - 1].nStitchKind == 2) {
+    auto landOn = [&](size_t j) {
+        if (!B.empty() || j >= all.size() || all[j].nFuncCode == 8) return;
+        CStitchPos landing(all[j].x, all[j].y);
+        landing.nStitchKind = 2;
+        landing.nNeedle = all[j].nNeedle;
+        B.push_back(landing);
+        landingOnly = true;
+    };
+    auto startAfterMoves = [&](size_t j, bool afterMoves) {
+        if (!B.empty() || j >= all.size()) return;
+        if (j > 0 && all[j - 1].nStitchKind == 2) {
             B.push_back(all[j - 1]);
             landingOnly = true;
+        } else if (afterMoves) {
+            landOn(j);
         }
     };
+    // Objects made in the current colour: a colour change after a trim or moves (nothing left in
+    // B) still gives the next part the next colour.
+    INT_PTR madeBefore = m_listObject.GetCount();
     size_t i = FirstSewn(all);
     while (i < all.size()) {
         const CStitchPos& s = all[i];
@@ -510,18 +528,22 @@ void CNrvStyle::AddImportedStitchesBySection(CList<CStitchPos, CStitchPos>& stit
             landingOnly = false;
         }
         if (s.nFuncCode == 8) {
+            const bool afterMoves = i > 0 && all[i - 1].nStitchKind == 2;
             ++i;
-            if (B.empty()) continue;
             if (B.size() == 1) {
                 // One stitch still makes an object: the colour change's place ends it.
                 B.emplace_back(s.x, s.y);
-            } else {
+                flush();
+            } else if (!B.empty()) {
                 run = 0;
+                flush();
             }
-            flush();
-            colour.Advance();
+            if (m_listObject.GetCount() > madeBefore) {
+                colour.Advance();
+                madeBefore = m_listObject.GetCount();
+            }
             i = NextNormal(all, i);
-            startAfterMoves(i);
+            startAfterMoves(i, afterMoves);
             continue;
         }
         if (s.nStitchKind == 2) {
@@ -531,8 +553,10 @@ void CNrvStyle::AddImportedStitchesBySection(CList<CStitchPos, CStitchPos>& stit
                 B.insert(B.end(), all.begin() + (long)i, all.begin() + (long)j);
                 run = 0;
             } else {
+                // The thread is cut: the next part starts at its own first stitch, not sewn from
+                // where the moves landed.
                 if (!B.empty()) flush();
-                startAfterMoves(j);
+                landOn(j);
             }
             i = j;
             continue;

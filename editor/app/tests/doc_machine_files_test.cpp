@@ -16,6 +16,7 @@
 #include "globals/resources.h"
 #include "formats/dst_file.h"
 #include "formats/preview/design_head.h"
+#include "formats/preview/stitch_preview.h"
 #include "formats/tests/lzh_test_encoder.h"
 #include "formats/tests/machine_file_reading.h"
 #include "model/nrvstyle.h"
@@ -266,12 +267,19 @@ TEST_F(MachineFiles, DamagedTajimaFilesAreRefused)
         const char* name;
         QByteArray whole;
         int endRecord;  // offset of the end record
+        int flipAt;     // a byte that, flipped to flipTo, stops the reading before the end record
+        int flipTo;
     } cases[] = {
-        {"w.dst", file(512, "LA:", {0x05, 0x00, 0x03, 0x05, 0x00, 0x03, 0xA0, 0x00, 0x03, 0x00, 0x00, 0xF3, 0x1A}), 521},
-        {"w.dsb", file(512, "LA:", {0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x0A, 0x00, 0xF8, 0x00, 0x00, 0x1A}), 521},
-        {"w.dsz", file(512, "LA:", {0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x0A, 0x00, 0x80, 0x00, 0x00, 0x90, 0x1A}), 521},
+        {"w.dst", file(512, "LA:", {0x05, 0x00, 0x03, 0x05, 0x00, 0x03, 0xA0, 0x00, 0x03, 0x00, 0x00, 0xF3, 0x1A}), 521,
+         -1, 0},
+        // DSB: a control byte 0x00 ends the reading; DSZ: a control byte whose key is 0x90.
+        {"w.dsb", file(512, "LA:", {0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x0A, 0x00, 0xF8, 0x00, 0x00, 0x1A}), 521,
+         515, 0x00},
+        {"w.dsz", file(512, "LA:", {0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x0A, 0x00, 0x80, 0x00, 0x00, 0x90, 0x1A}), 521,
+         517, 0x91},
         // A TBF header holds no label this reader knows.
-        {"w.tbf", file(1536, "", {0x0A, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x8F, 0x1A}), 1545},
+        {"w.tbf", file(1536, "", {0x0A, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x8F, 0x1A}), 1545,
+         -1, 0},
     };
     unsigned noise = 12345;
     QByteArray random(8000, '\0');
@@ -287,6 +295,11 @@ TEST_F(MachineFiles, DamagedTajimaFilesAreRefused)
             damaged.push_back(c.whole.left(cut));
         // Without its label a header is no Tajima header.
         if (c.whole.startsWith("LA:")) damaged.push_back(QByteArray(c.whole).replace(0, 3, "   "));
+        if (c.flipAt >= 0) {
+            QByteArray flipped = c.whole;
+            flipped[c.flipAt] = (char)c.flipTo;
+            damaged.push_back(flipped);
+        }
         for (const QByteArray& bytes : damaged) {
             g_DialogSeam().m_shownTexts.clear();
             CNrvEmbDoc doc;
@@ -601,4 +614,163 @@ TEST_F(MachineFiles, DamagedForeignFilesAreRefused)
             EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50834));
         }
     }
+}
+
+namespace {
+
+QByteArray Tajima(const QByteArray& records)
+{
+    QByteArray b(512, ' ');
+    b.replace(0, 3, "LA:");
+    return b + records;
+}
+
+MachineReading ReadSaved(const QString& path)
+{
+    const QByteArray written = ReadAll(path);
+    return machinetest::ReadMachineFile(std::vector<BYTE>(written.begin(), written.end()), "dst");
+}
+
+std::vector<int> ObjectColours(CNrvStyle* s)
+{
+    std::vector<int> v;
+    for (POSITION p = s->m_listObject.GetHeadPosition(); p;)
+        v.push_back(static_cast<CNrvPrimitive*>(s->m_listObject.GetNext(p))->GetColorIndex());
+    return v;
+}
+
+}  // namespace
+
+// A DST of two blocks of 60 stitches of 1 mm with one colour change between them, which follows a
+// trim (three jumps that cancel out), four long jumps, or both. The change reaches the preview's
+// count, the design (two colours) and the DST saved from it, in either import mode.
+TEST_F(MachineFiles, ColourChangeAfterJumpsOrATrimIsKept)
+{
+    const QByteArray trim = Bytes({0x82, 0x41, 0x83, 0x82, 0x82, 0x83, 0x82, 0x41, 0x83});
+    // (-95, -62) and (-95, -63): 81, 27, 9, 3 and 1 digits in all three bytes.
+    const QByteArray jumps = Times(2, {0x95, 0x29, 0x9B, 0x15, 0x29, 0x9B});
+    const QByteArray change = Bytes({0x00, 0x00, 0xC3});
+    const QByteArray still = Bytes({0x00, 0x00, 0x03});
+    struct Case {
+        const char* name;
+        QByteArray between;
+    } cases[] = {
+        {"trim-change-jumps.dst", trim + change + jumps},
+        {"jumps-change.dst", jumps + change + still},
+        {"trim-jumps-change.dst", trim + jumps + change + still},
+        {"stitch-change.dst", change + jumps},
+    };
+    for (const Case& c : cases) for (int recognise : {0, 1}) {
+        const CString path = Write(c.name, Tajima(Times(60, {0x05, 0x00, 0x03}) + c.between +
+                                                  Times(60, {0xA0, 0x00, 0x03}) + Bytes({0x00, 0x00, 0xF3, 0x1A})));
+        CStitchPreview preview;
+        ASSERT_TRUE(preview.Load(path));
+        QImage image;
+        ASSERT_TRUE(preview.Render(120, 120, qRgb(255, 255, 255), image));
+        EXPECT_EQ(preview.ColorChanges(), 1) << c.name << " " << recognise;
+
+        // Both import modes: parts as they are, and parts recognised as objects.
+        CNrvEmbDoc doc;
+        doc.GetStyle()->m_bRecognizeObjects = recognise;
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << c.name << " " << recognise;
+        std::vector<int> colours = ObjectColours(doc.GetStyle());
+        ASSERT_FALSE(colours.empty()) << c.name << " " << recognise;
+        EXPECT_EQ(colours.front(), 0) << c.name << " " << recognise;
+        EXPECT_EQ(colours.back(), 1) << c.name << " " << recognise;
+        CDesignInfo info;
+        CList<int, int> threads;
+        doc.GetStyle()->GetDesignStatistics(info, threads);
+        EXPECT_EQ(info.m_nColorChanges, 1) << c.name << " " << recognise;
+
+        ASSERT_TRUE(doc.OnSaveDocument(C(Path("saved.dst")))) << c.name << " " << recognise;
+        const MachineReading m = ReadSaved(Path("saved.dst"));
+        EXPECT_TRUE(m.ended) << c.name << " " << recognise;
+        EXPECT_EQ(m.colourChanges, 1) << c.name << " " << recognise;
+        EXPECT_EQ(m.trims, 1) << c.name << " " << recognise;
+        EXPECT_GE(m.stitches, 120) << c.name << " " << recognise;
+        // Recognised objects are joined by the links' own moves, the last of them sewn; parts as
+        // they are keep the file's moves as moves.
+        if (!recognise) EXPECT_LE(m.longest, 10.0) << c.name;
+    }
+}
+
+// Eleven letters of eight 1 mm stitches. Between two letters a DSB holds three jumps, the trim E7,
+// a jump, then the next letter's stitch of 5.8 mm (80 18 35); an EXP four small jumps that cancel
+// out, then a plain stitch of 5.8 mm (35 18). Each opens with a trim between every two letters, and
+// its DST sews no stitch longer than 4.6 mm.
+TEST_F(MachineFiles, TrimsBetweenLettersOfDsbAndExpAreKept)
+{
+    QByteArray dsb, exp;
+    for (int letter = 0; letter < 11; ++letter) {
+        if (letter) {
+            dsb += Bytes({0xE1, 0x05, 0x04, 0x81, 0x05, 0x06, 0xE1, 0x05, 0x07, 0xE7, 0x00, 0x00, 0x81, 0x05, 0x05,
+                          0x80, 0x18, 0x35});
+            exp += Bytes({0x80, 0x04, 0xFC, 0xFB, 0x80, 0x04, 0x06, 0x05, 0x80, 0x04, 0xF9, 0xFB, 0x80, 0x04, 0x05, 0x05,
+                          0x35, 0x18});
+        }
+        dsb += Times(letter ? 7 : 8, {0x80, 0x00, 0x0A});
+        exp += Times(letter ? 7 : 8, {0x0A, 0x00});
+    }
+    dsb = Tajima(dsb + Bytes({0xF8, 0x00, 0x00, 0x1A}));
+    for (const auto& [name, bytes] : {std::make_pair("letters.dsb", dsb), std::make_pair("letters.exp", exp)}) {
+        CNrvEmbDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Write(name, bytes))) << name;
+        CDesignInfo info;
+        CList<int, int> threads;
+        doc.GetStyle()->GetDesignStatistics(info, threads);
+        EXPECT_EQ(info.m_nTrims, 10) << name;
+        ASSERT_TRUE(doc.OnSaveDocument(C(Path("letters.dst")))) << name;
+        const MachineReading m = ReadSaved(Path("letters.dst"));
+        EXPECT_TRUE(m.ended) << name;
+        EXPECT_EQ(m.trims, 10) << name;
+        EXPECT_EQ(m.colourChanges, 0) << name;
+        EXPECT_GE(m.stitches, 77) << name;
+        EXPECT_LE(m.longest, 46.0) << name;
+    }
+}
+
+// A PES part with a 12-bit stitch of 7 mm that carries neither the jump nor the trim bit, as in
+// a wide satin column: it stays one sewn stitch, with no trim before it.
+TEST_F(MachineFiles, LongPesStitchStaysSewn)
+{
+    QByteArray s(532, ' ');
+    s.replace(48, 2, Bytes({0, 5}));
+    s += Times(5, {0x0A, 0}) + Bytes({0x80, 0x46, 0x00}) + Times(5, {0x0A, 0}) + Bytes({0xFF, 0});
+    QByteArray b("#PES0001");
+    Put(b, 8, 16, 4);
+    b.resize(16, '\0');
+    CNrvEmbDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(Write("satin.pes", b + s)));
+    CDesignInfo info;
+    CList<int, int> threads;
+    doc.GetStyle()->GetDesignStatistics(info, threads);
+    EXPECT_EQ(info.m_nTrims, 0);
+    ASSERT_TRUE(doc.OnSaveDocument(C(Path("satin.dst"))));
+    const MachineReading m = ReadSaved(Path("satin.dst"));
+    EXPECT_EQ(m.trims, 0);
+    EXPECT_EQ(m.jumps, 0);
+    EXPECT_DOUBLE_EQ(m.longest, 70.0);
+}
+
+// A DSZ trim (00 00 9A) between two groups of three jumps sews nothing: the file opens to the
+// stitches of its twin without the trim record, and saves as the same DST stitches.
+TEST_F(MachineFiles, DszTrimAddsNoStitch)
+{
+    const QByteArray run = Times(6, {0x00, 0x0A, 0x80});
+    const QByteArray jumps = Times(3, {0x00, 0x32, 0x81});
+    const QByteArray end = Bytes({0x00, 0x00, 0x90, 0x1A});
+    std::vector<int> totals, sewn;
+    for (const auto& [name, bytes] :
+         {std::make_pair("trim.dsz", Tajima(run + jumps + Bytes({0x00, 0x00, 0x9A}) + jumps + run + end)),
+          std::make_pair("twin.dsz", Tajima(run + jumps + jumps + run + end))}) {
+        CNrvEmbDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Write(name, bytes))) << name;
+        totals.push_back(doc.GetStyle()->m_nStitchTotal);
+        ASSERT_TRUE(doc.OnSaveDocument(C(Path("out.dst")))) << name;
+        const MachineReading m = ReadSaved(Path("out.dst"));
+        EXPECT_EQ(m.trims, 1) << name;
+        sewn.push_back(m.stitches);
+    }
+    EXPECT_EQ(totals[0], totals[1]);
+    EXPECT_EQ(sewn[0], sewn[1]);
 }

@@ -212,37 +212,24 @@ TajimaStep CDsbRecordDecoder::Next(const BYTE rec[3], int& dx, int& dy, CStitchP
     dx = (c & 0x20) ? -(int)rec[2] : (int)rec[2];
     dy = (c & 0x40) ? -(int)rec[1] : (int)rec[1];
     const bool moved = dx != 0 || dy != 0;
-    const bool afterTrim = m_bAfterTrim;
-    m_bAfterTrim = false;
     auto asJump = [&] {
         if (m_bSequinOn) s.nAttrCode = 30;
         else s.nStitchKind = moved ? 2 : 5;
     };
-    // A plain record without a move is a stitch on the same place, as DST and DSZ read it. The
-    // plain record right after a trim carries the thread to the next part: a move.
-    auto asStitch = [&] {
-        if (afterTrim && moved) s.nStitchKind = 2;
-    };
+    // Bit 3 marks a colour change (0xE8), bit 0 a jump (0xE1). A plain record (0xE0, or both
+    // bits clear), with or without a move, is a stitch, as DST and DSZ read it; the record after
+    // a trim is no different: each is read by its own bytes.
     if (c == 0xE7 && !m_bSequinOn) {
         // The trim: the part ends here.
         s.nStitchKind = 2;
         s.nAttrCode = 25;
-        m_bAfterTrim = true;
     } else if (c == 0x43) {
         s.nFuncCode = m_bSequinOn ? 10 : 9;
         m_bSequinOn = !m_bSequinOn;
-    } else if (c == 0xE8) {
-        s.nFuncCode = 8;
-    } else if (c == 0xE0) {
-        asStitch();
-    } else if (c == 0xE1) {
-        asJump();
     } else if (c & 0x08) {
         s.nFuncCode = 8;
     } else if (c & 0x01) {
         asJump();
-    } else {
-        asStitch();
     }
     if (s.nFuncCode == 8) AdvanceNeedle(m_nNeedle);
     s.nNeedle = (BYTE)m_nNeedle;
@@ -293,7 +280,9 @@ TajimaStep CDszRecordDecoder::Next(const BYTE rec[3], bool final, int& dx, int& 
             s.nFuncCode = 25;
             break;
         case 0x9A:
+            // The trim: the needle stays up, so it sews nothing.
             s.nAttrCode = 25;
+            s.nStitchKind = 2;
             break;
         case 0x9C:
             s.nFuncCode = 13;

@@ -72,7 +72,6 @@ public:
 private:
     int m_nNeedle = 0;
     bool m_bSequinOn = false;
-    bool m_bAfterTrim = false;  // the last record was the trim code E7
 };
 
 class CDszRecordDecoder {

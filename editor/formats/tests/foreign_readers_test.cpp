@@ -99,11 +99,13 @@ std::vector<BYTE> Xxx(int count, long long end, std::initializer_list<int> recor
 TEST(ForeignReaders, Exp)
 {
     EXPECT_EQ(Read(g_ReadExpStream, Bytes({0x80, 0x01, 0x05, 0xFB})), (std::vector<Pt>{{5, 5, 4}}));
-    // The trim: no move, its two bytes skipped; the stitch record after it is the move to the
-    // next part, the one after that a stitch again.
+    // The trim: no move, its two bytes skipped; the record after it is read by its own bytes, a
+    // stitch like any other.
     EXPECT_EQ(Read(g_ReadExpStream, Bytes({0x80, 0x80, 0x12, 0x34})), (std::vector<Pt>{{0, 0, MD_TRIM}}));
+    EXPECT_EQ(Read(g_ReadExpStream, Bytes({0x80, 0x80, 0x12, 0x34, 0x10, 0x80})),
+              (std::vector<Pt>{{0, 0, MD_TRIM}, {16, -128, 0}}));
     EXPECT_EQ(Read(g_ReadExpStream, Bytes({0x0A, 0x00, 0x80, 0x80, 0x00, 0x00, 0x3A, 0x00, 0x0A, 0x00})),
-              (std::vector<Pt>{{10, 0, 0}, {10, 0, MD_TRIM}, {68, 0, 2}, {78, 0, 0}}));
+              (std::vector<Pt>{{10, 0, 0}, {10, 0, MD_TRIM}, {68, 0, 0}, {78, 0, 0}}));
     EXPECT_EQ(Read(g_ReadExpStream, Bytes({0x10, 0x80})), (std::vector<Pt>{{16, -128, 0}}));
     EXPECT_EQ(Read(g_ReadExpStream, Bytes({0x05, 0x03, 0x80, 0x02, 0xFF, 0x01, 0x80, 0x04, 0x01, 0x00, 0x80, 0x06, 0x00,
                                            0x00, 0x80, 0x08})),

@@ -200,10 +200,10 @@ TEST(PesPecReaders, HeadersPointingPastTheEndAndEveryPrefix)
     }
 }
 
-TEST(PesImport, JumpCopiesColourChangesAndPalette)
+TEST(PesImport, JumpAndTrimBitsColourChangesAndPalette)
 {
-    // Three blocks: a first 12-bit move (no copies), a 12-bit move after a colour change (three
-    // jump copies of the colour-change stitch before it), thread indices 1, 130 and 200.
+    // Three blocks, each 12-bit move with the jump bit: a first move, a move after a colour
+    // change; thread indices 1, 130 and 200.
     CPesBlockList blocks;
     ASSERT_EQ(ReadPes(Pes({1, 130, 200}, {0x90, 0x0A, 0x00, 0x0A, 0x00, 0xFE, 0xB0, 0x00, 0x90, 0x64, 0x00, 0x0A,
                                           0x0A, 0xFE, 0xB0, 0x00, 0x05, 0x05, 0xFF, 0x00}),
@@ -217,18 +217,36 @@ TEST(PesImport, JumpCopiesColourChangesAndPalette)
     const int ox = O - 7200, oy = O - 700;
     const CStitchPos change1 = S(ox + 2000, oy, 8, 0, 1, 1);
     EXPECT_EQ(Vec(out), (std::vector<CStitchPos>{
-                            S(ox + 1000, oy, 0, 0, 2),  // a 12-bit move sews nothing
+                            S(ox + 1000, oy, 0, 0, 2),  // a jump sews nothing
                             change1,
-                            S(ox + 2000, oy, 8, 0, 2, 1),
-                            S(ox + 2000, oy, 8, 0, 2, 1),
-                            S(ox + 2000, oy, 8, 0, 2, 1),
-                            S(ox + 12000, oy, 0, 0, 2),
+                            S(ox + 12000, oy, 0, 0, 2),  // one jump, as the PEC import makes it
                             S(ox + 13000, oy + 1000, 8, 0, 1, 2),
                             S(ox + 13500, oy + 1500),
                         }));
     std::vector<int> colours;
     for (POSITION p = palette.GetHeadPosition(); p;) colours.push_back(palette.GetNext(p));
     EXPECT_EQ(colours, (std::vector<int>{(int)RGB(14, 31, 124), (int)RGB(0, 0, 0), (int)RGB(237, 23, 31)}));
+
+    // The trim bit (0x20) ends the part: a jump with the trim code. A 12-bit move without either
+    // bit is a long sewn stitch (7 mm, a wide satin column), with no jumps before it; the dy byte
+    // decides as in PEC.
+    blocks.clear();
+    ASSERT_EQ(ReadPes(Pes({1}, {0x0A, 0x00, 0xA0, 0x50, 0x00, 0x0A, 0x00, 0x80, 0x46, 0x00, 0x90, 0x05, 0x80, 0x03,
+                                0xFF, 0x00}),
+                      blocks),
+              1);
+    out.RemoveAll();
+    palette.RemoveAll();
+    ASSERT_EQ(g_ConvertPesBlocks(blocks, out, palette), 1);
+    const std::vector<CStitchPos> t = Vec(out);
+    ASSERT_EQ(t.size(), 5u);
+    const int kinds[5] = {1, 2, 1, 1, 2}, attrs[5] = {0, 25, 0, 0, 0};
+    for (size_t i = 0; i < t.size(); ++i) {
+        EXPECT_EQ(t[i].nStitchKind, kinds[i]) << i;
+        EXPECT_EQ(t[i].nAttrCode, attrs[i]) << i;
+        EXPECT_EQ(t[i].nFuncCode, 0) << i;
+    }
+    EXPECT_EQ(t[3].x - t[2].x, 7000);
 
     // Needles run 1..19, then 0.
     CPesBlockList many(22);

@@ -139,14 +139,14 @@ TEST(DsbReader, ControlBytes)
     EXPECT_EQ(v[3].nAttrCode, 30);
     EXPECT_EQ(v[3].nStitchKind, 1);
     EXPECT_EQ(v[5].nStitchKind, 5);
-    // The trim E7 ends a part: a jump with the trim code; the plain record after it is the move to
-    // the next part, the one after that a stitch again. Inside a sequin section E7 is a drop.
+    // The trim E7 ends a part: a jump with the trim code; the plain record after it is read by its
+    // own bytes, a stitch of 5.8 mm. Inside a sequin section E7 is a drop.
     const std::vector<CStitchPos> t = Read(g_ReadDsbData, File({0xE0, 0, 0, 0xE7, 0, 0, 0x80, 0, 0x3A, 0x80, 0, 0x0A,
                                                                 0x43, 0, 0, 0xE7, 0, 0, 0x00, 0, 0}));
     ASSERT_EQ(t.size(), 6u);
     EXPECT_EQ(t[1].nStitchKind, 2);
     EXPECT_EQ(t[1].nAttrCode, 25);
-    EXPECT_EQ(t[2].nStitchKind, 2);
+    EXPECT_EQ(t[2].nStitchKind, 1);
     EXPECT_EQ(t[2].x - t[1].x, 5800);
     EXPECT_EQ(t[3].nStitchKind, 1);
     EXPECT_EQ(t[5].nAttrCode, 30);
@@ -162,7 +162,7 @@ TEST(DszReader, ControlBytes)
     ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x85}), 8, 0, 1);      // 0x85..0x8F: colour change
     ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x92}), 8, 0, 1);
     ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x96}), 25, 0, 1);
-    ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x9A}), 0, 25, 1);
+    ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x9A}), 0, 25, 2);  // the trim sews nothing
     ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x9C}), 13, 0, 1);     // our sequin on reads as this
     ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x94}), 9, 0, 1);
     ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x9E}), 10, 0, 1);

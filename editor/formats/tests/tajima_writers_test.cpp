@@ -5,6 +5,7 @@
 
 #include "formats/dsb_dsz_tbf.h"
 #include "formats/dst_file.h"
+#include "formats/machine_stitches.h"
 #include "formats/tajima_header.h"
 #include "formats/tests/machine_test_support.h"
 #include "formats/preview/design_head.h"
@@ -205,4 +206,28 @@ TEST(TajimaWriters, HeaderFromStatistics)
     EXPECT_EQ(h.m_nBottom, 0);
     EXPECT_EQ(h.m_nEndX, -13);
     EXPECT_EQ(h.m_nEndY, 1);
+}
+// A trim followed by a short move, one followed by a long one and one at the design's end, as
+// the export writes them: each trim gets three jumps that each move at least a step, out and back
+// where the way is too short to share (a jump record that does not move reads as a sequin drop).
+TEST(TajimaWriters, EveryTrimJumpMoves)
+{
+    CStitchPosList l = List({S(O, O), S(O + 1000, O, 0, 25), S(O + 1300, O), S(O + 2300, O), S(O + 11700, O, 0, 25),
+                             S(O + 21100, O), S(O + 22100, O, 0, 25)});
+    g_AddTrimJumps(l, 3);
+    const std::vector<BYTE> out = Write(g_WriteDstData, l);
+    EXPECT_EQ(std::vector<BYTE>(out.begin() + 512, out.end()),
+              (std::vector<BYTE>{
+                  0x00, 0x00, 0x03,                                      // the first stitch
+                  0x05, 0x00, 0x03,                                      // the trim: +10 = 9 + 1
+                  0x01, 0x00, 0x83, 0x02, 0x00, 0x83, 0x01, 0x00, 0x83,  // +1, -1, +1
+                  0x02, 0x01, 0x03,                                      // +2 = 3 - 1
+                  0x05, 0x00, 0x03,                                      // +10
+                  0x05, 0x01, 0x07,                                      // the trim: +94 = 81 + 9 + 3 + 1
+                  0x00, 0x06, 0x83, 0x02, 0x06, 0x83, 0x00, 0x06, 0x83,  // +24, +23 and +24 of 94
+                  0x02, 0x06, 0x03,                                      // +23 = 27 - 3 - 1
+                  0x05, 0x00, 0x03,                                      // the last trim
+                  0x01, 0x00, 0x83, 0x02, 0x00, 0x83, 0x01, 0x00, 0x83,  // +1, -1, +1
+                  0x00, 0x00, 0xF3, 0x1A,
+              }));
 }
