@@ -82,10 +82,12 @@ CELL_PICTURE g_ReadStitchPicture(const QString& path, QSize area, unsigned backg
     out.info.dHeight = (e.maxY - e.minY) / 10.0;
     out.info.dWidth = (e.maxX - e.minX) / 10.0;
     if (!stitches.CanDraw()) return out;
+    // Colours as a native design counts them: the first thread and one more per colour change.
     if (drawPicture) {
         if (!stitches.Render(area.width(), area.height(), background, out.image)) return out;
-        out.info.nColors = stitches.ColorChanges();
+        out.info.nColors = stitches.ColorChanges() + 1;
     } else {
+        out.info.nColors = 1;
         for (const STITCH_POINT& p : stitches.Points())
             if (p.kind == STITCH_KIND_COLOR_CHANGE) ++out.info.nColors;
     }

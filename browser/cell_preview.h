@@ -53,8 +53,8 @@ struct CELL_PICTURE {
 CELL_PICTURE g_ReadNvdPicture(const QString& path, QSize area, bool enlarge);
 
 // The stitches drawn into a picture of `area` on `background`. The counts come only with a
-// drawing (without `drawPicture` they are counted all the same); the size comes from the
-// extents in 0.1 mm.
+// drawing (without `drawPicture` they are counted all the same): every record, and the colours
+// (colour changes + 1); the size comes from the extents in 0.1 mm.
 CELL_PICTURE g_ReadStitchPicture(const QString& path, QSize area, unsigned background, bool drawPicture = true);
 
 // One status of a file as a cell uses it, read by a single stat without time-zone work (a

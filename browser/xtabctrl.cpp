@@ -357,10 +357,10 @@ void CXTabCtrl::ReadAttributes(const QString& path)
     }
     switch (g_PreviewKindOf(path)) {
     case PREVIEW_STITCH: {
-        // The stitch attributes: counted without drawing, colours as changes + 1.
+        // The stitch attributes, counted without drawing.
         const CELL_PICTURE picture = g_ReadStitchPicture(path, QSize(), qRgb(255, 255, 255), false);
         if (picture.info.nStitches > 0) {
-            m_nColors = picture.info.nColors + 1;
+            m_nColors = picture.info.nColors;
             m_nStitches = picture.info.nStitches;
             m_dHeight = picture.info.dHeight;
             m_dWidth = picture.info.dWidth;

@@ -400,10 +400,35 @@ TEST_F(ViewTest, ThreeColourDstIsDrawnGreenBlueRedWithTwoChanges)
     EXPECT_GT(red, 20);
     EXPECT_EQ(other, 0);
     const PREVIEW_INFO info = m_view->CellInfo(0);
-    EXPECT_EQ(info.nColors, 2);
+    EXPECT_EQ(info.nColors, 3);
     EXPECT_EQ(info.nStitches, 18);
     EXPECT_DOUBLE_EQ(info.dHeight, 4.5);
     EXPECT_DOUBLE_EQ(info.dWidth, 8.1);  // from the first point at x 9, not from 0
+}
+
+// "C:" reads the colours for every kind of file: a machine file's colour changes and its first
+// thread, a native design the colours it stored.
+TEST_F(ViewTest, TheColourLineCountsThreadColoursForEveryKind)
+{
+    std::vector<std::array<unsigned char, 3>> one;
+    for (int i = 0; i < 4; ++i) one.push_back({0x20, 0x00, 0x03});
+    Write("one.dst", DstFile(one));
+    Write("three.dst", ThreeColourDst());
+    Write("two.nvd", DesignHead(101, QuadrantThumbnail(), 10, 2, 5000, 7000));
+    MakeView();
+    m_view->OnFolderChanged(Folder());
+    Grab();
+    const struct {
+        const char* name;
+        const char* line;
+    } cases[] = {{"one.dst", "C: 1"}, {"three.dst", "C: 3"}, {"two.nvd", "C: 2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int cell = (int)m_view->FileNames().indexOf(QString::fromLatin1(c.name));
+        ASSERT_GE(cell, 0);
+        const QStringList lines = CVistrelView::InfoLines(c.name, QString(), m_view->CellInfo(cell), QString());
+        EXPECT_EQ(lines[3], QString::fromLatin1(c.line));
+    }
 }
 
 TEST_F(ViewTest, RepaintAndScrollBackComeFromTheCacheAndAChangedFileIsReadAgain)

@@ -236,6 +236,8 @@ CPreviewFileDialog::CPreviewFileDialog(BOOL bOpen, const CString& defExt, const 
     m_labelDamaged->hide();
     column->addWidget(m_labelDamaged);
     column->addStretch();
+    // A wider dialog widens the file list, not the panel.
+    panel->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addWidget(panel, 0, grid->columnCount(), grid->rowCount(), 1);
 

@@ -11,8 +11,10 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSplitter>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
@@ -52,8 +54,11 @@ public:
 
 // Keeps a file dialog's names whole: the name, size and date columns take the width their texts
 // need, the type column what is left (a registered type's long description gives way first), and
-// the dialog widens, as far as the screen allows, until every column has room. The list fills
-// after the dialog shows, so it is fitted again whenever a folder's entries arrive.
+// the dialog widens, as far as the screen allows, until every column has room; when the screen
+// holds no wider dialog, the places beside the list give up room, and then the type column stays
+// out until there is room for it. The list fills after the dialog shows and its sizes and dates
+// come later still, so it is fitted again whenever a folder's entries arrive or a column grows to
+// its texts.
 class FileColumnsKeeper : public QObject {
 public:
     explicit FileColumnsKeeper(QFileDialog* dialog) : QObject(dialog), m_pDialog(dialog)
@@ -62,40 +67,89 @@ public:
     }
     bool eventFilter(QObject*, QEvent* event) override
     {
+        if (event->type() == QEvent::Resize) {
+            // The dialog's layout has placed the list by now.
+            GiveListRoom();
+            return false;
+        }
         if (event->type() != QEvent::Show) return false;
         // The dialog makes its list when it first shows.
         if (!m_bFollowing)
             if (auto* model = m_pDialog->findChild<QFileSystemModel*>()) {
                 m_bFollowing = true;
-                connect(model, &QFileSystemModel::directoryLoaded, this, [this] {
-                    if (m_pDialog->isVisible()) Fit(m_pDialog);
-                });
+                connect(model, &QFileSystemModel::directoryLoaded, this, [this] { FitLater(); });
+                if (auto* tree = m_pDialog->findChild<QTreeView*>(); tree && tree->header())
+                    connect(tree->header(), &QHeaderView::sectionResized, this, [this](int column) {
+                        if (column != kType) FitLater();
+                    });
             }
-        Fit(m_pDialog);
+        Fit();
         return false;
-    }
-    static void Fit(QFileDialog* dialog)
-    {
-        auto* tree = dialog->findChild<QTreeView*>();
-        if (!tree || !tree->header()) return;
-        QHeaderView* header = tree->header();
-        constexpr int kType = 2;
-        int need = 0;
-        for (int c = 0; c < header->count(); ++c) {
-            if (header->isSectionHidden(c)) continue;
-            header->setSectionResizeMode(c, c == kType ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
-            need += std::max(header->sectionSizeHint(c), static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(c));
-        }
-        header->setStretchLastSection(false);
-        int missing = need - tree->viewport()->width();
-        if (const QScreen* screen = dialog->screen())
-            missing = std::min(missing, screen->availableGeometry().width() - dialog->frameGeometry().width());
-        if (missing > 0) dialog->resize(dialog->width() + missing, dialog->height());
     }
 
 private:
+    static constexpr int kType = 2;
+
+    void FitLater()
+    {
+        if (m_bFitPending) return;
+        m_bFitPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_bFitPending = false;
+            if (m_pDialog->isVisible()) Fit();
+        });
+    }
+    void Fit()
+    {
+        auto* tree = m_pDialog->findChild<QTreeView*>();
+        if (!tree || !tree->header()) return;
+        QHeaderView* header = tree->header();
+        // need: every column whole; required: the type column at its narrowest.
+        int need = 0, required = 0;
+        for (int c = 0; c < header->count(); ++c) {
+            // The type column counts even while it is out for want of room.
+            if (c != kType && header->isSectionHidden(c)) continue;
+            header->setSectionResizeMode(c, c == kType ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+            const int width =
+                std::max(header->sectionSizeHint(c), static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(c));
+            need += width;
+            required += c == kType ? header->minimumSectionSize() : width;
+        }
+        header->setStretchLastSection(false);
+        m_nRequired = required;
+        int missing = need - tree->viewport()->width();
+        if (const QScreen* screen = m_pDialog->screen())
+            missing = std::min(missing, screen->availableGeometry().width() - m_pDialog->frameGeometry().width());
+        if (missing > 0) m_pDialog->resize(m_pDialog->width() + missing, m_pDialog->height());
+        GiveListRoom();
+    }
+    void GiveListRoom()
+    {
+        auto* tree = m_pDialog->findChild<QTreeView*>();
+        if (!tree || !tree->header() || !tree->isVisible()) return;
+        int shortfall = m_nRequired - tree->viewport()->width();
+        auto* splitter = m_pDialog->findChild<QSplitter*>(QStringLiteral("splitter"));
+        if (shortfall > 0 && splitter && splitter->count() == 2) {
+            QList<int> sizes = splitter->sizes();
+            constexpr int kPlacesLeft = 60;
+            const int give = std::min(shortfall, sizes[0] - kPlacesLeft);
+            if (give > 0) {
+                sizes[0] -= give;
+                sizes[1] += give;
+                splitter->setSizes(sizes);
+                shortfall = m_nRequired - tree->viewport()->width();
+            }
+        }
+        // Still short: the type column, the one least needed, stays out until there is room.
+        QHeaderView* header = tree->header();
+        const bool hide = shortfall > 0;
+        if (header->isSectionHidden(kType) != hide) header->setSectionHidden(kType, hide);
+    }
+
     QFileDialog* m_pDialog;
     bool m_bFollowing = false;
+    bool m_bFitPending = false;
+    int m_nRequired = 0;
 };
 
 }  // namespace

@@ -20,8 +20,9 @@ class QWidget;
 // How a design came into its document.
 enum NRV_LOAD_KIND { LOAD_NEW = 100, LOAD_STITCH_FILE = 101, LOAD_NATIVE = 102, LOAD_VECTOR_FILE = 103 };
 
-// The six fields of the position and size bar: lengths and centre in hundredths of the display
-// unit (centre y upwards), scales in hundredths of a percent.
+// The six fields of the position and size bar (centre y upwards, scales in hundredths of a
+// percent). A selection's geometry comes in hundredths of a millimetre and becomes the bar's base
+// size; the live values of a change under way (bLive 1) come in hundredths of the shown unit.
 struct SIZE_BAR_VALUES {
     int nHeight = 0;
     int nWidth = 0;
@@ -29,6 +30,7 @@ struct SIZE_BAR_VALUES {
     int nScaleW = 10000;
     int nCentreX = 0;
     int nCentreY = 0;
+    int bLive = 0;
 };
 
 class CFrameServices {

@@ -129,8 +129,9 @@ RECT CNrvStyle::AutoWrapSelection(RECT& out)
     auto* atom = new UNREDO_ATOM;
     CNrvPrimitive* prev = nullptr;
     for (CNrvPrimitive* obj : made) {
+        // The first band goes in at the stitch cursor, as an insert does, and stays selected; the
+        // others follow it in the chain.
         InsertObjectAfter(prev, obj);
-        obj->SetSelected(0);
         UniteFull(out, obj);
         atom->listObject.AddTail(obj);
         prev = obj;

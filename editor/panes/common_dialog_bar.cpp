@@ -162,7 +162,7 @@ void CCommonDialogBar::SetValues(int height, int width, int scaleH, int scaleW, 
 
 void CCommonDialogBar::SetValues(const SIZE_BAR_VALUES& v)
 {
-    if (v.nScaleH == 10000 && v.nScaleW == 10000) {
+    if (!v.bLive) {
         // A selection's geometry comes in hundredths of a millimetre, whatever the shown unit.
         EnableFields(TRUE);
         SetSelectionGeometry(v.nHeight, v.nWidth, v.nCentreX, v.nCentreY);

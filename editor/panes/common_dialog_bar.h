@@ -26,9 +26,8 @@ public:
     void SetSelectionGeometry(int height, int width, int centreX, int centreY);
     // Values in hundredths of the shown unit (scales of a percent): the fields that differ.
     void SetValues(int height, int width, int scaleH, int scaleW, int centreX, int centreY);
-    // What the design view hands the frame: full scales are a selection's geometry in
-    // hundredths of a millimetre (shown and enabled), others the live values of a change under
-    // way in the shown unit.
+    // What the design view hands the frame: a selection's geometry in hundredths of a millimetre
+    // (shown and enabled), or the live values of a change under way in the shown unit.
     void SetValues(const SIZE_BAR_VALUES& v);
     void GetSelectionGeometry(int& height, int& width, int& centreX, int& centreY) const;
     void GetSelectionGeometry(SIZE_BAR_VALUES& v) const;

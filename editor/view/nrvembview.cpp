@@ -110,6 +110,7 @@ void CNrvEmbView::InsertPictureFile(const CString& path)
     RECT rc;
     style->InsertImageFile(rc, path);
     QApplication::restoreOverrideCursor();
+    SetObjectListDesign();
     SelectSelectionTool();
     RECT px;
     ScaleDesignRect(m_dScale, rc, px);

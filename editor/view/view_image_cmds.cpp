@@ -132,13 +132,40 @@ void OnPhotoStitch(CNrvEmbView* view)
     QApplication::restoreOverrideCursor();
 }
 
+// The picture types of the capture dialog's format list, in its order, then PCX as the picture
+// save dialog offers it.
+constexpr int kCaptureTypes[] = {1000, 1005, 1006, 1001, 1004, 1002};
+
+// The save dialog of a capture opens on the format chosen in the capture dialog, and a name typed
+// without an extension is written in the type the save dialog shows.
+BOOL AskCapturePath(int format, CString& path)
+{
+    const int count = (int)(sizeof kCaptureTypes / sizeof kCaptureTypes[0]);
+    if (format < 0 || format >= count) format = 0;
+    NRV_FILE_DIALOG req;
+    req.bOpen = FALSE;
+    for (int t : kCaptureTypes) req.strFilter += g_GetFileTypeFilter(t, 0) + L"|";
+    req.strFilter += L"|";
+    req.strDefExt = g_GetFileTypeExt(kCaptureTypes[format]);
+    req.nFilterIndex = format + 1;
+    req.strFolder = FolderOr(g_strSaveFileImagePath);
+    int index = req.nFilterIndex;
+    if (!g_DialogSeam().FileDialog(req, path, index)) return FALSE;
+    if (QFileInfo(Q(path)).suffix().isEmpty()) {
+        const int chosen = index >= 1 && index <= count ? index - 1 : format;
+        path += CString(L".") + g_GetFileTypeExt(kCaptureTypes[chosen]);
+    }
+    return TRUE;
+}
+
 void OnCaptureDesign(CNrvEmbView* view)
 {
     view->OnKeyDown(VK_ESCAPE, 1, 0);
-    QVariantMap values{{QStringLiteral("m_nRange"), 0}, {QStringLiteral("m_bBackground"), 0}};
+    QVariantMap values{{QStringLiteral("m_nRange"), 0}, {QStringLiteral("m_bBackground"), 0},
+                       {QStringLiteral("m_nFormat"), 1}};
     if (g_DialogSeam().DoModal("CDesignCaptureDlg", values, view) != IDOK) return;
     CString path;
-    if (!AskPictureSavePath(path)) return;
+    if (!AskCapturePath(values.value(QStringLiteral("m_nFormat")).toInt(), path)) return;
     g_strSaveFileImagePath = path;
     const int background = values.value(QStringLiteral("m_bBackground")).toInt();
     const int written = values.value(QStringLiteral("m_nRange")).toInt() == 1

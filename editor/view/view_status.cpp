@@ -354,6 +354,7 @@ void CNrvEmbView::ShowRectInSizeBar(const RECT& rc)
     const double cx = (rc.left + rc.right) / 2.0, cy = (rc.top + rc.bottom) / 2.0;
     const int metricW = g_FloatToInt(w / 10), metricH = g_FloatToInt(h / 10);
     SIZE_BAR_VALUES v;
+    v.bLive = 1;
     if (g_bUseInchSize) {
         v.nWidth = g_FloatToInt(metricW / 25.4);
         v.nHeight = g_FloatToInt(metricH / 25.4);

@@ -26,6 +26,8 @@
 #include "globals/settings.h"
 #include "image/scan_backend.h"
 #include "model/nrvstyle.h"
+#include "panes/primitivelist_bar.h"
+#include "panes/primitivelist_view.h"
 #include "primitives/nrvprimitive.h"
 #include "view/nrvembview.h"
 
@@ -122,6 +124,23 @@ TEST_F(FrameCommand, FirstPageOfAFeedIsSavedAndInsertedAndAScanAgainReplacesIt)
     EXPECT_EQ(Scan().acquired, 0);
     EXPECT_EQ(g_DialogSeam().m_shownTexts, (std::vector<CString>{g_LoadResString(50855)}));
     EXPECT_EQ(Pictures(), 2);
+}
+
+// The object list, open beside the design, shows the scanned picture as soon as it is inserted.
+TEST_F(FrameCommand, AScannedPictureStandsInTheOpenObjectListAtOnce)
+{
+    m_scanner.devices = {L"fake:flatbed"};
+    m_scanner.pages = {QSize(30, 20)};
+    CMainFrame* frame = theApp.GetMainFrame();
+    frame->show();
+    if (!CMainFrame::IsBarVisible(frame->m_wndPrimitivelistBar)) theApp.GetCommands()->TriggerCommand(33005);
+    ASSERT_TRUE(frame->m_wndPrimitivelistBar->isVisible());
+    CPrimitivelistView* list = frame->m_wndPrimitivelistBar->GetView();
+    ASSERT_EQ(list->m_listObjects.GetCount(), 0);
+    EXPECT_EQ(Scan().acquired, 1);
+    ASSERT_EQ(Pictures(), 1);
+    EXPECT_EQ(list->GetStyle(), frame->GetActiveEmbView()->GetStyle());
+    EXPECT_EQ(list->m_listObjects.GetCount(), 1);
 }
 
 TEST_F(FrameCommand, WithoutAScannerTheMessageShowsAndNothingIsInserted)

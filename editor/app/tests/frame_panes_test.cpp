@@ -22,13 +22,17 @@
 #include "app/nrvembapp.h"
 #include "app/tests/started_frame.h"
 #include "app/nrvembdoc.h"
+#include "controls/general_edit.h"
+#include "globals/settings.h"
 #include "globals/command_registry.h"
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "model/nrvstyle.h"
 #include "app/childfrm.h"
 #include "panes/color_palette_bar.h"
+#include "panes/common_dialog_bar.h"
 #include "panes/ruler_bar.h"
+#include "primitives/run_object.h"
 #include "primitives/guide_line.h"
 #include "records/draw_para.h"
 #include "records/unit_conversions.h"
@@ -199,6 +203,54 @@ TEST_F(FramePanes, TheRulerCornerIsOneToOneAndGuideLinesComeOutOfTheRuler)
     g_ClientToDesign(dp, POINT{70, 150}, at);
     EXPECT_EQ(line->GetY(), at.y);
     EXPECT_EQ(top->GetNewGuideLine(), nullptr);
+}
+
+// With inch units the size bar follows a selection dragged with the select tool in inches, the
+// unit it shows the selection in at rest.
+TEST_F(FramePanes, ADraggedSelectionShowsItsLiveSizeAndCentreInInches)
+{
+    struct InchGuard {
+        int saved = g_bUseInchSize;
+        ~InchGuard() { g_bUseInchSize = saved; }
+    } guard;
+    g_bUseInchSize = 1;
+    F()->resize(1000, 800);
+    F()->show();
+    QCoreApplication::processEvents();
+    QWidget* client = m_view->viewport();
+    const QPoint c = client->rect().center();
+    CClientDC dc(m_view);
+    DRAW_PARA dp;
+    m_view->PrepareDrawPara(&dp, &dc, 1, 0);
+    CTPoint at;
+    g_ClientToDesign(dp, POINT{c.x(), c.y()}, at);
+    // A run around a 1 x 2 inch box at the window's centre, selected as a drawn object is.
+    CNrvStyle* style = m_view->GetStyle();
+    CList<CTPoint, CTPoint> pts;
+    for (CPoint p : {CPoint(-12700, -25400), CPoint(12700, -25400), CPoint(12700, 25400), CPoint(-12700, 25400)})
+        pts.AddTail(CTPoint(at.x + p.x, at.y + p.y));
+    RECT drawn;
+    style->InsertObject(&drawn, new CNrvPRun(style, pts, RUN_KIND_RUN, 1), 0);
+    style->UpdateSelectionRect();
+    m_view->SelectSelectionTool();
+    SELECTION_SIZE_INFO info{};
+    style->GetSelectionSizeInfo(info);
+    ASSERT_NEAR(info.nWidth, 2540, 30);
+
+    const QPoint to = c + QPoint(40, 30);
+    CTPoint moved;
+    g_ClientToDesign(dp, POINT{to.x(), to.y()}, moved);
+    QTest::mousePress(client, Qt::LeftButton, Qt::NoModifier, c);
+    QTest::mouseMove(client, c + QPoint(20, 10));
+    QTest::mouseMove(client, to);
+    CCommonDialogBar* bar = F()->m_wndCommonBar;
+    auto shown = [bar](int id) { return bar->GetField(id)->text().toDouble(); };
+    EXPECT_NEAR(shown(CCommonDialogBar::IDC_WIDTH), info.nWidth / 2540.0, 0.011);
+    EXPECT_NEAR(shown(CCommonDialogBar::IDC_HEIGHT), info.nHeight / 2540.0, 0.011);
+    // The centre moves with the pointer (design y grows downwards, the bar's upwards).
+    EXPECT_NEAR(shown(CCommonDialogBar::IDC_CENTRE_X), (info.nCentreX + (moved.x - at.x) / 10.0) / 2540.0, 0.011);
+    EXPECT_NEAR(shown(CCommonDialogBar::IDC_CENTRE_Y), (info.nCentreY - (moved.y - at.y) / 10.0) / 2540.0, 0.011);
+    QTest::mouseRelease(client, Qt::LeftButton, Qt::NoModifier, to);
 }
 
 }  // namespace

@@ -88,11 +88,13 @@ bool CMachineParaDlg::OnSave()
 {
     if (g_DialogSeam().MessageBox(g_LoadResString(50821), MB_OKCANCEL) != IDOK) return false;
     ReadEdits();
-    // Values that OK would refuse never become the default of new designs.
-    if (m_dMachMinStitch > m_dMachMaxStitch || m_dMachMaxJump > m_dMachMaxStitch) return false;
-    return CNrvStyle::SaveMachineSettings(m_bMachOutputTrim, m_nMachJumpTrim, m_bMachReturnStart,
-                                          g_FloatToInt(m_dMachMaxStitch * 100), g_FloatToInt(m_dMachMinStitch * 100),
-                                          g_FloatToInt(m_dMachMaxJump * 100));
+    // Saved as shown: the rules OK keeps do not hold here.
+    const bool saved = CNrvStyle::SaveMachineSettings(m_bMachOutputTrim, m_nMachJumpTrim, m_bMachReturnStart,
+                                                      g_FloatToInt(m_dMachMaxStitch * 100),
+                                                      g_FloatToInt(m_dMachMinStitch * 100),
+                                                      g_FloatToInt(m_dMachMaxJump * 100));
+    if (!saved) g_DialogSeam().MessageBox(g_LoadResString(50855), MB_ICONEXCLAMATION);
+    return saved;
 }
 
 // ---- Print options ------------------------------------------------------------------------------

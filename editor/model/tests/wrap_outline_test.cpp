@@ -126,7 +126,8 @@ TEST(AutoWrap, ComplexFillWithTwoHolesGivesThreeBandsAfterTheCursor)
         auto* band = dynamic_cast<CNrvPCentric*>(s.FindObject(order[i]));
         ASSERT_NE(band, nullptr) << i;
         EXPECT_FALSE(old.count(band));
-        EXPECT_FALSE(band->IsSelected());
+        // The first band, inserted at the stitch cursor, is the selection afterwards.
+        EXPECT_EQ(band->IsSelected(), i == 2) << i;
         EXPECT_TRUE(band->IsClosed());
         CStitchFillType f;
         band->GetFillType(f);

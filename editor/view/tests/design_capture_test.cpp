@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QImageReader>
 #include <QRadioButton>
 
 #include "dialogs/design_capture_dlg.h"
@@ -14,8 +15,9 @@ namespace {
 
 class CaptureRoute : public OutputRoute {
 protected:
-    // Runs 33216; act works the dialog, then the save dialog is answered with path when ok is set.
-    void Capture(const QString& path, std::function<void(QDialog*)> act, bool ok = true)
+    // Runs 33216; act works the dialog, then the save dialog is answered with path (and the file
+    // type numbered filterIndex) when ok is set.
+    void Capture(const QString& path, std::function<void(QDialog*)> act, bool ok = true, int filterIndex = 1)
     {
         Seam().SetScripted(false);
         m_reached = false;
@@ -27,17 +29,22 @@ protected:
             // The save dialog after it is answered from the script.
             Seam().SetScripted(true);
             if (ok) {
-                AnswerFile(path);
+                Seam().m_fileAnswers.push_back({TRUE, C(path), filterIndex});
                 ::Click(dlg, 1);
             } else {
                 ::Click(dlg, 2);
             }
         });
         EXPECT_TRUE(Run(33216));
+        // What the save dialog was asked and what was said, before the script is reset.
+        m_requests = Seam().m_fileRequests;
+        m_shown = Seam().m_shownTexts;
         Seam().SetScripted(true);
         EXPECT_TRUE(m_reached);
     }
     bool m_reached = false;
+    std::vector<NRV_FILE_DIALOG> m_requests;
+    std::vector<CString> m_shown;
 };
 
 }  // namespace
@@ -80,4 +87,31 @@ TEST_F(CaptureRoute, CancelAsksForNoFile)
     Stitched(10);
     Capture(QString(), [](QDialog*) {}, false);
     EXPECT_TRUE(Seam().m_fileRequests.empty());
+}
+
+// The format chosen in the capture dialog is the one written: the save dialog opens on that file
+// type, and a name typed without an extension is written in it.
+TEST_F(CaptureRoute, TheFormatChosenInTheDialogIsTheOneWritten)
+{
+    Stitched(40);
+    Stitched(40, O, O + 500);
+    const struct {
+        int format;  // -1: the format the dialog opens with
+        const char* typed;
+        int filterIndex;
+        const char* ext;
+        QByteArray written;
+    } cases[] = {{-1, "shot", 2, "JPG", "jpeg"}, {2, "flat", 3, "PNG", "png"}, {0, "plain", 1, "BMP", "bmp"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Capture(Path(QString::fromLatin1(c.typed)), [&c](QDialog* dlg) {
+            if (c.format >= 0) Child<QComboBox>(dlg, 4314)->setCurrentIndex(c.format);
+        }, true, c.filterIndex);
+        ASSERT_EQ(m_requests.size(), 1u);
+        EXPECT_EQ(m_requests[0].nFilterIndex, c.filterIndex);
+        EXPECT_EQ(m_requests[0].strDefExt, CString::FromUtf8(c.ext));
+        const QString file = Path(QString::fromLatin1(c.typed) + QLatin1Char('.') + QString::fromLatin1(c.ext));
+        EXPECT_EQ(QImageReader(file).format(), c.written);
+        EXPECT_TRUE(m_shown.empty()) << (m_shown.empty() ? std::string() : m_shown[0].ToUtf8());
+    }
 }

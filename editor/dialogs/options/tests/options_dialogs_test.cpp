@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,19 +116,20 @@ TEST(OptionDialogs, MachineSaveWritesTheNewDesignDefaults)
     EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50821));
     EXPECT_TRUE(folder.Machine().isEmpty());
 
-    // Values OK would refuse are not saved either.
-    Retype(d.get(), 4031, QStringLiteral("12.5"));  // pulled to 12.1: not above the longest
+    // Values OK would refuse are saved as shown once the user confirmed.
+    Retype(d.get(), 4031, QStringLiteral("12.5"));  // pulled to 12.1
     Retype(d.get(), 4032, QStringLiteral("10.0"));
     Retype(d.get(), 4029, QStringLiteral("9.0"));
+    g_DialogSeam().m_shownTexts.clear();
     g_DialogSeam().m_answers = {IDOK};
     Click(d.get(), 4033);
-    EXPECT_TRUE(folder.Machine().isEmpty());
+    EXPECT_EQ(folder.Machine(), Ints({0, 1, 4, 0, 900, 1210, 1000}));
+    EXPECT_EQ(g_DialogSeam().m_shownTexts, std::vector<CString>{g_LoadResString(50821)});
 
     Retype(d.get(), 4029, QStringLiteral("12.1"));
     Retype(d.get(), 4031, QStringLiteral("0.3"));
     g_DialogSeam().m_answers = {IDOK};
     Click(d.get(), 4033);
-    g_DialogSeam().SetScripted(false);
     EXPECT_EQ(folder.Machine(), Ints({0, 1, 4, 0, 1210, 30, 1000}));
 
     CNrvStyle s;
@@ -137,6 +139,20 @@ TEST(OptionDialogs, MachineSaveWritesTheNewDesignDefaults)
     EXPECT_EQ(s.m_nMachMaxStitch, 1210);
     EXPECT_EQ(s.m_nMachMinStitch, 30);
     EXPECT_EQ(s.m_nMachMaxJump, 1000);
+
+    // A file that cannot be written is reported after the question.
+    const QString cfg = folder.dir.filePath("user/config/NorvaneDraw/cfgpara");
+    ASSERT_TRUE(QDir(cfg).removeRecursively());
+    QFile blocker(cfg);  // a file where the folder would go
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    g_DialogSeam().m_shownTexts.clear();
+    g_DialogSeam().m_answers = {IDOK};
+    Click(d.get(), 4033);
+    EXPECT_EQ(g_DialogSeam().m_shownTexts,
+              (std::vector<CString>{g_LoadResString(50821), g_LoadResString(50855)}));
+    ASSERT_TRUE(blocker.remove());
+    g_DialogSeam().SetScripted(false);
 }
 
 TEST(OptionDialogs, PrintOptionsRoundTripAndDefaults)
