@@ -62,6 +62,7 @@
 #include "panes/property_dialog_bar.h"
 #include "panes/stitchlist_bar.h"
 #include "panes/tab_ctrl_complex.h"
+#include "panes/toolbar_boxes.h"
 #include "records/draw_para.h"
 #include "records/hotkeys.h"
 #include "records/unit_conversions.h"
@@ -691,6 +692,16 @@ TEST_F(DesignFocus, AFieldsEditingKeysActOnTheFieldNotOnTheDesign)
     EXPECT_TRUE(CRealDisplay::WaitFor([&] { return view->hasFocus(); })) << "no widget took the keys back";
     m_display.Press(CRealDisplay::KeyDelete);
     EXPECT_TRUE(CRealDisplay::WaitFor([&] { return style->m_listObject.GetCount() == 1; })) << "Del did not reach the design";
+
+    // The same from a value box of a toolbar.
+    CNumEdit* box = nullptr;
+    for (CNumEdit* b : F()->findChildren<CNumEdit*>())
+        if (!box && b->isVisible()) box = b;
+    ASSERT_NE(box, nullptr);
+    m_display.Click(box, box->rect().center());
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return box->hasFocus(); }));
+    m_display.Press(CRealDisplay::KeyEscape);
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return view->hasFocus(); })) << "Esc left the keys in the toolbar box";
 }
 
 // Item: Esc in a Tool > ... Parameters sheet closes it at once, as Cancel.
