@@ -5,6 +5,10 @@
 #include <QDirIterator>
 #include <QFileIconProvider>
 #include <QMenu>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
 
 #include "vistrelview.h"
 
@@ -74,13 +78,35 @@ void CShellTree::OnSelChanged(QTreeWidgetItem* current)
     if (QFileInfo(path).isDir()) Q_EMIT folderSelected(path);
 }
 
+QRect CShellTree::IconAndLabelRect(QTreeWidgetItem* item) const
+{
+    if (!item) return QRect();
+    QStyleOptionViewItem opt;
+    initViewItemOption(&opt);
+    opt.rect = visualItemRect(item);
+    opt.index = indexFromItem(item);
+    opt.text = item->text(0);
+    opt.features |= QStyleOptionViewItem::HasDisplay;
+    if (!item->icon(0).isNull()) {
+        opt.icon = item->icon(0);
+        opt.features |= QStyleOptionViewItem::HasDecoration;
+    }
+    const QRect text = style()->subElementRect(QStyle::SE_ItemViewItemText, &opt, this);
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, &opt, this) + 1;
+    QRect label(text.left(), text.top(), std::min(text.width(), opt.fontMetrics.horizontalAdvance(opt.text) + 2 * margin),
+                text.height());
+    if (opt.features & QStyleOptionViewItem::HasDecoration)
+        label = label.united(style()->subElementRect(QStyle::SE_ItemViewItemDecoration, &opt, this));
+    return label;
+}
+
 void CShellTree::contextMenuEvent(QContextMenuEvent* event)
 {
     QTreeWidgetItem* item = itemAt(event->pos());
     if (!item) return;
     setCurrentItem(item);
-    // The menu opens only on the item's own row, not in the space beside it.
-    if (!visualItemRect(item).contains(event->pos())) return;
+    // The menu opens only on the item's icon or label; beside them the click only selects.
+    if (!IconAndLabelRect(item).contains(event->pos())) return;
     QMenu* menu = CVistrelView::MakeContextMenu(ItemPath(item), true, this);
     menu->exec(event->globalPos());
     delete menu;

@@ -15,6 +15,9 @@ public:
     // Lists the folders in `item`'s folder as its children, sorted by name.
     void FillTree(QTreeWidgetItem* item);
     static QString ItemPath(const QTreeWidgetItem* item);
+    // Where an item's icon and label are drawn, in viewport coordinates: a right-click there
+    // opens the folder's menu.
+    QRect IconAndLabelRect(QTreeWidgetItem* item) const;
 
 Q_SIGNALS:
     void folderSelected(const QString& path);

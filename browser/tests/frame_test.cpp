@@ -174,6 +174,50 @@ TEST_F(FrameTest, TreeListsAFolderWhenItIsSelectedAndNeverTwice)
     EXPECT_EQ(home->childCount(), 2);
 }
 
+// A right-click on a folder's icon or label opens its menu; beside the label it only selects.
+TEST_F(FrameTest, TreeMenuOpensOnIconOrLabelAndBesideItOnlySelects)
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("home/ab"));
+    const QByteArray oldHome = qgetenv("HOME");
+    qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
+    CShellTree tree;
+    tree.FillRoots();
+    qputenv("HOME", oldHome);
+    tree.resize(400, 300);
+    tree.show();
+    QTreeWidgetItem* home = tree.topLevelItem(1);
+    home->setExpanded(true);
+    ASSERT_EQ(home->childCount(), 1);
+    QTreeWidgetItem* folder = home->child(0);
+    const QRect row = tree.visualItemRect(folder), hot = tree.IconAndLabelRect(folder);
+    ASSERT_TRUE(row.contains(hot.center()));
+    ASSERT_LT(hot.right() + 40, row.right()) << "no room beside the label";
+    const struct {
+        const char* where;
+        QPoint at;
+        bool menu;
+    } cases[] = {
+        {"label", QPoint(hot.right() - 3, row.center().y()), true},
+        {"icon", QPoint(hot.left() + 3, row.center().y()), true},
+        {"beside the label", QPoint(hot.right() + 30, row.center().y()), false},
+    };
+    for (const auto& c : cases) {
+        tree.setCurrentItem(home);
+        bool opened = false;
+        QTimer::singleShot(100, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = true;
+                popup->close();
+            }
+        });
+        QContextMenuEvent click(QContextMenuEvent::Mouse, c.at, tree.viewport()->mapToGlobal(c.at));
+        QApplication::sendEvent(tree.viewport(), &click);
+        QTest::qWait(200);
+        EXPECT_EQ(tree.currentItem(), folder) << c.where;
+        EXPECT_EQ(opened, c.menu) << c.where;
+    }
+}
+
 TEST_F(FrameTest, SetSizeDialogClampsToItsLimits)
 {
     CSetSizeDlg dlg;

@@ -331,14 +331,17 @@ void CGeneralEdit::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    // The field's own editing keys act on the field in either mode: select all, the clipboard,
-    // undo and redo (the text is read as a number whatever a paste brought).
-    for (QKeySequence::StandardKey k : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
-                                        QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
-        if (event->matches(k)) {
-            QLineEdit::keyPressEvent(event);
-            return;
-        }
+    // A signed field's editing keys act on the field: select all, the clipboard, undo and redo.
+    // A field for non-negative values takes digits and the point only: there the control keys
+    // are swallowed below, so that no paste brings a sign or a letter in.
+    const bool signedMode = !m_bCheckMin || m_dMin < 0;
+    if (signedMode)
+        for (QKeySequence::StandardKey k : {QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+                                            QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
+            if (event->matches(k)) {
+                QLineEdit::keyPressEvent(event);
+                return;
+            }
     int ch = -1;
     if (key == Qt::Key_Backspace) {
         ch = 8;

@@ -59,11 +59,14 @@ protected:
         QWidget::resizeEvent(event);
         m_pBar->OnSize(event->size().width(), event->size().height());
     }
-    // Esc in a field of the pages: the fields show the objects' values again. The key goes on
-    // to the window as before.
+    // Esc in a field of the pages: the fields show the objects' values again, and the keys go
+    // back to the design window. The key goes on to the window as before.
     void keyPressEvent(QKeyEvent* event) override
     {
-        if (event->key() == Qt::Key_Escape) m_pBar->RevertEdits();
+        if (event->key() == Qt::Key_Escape) {
+            m_pBar->RevertEdits();
+            g_FrameServices().FocusActiveView();
+        }
         event->ignore();
     }
 

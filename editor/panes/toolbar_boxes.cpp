@@ -90,6 +90,11 @@ void CNumEdit::keyPressEvent(QKeyEvent* event)
     else if (!(mods & Qt::AltModifier) && key != Qt::Key_Tab && key != Qt::Key_Backtab && !event->text().isEmpty() &&
              event->text().at(0).unicode() >= 32 && event->text().at(0).unicode() != 127)
         ch = event->text().at(0).unicode();
+    if (key == Qt::Key_Escape) {
+        // Esc leaves the box: the keys go back to the design window.
+        g_FrameServices().FocusActiveView();
+        return;
+    }
     if (ch < 0) {
         QLineEdit::keyPressEvent(event);  // keys that make no character
         return;

@@ -54,6 +54,8 @@ struct DRAW_PARA {
     UINT nChar = 0;
     UINT nRepCnt = 0;
     UINT nKeyFlags = 0;
+    // Set by a tool that acted on the key: the view's single-key shortcuts then leave it alone.
+    int bKeyTaken = 0;
     CString strReadout1;
     CString strReadout2;
 };

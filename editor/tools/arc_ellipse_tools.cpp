@@ -93,6 +93,9 @@ void CNrvT3PArc::OnMouseMove(DRAW_PARA* dp)
 void CNrvT3PArc::OnKeyDown(DRAW_PARA* dp)
 {
     const UINT c = dp->nChar;
+    // Points being placed: the keys that finish, step back or cancel are the arc's.
+    if (m_nState == 2 || (m_nState == 1 && c != VK_RETURN && c != VK_SPACE))
+        dp->bKeyTaken = c == VK_BACK || c == VK_DELETE || c == VK_RETURN || c == VK_SPACE || c == VK_ESCAPE;
     if (c == VK_BACK || c == VK_DELETE) {
         if (m_nState == 0) return;
         DrawOverlay(dp);

@@ -497,7 +497,7 @@ CTPoint QuarterTurned(CTPoint c, CTPoint a, double d)
 
 }  // namespace
 
-void CNrvTCircle::TakePoint(DRAW_PARA* dp, CTPoint pt)
+void CNrvTCircle::TakePoint(DRAW_PARA* dp, CTPoint pt, int snap)
 {
     if (m_nPhase == 0) {
         DrawOverlay(dp);
@@ -506,7 +506,7 @@ void CNrvTCircle::TakePoint(DRAW_PARA* dp, CTPoint pt)
         DrawOverlay(dp);
         return;
     }
-    SnapAbout15(m_ptC, pt);
+    if (snap) SnapAbout15(m_ptC, pt);
     if (!m_bFirstAxis) {
         const double r = g_DistOfTwoPoint(pt, m_ptC);
         if (r < 1e-15) return;
@@ -537,6 +537,8 @@ void CNrvTCircle::Commit(DRAW_PARA* dp)
 void CNrvTCircle::OnKeyDown(DRAW_PARA* dp)
 {
     const UINT c = dp->nChar;
+    // Enter and Space always act as the next click or finish; the other keys while input runs.
+    if (IsFinish(c) || (m_nPhase == 1 && (IsStepBack(c) || c == VK_ESCAPE))) dp->bKeyTaken = 1;
     // Delete steps back as Backspace does, as in the other input tools.
     if (IsStepBack(c)) {
         if (m_nPhase != 1) return;

@@ -68,6 +68,9 @@ public:
     CNrvPrimitive* m_pTarget = nullptr;
     int m_bExtending = 0;
 
+    // The status bar's prompt for the step the input is at: outline, holes or direction line.
+    void ShowStepPrompt();
+
 protected:
     void ResetInput(int freeOwned) override;
     CNrvPrimitive* BuildObject(CNrvStyle* style) override;
@@ -75,8 +78,6 @@ protected:
     void FinishKey(DRAW_PARA* dp, int withDirectionPhase, int defaultToolId);
     void StepBack(DRAW_PARA* dp);
     void Cancel(DRAW_PARA* dp);
-    // The status bar's prompt for the step the input is at: outline, holes or direction line.
-    void ShowStepPrompt();
     // Every outline is closed and there is no direction line to take: make the object. The
     // preview is already removed.
     virtual void MakeFromOutlines(DRAW_PARA* dp);
@@ -113,8 +114,10 @@ protected:
     // The ellipse tool makes a vector curve of the same input.
     virtual void Commit(DRAW_PARA* dp);
 
+    // A click, or Enter standing for one; a point held with Ctrl turns to a multiple of 15
+    // degrees about the centre when snap is set.
+    void TakePoint(DRAW_PARA* dp, CTPoint pt, int snap = 1);
+
 private:
-    // A click, or Enter standing for one; 0 when it was ignored.
-    void TakePoint(DRAW_PARA* dp, CTPoint pt);
     void DrawPreview(DRAW_PARA* dp);
 };

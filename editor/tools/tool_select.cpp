@@ -542,6 +542,7 @@ void CNrvTSelRect::OnKeyDown(DRAW_PARA* dp)
     case VK_RIGHT:
     case VK_DOWN:
         if (!style->HasEditableSelection() || !(dp->dScale > 0)) break;
+        dp->bKeyTaken = 1;
         m_nDragMode = DRAG_NUDGE;
         EraseFeedbackIfDrawn(dp);
         m_nNudge += (int)g_FloatToInt(g_nCaptureSensitivity * 100.0 / dp->dScale);
@@ -551,6 +552,7 @@ void CNrvTSelRect::OnKeyDown(DRAW_PARA* dp)
         break;
     case VK_DELETE:
         if (style->HasEditableSelection()) {
+            dp->bKeyTaken = 1;
             const RECT before = Extent();
             style->DeleteSelected();
             style->m_rcSelect.SetRectEmpty();

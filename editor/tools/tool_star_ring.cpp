@@ -23,6 +23,12 @@ void CNrvTStar::OnKeyDown(DRAW_PARA* dp)
 {
     // Only Backspace steps back here.
     if (dp->nChar == VK_DELETE) return;
+    // Enter and Space stand for a click at the pointer as it is, Ctrl or not.
+    if ((dp->nChar == VK_RETURN || dp->nChar == VK_SPACE) && (m_nPhase == 0 || !m_bFirstAxis)) {
+        dp->bKeyTaken = 1;
+        TakePoint(dp, dp->pt, 0);
+        return;
+    }
     CNrvTCircle::OnKeyDown(dp);
 }
 
@@ -159,6 +165,7 @@ void CNrvTRing::OnKeyDown(DRAW_PARA* dp)
     const UINT c = dp->nChar;
     if (c == VK_BACK) {
         if (!m_bStarted) return;
+        dp->bKeyTaken = 1;
         DrawOverlay(dp);
         for (int* flag : {&m_bInnerAxis2, &m_bInnerAxis1, &m_bOuterAxis2, &m_bOuterAxis1, &m_bStarted}) {
             if (*flag) {
@@ -168,6 +175,7 @@ void CNrvTRing::OnKeyDown(DRAW_PARA* dp)
         }
         DrawOverlay(dp);
     } else if (c == VK_RETURN || c == VK_SPACE) {
+        dp->bKeyTaken = 1;
         CTPoint *e, *f;
         int *flag1, *flag2;
         if (!m_bStarted) return TakePoint(dp, dp->pt, 0);

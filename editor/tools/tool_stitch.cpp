@@ -242,6 +242,7 @@ void CNrvTStitch::OnKeyDown(DRAW_PARA* dp)
         break;
     }
     case 32: {
+        dp->bKeyTaken = 1;
         const RECT rc = style->ToggleJumpAtCursor();
         m_nEditMode = IDLE;
         m_pView->UpdateDesignStatus();
@@ -249,6 +250,7 @@ void CNrvTStitch::OnKeyDown(DRAW_PARA* dp)
         break;
     }
     case 46:
+        dp->bKeyTaken = m_nEditMode == IDLE || m_nEditMode == SELECTED;
         if (m_nEditMode == IDLE) {
             const RECT rc = style->DeleteStitchAtCursor();
             m_pView->UpdateDesignStatus();

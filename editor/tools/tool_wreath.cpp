@@ -146,8 +146,12 @@ void CNrvTWreath::OnKeyDown(DRAW_PARA* dp)
 {
     switch (dp->nChar) {
     case 13:
-    case 32: OnLButtonDown(dp); break;
+    case 32:
+        dp->bKeyTaken = 1;
+        OnLButtonDown(dp);
+        break;
     case 27:
+        dp->bKeyTaken = 1;
         DrawOverlay(dp);
         Activate(dp);
         if (m_pView) m_pView->SelectSelectionTool();

@@ -405,9 +405,13 @@ private:
     // window was left once.
     static constexpr int kWorkModeUnset = -1000;
     int m_nWorkMode = kWorkModeUnset;
+    // Set while a key whose character needs Shift ("+") is handled: Shift does not count as held.
+    int m_bShiftInCharacter = 0;
     void PrepareMouseEvent(DRAW_PARA* dp, UINT flags, CPoint point);
     void PrepareKeyEvent(DRAW_PARA* dp, UINT nChar, UINT nRepCnt, UINT nFlags);
     CNrvTool* DispatchTool() const;
+    // The key to the current tool (the zoom tool in zoom mode); 1 when the tool acted on it.
+    int DispatchKeyToTool(DRAW_PARA* dp);
     void SwitchTool(int newId, int prevId, DRAW_PARA* dp);
     void ShowReadoutTip(const DRAW_PARA& dp, CPoint point);
     // The cursor keys' step of the stitch cursor; the design rectangle to repaint.

@@ -433,21 +433,6 @@ void CNrvEmbView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     DRAW_PARA dp;
     PrepareDrawPara(&dp, &dc, 1, 0);
     PrepareKeyEvent(&dp, nChar, nRepCnt, nFlags);
-    // While a tool collects points, the keys that finish, step back or cancel its input are the
-    // tool's, whatever the shortcut table binds to them (Space is "move window" by default).
-    if (!m_bZoomMode && m_pCurTool && m_pCurTool->IsInputBusy()) {
-        switch (nChar) {
-        case VK_RETURN:
-        case VK_SPACE:
-        case VK_ESCAPE:
-        case VK_BACK:
-        case VK_DELETE:
-            m_pCurTool->OnKeyDown(&dp);
-            return;
-        default: break;
-        }
-    }
-    if (DispatchSingleKeyShortcuts(nChar)) return;
     CNrvStyle* style = GetStyle();
     const bool sel = g_nWorkMode == 100 && style && style->HasEditableSelection();
     const bool cursorKeys = !sel && g_nWorkMode != 101 && style && style->HasStitches();
@@ -480,7 +465,29 @@ void CNrvEmbView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             RepaintCursorRect(StepStitchCursor(step));
         return;
     }
-    if (CNrvTool* t = DispatchTool()) t->OnKeyDown(&dp);
+    // The tool has the key first; a single-key shortcut acts only where the tool left it.
+    if (DispatchKeyToTool(&dp)) return;
+    DispatchSingleKeyShortcuts(nChar);
+}
+
+int CNrvEmbView::DispatchKeyToTool(DRAW_PARA* dp)
+{
+    CNrvTool* tool = DispatchTool();
+    if (!tool) return 0;
+    // A tool collecting points takes the keys that finish, step back or cancel its input.
+    switch (dp->nChar) {
+    case VK_RETURN:
+    case VK_SPACE:
+    case VK_ESCAPE:
+    case VK_BACK:
+    case VK_DELETE: dp->bKeyTaken = tool->IsInputBusy() ? 1 : 0; break;
+    default: dp->bKeyTaken = 0; break;
+    }
+    const CNrvTool* before = m_pCurTool;
+    const int id = m_nCurToolId, zoom = m_bZoomMode;
+    tool->OnKeyDown(dp);
+    // A key that handed over to another tool was the tool's too.
+    return dp->bKeyTaken || m_pCurTool != before || m_nCurToolId != id || m_bZoomMode != zoom ? 1 : 0;
 }
 
 void CNrvEmbView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -546,11 +553,18 @@ void CNrvEmbView::wheelEvent(QWheelEvent* e)
 void CNrvEmbView::keyPressEvent(QKeyEvent* e)
 {
     m_bKeepMiddle = 0;
-    const UINT vk = AfxVirtualKeyFromQt(e->key(), (e->modifiers() & Qt::KeypadModifier) ? 1 : 0);
+    UINT vk = AfxVirtualKeyFromQt(e->key(), (e->modifiers() & Qt::KeypadModifier) ? 1 : 0);
     NoteKey((int)vk, true);
     if (PreTranslateKey(e->key(), 0)) return e->accept();
     if (!vk) return QAbstractScrollArea::keyPressEvent(e);
+    // "+" and "-" of the main keyboard are the keypad's: the Shift that "+" may need is part of
+    // the character, not a modifier of the key.
+    const bool sign = !(e->modifiers() & (Qt::KeypadModifier | Qt::ControlModifier | Qt::AltModifier)) &&
+                      (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Minus);
+    if (sign) vk = e->key() == Qt::Key_Plus ? VK_ADD : VK_SUBTRACT;
+    m_bShiftInCharacter = sign && (e->modifiers() & Qt::ShiftModifier) ? 1 : 0;
     OnKeyDown(vk, 1, e->isAutoRepeat() ? 0x4000 : 0);
+    m_bShiftInCharacter = 0;
 }
 
 void CNrvEmbView::keyReleaseEvent(QKeyEvent* e)

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "afxkeystate.h"
 #include "afxvkeys.h"
 #include "globals/command_registry.h"
 #include "globals/frame_services.h"
@@ -47,6 +48,11 @@ BOOL CNrvEmbView::PreTranslateKey(int qtKey, int release)
     if (qtKey == Qt::Key_F10) {
         if (!release)
             if (CCommandRegistry* reg = g_FrameServices().GetCommands()) reg->TriggerCommand(32874);
+        return TRUE;
+    }
+    // Ctrl pressed while Tab is held, without Shift, adds the next object as Ctrl+Tab does.
+    if (qtKey == Qt::Key_Control && !release && IsKeyHeld(VK_TAB) && GetKeyState(VK_SHIFT) >= 0 && TakesCtrlTab()) {
+        if (CCommandRegistry* reg = g_FrameServices().GetCommands()) reg->TriggerCommand(33388);
         return TRUE;
     }
     // A lone Alt goes no further.

@@ -20,7 +20,8 @@ int CNrvEmbView::DispatchSingleKeyShortcuts(UINT nChar)
 {
     const CSysHotKey* table = g_FrameServices().GetShortcutTable();
     if (m_bCapture || QWidget::mouseGrabber() || !table || table->m_listSorts.IsEmpty()) return 0;
-    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_MENU) < 0) return 0;
+    if (GetKeyState(VK_CONTROL) < 0 || (GetKeyState(VK_SHIFT) < 0 && !m_bShiftInCharacter) || GetKeyState(VK_MENU) < 0)
+        return 0;
     CCommandRegistry* reg = g_FrameServices().GetCommands();
     for (POSITION p = table->m_listSorts.GetHeadPosition(); p;) {
         const CHotKeySort* sort = table->m_listSorts.GetNext(p);

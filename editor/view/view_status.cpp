@@ -216,6 +216,23 @@ void g_ShowToolPrompt(CNrvEmbView* view)
     g_FrameServices().SetStatusPrompt(prompt);
 }
 
+void g_ShowShownToolPrompt(CNrvEmbView* view)
+{
+    if (!view) return;
+    // The window shown tells its own tool's step, never what another window's tool waits for.
+    if (!view->m_bZoomMode && (view->m_nCurToolId == 6 || view->m_nCurToolId == 49)) {
+        if (auto* fill = dynamic_cast<CNrvTComplex*>(view->m_pCurTool)) fill->ShowStepPrompt();
+        return;
+    }
+    int text = 0;
+    if (!view->m_bZoomMode && view->m_pCurTool) {
+        text = StepPromptOf(view->m_pCurTool);
+        if (!text) text = ToolPromptOf(view->m_nCurToolId);
+    }
+    if (text) g_ShowToolPrompt(view);
+    else g_FrameServices().SetStatusPrompt(CString());
+}
+
 // ---- status texts ----------------------------------------------------------------------------------
 
 void CNrvEmbView::ShowStitchStatus(CNrvStyle* style)
@@ -263,6 +280,7 @@ void CNrvEmbView::UpdateCursorStatus()
 void CNrvEmbView::OnMDIActivate()
 {
     RegisterCommands();
+    g_ShowShownToolPrompt(this);
     CNrvStyle* style = GetStyle();
     if (!style) return;
     UpdateDesignStatus();

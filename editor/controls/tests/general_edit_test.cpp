@@ -75,7 +75,9 @@ TEST(GeneralEdit, TypedCharactersFollowTheModeOfTheField)
         // non-negative mode
         {true, 2, "12.5", 0, 4, Qt::Key_Period, none, ".", false, "0."},
         {true, 2, "12.5", 0, 4, Qt::Key_Minus, none, "-", false, "12.5"},
-        {true, 2, "12.5", 0, 4, Qt::Key_V, ctrl, "\x16", false, "7"},  // the paste replaces the selection
+        {true, 2, "12.5", 0, 4, Qt::Key_V, ctrl, "\x16", false, "12.5"},  // no paste, no cut: control keys swallowed
+        {true, 2, "12.5", 0, 4, Qt::Key_X, ctrl, "\x18", false, "12.5"},
+        {true, 2, "12.5", 0, 4, Qt::Key_Z, ctrl, "\x1a", false, "12.5"},
         {true, 2, "", -1, 0, Qt::Key_Period, none, ".", false, "0."},
         {true, 2, "12", -1, 0, Qt::Key_Period, none, ".", false, "12."},
         {true, 2, "12.5", -1, 0, Qt::Key_Period, none, ".", false, "12.5"},

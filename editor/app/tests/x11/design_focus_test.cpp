@@ -12,8 +12,10 @@
 #include "globals/resources.h"
 #include "panels/panel_mechanics.h"
 #include "tools/nrvtool.h"
+#include "tools/outline_input_tools.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -60,6 +62,7 @@
 #include "panes/property_dialog_bar.h"
 #include "panes/stitchlist_bar.h"
 #include "panes/tab_ctrl_complex.h"
+#include "panes/toolbar_boxes.h"
 #include "records/draw_para.h"
 #include "records/hotkeys.h"
 #include "records/unit_conversions.h"
@@ -543,7 +546,8 @@ TEST_F(DesignFocus, ThePaneShowsTheSelectedObjectsValuesAndEscGivesThemBack)
     auto typeOver = [&](const char* text) {
         m_display.Click(field, field->rect().center());
         ASSERT_TRUE(CRealDisplay::WaitFor([&] { return field->hasFocus(); }));
-        m_display.Press('a', {CRealDisplay::KeyControl});
+        m_display.Press(0xff50);  // Home, then Shift+End: the whole value
+        m_display.Press(0xff57, {CRealDisplay::KeyShift});
         for (const char* c = text; *c; ++c) m_display.Press((unsigned long)(unsigned char)*c);
         CRealDisplay::Settle();
         ASSERT_EQ(field->text(), QString::fromLatin1(text));
@@ -619,7 +623,8 @@ TEST_F(DesignFocus, TheReadOutTipShowsBesideThePointerWhileASelectionIsResized)
     EXPECT_TRUE(CRealDisplay::WaitFor([&] { return !tip.isVisible(); })) << "the tip stayed after the drag";
 }
 
-// Item: in a number field of the property pane the editing keys act on the field, not the design.
+// Item: in a number field of the property pane the editing keys act on the field, not the design;
+// Esc gives the keys back to the design.
 TEST_F(DesignFocus, AFieldsEditingKeysActOnTheFieldNotOnTheDesign)
 {
     CNrvEmbView* view = F()->GetActiveEmbView();
@@ -648,39 +653,31 @@ TEST_F(DesignFocus, AFieldsEditingKeysActOnTheFieldNotOnTheDesign)
         for (const char* c = text; *c; ++c) m_display.Press((unsigned long)(unsigned char)*c);
         CRealDisplay::Settle();
     };
-    const unsigned long ctrl = CRealDisplay::KeyControl;
-    // Ctrl+A, then 1.5 in place of the whole value.
-    m_display.Press('a', {ctrl});
+    const unsigned long ctrl = CRealDisplay::KeyControl, home = 0xff50, end = 0xff57;
+    auto selectAll = [&] {
+        m_display.Press(home);
+        m_display.Press(end, {CRealDisplay::KeyShift});
+    };
+    // Home, Shift+End, then 1.5 in place of the whole value.
+    selectAll();
     type("1.5");
     EXPECT_EQ(field->text(), QStringLiteral("1.5"));
     // Home and End move within the field.
-    m_display.Press(0xff50);  // Home
+    m_display.Press(home);
     type("2");
-    m_display.Press(0xff57);  // End
+    m_display.Press(end);
     type("5");
     EXPECT_EQ(field->text(), QStringLiteral("21.55"));
-    // The clipboard and undo keys.
-    m_display.Press('a', {ctrl});
-    m_display.Press('c', {ctrl});
-    CRealDisplay::Settle();
-    type("7");
-    EXPECT_EQ(field->text(), QStringLiteral("7"));
-    m_display.Press('a', {ctrl});
-    CRealDisplay::Settle();
-    m_display.Press('v', {ctrl});
-    CRealDisplay::Settle();
-    EXPECT_EQ(field->text(), QStringLiteral("21.55"));
-    m_display.Press('z', {ctrl});
-    CRealDisplay::Settle();
-    EXPECT_EQ(field->text(), QStringLiteral("7"));
-    m_display.Press('a', {ctrl});
-    m_display.Press('x', {ctrl});
-    CRealDisplay::Settle();
-    EXPECT_EQ(field->text(), QString());
-    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("7"));
-    m_display.Press('v', {ctrl});
-    CRealDisplay::Settle();
-    EXPECT_EQ(field->text(), QStringLiteral("7"));
+    // A field for a length takes digits and the point only: the clipboard, undo and select-all
+    // keys change nothing, so no paste brings a sign or a letter in.
+    QApplication::clipboard()->setText(QStringLiteral("-3"));
+    selectAll();
+    for (unsigned long key : {'v', 'x', 'z', 'a', 'c'}) {
+        m_display.Press(key, {ctrl});
+        CRealDisplay::Settle();
+        EXPECT_EQ(field->text(), QStringLiteral("21.55")) << "Ctrl+" << (char)key;
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("-3"));
     EXPECT_TRUE(field->hasFocus());
 
     // The design saw none of it: the same objects, the same pick, no step undone, the cursor kept.
@@ -689,6 +686,22 @@ TEST_F(DesignFocus, AFieldsEditingKeysActOnTheFieldNotOnTheDesign)
     style->GetUndoDescriptions(undo);
     EXPECT_EQ(undo.GetCount(), steps);
     EXPECT_EQ(style->GetCursorStitchNumber(), cursor);
+
+    // Esc leaves the field: the keys are the design's again, and Del deletes the selected fill.
+    m_display.Press(CRealDisplay::KeyEscape);
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return view->hasFocus(); })) << "no widget took the keys back";
+    m_display.Press(CRealDisplay::KeyDelete);
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return style->m_listObject.GetCount() == 1; })) << "Del did not reach the design";
+
+    // The same from a value box of a toolbar.
+    CNumEdit* box = nullptr;
+    for (CNumEdit* b : F()->findChildren<CNumEdit*>())
+        if (!box && b->isVisible()) box = b;
+    ASSERT_NE(box, nullptr);
+    m_display.Click(box, box->rect().center());
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return box->hasFocus(); }));
+    m_display.Press(CRealDisplay::KeyEscape);
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return view->hasFocus(); })) << "Esc left the keys in the toolbar box";
 }
 
 // Item: Esc in a Tool > ... Parameters sheet closes it at once, as Cancel.
@@ -932,6 +945,79 @@ TEST_F(DesignFocus, AClickSelectsWhateverWasDoneInAnotherDesignsWindow)
     }
 }
 
+// Item: a complex fill drawn with its tool, then File > New and back to the first design by its tab
+// or by Ctrl+Tab (with the other design's circle left half-drawn, or not): the status bar shows the
+// shown design's prompt, and Tool > Select and a click in the fill's middle select the fill.
+TEST_F(DesignFocus, AFillDrawnBeforeFileNewIsSelectedByAClickInItsMiddle)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    CNrvStyle* style = view->GetStyle();
+    QWidget* canvas = view->viewport();
+    const int first = Tabs()->currentIndex();
+    auto click = [&](CNrvEmbView* v, int x, int y) {
+        m_display.Click(v->viewport(), At(v, DESIGN_ORIGIN + x, DESIGN_ORIGIN + y));
+        CRealDisplay::Settle(450);  // apart in time: no double click
+    };
+    auto width = [] {
+        SIZE_BAR_VALUES v;
+        g_FrameServices().GetSizeBarValues(v);
+        return v.nWidth;
+    };
+    ChooseMenuItem(32864);  // Tool > Complex Fill
+    for (auto [x, y] : {std::pair{2000, 1000}, {8000, 1000}, {10000, 5000}, {8000, 9000}, {2000, 9000}}) click(view, x, y);
+    for (int i = 0; i < 3; ++i) {
+        m_display.Press(CRealDisplay::KeyReturn);
+        CRealDisplay::Settle(150);
+    }
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->m_listObject.GetCount() == 1; })) << "no fill made";
+    const QString fillPrompt = Q(g_LoadResString(52500)), circlePrompt = Q(g_LoadResString(52526));
+    enum Back { ByTab, ByCtrlTab };
+    const struct {
+        Back back;
+        bool halfDrawnCircle;
+    } rounds[] = {{ByTab, false}, {ByCtrlTab, false}, {ByTab, true}, {ByCtrlTab, true}};
+    for (const auto& round : rounds) {
+        const std::string where = std::string(round.back == ByTab ? "tab click" : "Ctrl+Tab") +
+                                  (round.halfDrawnCircle ? ", circle half-drawn" : "");
+        if (view->m_nCurToolId != 6) ChooseMenuItem(32864);
+        const int tabs = Tabs()->count();
+        ChooseMenuItem(57600);  // File > New
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return Tabs()->count() == tabs + 1; })) << where;
+        CRealDisplay::Settle();
+        CNrvEmbView* other = F()->GetActiveEmbView();
+        ASSERT_NE(other, view);
+        if (round.halfDrawnCircle) {
+            ChooseMenuItem(32987);  // Tool > Circle, its centre clicked
+            click(other, 30000, 30000);
+            ASSERT_TRUE(CRealDisplay::WaitFor([&] { return Status8() == circlePrompt; })) << Status8().toStdString();
+        }
+        if (round.back == ByTab) {
+            ClickTab(first);
+        } else {
+            // Ctrl+Tab from the new design, round to the first.
+            for (int i = 0; i < Tabs()->count() && Tabs()->currentIndex() != first; ++i) {
+                const int before = Tabs()->currentIndex();
+                m_display.Press(CRealDisplay::KeyTab, {CRealDisplay::KeyControl});
+                ASSERT_TRUE(CRealDisplay::WaitFor([&] { return Tabs()->currentIndex() != before; })) << where;
+                CRealDisplay::Settle();
+            }
+        }
+        ASSERT_EQ(Tabs()->currentIndex(), first) << where;
+        ASSERT_EQ(F()->GetActiveEmbView(), view) << where;
+        EXPECT_TRUE(CRealDisplay::WaitFor([&] { return Status8() == fillPrompt; })) << where << ": " << Status8().toStdString();
+
+        ChooseMenuItem(32850);  // Tool > Select
+        m_display.Click(canvas, At(view, DESIGN_ORIGIN + 6000, DESIGN_ORIGIN + 5000));  // the fill's middle
+        EXPECT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; })) << where;
+        EXPECT_TRUE(R()->UpdateCommand(57634)) << "Copy greyed: " << where;
+        EXPECT_TRUE(R()->UpdateCommand(32984)) << "Delete greyed: " << where;
+        EXPECT_TRUE(CRealDisplay::WaitFor([&] { return width() > 0; })) << where;
+        m_display.Click(canvas, At(view, DESIGN_ORIGIN + 9000, DESIGN_ORIGIN + 14000));  // nothing
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() == 0; })) << where;
+        CRealDisplay::Settle(450);
+    }
+}
+
 // Item: a command chosen from the menu or a toolbar gives the keys back to the design window, so
 // that Esc reaches the tool it started, not the pane field clicked before.
 TEST_F(DesignFocus, ACommandChosenFromTheMenuOrAToolbarGivesTheKeysToTheDesign)
@@ -1133,6 +1219,27 @@ TEST_F(DesignFocus, EveryKeyOfTheDefaultTableRunsItsCommandOnTheDesignWindow)
             const UINT command = (UINT)owner->nCmdID;
             const bool replays = replaysItsKey(owner->nCmdID);
             ASSERT_NO_FATAL_FAILURE(prepare(!replays));
+            // The select tool has the key before the shortcuts: Space takes up the reshape tool,
+            // Del deletes the selection as Edit > Delete does.
+            if (command == 33436) {
+                press(item);
+                EXPECT_TRUE(CRealDisplay::WaitFor([&] { return view->m_nCurToolId == 2; })) << name.toStdString();
+                continue;
+            }
+            if (command == 32984) {
+                const INT_PTR before = style->m_listObject.GetCount();
+                press(item);
+                CRealDisplay::Settle();
+                const Shot byKey = shot();
+                const INT_PTR left = style->m_listObject.GetCount();
+                EXPECT_EQ(left, before - 1) << name.toStdString();
+                ASSERT_NO_FATAL_FAILURE(prepare(true));
+                R()->TriggerCommand(command);
+                CRealDisplay::Settle();
+                EXPECT_TRUE(byKey == shot()) << name.toStdString() << " did not act as its command";
+                EXPECT_EQ(style->m_listObject.GetCount(), left) << name.toStdString();
+                continue;
+            }
             QAction* action = R()->GetAction(command);
             if (!R()->UpdateCommand(command)) {
                 EXPECT_TRUE(greyedHere.count(command)) << name.toStdString() << " is greyed";
@@ -1161,6 +1268,152 @@ TEST_F(DesignFocus, EveryKeyOfTheDefaultTableRunsItsCommandOnTheDesignWindow)
         }
     }
     R()->SetRunWatcher(nullptr);
+}
+
+// Item: a key pressed in the design window reaches the tool first; a single-key shortcut acts
+// only where the tool leaves the key. Space and Enter finish or hand over in the tools that take
+// them; with a tool that takes no Space it still moves the window.
+TEST_F(DesignFocus, SpaceAndEnterReachTheToolsThatTakeThemBeforeTheShortcuts)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    CNrvStyle* style = view->GetStyle();
+    QWidget* canvas = view->viewport();
+    const unsigned long space = 0x20, enter = CRealDisplay::KeyReturn;
+    struct Case {
+        const char* what;
+        UINT command;
+        bool selection;                        // one fill selected first
+        std::vector<std::pair<int, int>> clicks;
+        std::pair<int, int> pointer;           // where the pointer is when the key goes down
+        unsigned long key;
+        int tool;                              // the tool after the key
+        bool made;                             // an object made or copies placed
+        int defaultTool;                       // the tool the run tools hand back to; -1 not asked
+        bool moveWindow;
+    };
+    const Case cases[] = {
+        {"arc, two points, Space", 33114, false, {{20000, 20000}, {25000, 15000}}, {30000, 20000}, space, 22, true, -1, false},
+        {"ellipse, three points, Space", 33110, false, {{20000, 20000}, {26000, 20000}, {20000, 16000}}, {21000, 21000}, space, 20, true, -1, false},
+        {"circle, centre and axis, Space", 32987, false, {{20000, 20000}, {26000, 20000}}, {21000, 21000}, space, 38, true, -1, false},
+        {"star, centre and axis, Space", 32884, false, {{20000, 20000}, {26000, 20000}}, {21000, 21000}, space, 16, true, -1, false},
+        {"array copy, Space", 33261, true, {}, {12000, 9000}, space, 0, true, -1, false},
+        {"linear copy, Space", 33272, true, {}, {40000, 2500}, space, 0, true, -1, false},  // 15 mm apart
+        {"complex fill idle, Space", 32864, false, {}, {20000, 20000}, space, 9, false, 6, false},
+        {"complex fill idle, Enter", 32864, false, {}, {20000, 20000}, enter, 14, false, 6, false},
+        {"sequin fill idle, Space", 33294, false, {}, {20000, 20000}, space, 9, false, 49, false},
+        {"combined polygon idle, Space", 33127, false, {}, {20000, 20000}, space, 9, false, 6, false},
+        {"text tool idle, Space", 32866, false, {}, {20000, 20000}, space, CNrvEmbView::TOOL_ZOOM_BOX, false, -1, true},
+    };
+    for (const Case& c : cases) {
+        // One fill, the keys in the design window, nothing half-done.
+        m_display.Press(CRealDisplay::KeyEscape);
+        ChooseMenuItem(32850);
+        style->SelectAll();
+        style->DeleteSelected();
+        AddFill(style, 2000, 1000, 3000);
+        style->DeselectAll();
+        style->UpdateSelectionRect();
+        view->UpdateDesignStatus();
+        view->InvalidateAll();
+        if (c.selection) {
+            m_display.Click(canvas, At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 2500));
+            ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; })) << c.what;
+        }
+        CRealDisplay::Settle(450);
+        ChooseMenuItem(c.command);
+        for (auto [x, y] : c.clicks) {
+            m_display.Click(canvas, At(view, DESIGN_ORIGIN + x, DESIGN_ORIGIN + y));
+            CRealDisplay::Settle(450);
+        }
+        m_display.MoveTo(canvas, At(view, DESIGN_ORIGIN + c.pointer.first, DESIGN_ORIGIN + c.pointer.second));
+        CRealDisplay::Settle();
+        const INT_PTR objects = style->m_listObject.GetCount();
+        m_display.Press(c.key);
+        CRealDisplay::Settle(300);
+        EXPECT_EQ(view->m_bZoomMode != 0, c.moveWindow) << c.what;
+        EXPECT_EQ(view->m_nCurToolId, c.tool) << c.what;
+        EXPECT_EQ(style->m_listObject.GetCount() > objects, c.made) << c.what;
+        if (c.defaultTool >= 0) {
+            EXPECT_EQ(view->m_nDefaultToolId, c.defaultTool) << c.what;
+            // Space with the run tool idle hands back.
+            if (c.key == space) {
+                m_display.Press(space);
+                EXPECT_TRUE(CRealDisplay::WaitFor([&] { return view->m_nCurToolId == c.defaultTool; })) << c.what;
+            }
+        }
+    }
+    m_display.Press(CRealDisplay::KeyEscape);
+}
+
+// Item: keys that stand for others in the design window: Ctrl pressed while Tab is held adds the
+// next object as Ctrl+Tab does; "+" and "-" of the main keyboard step the stitch cursor as the
+// keypad's do; Enter in the star tool takes the pointer as it is, Ctrl held or not.
+TEST_F(DesignFocus, KeysThatStandForOthersActAsThem)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    CNrvStyle* style = view->GetStyle();
+    QWidget* canvas = view->viewport();
+    for (int x : {2000, 7000, 12000}) AddFill(style, x, 1000, 3000);
+    AddRun(style, 2000, 16000, 6000);
+    style->DeselectAll();
+    view->UpdateDesignStatus();
+    view->InvalidateAll();
+    auto selected = [&] {
+        int n = 0;
+        for (POSITION p = style->m_listObject.GetHeadPosition(); p;)
+            n += static_cast<CNrvPrimitive*>(style->m_listObject.GetNext(p))->IsSelected() ? 1 : 0;
+        return n;
+    };
+    const unsigned long ctrl = CRealDisplay::KeyControl, tab = CRealDisplay::KeyTab;
+
+    // Tab held (it selects the next object), then Ctrl: the object after that is added.
+    ChooseMenuItem(32850);
+    m_display.Click(canvas, At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 2500));
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return selected() == 1; }));
+    m_display.Key(tab, true);
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return selected() == 1 && style->HasEditableSelection(); }));
+    m_display.Key(ctrl, true);
+    m_display.Key(ctrl, false);
+    m_display.Key(tab, false);
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return selected() == 2; })) << "Ctrl with Tab held added nothing: " << selected();
+
+    // "-" and "+" of the main keyboard ("+" with Shift), against the keypad's.
+    m_display.Click(canvas, At(view, DESIGN_ORIGIN + 9000, DESIGN_ORIGIN + 14000));
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return selected() == 0; }));
+    CRealDisplay::Settle(450);
+    const int middle = style->GetStitchCount() / 2;
+    const struct {
+        unsigned long pad, main;
+        bool shift;
+    } signs[] = {{0xffad, 0x2d, false}, {0xffab, 0x2b, true}};
+    for (const auto& sign : signs) {
+        style->LocateCursorStitch(middle);
+        m_display.Press(sign.pad);
+        CRealDisplay::Settle();
+        const int byPad = style->GetCursorStitchNumber();
+        ASSERT_NE(byPad, middle) << "the keypad key moved nothing";
+        style->LocateCursorStitch(middle);
+        if (sign.shift) m_display.Press(sign.main, {CRealDisplay::KeyShift});
+        else m_display.Press(sign.main);
+        CRealDisplay::Settle();
+        EXPECT_EQ(style->GetCursorStitchNumber(), byPad) << (char)sign.main;
+    }
+
+    // Star: the centre clicked, the pointer 7.5 degrees off the x axis, Ctrl+Enter.
+    ChooseMenuItem(32884);
+    m_display.Click(canvas, At(view, DESIGN_ORIGIN + 20000, DESIGN_ORIGIN + 20000));
+    CRealDisplay::Settle(450);
+    m_display.MoveTo(canvas, At(view, DESIGN_ORIGIN + 30000, DESIGN_ORIGIN + 20000 + 1317));
+    CRealDisplay::Settle();
+    // Ctrl stays down until the key has been handled.
+    m_display.Key(ctrl, true);
+    m_display.Press(CRealDisplay::KeyReturn);
+    m_display.Key(ctrl, false);
+    auto* star = static_cast<CNrvTCircle*>(view->m_pTools[16]);
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return star->m_bFirstAxis != 0; })) << "Enter took no point";
+    const double degrees = std::atan2((double)(star->m_ptA.y - star->m_ptC.y), (double)(star->m_ptA.x - star->m_ptC.x)) * 180.0 / M_PI;
+    EXPECT_NEAR(degrees, 7.5, 1.5) << "the point was snapped";
+    m_display.Press(CRealDisplay::KeyEscape);
 }
 
 // The editor as it starts, before anything resizes its window.

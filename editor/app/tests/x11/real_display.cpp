@@ -155,6 +155,13 @@ void CRealDisplay::Press(unsigned long key, std::initializer_list<unsigned long>
     Flush();
 }
 
+void CRealDisplay::Key(unsigned long key, bool down)
+{
+    Display* d = Dpy(m_pDisplay);
+    XTestFakeKeyEvent(d, XKeysymToKeycode(d, key), down ? True : False, CurrentTime);
+    Flush();
+}
+
 bool CRealDisplay::ActivateOtherProgram()
 {
     Display* d = Dpy(m_pDisplay);

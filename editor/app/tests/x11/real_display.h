@@ -50,6 +50,8 @@ public:
     void Button(unsigned button, bool down);
     // A key with modifiers held, as the keyboard gives it.
     void Press(unsigned long key, std::initializer_list<unsigned long> modifiers = {});
+    // One key going down or up, for keys held across other presses.
+    void Key(unsigned long key, bool down);
     // A window of another program (a client of its own on the server), clicked so that it takes
     // the activation from this program; closed again by CloseOtherProgram.
     bool ActivateOtherProgram();
