@@ -933,10 +933,8 @@ TEST_F(DesignFocus, AClickSelectsWhateverWasDoneInAnotherDesignsWindow)
         ClickTab(first);
         ASSERT_EQ(F()->GetActiveEmbView(), view);
         ChooseMenuItem(32850);
-        m_display.Click(view->viewport(), At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 2500));
+        m_display.Click(view->viewport(), At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 2500));  // the fill's edge
         CRealDisplay::Settle(300);
-        F()->grab().save(QStringLiteral("/tmp/w145a_shot.png"));
-        fprintf(stderr, "AT %d %d size %d %d\n", At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 2500).x(), At(view, DESIGN_ORIGIN + 2000, DESIGN_ORIGIN + 2500).y(), view->viewport()->width(), view->viewport()->height());  // the fill's edge
         EXPECT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; })) << step;
         EXPECT_TRUE(R()->UpdateCommand(57634)) << "Copy greyed after " << step;
         EXPECT_TRUE(R()->UpdateCommand(32984)) << "Delete greyed after " << step;
