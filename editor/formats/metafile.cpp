@@ -208,12 +208,13 @@ int CReadMeta::WalkPlaceable(const BYTE* data, size_t size)
             Put32(emf, 0, 39);
             Put32(emf, 16, U32(r + 8));
             break;
-        case 0x0324: {  // polygon: count, points
+        case 0x0324:    // polygon: count, points
+        case 0x0325: {  // polyline: count, points
             if (length < 8) return 0;
             const size_t count = (size_t)(std::max)(0, S16(r + 6));
             if (8 + 4ull * count > length) return 0;
             emf.assign(28 + 4 * count, 0);
-            Put32(emf, 0, 86);
+            Put32(emf, 0, function == 0x0324 ? 86 : 87);
             Put32(emf, 24, (DWORD)count);
             std::copy(r + 8, r + 8 + 4 * count, emf.begin() + 28);
             break;
@@ -232,16 +233,6 @@ int CReadMeta::WalkPlaceable(const BYTE* data, size_t size)
             Put32(emf, 28, (DWORD)count);
             for (size_t k = 0; k < polys; ++k) Put32(emf, 32 + 4 * k, U16(r + 8 + 2 * k));
             std::copy(r + first, r + first + 4 * count, emf.begin() + 32 + 4 * polys);
-            break;
-        }
-        case 0x0325: {  // polyline: count, points
-            if (length < 8) return 0;
-            const size_t count = (size_t)(std::max)(0, S16(r + 6));
-            if (8 + 4ull * count > length) return 0;
-            emf.assign(28 + 4 * count, 0);
-            Put32(emf, 0, 87);
-            Put32(emf, 24, (DWORD)count);
-            std::copy(r + 8, r + 8 + 4 * count, emf.begin() + 28);
             break;
         }
         case 0x0214:    // move to: y, x

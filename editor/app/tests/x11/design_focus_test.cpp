@@ -77,6 +77,15 @@ namespace {
 using frametest::C;
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 
+// How many of the design's objects are selected.
+int SelectedCount(CNrvStyle* style)
+{
+    int n = 0;
+    for (POSITION p = style->m_listObject.GetHeadPosition(); p;)
+        n += static_cast<CNrvPrimitive*>(style->m_listObject.GetNext(p))->IsSelected() ? 1 : 0;
+    return n;
+}
+
 QByteArray ReadAll(const QString& path)
 {
     QFile f(path);
@@ -1076,12 +1085,7 @@ TEST_F(DesignFocus, CtrlTabWithASelectionAddsTheNextObjectWithOneDesignOrMany)
     style->DeselectAll();
     view->UpdateDesignStatus();
     view->InvalidateAll();
-    auto selected = [&] {
-        int n = 0;
-        for (POSITION p = style->m_listObject.GetHeadPosition(); p;)
-            n += static_cast<CNrvPrimitive*>(style->m_listObject.GetNext(p))->IsSelected() ? 1 : 0;
-        return n;
-    };
+    auto selected = [&] { return SelectedCount(style); };
     const unsigned long ctrl = CRealDisplay::KeyControl, shift = CRealDisplay::KeyShift;
     const int first = Tabs()->currentIndex();
     for (int designs : {1, 2}) {
@@ -1356,12 +1360,7 @@ TEST_F(DesignFocus, KeysThatStandForOthersActAsThem)
     style->DeselectAll();
     view->UpdateDesignStatus();
     view->InvalidateAll();
-    auto selected = [&] {
-        int n = 0;
-        for (POSITION p = style->m_listObject.GetHeadPosition(); p;)
-            n += static_cast<CNrvPrimitive*>(style->m_listObject.GetNext(p))->IsSelected() ? 1 : 0;
-        return n;
-    };
+    auto selected = [&] { return SelectedCount(style); };
     const unsigned long ctrl = CRealDisplay::KeyControl, tab = CRealDisplay::KeyTab;
 
     // Tab held (it selects the next object), then Ctrl: the object after that is added.
