@@ -88,26 +88,28 @@ int CNrvStyle::BuildCrossCellsFromImage(fipWinImage picture, CList<COLORREF, COL
     if (s <= 0 || ((long long)W / s) * ((long long)H / s) > CROSS_MAX_CELLS) return CROSS_GRID_TOO_LARGE;
     std::vector<CNrvPGroupCurve*> curves;
     std::vector<COLORREF> curveColours;
-    RECT R{0, 0, 0, 0};
     // Tracing is the first half of the work, sampling the second.
     auto half = [&](int base) {
         return [&progress, base](int done, int total) {
             return g_ReportImageProgress(progress, base + (total > 0 ? (int)(50LL * done / total) : 50), 100);
         };
     };
-    if (!g_TraceToGroupCurves(*this, picture, colours, curves, curveColours, R, half(0))) return CROSS_GRID_CANCELLED;
+    RECT traced{0, 0, 0, 0};
+    if (!g_TraceToGroupCurves(*this, picture, colours, curves, curveColours, traced, half(0))) return CROSS_GRID_CANCELLED;
+    // The whole picture's frame becomes W x H, centred on the design origin, and the grid lies over
+    // it, not over the box round the traced shapes: a colour deleted in the dialog leaves the other
+    // shapes their size and their cells.
+    const RECT R = g_PictureTraceFrame(picture);
+    const int dx = 6000000 - (2 * R.left + W) / 2, dy = 6000000 - (2 * R.top + H) / 2;
+    const RECT grid{R.left + dx, R.top + dy, R.left + W + dx, R.top + H + dy};
     CObList shapes;
-    RECT R2{0, 0, 0, 0};
     for (CNrvPGroupCurve* c : curves) {
         c->ScaleByHandle(R, 5, (R.left + W) - R.right, (R.top + H) - R.bottom, 0, 0);
-        c->Move(6000000 - (2 * R.left + W) / 2, 6000000 - (2 * R.top + H) / 2);
+        c->Move(dx, dy);
         c->RecalcBounds();
-        RECT b;
-        c->GetBounds(b);
-        g_UniteTracedRect(R2, b);
         shapes.AddTail(c);
     }
-    const int result = curves.empty() ? CROSS_GRID_DONE : SampleGrid(*this, R2, s, shapes, cells, half(50));
+    const int result = curves.empty() ? CROSS_GRID_DONE : SampleGrid(*this, grid, s, shapes, cells, half(50));
     for (CNrvPGroupCurve* c : curves) delete c;
     return result;
 }

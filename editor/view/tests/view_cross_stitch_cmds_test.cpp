@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QTest>
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <set>
@@ -15,6 +18,7 @@
 #include "afxmsgbox.h"
 #include "commands/cross_stitch.h"
 #include "dialogs/cross_edit_dlg.h"
+#include "dialogs/reduce_color_dlg.h"
 #include "globals/settings.h"
 #include "model/undo_records.h"
 #include "primitives/manual_run.h"
@@ -250,6 +254,89 @@ TEST_F(CrossStitchRoute, EditedCellsAreStitchedAndSizesTooSmallOrLargeAreHandled
     ASSERT_FALSE(Seam().m_shownTexts.empty());
     EXPECT_EQ(Seam().m_shownTexts.back(), g_LoadResString(50987));
     EXPECT_EQ(S().m_listUndo.GetCount(), 1);
+}
+
+// The white background deleted in the colour dialog: the shapes' cells keep their size and their
+// place in the picture, the very cells they get with the white kept.
+TEST_F(CrossStitchRoute, CellsKeepSizeAndPlaceWhenTheDialogDeletesTheBackground)
+{
+    // 140 x 80 mm at 5 pixels a millimetre: a 64 mm disc and a 42 x 49 mm rectangle on white.
+    const QRgb disc = qRgb(20, 20, 220), box = qRgb(220, 20, 20), white = qRgb(255, 255, 255);
+    QImage img(700, 400, QImage::Format_RGB32);
+    img.fill(white);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 700; ++x) {
+            const double dx = x + 0.5 - 200, dy = y + 0.5 - 200;
+            if (dx * dx + dy * dy <= 160.0 * 160.0) img.setPixel(x, y, disc);
+            else if (x >= 450 && x < 660 && y >= 80 && y < 325) img.setPixel(x, y, box);
+        }
+    img.setDotsPerMeterX(5000);
+    img.setDotsPerMeterY(5000);
+    const QString path = Path(QStringLiteral("disc_box.png"));
+    ASSERT_TRUE(img.save(path));
+
+    // 2 mm crosses: the columns and rows of the cells whose centres each shape covers.
+    struct Shape {
+        QRgb colour;
+        int firstColumn, lastColumn, firstRow, lastRow;
+    };
+    const Shape shapes[] = {{disc, 4, 35, 4, 35}, {box, 45, 65, 8, 31}};
+    auto rgb = [](QRgb c) { return (uint)RGB(qRed(c), qGreen(c), qBlue(c)); };
+    std::map<bool, std::set<CellKey>> shapeCells;
+    for (bool deleteWhite : {false, true}) {
+        SCOPED_TRACE(deleteWhite ? "white deleted" : "white kept");
+        Seam().m_dialogRequests.clear();
+        AnswerFile(path);
+        // The dialog as the user works it: the white swatch clicked, Delete, then OK.
+        {
+            CReduceColor2Dlg dlg(C(path));
+            dlg.setProperty("m_bCrossMode", 1);
+            dlg.setProperty("m_dCrossSize", 2.0);
+            dlg.show();
+            ASSERT_EQ(dlg.m_bReady, 1);
+            ASSERT_EQ(dlg.m_listColors->count(), 3);
+            if (deleteWhite) {
+                int row = -1;
+                for (int i = 0; i < 3; ++i)
+                    if (dlg.m_listColors->item(i)->toolTip() == QStringLiteral("R:255,G:255,B:255")) row = i;
+                ASSERT_GE(row, 0);
+                QListWidgetItem* swatch = dlg.m_listColors->item(row);
+                QTest::mouseClick(dlg.m_listColors->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  dlg.m_listColors->visualItemRect(swatch).center());
+                ASSERT_TRUE(dlg.m_btnDelete->isEnabled());
+                QTest::mouseClick(dlg.m_btnDelete, Qt::LeftButton);
+                ASSERT_EQ(dlg.m_listColors->count(), 2);
+            }
+            dlg.accept();
+            Seam().m_answers.push_back(IDOK);
+            QVariantMap back;
+            for (const char* name : {"m_colors", "m_imgReduced", "m_nReducedDpmX", "m_nReducedDpmY", "m_dCrossSize",
+                                     "m_dPrintWidth", "m_dPrintHeight"})
+                back.insert(QString::fromLatin1(name), dlg.property(name));
+            Seam().m_valueAnswers.push_back(back);
+        }
+        Seam().m_answers.push_back(IDCANCEL);  // the cell editor: its cells are all we look at
+        ASSERT_TRUE(Run(33608));
+        ASSERT_EQ(Seam().m_dialogRequests.back().className, "CCrossEditDlg");
+        const std::vector<CellKey> cells = Keys(EditorCells());
+        std::map<uint, int> count;
+        for (const auto& [l, t, r, b, c] : cells) ++count[c];
+        EXPECT_EQ(count[rgb(white)], deleteWhite ? 0 : 70 * 40 - count[rgb(disc)] - count[rgb(box)]);
+        for (const Shape& shape : shapes) {
+            int c0 = INT_MAX, c1 = INT_MIN, r0 = INT_MAX, r1 = INT_MIN;
+            for (const auto& [l, t, r, b, c] : cells) {
+                if (c != rgb(shape.colour)) continue;
+                ASSERT_EQ(r - l, 2000);
+                c0 = std::min(c0, (l - 6000000) / 2000), c1 = std::max(c1, (l - 6000000) / 2000);
+                r0 = std::min(r0, (t - 6000000) / 2000), r1 = std::max(r1, (t - 6000000) / 2000);
+                shapeCells[deleteWhite].insert({l, t, r, b, c});
+            }
+            EXPECT_EQ(std::make_tuple(c0, c1, r0, r1),
+                      std::make_tuple(shape.firstColumn, shape.lastColumn, shape.firstRow, shape.lastRow));
+        }
+    }
+    EXPECT_EQ(shapeCells[true], shapeCells[false]);
+    EXPECT_EQ(S().m_listUndo.GetCount(), 0);
 }
 
 TEST(CrossEditDialog, CellsGoThroughTheViewAndComeBackOnClose)
