@@ -172,22 +172,31 @@ QByteArray Hus()
     return b + pa + px + py;
 }
 
-// PES: threads 1, 5 and 13. A 12-bit jump (0x90) away from the start, the first part, a 12-bit
-// trim (0xA0) of 5.8 mm, the second part, a colour change, a colour block without any stitch,
-// then a 12-bit jump into the third part.
-QByteArray Pes()
+// The stitch section of PES and PEC files: threads 1, 5 and 13. A 12-bit jump (0x90) away from the
+// start, the first part, a 12-bit trim (0xA0) of 5.8 mm, the second part, a colour change, a
+// colour block without any stitch, then a 12-bit jump into the third part.
+QByteArray PecSection()
 {
-    // The section at 16: its colour count less one and the thread indices at 48.
+    // Its colour count less one and the thread indices at 48.
     QByteArray s(532, ' ');
     s.replace(48, 4, Bytes({2, 1, 5, 13}));
     s += Bytes({0x90, 0x28, 0x90, 0x14}) + Times(5, {0x0A, 0}) + Bytes({0xA0, 0x3A, 0}) + Times(5, {0x0A, 0}) +
          Bytes({0xFE, 0xB0, 0, 0xFE, 0xB0, 0}) + Bytes({0x90, 0x14, 0x90, 0x14}) + Times(5, {0x0A, 0}) +
          Bytes({0xFF, 0});
+    return s;
+}
+
+// PES: the section at 16.
+QByteArray Pes()
+{
     QByteArray b("#PES0001");
     Put(b, 8, 16, 4);
     b.resize(16, '\0');
-    return b + s;
+    return b + PecSection();
 }
+
+// PEC: the section at 8.
+QByteArray Pec() { return QByteArray("#PEC0001") + PecSection(); }
 
 }  // namespace
 
@@ -437,6 +446,7 @@ TEST_F(MachineFiles, FilesOfOtherSystemsKeepTheirTrimsAndSewNoMoveWhenSavedAsMac
     } cases[] = {
         {"letters.dsb", Dsb(), 1, 0}, {"letters.exp", Exp(), 1, 0}, {"letters.10o", TenO(), 1, 0},
         {"letters.sew", Sew(), 1, 0}, {"letters.hus", Hus(), 1, 0}, {"letters.pes", Pes(), 2, 1},
+        {"letters.pec", Pec(), 2, 1},
     };
     for (const Case& c : cases) {
         CNrvEmbDoc doc;
