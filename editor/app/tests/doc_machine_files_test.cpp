@@ -261,9 +261,10 @@ TEST_F(MachineFiles, RefusedFilesSayItOnceAndAddNothing)
     }
 }
 
-// Whole files of the Tajima family, made from the formats' rules: each opens; cut anywhere
-// before its end record, or 8,000 bytes of noise under its extension, it is refused with the
-// one message and adds nothing.
+// Whole files of the Tajima family, made from the formats' rules: each opens, also with padding
+// (0x00, 0x1A) behind it; cut anywhere before its end record, a record damaged so that reading
+// stops before the end record, or 8,000 bytes of noise under its extension, it is refused with
+// the one message and adds nothing.
 TEST_F(MachineFiles, DamagedTajimaFilesAreRefused)
 {
     auto file = [](int header, const char* label, std::initializer_list<int> records) {
@@ -276,27 +277,28 @@ TEST_F(MachineFiles, DamagedTajimaFilesAreRefused)
         const char* name;
         QByteArray whole;
         int endRecord;  // offset of the end record
-        int flipAt;     // a byte that, flipped to flipTo, stops the reading before the end record
-        int flipTo;
+        // Bytes that, each flipped to its value, stop the reading before the end record.
+        std::vector<std::pair<int, int>> flips;
     } cases[] = {
+        // DST: a control byte 0x00, or 0xF3 as in the end record.
         {"w.dst", file(512, "LA:", {0x05, 0x00, 0x03, 0x05, 0x00, 0x03, 0xA0, 0x00, 0x03, 0x00, 0x00, 0xF3, 0x1A}), 521,
-         -1, 0},
+         {{520, 0x00}, {520, 0xF3}}},
         // DSB: a control byte 0x00 ends the reading; DSZ: a control byte whose key is 0x90.
         {"w.dsb", file(512, "LA:", {0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x0A, 0x00, 0xF8, 0x00, 0x00, 0x1A}), 521,
-         515, 0x00},
+         {{515, 0x00}}},
         {"w.dsz", file(512, "LA:", {0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x0A, 0x00, 0x80, 0x00, 0x00, 0x90, 0x1A}), 521,
-         517, 0x91},
+         {{517, 0x91}}},
         // A TBF header holds no label this reader knows.
         {"w.tbf", file(1536, "", {0x0A, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x8F, 0x1A}), 1545,
-         -1, 0},
+         {}},
     };
     unsigned noise = 12345;
     QByteArray random(8000, '\0');
     for (char& c : random) c = (char)((noise = noise * 1103515245u + 12345u) >> 16);
     for (const Case& c : cases) {
-        {
+        for (const QByteArray& bytes : {c.whole, c.whole + QByteArray(7, '\0') + "\x1A\x1A"}) {
             CNrvEmbDoc doc;
-            EXPECT_TRUE(doc.OnOpenDocument(Write(c.name, c.whole))) << c.name;
+            EXPECT_TRUE(doc.OnOpenDocument(Write(c.name, bytes))) << c.name << " " << bytes.size();
             EXPECT_TRUE(doc.GetStyle()->HasStitches()) << c.name;
         }
         std::vector<QByteArray> damaged = {random};
@@ -304,9 +306,9 @@ TEST_F(MachineFiles, DamagedTajimaFilesAreRefused)
             damaged.push_back(c.whole.left(cut));
         // Without its label a header is no Tajima header.
         if (c.whole.startsWith("LA:")) damaged.push_back(QByteArray(c.whole).replace(0, 3, "   "));
-        if (c.flipAt >= 0) {
+        for (const auto& [at, to] : c.flips) {
             QByteArray flipped = c.whole;
-            flipped[c.flipAt] = (char)c.flipTo;
+            flipped[at] = (char)to;
             damaged.push_back(flipped);
         }
         for (const QByteArray& bytes : damaged) {
