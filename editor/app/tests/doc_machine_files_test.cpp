@@ -700,10 +700,34 @@ TEST_F(MachineFiles, ColourChangeAfterJumpsOrATrimIsKept)
         EXPECT_EQ(m.colourChanges, 1) << c.name << " " << recognise;
         EXPECT_EQ(m.trims, 1) << c.name << " " << recognise;
         EXPECT_GE(m.stitches, 120) << c.name << " " << recognise;
-        // Recognised objects are joined by the links' own moves, the last of them sewn; parts as
-        // they are keep the file's moves as moves.
-        if (!recognise) EXPECT_LE(m.longest, 10.0) << c.name;
+        // The first stitch after the change starts the next part: it is not sewn from where the
+        // moves to it end.
+        EXPECT_LE(m.longest, 10.0) << c.name << " " << recognise;
     }
+}
+
+// A DST of two blocks of 60 stitches of 1 mm apart by a trim (three jumps that cancel out) and four
+// long jumps, or by the four jumps alone: in either import mode the second block's first stitch
+// starts the next part, and the DST saved from it sews no stitch longer than the blocks' own.
+TEST_F(MachineFiles, PartAfterATrimStartsAtItsOwnFirstStitch)
+{
+    const QByteArray trim = Bytes({0x82, 0x41, 0x83, 0x82, 0x82, 0x83, 0x82, 0x41, 0x83});
+    const QByteArray jumps = Times(2, {0x95, 0x29, 0x9B, 0x15, 0x29, 0x9B});
+    for (const auto& [name, between] : {std::make_pair("trim and jumps", trim + jumps), std::make_pair("jumps", jumps)})
+        for (int recognise : {0, 1}) {
+            const std::string what = std::string(name) + (recognise ? " recognised" : "");
+            const CString path = Write("trim.dst", Tajima(Times(60, {0x05, 0x00, 0x03}) + between + Times(60, {0xA0, 0, 3}) +
+                                                          Bytes({0x00, 0x00, 0xF3, 0x1A})));
+            CNrvEmbDoc doc;
+            doc.GetStyle()->m_bRecognizeObjects = recognise;
+            ASSERT_TRUE(doc.OnOpenDocument(path)) << what;
+            ASSERT_TRUE(doc.OnSaveDocument(C(Path("saved.dst")))) << what;
+            const MachineReading m = ReadSaved(Path("saved.dst"));
+            EXPECT_TRUE(m.ended) << what;
+            EXPECT_EQ(m.trims, 1) << what;
+            EXPECT_GE(m.stitches, 120) << what;
+            EXPECT_LE(m.longest, 10.0) << what;
+        }
 }
 
 // Eleven letters of eight 1 mm stitches. Between two letters a DSB holds three jumps, the trim E7,
