@@ -30,49 +30,36 @@ int g_ReadTbfData(const BYTE* data, size_t size, CStitchPosList& out)
                                });
 }
 
-namespace {
-
-// Whether reading stopped at the file's own end record: nothing but padding (0x00, 0x1A) follows
-// it. A record damaged into an end code stops reading early, with the design's records behind it.
-bool EndsTheFile(const BYTE* data, size_t size, size_t end)
-{
-    if (end == 0) return false;
-    for (size_t i = end; i < size; ++i)
-        if (data[i] != 0x00 && data[i] != 0x1A) return false;
-    return true;
-}
-
-}  // namespace
-
 bool g_IsWholeDsbFile(const BYTE* data, size_t size)
 {
     CDsbRecordDecoder decoder;
     return g_HasTajimaLabel(data, size) &&
-           EndsTheFile(data, size,
-                       g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE,
-                                       [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
-                                           return decoder.Next(rec, dx, dy, s);
-                                       }));
+           g_EndsTajimaFile(data, size,
+                            g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE,
+                                            [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
+                                                return decoder.Next(rec, dx, dy, s);
+                                            }));
 }
 
 bool g_IsWholeDszFile(const BYTE* data, size_t size)
 {
     CDszRecordDecoder decoder;
     return g_HasTajimaLabel(data, size) &&
-           EndsTheFile(data, size,
-                       g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE,
-                                       [&](const BYTE* rec, bool final, int& dx, int& dy, CStitchPos& s) {
-                                           return decoder.Next(rec, final, dx, dy, s);
-                                       }));
+           g_EndsTajimaFile(data, size,
+                            g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE,
+                                            [&](const BYTE* rec, bool final, int& dx, int& dy, CStitchPos& s) {
+                                                return decoder.Next(rec, final, dx, dy, s);
+                                            }));
 }
 
 bool g_IsWholeTbfFile(const BYTE* data, size_t size)
 {
     CTbfRecordDecoder decoder;
-    return EndsTheFile(data, size,
-                       g_FindTajimaEnd(data, size, TBF_HEADER_SIZE, [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
-                           return decoder.Next(rec, dx, dy, s);
-                       }));
+    return g_EndsTajimaFile(data, size,
+                            g_FindTajimaEnd(data, size, TBF_HEADER_SIZE,
+                                            [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
+                                                return decoder.Next(rec, dx, dy, s);
+                                            }));
 }
 
 namespace {

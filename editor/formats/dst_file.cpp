@@ -17,9 +17,11 @@ bool g_IsWholeDstFile(const BYTE* data, size_t size)
 {
     CDstRecordDecoder decoder;
     return g_HasTajimaLabel(data, size) &&
-           g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE, [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
-               return decoder.Next(rec, dx, dy, s);
-           }) != 0;
+           g_EndsTajimaFile(data, size,
+                            g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE,
+                                            [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
+                                                return decoder.Next(rec, dx, dy, s);
+                                            }));
 }
 
 namespace {

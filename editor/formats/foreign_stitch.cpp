@@ -44,6 +44,12 @@ bool WithinSpan(const CMdPointList& points, double scale)
 
 }  // namespace
 
+void g_SetForeignMoveKind(BYTE flag, CStitchPos& s)
+{
+    if (flag == MD_JUMP || flag == MD_JUMP_TRIM || flag == MD_TRIM) s.nStitchKind = 2;
+    if (flag == MD_TRIM) s.nAttrCode = 25;
+}
+
 int g_ConvertForeignPoints(const CMdPointList& points, CStitchPosList& out)
 {
     if (points.IsEmpty() || !WithinSpan(points, MACHINE_UNITS_PER_STEP)) return 0;
@@ -52,11 +58,7 @@ int g_ConvertForeignPoints(const CMdPointList& points, CStitchPosList& out)
     for (POSITION p = points.GetHeadPosition(); p;) {
         const CMdPoint& m = points.GetNext(p);
         CStitchPos s;
-        if (m.flag == MD_JUMP || m.flag == MD_JUMP_TRIM) s.nStitchKind = 2;
-        if (m.flag == MD_TRIM) {
-            s.nStitchKind = 2;
-            s.nAttrCode = 25;
-        }
+        g_SetForeignMoveKind(m.flag, s);
         if (m.flag == MD_COLOR_CHANGE) {
             needle = needle >= 19 ? 0 : needle + 1;
             s.nFuncCode = 8;

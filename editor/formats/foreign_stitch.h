@@ -23,7 +23,7 @@ enum {
     MD_JUMP = 1,          // HUS and PEC
     MD_JUMP_TRIM = 2,
     MD_COLOR_CHANGE = 4,  // ends a colour block
-    MD_TRIM = 8,          // a trim without a move (EXP): ends a part
+    MD_TRIM = 8,          // a trim (EXP: without a move; PEC: a move with the trim bit): ends a part
     MD_END = 16,          // the end record, where a format keeps it as a point
 };
 
@@ -41,10 +41,14 @@ typedef int (*MD_COLOR_READER)(const char* path, CMdPointList& points, CMdColorL
 // Pens of the previews of formats without colours.
 extern const COLORREF PREVIEW_PEN_TABLE[20];
 
+// What a point's flag makes of its design stitch: flags 1 and 2 a jump, flag 8 a jump carrying the
+// trim code; any other flag leaves it as it is.
+void g_SetForeignMoveKind(BYTE flag, CStitchPos& s);
+
 // The points as design stitches, 100 design units per file unit, centred on the design origin:
-// flags 1 and 2 jump, flag 8 a jump carrying the trim code, flag 4 a colour change with the needle counter advanced first (1, 2, ...,
-// 19, 0, ...). 1 with the stitches appended to out; 0 (out untouched) without points or when
-// the design is wider than MACHINE_SPAN_MAX.
+// moves by g_SetForeignMoveKind, flag 4 a colour change with the needle counter advanced first
+// (1, 2, ..., 19, 0, ...). 1 with the stitches appended to out; 0 (out untouched) without points
+// or when the design is wider than MACHINE_SPAN_MAX.
 int g_ConvertForeignPoints(const CMdPointList& points, CStitchPosList& out);
 
 // The preview of read points in a new bitmap compatible with dc, the size of rect: one polyline

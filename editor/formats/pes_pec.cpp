@@ -115,12 +115,13 @@ Item NextItem(const std::vector<BYTE>& d, size_t& pos, Move& m)
     return Item::Move;
 }
 
-// The PEC flag of a 12-bit form's first byte: 1 jump, 2 trim, else the flag it had.
+// The flag of a 12-bit form's first byte: a jump (bit 0x10), else a trim (bit 0x20), else the
+// flag it had. The trim moves and ends the part: the thread is cut however few moves follow.
 BYTE FlagOf(int first, BYTE flag)
 {
     if (first < 0) return flag;
     if (first & 0x10) return MD_JUMP;
-    if (first & 0x20) return MD_JUMP_TRIM;
+    if (first & 0x20) return MD_TRIM;
     return flag;
 }
 
@@ -275,8 +276,7 @@ int g_ConvertPesBlocks(const CPesBlockList& blocks, CStitchPosList& out, CList<i
             CStitchPos stitch;
             // As the PEC import reads the flags: a jump or trim moves without sewing, a trim ends
             // the part; a long move without either is sewn, as in wide satin columns.
-            if (st.m_byMove == MD_JUMP || st.m_byMove == MD_JUMP_TRIM) stitch.nStitchKind = 2;
-            if (st.m_byMove == MD_JUMP_TRIM) stitch.nAttrCode = 25;
+            g_SetForeignMoveKind(st.m_byMove, stitch);
             if (!collector.Add(x, y, stitch)) return 0;
         }
         if (b < lastSewn && !collector.IsEmpty()) {

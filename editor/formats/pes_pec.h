@@ -26,8 +26,8 @@ struct PES_STITCH {
     double x = 0.0;
     double y = 0.0;
     BYTE m_byFlag = 0;  // PES_LONG_MOVE when dx or dy used the 12-bit form
-    // MD_JUMP or MD_JUMP_TRIM when a 12-bit form carries the jump or trim bit, read as the PEC
-    // reader reads it; else 0.
+    // MD_JUMP or MD_TRIM when a 12-bit form carries the jump or trim bit, read as the PEC reader
+    // reads it; else 0.
     BYTE m_byMove = 0;
 };
 enum { PES_LONG_MOVE = 4 };
@@ -41,7 +41,7 @@ struct PES_BLOCK {
 };
 typedef std::vector<PES_BLOCK> CPesBlockList;
 
-// PEC: the points (flag 1 jump, 2 trim, 4 colour change as a copy of the last point) and one
+// PEC: the points (flag 1 jump, 8 trim, 4 colour change as a copy of the last point) and one
 // colour per index. PES: one block per colour, appended to blocks. Both take the path in UTF-8
 // and answer 1 when read, 0 (lists untouched) when the file cannot be opened or its header is
 // cut short or points past the end. Stitch data cut short is read to its last whole item.

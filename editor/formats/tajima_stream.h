@@ -64,6 +64,17 @@ size_t g_FindTajimaEnd(const BYTE* data, size_t size, size_t start, Decode decod
     return 0;
 }
 
+// Whether reading stopped at the file's own end record: end (from g_FindTajimaEnd) is found, and
+// nothing but padding (0x00, 0x1A) follows it. A record damaged into an end code stops reading
+// early, with the design's records behind it.
+inline bool g_EndsTajimaFile(const BYTE* data, size_t size, size_t end)
+{
+    if (end == 0) return false;
+    for (size_t i = end; i < size; ++i)
+        if (data[i] != 0x00 && data[i] != 0x1A) return false;
+    return true;
+}
+
 // The writers' output: header first, then records, then the end record and 0x1A. Positions are
 // kept in 0.1 mm, as the records carry them, so every record lands exactly where its stitch is.
 class CTajimaOut {

@@ -313,8 +313,9 @@ void CNrvStyle::MakeObjectFromStitchBlock(STITCH_BLOCK& block, int offset, int& 
         v = std::max(v, s) + 1;
     }
     if (e >= 0 && e < t) {
+        // P holds no jump: a move that lands on P[e]'s place (a part's first move) is not it.
         for (int i = 0; i < remaining; ++i) {
-            if (stitches[i].x == P[e].x && stitches[i].y == P[e].y) {
+            if (!AnyJump(stitches[i]) && stitches[i].x == P[e].x && stitches[i].y == P[e].y) {
                 consumed = i + 1;
                 break;
             }
@@ -447,36 +448,65 @@ void CNrvStyle::AddImportedStitchesByColour(CList<CStitchPos, CStitchPos>& stitc
     const std::vector<CStitchPos> all = ToVector(stitches);
     ColourCycle colour(fileColours, m_nUsedColorCount);
     std::vector<CStitchPos> B;
+    // The part after a colour change or a trim starts with a move onto its first stitch all[j], so
+    // that stitch is never sewn from where the connection before it ends: a move to where the
+    // file's own last move landed when one comes right before it after a colour change, else a
+    // move onto the stitch's place. The move takes none of the file move's codes, and B's size
+    // rules count the stitches without it.
+    bool landed = false;       // B begins with such a move
+    bool landingOnly = false;  // and holds nothing else
+    auto landOn = [&](size_t j, bool fileMove) {
+        if (!B.empty() || j >= all.size() || all[j].nFuncCode == 8) return;
+        const CStitchPos& at = fileMove && j > 0 && all[j - 1].nStitchKind == 2 ? all[j - 1] : all[j];
+        CStitchPos landing(at.x, at.y);
+        landing.nStitchKind = 2;
+        landing.nNeedle = all[j].nNeedle;
+        B.push_back(landing);
+        landed = landingOnly = true;
+    };
+    auto sewn = [&] { return B.size() - (landed ? 1 : 0); };
+    auto clear = [&] {
+        B.clear();
+        landed = landingOnly = false;
+    };
     // Objects made in the current colour: a colour change after a trim or moves (nothing left in
     // B) still gives the next part the next colour.
     INT_PTR madeBefore = m_listObject.GetCount();
     size_t i = FirstSewn(all);
     while (i < all.size()) {
         const CStitchPos& s = all[i];
+        // Nothing was sewn from a landing alone: it is no part of its own.
+        if (landingOnly && (s.nFuncCode == 8 || AnyJump(s))) clear();
         if (s.nFuncCode == 8) {
             ++i;
-            if (B.size() >= 2) TurnBlockIntoObjects(*this, B, colour.current);
-            B.clear();
+            if (sewn() >= 2) TurnBlockIntoObjects(*this, B, colour.current);
+            clear();
             if (m_listObject.GetCount() > madeBefore) {
                 colour.Advance();
                 madeBefore = m_listObject.GetCount();
             }
             i = NextNormal(all, i);
+            landOn(i, true);
             continue;
         }
         if (AnyJump(s)) {
             const size_t j = NextNormal(all, i);
             if ((long long)(j - i) < m_nMachJumpTrim && !HoldsTrimCode(all, i, j)) {
                 B.insert(B.end(), all.begin() + (long)i, all.begin() + (long)j);
-            } else if (B.size() <= 1) {
-                MakeManualObject(&all[i], (int)(j - i), colour.current);
             } else {
-                TurnBlockIntoObjects(*this, B, colour.current);
-                B.clear();
+                if (sewn() <= 1) {
+                    MakeManualObject(&all[i], (int)(j - i), colour.current);
+                } else {
+                    TurnBlockIntoObjects(*this, B, colour.current);
+                    clear();
+                }
+                // The thread is cut: the next part starts at its own first stitch.
+                landOn(j, false);
             }
             i = j;
             continue;
         }
+        landingOnly = false;
         B.push_back(s);
         ++i;
     }

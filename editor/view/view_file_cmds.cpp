@@ -257,17 +257,10 @@ void g_PesBlocksToStitches(const CPesBlockList& blocks, CList<CStitchPos, CStitc
         colours.AddTail((unsigned long)block.m_clrThread);
         BYTE lastKind = 1;
         for (const PES_STITCH& p : block.m_listStitch) {
-            // A long move is preceded by three jumps on the spot; an empty list has nothing to copy.
-            // The jumps are plain: copying a block's colour change would add three more.
-            if (p.m_byFlag == PES_LONG_MOVE && !stitches.IsEmpty()) {
-                CStitchPos copy = stitches.GetTail();
-                copy.nStitchKind = 2;
-                copy.nFuncCode = 0;
-                copy.nNeedle = 0;
-                for (int i = 0; i < 3; ++i) stitches.AddTail(copy);
-            }
+            // The flags read as the file import reads them: a jump or trim moves without sewing, a
+            // trim ends the part; a long move without either is sewn, as in wide satin columns.
             CStitchPos s((int)std::lround(p.x * 100.0), (int)std::lround(p.y * 100.0));
-            s.nStitchKind = p.m_byFlag == 1 ? 2 : 1;
+            g_SetForeignMoveKind(p.m_byMove, s);
             lastKind = s.nStitchKind;
             stitches.AddTail(s);
         }

@@ -172,22 +172,31 @@ QByteArray Hus()
     return b + pa + px + py;
 }
 
-// PES: threads 1, 5 and 13. A 12-bit jump (0x90) away from the start, the first part, a 12-bit
-// trim (0xA0) of 5.8 mm, the second part, a colour change, a colour block without any stitch,
-// then a 12-bit jump into the third part.
-QByteArray Pes()
+// The stitch section of PES and PEC files: threads 1, 5 and 13. A 12-bit jump (0x90) away from the
+// start, the first part, a 12-bit trim (0xA0) of 5.8 mm, the second part, a colour change, a
+// colour block without any stitch, then a 12-bit jump into the third part.
+QByteArray PecSection()
 {
-    // The section at 16: its colour count less one and the thread indices at 48.
+    // Its colour count less one and the thread indices at 48.
     QByteArray s(532, ' ');
     s.replace(48, 4, Bytes({2, 1, 5, 13}));
     s += Bytes({0x90, 0x28, 0x90, 0x14}) + Times(5, {0x0A, 0}) + Bytes({0xA0, 0x3A, 0}) + Times(5, {0x0A, 0}) +
          Bytes({0xFE, 0xB0, 0, 0xFE, 0xB0, 0}) + Bytes({0x90, 0x14, 0x90, 0x14}) + Times(5, {0x0A, 0}) +
          Bytes({0xFF, 0});
+    return s;
+}
+
+// PES: the section at 16.
+QByteArray Pes()
+{
     QByteArray b("#PES0001");
     Put(b, 8, 16, 4);
     b.resize(16, '\0');
-    return b + s;
+    return b + PecSection();
 }
+
+// PEC: the section at 8.
+QByteArray Pec() { return QByteArray("#PEC0001") + PecSection(); }
 
 }  // namespace
 
@@ -252,9 +261,10 @@ TEST_F(MachineFiles, RefusedFilesSayItOnceAndAddNothing)
     }
 }
 
-// Whole files of the Tajima family, made from the formats' rules: each opens; cut anywhere
-// before its end record, or 8,000 bytes of noise under its extension, it is refused with the
-// one message and adds nothing.
+// Whole files of the Tajima family, made from the formats' rules: each opens, also with padding
+// (0x00, 0x1A) behind it; cut anywhere before its end record, a record damaged so that reading
+// stops before the end record, or 8,000 bytes of noise under its extension, it is refused with
+// the one message and adds nothing.
 TEST_F(MachineFiles, DamagedTajimaFilesAreRefused)
 {
     auto file = [](int header, const char* label, std::initializer_list<int> records) {
@@ -267,27 +277,28 @@ TEST_F(MachineFiles, DamagedTajimaFilesAreRefused)
         const char* name;
         QByteArray whole;
         int endRecord;  // offset of the end record
-        int flipAt;     // a byte that, flipped to flipTo, stops the reading before the end record
-        int flipTo;
+        // Bytes that, each flipped to its value, stop the reading before the end record.
+        std::vector<std::pair<int, int>> flips;
     } cases[] = {
+        // DST: a control byte 0x00, or 0xF3 as in the end record.
         {"w.dst", file(512, "LA:", {0x05, 0x00, 0x03, 0x05, 0x00, 0x03, 0xA0, 0x00, 0x03, 0x00, 0x00, 0xF3, 0x1A}), 521,
-         -1, 0},
+         {{520, 0x00}, {520, 0xF3}}},
         // DSB: a control byte 0x00 ends the reading; DSZ: a control byte whose key is 0x90.
         {"w.dsb", file(512, "LA:", {0x80, 0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x0A, 0x00, 0xF8, 0x00, 0x00, 0x1A}), 521,
-         515, 0x00},
+         {{515, 0x00}}},
         {"w.dsz", file(512, "LA:", {0x00, 0x0A, 0x80, 0x00, 0x0A, 0x80, 0x0A, 0x00, 0x80, 0x00, 0x00, 0x90, 0x1A}), 521,
-         517, 0x91},
+         {{517, 0x91}}},
         // A TBF header holds no label this reader knows.
         {"w.tbf", file(1536, "", {0x0A, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x8F, 0x1A}), 1545,
-         -1, 0},
+         {}},
     };
     unsigned noise = 12345;
     QByteArray random(8000, '\0');
     for (char& c : random) c = (char)((noise = noise * 1103515245u + 12345u) >> 16);
     for (const Case& c : cases) {
-        {
+        for (const QByteArray& bytes : {c.whole, c.whole + QByteArray(7, '\0') + "\x1A\x1A"}) {
             CNrvEmbDoc doc;
-            EXPECT_TRUE(doc.OnOpenDocument(Write(c.name, c.whole))) << c.name;
+            EXPECT_TRUE(doc.OnOpenDocument(Write(c.name, bytes))) << c.name << " " << bytes.size();
             EXPECT_TRUE(doc.GetStyle()->HasStitches()) << c.name;
         }
         std::vector<QByteArray> damaged = {random};
@@ -295,9 +306,9 @@ TEST_F(MachineFiles, DamagedTajimaFilesAreRefused)
             damaged.push_back(c.whole.left(cut));
         // Without its label a header is no Tajima header.
         if (c.whole.startsWith("LA:")) damaged.push_back(QByteArray(c.whole).replace(0, 3, "   "));
-        if (c.flipAt >= 0) {
+        for (const auto& [at, to] : c.flips) {
             QByteArray flipped = c.whole;
-            flipped[c.flipAt] = (char)c.flipTo;
+            flipped[at] = (char)to;
             damaged.push_back(flipped);
         }
         for (const QByteArray& bytes : damaged) {
@@ -437,6 +448,7 @@ TEST_F(MachineFiles, FilesOfOtherSystemsKeepTheirTrimsAndSewNoMoveWhenSavedAsMac
     } cases[] = {
         {"letters.dsb", Dsb(), 1, 0}, {"letters.exp", Exp(), 1, 0}, {"letters.10o", TenO(), 1, 0},
         {"letters.sew", Sew(), 1, 0}, {"letters.hus", Hus(), 1, 0}, {"letters.pes", Pes(), 2, 1},
+        {"letters.pec", Pec(), 2, 1},
     };
     for (const Case& c : cases) {
         CNrvEmbDoc doc;
@@ -688,10 +700,34 @@ TEST_F(MachineFiles, ColourChangeAfterJumpsOrATrimIsKept)
         EXPECT_EQ(m.colourChanges, 1) << c.name << " " << recognise;
         EXPECT_EQ(m.trims, 1) << c.name << " " << recognise;
         EXPECT_GE(m.stitches, 120) << c.name << " " << recognise;
-        // Recognised objects are joined by the links' own moves, the last of them sewn; parts as
-        // they are keep the file's moves as moves.
-        if (!recognise) EXPECT_LE(m.longest, 10.0) << c.name;
+        // The first stitch after the change starts the next part: it is not sewn from where the
+        // moves to it end.
+        EXPECT_LE(m.longest, 10.0) << c.name << " " << recognise;
     }
+}
+
+// A DST of two blocks of 60 stitches of 1 mm apart by a trim (three jumps that cancel out) and four
+// long jumps, or by the four jumps alone: in either import mode the second block's first stitch
+// starts the next part, and the DST saved from it sews no stitch longer than the blocks' own.
+TEST_F(MachineFiles, PartAfterATrimStartsAtItsOwnFirstStitch)
+{
+    const QByteArray trim = Bytes({0x82, 0x41, 0x83, 0x82, 0x82, 0x83, 0x82, 0x41, 0x83});
+    const QByteArray jumps = Times(2, {0x95, 0x29, 0x9B, 0x15, 0x29, 0x9B});
+    for (const auto& [name, between] : {std::make_pair("trim and jumps", trim + jumps), std::make_pair("jumps", jumps)})
+        for (int recognise : {0, 1}) {
+            const std::string what = std::string(name) + (recognise ? " recognised" : "");
+            const CString path = Write("trim.dst", Tajima(Times(60, {0x05, 0x00, 0x03}) + between + Times(60, {0xA0, 0, 3}) +
+                                                          Bytes({0x00, 0x00, 0xF3, 0x1A})));
+            CNrvEmbDoc doc;
+            doc.GetStyle()->m_bRecognizeObjects = recognise;
+            ASSERT_TRUE(doc.OnOpenDocument(path)) << what;
+            ASSERT_TRUE(doc.OnSaveDocument(C(Path("saved.dst")))) << what;
+            const MachineReading m = ReadSaved(Path("saved.dst"));
+            EXPECT_TRUE(m.ended) << what;
+            EXPECT_EQ(m.trims, 1) << what;
+            EXPECT_GE(m.stitches, 120) << what;
+            EXPECT_LE(m.longest, 10.0) << what;
+        }
 }
 
 // Eleven letters of eight 1 mm stitches. Between two letters a DSB holds three jumps, the trim E7,

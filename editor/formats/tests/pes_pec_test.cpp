@@ -131,7 +131,7 @@ TEST(PecReader, MovesFlagsAndColourChanges)
     EXPECT_EQ(colours, (std::vector<COLORREF>{RGB(14, 31, 124), RGB(237, 23, 31), RGB(0, 0, 0)}));
     const std::vector<Pt> want = {
         {63, -64, 0}, {62, -64, 0}, {2109, -64, 0}, {61, -63, 0}, {-194, -63, 1},
-        {-189, -60, 2}, {-184, -57, 1}, {-184, -57, 4}, {-183, -59, 0},
+        {-189, -60, MD_TRIM}, {-184, -57, 1}, {-184, -57, 4}, {-183, -59, 0},
     };
     EXPECT_EQ(pts, want);
 

@@ -15,15 +15,6 @@ using namespace outputtest;
 
 namespace {
 
-PES_BLOCK Block(COLORREF colour, std::vector<PES_STITCH> points)
-{
-    PES_BLOCK b;
-    b.m_clrThread = colour;
-    b.m_listStitch = std::move(points);
-    b.m_nStitches = (int)b.m_listStitch.size();
-    return b;
-}
-
 std::vector<CStitchPos> ToVector(const CList<CStitchPos, CStitchPos>& l)
 {
     std::vector<CStitchPos> v;
@@ -230,40 +221,53 @@ TEST_F(OutputRoute, ManualWithoutAPdfViewerSaysWhereItIs)
     }
 }
 
-TEST(LibraryBlocks, ThreeBlocksGiveTwoColourChangesAndLongMovesThreeJumps)
+// File > Import Stitch Library with a library of two blocks, threads 1 and 5, written out by hand:
+// a 12-bit jump (0x90), a stitch, a 12-bit stitch of 7 mm without a flag (a wide satin column), a
+// 12-bit trim (0xA0), a stitch, the colour change, two stitches. The drop tool holds them as the
+// file import reads them: the long stitch sewn with no jumps before it, the trim a jump with the
+// trim code, the first block's last stitch the colour change.
+TEST_F(OutputRoute, LibraryImportReadsTheJumpAndTrimBits)
 {
-    CPesBlockList blocks;
-    // A long move first in the file has no stitch before it to copy.
-    blocks.push_back(Block(RGB(255, 0, 0), {{1.0, 2.0, PES_LONG_MOVE}, {1.5, 2.0, 0}}));
-    blocks.push_back(Block(RGB(0, 255, 0), {{3.0, 2.0, PES_LONG_MOVE}, {3.254, 2.0, 1}}));
-    blocks.push_back(Block(RGB(0, 0, 255), {{4.0, 4.0, 0}}));
-    CList<CStitchPos, CStitchPos> stitches;
-    CList<unsigned long, unsigned long> colours;
-    g_PesBlocksToStitches(blocks, stitches, colours);
-    const std::vector<CStitchPos> s = ToVector(stitches);
-    ASSERT_EQ(s.size(), 8u);
-    EXPECT_EQ(s[0].x, 100);
-    EXPECT_EQ(s[0].y, 200);
-    EXPECT_EQ(s[0].nStitchKind, 1);
-    // End of block 1: a colour change to needle 1 in place of its last stitch.
-    EXPECT_EQ(s[1].x, 150);
-    EXPECT_EQ(s[1].nFuncCode, 8);
-    EXPECT_EQ(s[1].nNeedle, 1);
-    // Three jumps on the spot before the long move.
-    for (int i = 2; i < 5; ++i) {
-        EXPECT_EQ(s[i].x, 150);
-        EXPECT_EQ(s[i].nStitchKind, 2);
-        EXPECT_EQ(s[i].nFuncCode, 0);
+    QByteArray section(532, ' ');
+    section[48] = 1;
+    section[49] = 1;
+    section[50] = 5;
+    for (int b : {0x90, 0x0A, 0x00, 0x0A, 0x00, 0x80, 0x46, 0x00, 0xA0, 0x50, 0x00, 0x0A, 0x00, 0xFE, 0xB0, 0x00,
+                  0x05, 0x00, 0x05, 0x00, 0xFF, 0x00})
+        section.append((char)b);
+    QByteArray file("#PES0001");
+    file.append("\x10\0\0\0", 4);
+    file.resize(16, '\0');
+    const QString path = Path(QStringLiteral("satin.SLB"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(file + section);
+    f.close();
+    AnswerFile(path);
+    ASSERT_TRUE(Run(33509));
+    auto* drop = ToolAs<CNrvTMegerOpen>();
+    ASSERT_NE(drop, nullptr);
+    const std::vector<CStitchPos> s = ToVector(drop->GetHeldStitches());
+    struct Want {
+        int x, kind, attr, func, needle;
+    } want[] = {
+        {1000, 2, 0, 0, 0},  {2000, 1, 0, 0, 0},  {9000, 1, 0, 0, 0},  {17000, 2, 25, 0, 0},
+        {18000, 1, 0, 8, 1}, {18500, 1, 0, 0, 0}, {19000, 1, 0, 0, 0},
+    };
+    ASSERT_EQ(s.size(), std::size(want));
+    for (size_t i = 0; i < s.size(); ++i) {
+        EXPECT_EQ(s[i].x, want[i].x) << i;
+        EXPECT_EQ(s[i].nStitchKind, want[i].kind) << i;
+        EXPECT_EQ(s[i].nAttrCode, want[i].attr) << i;
+        EXPECT_EQ(s[i].nFuncCode, want[i].func) << i;
+        EXPECT_EQ(s[i].nNeedle, want[i].needle) << i;
     }
-    EXPECT_EQ(s[5].x, 300);
-    // The second block's end: needle 2, kind of its last point (a jump).
-    EXPECT_EQ(s[6].x, 325);
-    EXPECT_EQ(s[6].nFuncCode, 8);
-    EXPECT_EQ(s[6].nNeedle, 2);
-    EXPECT_EQ(s[6].nStitchKind, 2);
-    EXPECT_EQ(s[7].nFuncCode, 0);
-    ASSERT_EQ(colours.GetCount(), 3);
-    EXPECT_EQ(colours.GetHead(), (unsigned long)RGB(255, 0, 0));
+    const std::vector<unsigned long> colours = [&] {
+        std::vector<unsigned long> v;
+        for (POSITION p = drop->GetHeldColours().GetHeadPosition(); p;) v.push_back(drop->GetHeldColours().GetNext(p));
+        return v;
+    }();
+    EXPECT_EQ(colours, (std::vector<unsigned long>{RGB(14, 31, 124), RGB(237, 23, 31)}));
 }
 
 TEST_F(OutputRoute, DroppedStitchesAreCentredOnTheClickAndTheirColoursFollowTheObjects)
