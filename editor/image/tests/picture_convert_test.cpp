@@ -420,19 +420,9 @@ TEST_F(PictureConvertRoute, AfterImageToStitchesOnlyTheNewObjectsAreSelectedAndD
 TEST_F(PictureConvertRoute, ShapesKeepSizeAndPlaceWhenTheDialogDeletesTheBackground)
 {
     // 140 x 80 mm at 5 pixels a millimetre: a 64 mm disc and a 42 x 49 mm rectangle on white.
-    const QRgb disc = qRgb(20, 20, 220), box = qRgb(220, 20, 20), white = qRgb(255, 255, 255);
-    QImage img(700, 400, QImage::Format_RGB32);
-    img.fill(white);
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 700; ++x) {
-            const double dx = x + 0.5 - 200, dy = y + 0.5 - 200;
-            if (dx * dx + dy * dy <= 160.0 * 160.0) img.setPixel(x, y, disc);
-            else if (x >= 450 && x < 660 && y >= 80 && y < 325) img.setPixel(x, y, box);
-        }
-    img.setDotsPerMeterX(5000);
-    img.setDotsPerMeterY(5000);
+    const QRgb disc = kDiscColour, box = kBoxColour;
     const QString path = Path(QStringLiteral("disc_box.png"));
-    ASSERT_TRUE(img.save(path));
+    ASSERT_TRUE(SaveDiscAndBoxPicture(path));
 
     // Where each shape lies: the picture's 140 x 80 mm centred on the origin, 200 units a pixel.
     struct Shape {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -86,5 +87,25 @@ protected:
     DocFrame docFrame;
     QTemporaryDir m_dir;
 };
+
+// Colours of the disc-and-box picture below.
+inline constexpr QRgb kDiscColour = 0xFF1414DC, kBoxColour = 0xFFDC1414, kWhiteColour = 0xFFFFFFFF;
+
+// A 140 x 80 mm picture at 5 pixels a millimetre, saved as PNG at `path`: a 64 mm disc centred on
+// pixel (200, 200) and a 42 x 49 mm rectangle over pixels 450-659 by 80-324, on white.
+inline bool SaveDiscAndBoxPicture(const QString& path)
+{
+    QImage img(700, 400, QImage::Format_RGB32);
+    img.fill(kWhiteColour);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 700; ++x) {
+            const double dx = x + 0.5 - 200, dy = y + 0.5 - 200;
+            if (dx * dx + dy * dy <= 160.0 * 160.0) img.setPixel(x, y, kDiscColour);
+            else if (x >= 450 && x < 660 && y >= 80 && y < 325) img.setPixel(x, y, kBoxColour);
+        }
+    img.setDotsPerMeterX(5000);
+    img.setDotsPerMeterY(5000);
+    return img.save(path);
+}
 
 }  // namespace outputtest
