@@ -1,6 +1,7 @@
-// One running editor per user: the first start listens on a local socket under the instance
-// name; a later start hands its requests to it and ends. A crashed first start leaves only a
-// socket file nobody listens on, which the next start removes, so nothing stays locked.
+// One running editor per user and desktop (X or Wayland display): the first start listens on a
+// local socket under the instance name; a later start hands its requests to it and ends. A crashed
+// first start leaves only a socket file nobody listens on, which the next start removes, so nothing
+// stays locked.
 #pragma once
 
 #include <QObject>
@@ -20,7 +21,7 @@ class WIN_API CSingleInstance : public QObject {
     Q_OBJECT
 public:
     // The name comes from NRV_INSTANCE_NAME when that is set (tests run their own instances),
-    // else from defaultName.
+    // else from defaultName, the user id and the display.
     explicit CSingleInstance(const QString& defaultName, QObject* parent = nullptr);
     ~CSingleInstance() override;
 

@@ -19,13 +19,37 @@ QStringList SplitLines(const QByteArray& bytes)
     return out;
 }
 
+// The desktop this process shows its windows on: the X display without its screen number
+// (":0" and ":0.1" are one desktop), else the Wayland display; empty when there is none.
+QString DesktopName()
+{
+    QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
+    if (!display.isEmpty()) {
+        const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+        const qsizetype dot = display.indexOf(QLatin1Char('.'), colon < 0 ? 0 : colon);
+        if (colon >= 0 && dot > colon) display.truncate(dot);
+    } else {
+        display = QString::fromLocal8Bit(qgetenv("WAYLAND_DISPLAY"));
+    }
+    QString safe;
+    for (QChar c : display) safe += c.isLetterOrNumber() ? c : QLatin1Char('_');
+    return safe.left(40);  // socket names have little room
+}
+
 }  // namespace
 
 CSingleInstance::CSingleInstance(const QString& defaultName, QObject* parent) : QObject(parent)
 {
     const QByteArray env = qgetenv("NRV_INSTANCE_NAME");
-    // Per user, so two users of one machine each get their own editor.
-    m_name = env.isEmpty() ? defaultName + QStringLiteral("_%1").arg(getuid()) : QString::fromUtf8(env);
+    // One editor per user and desktop: two users of one machine, or one user on two displays,
+    // each get their own; a start on the same desktop hands over to the editor already there.
+    if (!env.isEmpty()) {
+        m_name = QString::fromUtf8(env);
+        return;
+    }
+    m_name = defaultName + QStringLiteral("_%1").arg(getuid());
+    const QString desktop = DesktopName();
+    if (!desktop.isEmpty()) m_name += QLatin1Char('_') + desktop;
 }
 
 CSingleInstance::~CSingleInstance() = default;

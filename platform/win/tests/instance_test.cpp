@@ -102,3 +102,25 @@ TEST_F(SingleInstance, ASocketLeftByACrashLocksNothing)
     WaitFor(got, 1);
     EXPECT_EQ(got.size(), 1);
 }
+
+// Without a name given, the user id and the desktop name the instance: a start on another X
+// display gets an editor of its own, a start on another screen of the same display does not.
+TEST_F(SingleInstance, EachDisplayHasItsOwnEditor)
+{
+    qunsetenv("NRV_INSTANCE_NAME");
+    const QByteArray display = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
+    auto nameOn = [](const char* x, const char* w) {
+        x ? qputenv("DISPLAY", x) : qunsetenv("DISPLAY");
+        w ? qputenv("WAYLAND_DISPLAY", w) : qunsetenv("WAYLAND_DISPLAY");
+        return CSingleInstance(QStringLiteral("EDITOR")).name();
+    };
+    const QString user = QStringLiteral("EDITOR_%1").arg(getuid());
+    EXPECT_EQ(nameOn(nullptr, nullptr), user);
+    EXPECT_EQ(nameOn(":0", nullptr), user + QStringLiteral("__0"));
+    EXPECT_EQ(nameOn(":0.1", nullptr), nameOn(":0", nullptr));
+    EXPECT_NE(nameOn(":1", nullptr), nameOn(":0", nullptr));
+    EXPECT_EQ(nameOn("remote.host:10.0", nullptr), user + QStringLiteral("_remote_host_10"));
+    EXPECT_EQ(nameOn(nullptr, "wayland-0"), user + QStringLiteral("_wayland_0"));
+    display.isNull() ? qunsetenv("DISPLAY") : qputenv("DISPLAY", display);
+    wayland.isNull() ? qunsetenv("WAYLAND_DISPLAY") : qputenv("WAYLAND_DISPLAY", wayland);
+}
