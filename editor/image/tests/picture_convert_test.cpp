@@ -441,15 +441,8 @@ TEST_F(PictureConvertRoute, ShapesKeepSizeAndPlaceWhenTheDialogDeletesTheBackgro
             ASSERT_EQ(dlg.m_bReady, 1);
             ASSERT_EQ(dlg.m_listColors->count(), 3);
             if (deleteWhite) {
-                int row = -1;
-                for (int i = 0; i < 3; ++i)
-                    if (dlg.m_listColors->item(i)->toolTip() == QStringLiteral("R:255,G:255,B:255")) row = i;
-                ASSERT_GE(row, 0);
-                QListWidgetItem* swatch = dlg.m_listColors->item(row);
-                QTest::mouseClick(dlg.m_listColors->viewport(), Qt::LeftButton, Qt::NoModifier,
-                                  dlg.m_listColors->visualItemRect(swatch).center());
-                ASSERT_TRUE(dlg.m_btnDelete->isEnabled());
-                QTest::mouseClick(dlg.m_btnDelete, Qt::LeftButton);
+                DeleteWhiteSwatch(dlg);
+                if (HasFatalFailure()) return;
                 ASSERT_EQ(dlg.m_listColors->count(), 2);
             }
             dlg.accept();

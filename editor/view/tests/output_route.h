@@ -5,11 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <vector>
 
 #include "afxpath.h"
+#include "dialogs/reduce_color_dlg.h"
 #include "globals/resources.h"
 #include "model/tests/style_test_support.h"
 #include "tools/tests/tool_test_support.h"
@@ -106,6 +110,23 @@ inline bool SaveDiscAndBoxPicture(const QString& path)
     img.setDotsPerMeterX(5000);
     img.setDotsPerMeterY(5000);
     return img.save(path);
+}
+
+// In the colour reduction dialog over that picture, as the user works it: a click on the white
+// swatch, then Delete.
+inline void DeleteWhiteSwatch(CReduceColor2Dlg& dlg)
+{
+    int row = -1;
+    for (int i = 0; i < dlg.m_listColors->count(); ++i)
+        if (dlg.m_listColors->item(i)->toolTip() == QStringLiteral("R:255,G:255,B:255")) row = i;
+    ASSERT_GE(row, 0);
+    QListWidgetItem* swatch = dlg.m_listColors->item(row);
+    QTest::mouseClick(dlg.m_listColors->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      dlg.m_listColors->visualItemRect(swatch).center());
+    ASSERT_TRUE(dlg.m_btnDelete->isEnabled());
+    const int before = dlg.m_listColors->count();
+    QTest::mouseClick(dlg.m_btnDelete, Qt::LeftButton);
+    ASSERT_EQ(dlg.m_listColors->count(), before - 1);
 }
 
 }  // namespace outputtest
