@@ -38,7 +38,8 @@ bool g_IsWholeDsbFile(const BYTE* data, size_t size)
                             g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE,
                                             [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
                                                 return decoder.Next(rec, dx, dy, s);
-                                            }));
+                                            }),
+                            CDsbRecordDecoder::IsEndMark);
 }
 
 bool g_IsWholeDszFile(const BYTE* data, size_t size)
@@ -49,7 +50,8 @@ bool g_IsWholeDszFile(const BYTE* data, size_t size)
                             g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE,
                                             [&](const BYTE* rec, bool final, int& dx, int& dy, CStitchPos& s) {
                                                 return decoder.Next(rec, final, dx, dy, s);
-                                            }));
+                                            }),
+                            CDszRecordDecoder::IsEndMark);
 }
 
 bool g_IsWholeTbfFile(const BYTE* data, size_t size)
@@ -59,7 +61,8 @@ bool g_IsWholeTbfFile(const BYTE* data, size_t size)
                             g_FindTajimaEnd(data, size, TBF_HEADER_SIZE,
                                             [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
                                                 return decoder.Next(rec, dx, dy, s);
-                                            }));
+                                            }),
+                            CTbfRecordDecoder::IsEndMark);
 }
 
 namespace {

@@ -14,9 +14,10 @@ int g_ReadDszData(const BYTE* data, size_t size, CStitchPosList& out);
 int g_ReadTbfData(const BYTE* data, size_t size, CStitchPosList& out);
 
 // Whether a file is whole: DSB and DSZ files carry the "LA:" label; the records of all three
-// reach an end record with nothing but padding (0x00, 0x1A) behind it, so a file whose reading
-// would stop early at a damaged record is no whole file. A TBF header holds nothing this reader
-// knows to look for.
+// reach the format's end record (DSB F8 00 00, DSZ 00 00 90, TBF 00 00 8F), whatever bytes follow
+// it, or another record that ends the reading with nothing but padding (0x00, 0x1A) behind it, so
+// a file whose reading would stop early at a damaged record is no whole file. A TBF header holds
+// nothing this reader knows to look for.
 bool g_IsWholeDsbFile(const BYTE* data, size_t size);
 bool g_IsWholeDszFile(const BYTE* data, size_t size);
 bool g_IsWholeTbfFile(const BYTE* data, size_t size);

@@ -21,7 +21,8 @@ bool g_IsWholeDstFile(const BYTE* data, size_t size)
                             g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE,
                                             [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
                                                 return decoder.Next(rec, dx, dy, s);
-                                            }));
+                                            }),
+                            CDstRecordDecoder::IsEndMark);
 }
 
 namespace {

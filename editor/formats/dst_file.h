@@ -13,10 +13,11 @@
 // stitch before the end, or wider than MACHINE_SPAN_MAX. Records after the end mark, and 1 or 2
 // trailing bytes, are not read.
 int g_ReadDstData(const BYTE* data, size_t size, CStitchPosList& out);
-// Whether a DST file is whole: its header begins with the "LA:" label and its records reach an
-// end record with nothing but padding (0x00, 0x1A) behind it, so a record damaged into an end
-// code (control byte 0x00 or 0xF3) before the design's own end makes no whole file. The reader
-// reads what it can; opening a design asks for a whole file.
+// Whether a DST file is whole: its header begins with the "LA:" label and its records reach the
+// end record 00 00 F3, whatever bytes follow it, or another record that ends the reading with
+// nothing but padding (0x00, 0x1A) behind it. A record damaged into an end code (control byte
+// 0x00, or 0xF3 with a move) before the design's own end makes no whole file. The reader reads
+// what it can; opening a design asks for a whole file.
 bool g_IsWholeDstFile(const BYTE* data, size_t size);
 
 // The whole DST file of a design's stitch list (long stitches already split): the list's sequin

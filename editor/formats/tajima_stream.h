@@ -64,12 +64,14 @@ size_t g_FindTajimaEnd(const BYTE* data, size_t size, size_t start, Decode decod
     return 0;
 }
 
-// Whether reading stopped at the file's own end record: end (from g_FindTajimaEnd) is found, and
-// nothing but padding (0x00, 0x1A) follows it. A record damaged into an end code stops reading
-// early, with the design's records behind it.
-inline bool g_EndsTajimaFile(const BYTE* data, size_t size, size_t end)
+// Whether reading stopped at the file's own end: end (from g_FindTajimaEnd) is found, and the
+// record before it is the format's end mark (isEndMark), whatever follows it, or else nothing but
+// padding (0x00, 0x1A) follows it. A record damaged into an end code stops reading early, with the
+// design's records behind it.
+inline bool g_EndsTajimaFile(const BYTE* data, size_t size, size_t end, bool (*isEndMark)(const BYTE*))
 {
-    if (end == 0) return false;
+    if (end < TAJIMA_RECORD_SIZE) return false;
+    if (isEndMark(data + end - TAJIMA_RECORD_SIZE)) return true;
     for (size_t i = end; i < size; ++i)
         if (data[i] != 0x00 && data[i] != 0x1A) return false;
     return true;

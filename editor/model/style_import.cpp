@@ -90,6 +90,17 @@ bool HoldsTrimCode(const std::vector<CStitchPos>& all, size_t from, size_t to)
     return false;
 }
 
+// A part that a trim ends right before a colour change (all[next]) keeps the trim on its last
+// stitch: the connection to the next colour begins with the change, so its own moves would come
+// after it, and a machine that does not cut at a stop would sew the old thread across. A stitch
+// that carries a code of its own (a sequin) keeps it.
+void KeepTrimBeforeChange(const std::vector<CStitchPos>& all, size_t next, std::vector<CStitchPos>& part)
+{
+    if (next < all.size() && all[next].nFuncCode == 8 && !part.empty() && !AnyJump(part.back()) &&
+        part.back().nAttrCode == 0)
+        part.back().nAttrCode = 25;
+}
+
 std::vector<CStitchPos> ToVector(const CList<CStitchPos, CStitchPos>& list)
 {
     std::vector<CStitchPos> v;
@@ -497,6 +508,7 @@ void CNrvStyle::AddImportedStitchesByColour(CList<CStitchPos, CStitchPos>& stitc
                 if (sewn() <= 1) {
                     MakeManualObject(&all[i], (int)(j - i), colour.current);
                 } else {
+                    KeepTrimBeforeChange(all, j, B);
                     TurnBlockIntoObjects(*this, B, colour.current);
                     clear();
                 }
@@ -585,6 +597,7 @@ void CNrvStyle::AddImportedStitchesBySection(CList<CStitchPos, CStitchPos>& stit
             } else {
                 // The thread is cut: the next part starts at its own first stitch, not sewn from
                 // where the moves landed.
+                KeepTrimBeforeChange(all, j, B);
                 if (!B.empty()) flush();
                 landOn(j);
             }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <regex>
+#include <string>
 #include <vector>
 
 #include "afxpath.h"
@@ -15,6 +17,7 @@
 #include "app/nrvembdoc.h"
 #include "globals/resources.h"
 #include "formats/dst_file.h"
+#include "formats/whole_file.h"
 #include "formats/preview/design_head.h"
 #include "formats/preview/stitch_preview.h"
 #include "formats/tests/lzh_test_encoder.h"
@@ -653,6 +656,70 @@ std::vector<int> ObjectColours(CNrvStyle* s)
 
 }  // namespace
 
+// One design in each format of the family, written out by hand: twenty stitches of 1 mm to the
+// right, a colour change, twenty of 1 mm upwards, the format's end record. Behind the end record,
+// as other writers leave it, three bytes A1 00 00 or 1A and a line of text: the file opens whole,
+// in the Open dialog's check as in the document, with the stitches and the colour change of the
+// file that ends there, and saves as the same DST. One control byte flipped before the end
+// record still stops the reading early, and that file is refused.
+TEST_F(MachineFiles, BytesBehindTheEndRecordAreNotRead)
+{
+    struct Case {
+        const char* name;
+        int header;
+        std::initializer_list<int> right, up, change, end, flipped;
+    } cases[] = {
+        {"tail.dst", 512, {0x05, 0x00, 0x03}, {0xA0, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x00, 0x00, 0xF3}, {0x05, 0x00, 0x00}},
+        {"tail.dsb", 512, {0x80, 0x00, 0x0A}, {0x80, 0x0A, 0x00}, {0xE8, 0x00, 0x00}, {0xF8, 0x00, 0x00}, {0x00, 0x00, 0x0A}},
+        {"tail.dsz", 512, {0x00, 0x0A, 0x80}, {0x0A, 0x00, 0x80}, {0x00, 0x00, 0x85}, {0x00, 0x00, 0x90}, {0x00, 0x0A, 0x91}},
+        {"tail.tbf", 1536, {0x0A, 0x00, 0x00}, {0x00, 0x0A, 0x00}, {0x00, 0x00, 0x81}, {0x00, 0x00, 0x8F}, {0x0A, 0x00, 0x8F}},
+    };
+    const QByteArray tails[] = {Bytes({0xA1, 0x00, 0x00}), QByteArray("\x1A" "Made by another program\r\n")};
+    for (const Case& c : cases) {
+        QByteArray head(c.header, ' ');
+        if (c.header == 512) head.replace(0, 3, "LA:");
+        const QByteArray records = Times(20, c.right) + Bytes(c.change) + Times(20, c.up) + Bytes(c.end);
+        // What the file that ends at its end record opens to and saves as.
+        int total = -1, saved = -1;
+        for (const QByteArray& tail : {QByteArray(), tails[0], tails[1]}) {
+            const std::string what = std::string(c.name) + " +" + std::to_string(tail.size());
+            g_DialogSeam().m_shownTexts.clear();
+            const CString path = Write(c.name, head + records + tail);
+            EXPECT_TRUE(g_IsWholeMachineFile(path)) << what;
+            CNrvEmbDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(path)) << what;
+            EXPECT_EQ(Messages(), 0u) << what;
+            CDesignInfo info;
+            CList<int, int> threads;
+            doc.GetStyle()->GetDesignStatistics(info, threads);
+            EXPECT_EQ(info.m_nColorChanges, 1) << what;
+            ASSERT_TRUE(doc.OnSaveDocument(C(Path("tail-saved.dst")))) << what;
+            const MachineReading m = ReadSaved(Path("tail-saved.dst"));
+            EXPECT_TRUE(m.ended) << what;
+            EXPECT_EQ(m.colourChanges, 1) << what;
+            EXPECT_GE(m.stitches, 40) << what;
+            if (total < 0) {
+                total = doc.GetStyle()->m_nStitchTotal;
+                saved = m.stitches;
+            }
+            EXPECT_EQ(doc.GetStyle()->m_nStitchTotal, total) << what;
+            EXPECT_EQ(m.stitches, saved) << what;
+        }
+        // The eleventh stitch's record damaged: the reading stops there, with records behind it.
+        for (const QByteArray& tail : tails) {
+            g_DialogSeam().m_shownTexts.clear();
+            const CString path = Write(c.name, head + Times(10, c.right) + Bytes(c.flipped) + Times(9, c.right) +
+                                                   Bytes(c.change) + Times(20, c.up) + Bytes(c.end) + tail);
+            EXPECT_FALSE(g_IsWholeMachineFile(path)) << c.name;
+            CNrvEmbDoc doc;
+            EXPECT_FALSE(doc.OnOpenDocument(path)) << c.name;
+            ASSERT_EQ(Messages(), 1u) << c.name;
+            EXPECT_EQ(g_DialogSeam().m_shownTexts[0], g_LoadResString(50834));
+            EXPECT_TRUE(doc.GetStyle()->m_listObject.IsEmpty()) << c.name;
+        }
+    }
+}
+
 // A DST of two blocks of 60 stitches of 1 mm with one colour change between them, which follows a
 // trim (three jumps that cancel out), four long jumps, or both. The change reaches the preview's
 // count, the design (two colours) and the DST saved from it, in either import mode.
@@ -704,6 +771,82 @@ TEST_F(MachineFiles, ColourChangeAfterJumpsOrATrimIsKept)
         // moves to it end.
         EXPECT_LE(m.longest, 10.0) << c.name << " " << recognise;
     }
+}
+
+namespace {
+
+// The records of a saved machine file as letters, a run of needle records as one S: S stitches,
+// J a jump, C a colour change.
+std::string RecordRuns(const QString& path, const std::string& ext)
+{
+    const QByteArray file = ReadAll(path);
+    const auto* b = reinterpret_cast<const BYTE*>(file.constData());
+    auto decode = ext == "dsb" ? machinetest::DsbRecord : ext == "dsz" ? machinetest::DszRecord : machinetest::DstRecord;
+    std::string runs;
+    for (int at = 512; at + 3 <= file.size(); at += 3) {
+        int dx = 0, dy = 0;
+        const machinetest::Record r = decode(b + at, dx, dy);
+        if (r == machinetest::Record::End) break;
+        const char c = r == machinetest::Record::Stitch ? 'S' : r == machinetest::Record::Jump ? 'J'
+                     : r == machinetest::Record::ColourChange ? 'C' : '?';
+        if (c != 'S' || runs.empty() || runs.back() != 'S') runs += c;
+    }
+    return runs;
+}
+
+}  // namespace
+
+// A DST of two blocks of 60 stitches of 1 mm, the first ended by a trim (three jumps that cancel
+// out) or by four long jumps, with the colour change before, between or after the long jumps. In
+// either import mode the design keeps the trim on the first block's last stitch, before the
+// change, and every machine file saved from it has the trim's three jumps, then the change, then
+// the move to the next block.
+TEST_F(MachineFiles, TrimBeforeAColourChangeStaysBeforeIt)
+{
+    const QByteArray trim = Bytes({0x82, 0x41, 0x83, 0x82, 0x82, 0x83, 0x82, 0x41, 0x83});
+    const QByteArray jumps = Times(2, {0x95, 0x29, 0x9B, 0x15, 0x29, 0x9B});
+    const QByteArray change = Bytes({0x00, 0x00, 0xC3});
+    const QByteArray still = Bytes({0x00, 0x00, 0x03});
+    const std::pair<const char*, QByteArray> layouts[] = {
+        {"trim, change, jumps", trim + change + jumps},
+        {"trim, jumps, change", trim + jumps + change + still},
+        {"jumps, change", jumps + change + still},
+    };
+    for (const auto& [name, between] : layouts)
+        for (int recognise : {0, 1}) {
+            const std::string what = std::string(name) + (recognise ? " recognised" : "");
+            const CString path = Write("trim-change.dst", Tajima(Times(60, {0x05, 0x00, 0x03}) + between +
+                                                                 Times(60, {0xA0, 0x00, 0x03}) +
+                                                                 Bytes({0x00, 0x00, 0xF3, 0x1A})));
+            CNrvEmbDoc doc;
+            doc.GetStyle()->m_bRecognizeObjects = recognise;
+            ASSERT_TRUE(doc.OnOpenDocument(path)) << what;
+            // The design: the last stitch sewn before the change carries the trim.
+            CStitchPosList all;
+            doc.GetStyle()->GetAllStitches(all);
+            const CStitchPos* lastSewn = nullptr;
+            int changes = 0;
+            for (POSITION p = all.GetHeadPosition(); p;) {
+                const CStitchPos& st = all.GetNext(p);
+                if (st.nFuncCode == 8) {
+                    ++changes;
+                    ASSERT_NE(lastSewn, nullptr) << what;
+                    EXPECT_EQ(lastSewn->nAttrCode, 25) << what;
+                } else if (!changes && st.nStitchKind == 1) {
+                    lastSewn = &st;
+                }
+            }
+            EXPECT_EQ(changes, 1) << what;
+            for (const char* ext : {"dst", "dsb", "dsz"}) {
+                const QString saved = Path((std::string("saved.") + ext).c_str());
+                ASSERT_TRUE(doc.OnSaveDocument(C(saved))) << what << " " << ext;
+                // DSB and DSZ change records carry no move: a jump back from the trim's last one
+                // may come before it.
+                const std::string runs = RecordRuns(saved, ext);
+                EXPECT_TRUE(std::regex_match(runs, std::regex(ext == std::string("dst") ? "SJJJCJ+S" : "SJJJJ?CJ+S")))
+                    << what << " " << ext << ": " << runs;
+            }
+        }
 }
 
 // A DST of two blocks of 60 stitches of 1 mm apart by a trim (three jumps that cancel out) and four
@@ -809,4 +952,39 @@ TEST_F(MachineFiles, DszTrimAddsNoStitch)
     }
     EXPECT_EQ(totals[0], totals[1]);
     EXPECT_EQ(sewn[0], sewn[1]);
+}
+
+// A TBF trim record (00 00 86 or 00 00 87) sews nothing, right after a part or between two
+// groups of three jumps: the file opens to the stitches of its twin without the trim record, with
+// one trim, and saves as the same DST stitches with the trim.
+TEST_F(MachineFiles, TbfTrimAddsNoStitch)
+{
+    const QByteArray head(1536, ' ');
+    const QByteArray run = Times(6, {0x0A, 0x00, 0x00});
+    const QByteArray jumps = Times(3, {0x32, 0x00, 0x90});
+    const QByteArray end = Bytes({0x00, 0x00, 0x8F, 0x1A});
+    for (int code : {0x86, 0x87})
+        for (bool between : {true, false}) {
+            const QByteArray trim = Bytes({0x00, 0x00, code});
+            const std::string what = std::to_string(code) + (between ? " between jumps" : " after the part");
+            std::vector<int> totals, trims, sewn, savedTrims;
+            for (const QByteArray& bytes :
+                 {head + run + (between ? jumps + trim : trim + jumps) + jumps + run + end, head + run + jumps + jumps + run + end}) {
+                CNrvEmbDoc doc;
+                ASSERT_TRUE(doc.OnOpenDocument(Write("trim.tbf", bytes))) << what;
+                totals.push_back(doc.GetStyle()->m_nStitchTotal);
+                CDesignInfo info;
+                CList<int, int> threads;
+                doc.GetStyle()->GetDesignStatistics(info, threads);
+                trims.push_back(info.m_nTrims);
+                ASSERT_TRUE(doc.OnSaveDocument(C(Path("out.dst")))) << what;
+                const MachineReading m = ReadSaved(Path("out.dst"));
+                sewn.push_back(m.stitches);
+                savedTrims.push_back(m.trims);
+            }
+            EXPECT_EQ(totals[0], totals[1]) << what;
+            EXPECT_EQ(trims[0], 1) << what;
+            EXPECT_EQ(sewn[0], sewn[1]) << what;
+            EXPECT_EQ(savedTrims[0], 1) << what;
+        }
 }

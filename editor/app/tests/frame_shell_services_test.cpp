@@ -334,6 +334,34 @@ TEST_F(FrameKeys, BrowserHandsOverThroughTheSocketAndTheCaptionStaysTheProgramsN
     EXPECT_EQ(Documents(), before + 3);
 }
 
+// A DST whose end record 00 00 F3 is followed by three bytes A1 00 00, as another program wrote
+// it: handed over by the design browser, or named on a second start's command line, it opens.
+TEST_F(FrameKeys, BrowserHandsOverADstWithBytesBehindItsEndRecord)
+{
+    Start();
+    QByteArray dst(512, ' ');
+    dst.replace(0, 3, "LA:");
+    for (int i = 0; i < 20; ++i) dst += QByteArray("\x05\x00\x03", 3);
+    dst += QByteArray("\x00\x00\xF3\xA1\x00\x00", 6);
+    WriteFile(m_folder + QStringLiteral("tail.dst"), dst);
+    WriteFile(m_folder + QStringLiteral("tail2.dst"), dst);
+    const int before = Documents();
+    CSingleInstance browser(QStringLiteral("unused"));
+    for (const QString& request : {QStringLiteral("settext:") + m_folder + QStringLiteral("tail.dst"),
+                                   m_folder + QStringLiteral("tail2.dst")}) {
+        const int expected = Documents() + 1;
+        ASSERT_TRUE(browser.SendToRunning({request}));
+        QElapsedTimer t;
+        t.start();
+        ProcessEventsFor(150);
+        while (Documents() != expected && t.elapsed() < 20000) ProcessEventsFor(20);
+        EXPECT_EQ(Documents(), expected) << request.toStdString();
+    }
+    EXPECT_EQ(Documents(), before + 2);
+    EXPECT_TRUE(g_DialogSeam().m_shownTexts.empty())
+        << (g_DialogSeam().m_shownTexts.empty() ? "" : g_DialogSeam().m_shownTexts.back().ToUtf8());
+}
+
 namespace {
 
 // The archive bytes of one record, as its own serializer writes them.

@@ -329,7 +329,9 @@ TajimaStep CTbfRecordDecoder::Next(const BYTE rec[3], int& dx, int& dy, CStitchP
         break;
     case 0x86:
     case 0x87:
+        // The trim: the needle stays up, so it sews nothing.
         s.nAttrCode = 25;
+        s.nStitchKind = 2;
         break;
     case 0x88:
         s.nFuncCode = 10;

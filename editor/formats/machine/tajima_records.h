@@ -56,9 +56,13 @@ enum TajimaStep {
 
 // Each decoder fills the stitch's function code, second code, kind and needle (the needle counter
 // after the record's own colour change) and leaves x and y alone.
+// IsEndMark tells a format's own end record, which moves nothing: reading that stops there has
+// reached the design's end, whatever a writer left behind it. Any other record that ends the
+// reading may be a damaged one.
 class CDstRecordDecoder {
 public:
     TajimaStep Next(const BYTE rec[3], int& dx, int& dy, CStitchPos& s);
+    static bool IsEndMark(const BYTE rec[3]) { return rec[0] == 0 && rec[1] == 0 && rec[2] == 0xF3; }
 
 private:
     int m_nNeedle = 0;
@@ -68,6 +72,7 @@ private:
 class CDsbRecordDecoder {
 public:
     TajimaStep Next(const BYTE rec[3], int& dx, int& dy, CStitchPos& s);
+    static bool IsEndMark(const BYTE rec[3]) { return rec[0] == 0xF8 && rec[1] == 0 && rec[2] == 0; }
 
 private:
     int m_nNeedle = 0;
@@ -79,6 +84,8 @@ public:
     // final: this is the file's last whole record and nothing but 0x1A follows it; a 00 00 F3
     // there is our writers' end record, elsewhere it keeps its colour change.
     TajimaStep Next(const BYTE rec[3], bool final, int& dx, int& dy, CStitchPos& s);
+    // Other writers set the sign bits or bit 0 beside the end code 0x90.
+    static bool IsEndMark(const BYTE rec[3]) { return rec[0] == 0 && rec[1] == 0 && (rec[2] & 0x9E) == 0x90; }
 
 private:
     int m_nNeedle = 0;
@@ -89,6 +96,7 @@ private:
 class CTbfRecordDecoder {
 public:
     TajimaStep Next(const BYTE rec[3], int& dx, int& dy, CStitchPos& s);
+    static bool IsEndMark(const BYTE rec[3]) { return rec[0] == 0 && rec[1] == 0 && rec[2] == 0x8F; }
 
 private:
     int m_nNeedle = 0;

@@ -191,7 +191,7 @@ TEST(TbfReader, ControlBytes)
     struct Case {
         int control, func, attr, kind;
     } cases[] = {{0x40, 15, 0, 1}, {0x50, 15, 0, 1}, {0x4D, 9, 0, 1},  {0x69, 0, 31, 1}, {0x81, 8, 0, 1},
-                 {0x86, 0, 25, 1}, {0x87, 0, 25, 1}, {0x88, 10, 0, 1}, {0x89, 0, 30, 1}, {0x8C, 29, 0, 1},
+                 {0x86, 0, 25, 2}, {0x87, 0, 25, 2}, {0x88, 10, 0, 1}, {0x89, 0, 30, 1}, {0x8C, 29, 0, 1},
                  {0x8D, 28, 0, 1}, {0x90, 0, 0, 2},  {0x00, 0, 0, 1}};
     for (const Case& c : cases) ExpectGot(One(g_ReadTbfData, {0x01, 0x02, c.control}, 1536), c.func, c.attr, c.kind, 1, 2);
     ExpectGot(One(g_ReadTbfData, {0x80, 0x81, 0x00}, 1536), 0, 0, 1, 128, -127);
