@@ -667,18 +667,24 @@ TEST_F(MachineFiles, BytesBehindTheEndRecordAreNotRead)
     struct Case {
         const char* name;
         int header;
-        std::initializer_list<int> right, up, change, end, flipped;
+        std::vector<int> right, up, change, end, flipped;
     } cases[] = {
         {"tail.dst", 512, {0x05, 0x00, 0x03}, {0xA0, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x00, 0x00, 0xF3}, {0x05, 0x00, 0x00}},
         {"tail.dsb", 512, {0x80, 0x00, 0x0A}, {0x80, 0x0A, 0x00}, {0xE8, 0x00, 0x00}, {0xF8, 0x00, 0x00}, {0x00, 0x00, 0x0A}},
         {"tail.dsz", 512, {0x00, 0x0A, 0x80}, {0x0A, 0x00, 0x80}, {0x00, 0x00, 0x85}, {0x00, 0x00, 0x90}, {0x00, 0x0A, 0x91}},
         {"tail.tbf", 1536, {0x0A, 0x00, 0x00}, {0x00, 0x0A, 0x00}, {0x00, 0x00, 0x81}, {0x00, 0x00, 0x8F}, {0x0A, 0x00, 0x8F}},
     };
+    auto bytes = [](const std::vector<int>& v, int n = 1) {
+        QByteArray b;
+        for (int k = 0; k < n; ++k)
+            for (int x : v) b.append((char)x);
+        return b;
+    };
     const QByteArray tails[] = {Bytes({0xA1, 0x00, 0x00}), QByteArray("\x1A" "Made by another program\r\n")};
     for (const Case& c : cases) {
         QByteArray head(c.header, ' ');
         if (c.header == 512) head.replace(0, 3, "LA:");
-        const QByteArray records = Times(20, c.right) + Bytes(c.change) + Times(20, c.up) + Bytes(c.end);
+        const QByteArray records = bytes(c.right, 20) + bytes(c.change) + bytes(c.up, 20) + bytes(c.end);
         // What the file that ends at its end record opens to and saves as.
         int total = -1, saved = -1;
         for (const QByteArray& tail : {QByteArray(), tails[0], tails[1]}) {
@@ -708,8 +714,8 @@ TEST_F(MachineFiles, BytesBehindTheEndRecordAreNotRead)
         // The eleventh stitch's record damaged: the reading stops there, with records behind it.
         for (const QByteArray& tail : tails) {
             g_DialogSeam().m_shownTexts.clear();
-            const CString path = Write(c.name, head + Times(10, c.right) + Bytes(c.flipped) + Times(9, c.right) +
-                                                   Bytes(c.change) + Times(20, c.up) + Bytes(c.end) + tail);
+            const CString path = Write(c.name, head + bytes(c.right, 10) + bytes(c.flipped) + bytes(c.right, 9) +
+                                                   bytes(c.change) + bytes(c.up, 20) + bytes(c.end) + tail);
             EXPECT_FALSE(g_IsWholeMachineFile(path)) << c.name;
             CNrvEmbDoc doc;
             EXPECT_FALSE(doc.OnOpenDocument(path)) << c.name;
@@ -730,14 +736,17 @@ TEST_F(MachineFiles, ColourChangeAfterJumpsOrATrimIsKept)
     const QByteArray jumps = Times(2, {0x95, 0x29, 0x9B, 0x15, 0x29, 0x9B});
     const QByteArray change = Bytes({0x00, 0x00, 0xC3});
     const QByteArray still = Bytes({0x00, 0x00, 0x03});
+    // Runs of three jumps or more in the saved DST: the move after the change, and the trim
+    // before it where the file has one.
     struct Case {
         const char* name;
         QByteArray between;
+        int runs;
     } cases[] = {
-        {"trim-change-jumps.dst", trim + change + jumps},
-        {"jumps-change.dst", jumps + change + still},
-        {"trim-jumps-change.dst", trim + jumps + change + still},
-        {"stitch-change.dst", change + jumps},
+        {"trim-change-jumps.dst", trim + change + jumps, 2},
+        {"jumps-change.dst", jumps + change + still, 2},
+        {"trim-jumps-change.dst", trim + jumps + change + still, 2},
+        {"stitch-change.dst", change + jumps, 1},
     };
     for (const Case& c : cases) for (int recognise : {0, 1}) {
         const CString path = Write(c.name, Tajima(Times(60, {0x05, 0x00, 0x03}) + c.between +
@@ -765,7 +774,7 @@ TEST_F(MachineFiles, ColourChangeAfterJumpsOrATrimIsKept)
         const MachineReading m = ReadSaved(Path("saved.dst"));
         EXPECT_TRUE(m.ended) << c.name << " " << recognise;
         EXPECT_EQ(m.colourChanges, 1) << c.name << " " << recognise;
-        EXPECT_EQ(m.trims, 1) << c.name << " " << recognise;
+        EXPECT_EQ(m.trims, c.runs) << c.name << " " << recognise;
         EXPECT_GE(m.stitches, 120) << c.name << " " << recognise;
         // The first stitch after the change starts the next part: it is not sewn from where the
         // moves to it end.
