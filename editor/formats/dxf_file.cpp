@@ -1,5 +1,6 @@
 #include "formats/dxf_file.h"
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,19 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kOrigin = 6000000.0;
 // Splines of a higher degree than any drawing program writes would cost degree squared per sample.
 constexpr int kMaxSplineDegree = 11;
+
+// The longest ellipse run drawn as written: ten thousand turns of whole degrees.
+constexpr double kMaxEllipseRun = 360.0 * 10000;
+
+// Points in the run of whole degrees s to e (open ellipse): s to 359 and on from 0 when e passes a
+// turn or lies before s.
+double EllipseRunLength(double s, double e)
+{
+    if (e > 360) return std::max(0.0, 360 - s) + (e - 360);
+    if (s < e) return e - s;
+    if (e < s) return std::max(0.0, 360 - s) + std::max(0.0, e);
+    return 0;
+}
 
 // A file point (design units, y up) in design orientation.
 int ToDesign(double x, double y, CTPoint& out)
@@ -291,9 +305,11 @@ int CDxfEllipse::GetPoints(CList<CTPoint, CTPoint>& out) const
         for (int d = 0; d < 360; ++d) degrees.push_back(d);
     } else {
         double s = m_dStart * 180.0 / pi, e = m_dEnd * 180.0 / pi;
-        // Parameters of many turns name the same points as within one: taken within a turn, they
-        // neither overflow the whole degrees nor make a run of millions of points.
-        if (!(std::fabs(s) <= 720.0 && std::fabs(e) <= 720.0)) {
+        if (!std::isfinite(s) || !std::isfinite(e)) return 0;
+        // Parameters of several turns are drawn as written. Only a run too long to draw, or a
+        // value beyond it, is taken within one turn, which names the same points.
+        if (!(std::fabs(s) <= kMaxEllipseRun && std::fabs(e) <= kMaxEllipseRun &&
+              EllipseRunLength(std::trunc(s), std::trunc(e)) <= kMaxEllipseRun)) {
             s = std::fmod(std::fmod(s, 360.0) + 360.0, 360.0);
             e = std::fmod(std::fmod(e, 360.0) + 360.0, 360.0);
         }

@@ -997,3 +997,25 @@ TEST_F(MachineFiles, TbfTrimAddsNoStitch)
             EXPECT_EQ(savedTrims[0], 1) << what;
         }
 }
+
+// A DST of two blocks of 60 stitches of 1 mm with two colour changes in a row between them
+// (00 00 C3 twice): the empty colour block between the changes takes no colour of its own, so in
+// either import mode the second block has the design's second colour.
+TEST_F(MachineFiles, EmptyColourBlockTakesNoColour)
+{
+    const QByteArray bytes = Tajima(Times(60, {0x05, 0x00, 0x03}) + Times(2, {0x00, 0x00, 0xC3}) +
+                                    Times(60, {0xA0, 0x00, 0x03}) + Bytes({0x00, 0x00, 0xF3, 0x1A}));
+    for (int recognise : {0, 1}) {
+        CNrvEmbDoc doc;
+        doc.GetStyle()->m_bRecognizeObjects = recognise;
+        ASSERT_TRUE(doc.OnOpenDocument(Write("changes.dst", bytes))) << recognise;
+        std::vector<int> colours = ObjectColours(doc.GetStyle());
+        ASSERT_FALSE(colours.empty()) << recognise;
+        EXPECT_EQ(colours.front(), 0) << recognise;
+        EXPECT_EQ(colours.back(), 1) << recognise;
+        ASSERT_TRUE(doc.OnSaveDocument(C(Path("saved.dst")))) << recognise;
+        const MachineReading m = ReadSaved(Path("saved.dst"));
+        EXPECT_EQ(m.colourChanges, 1) << recognise;
+        EXPECT_GE(m.stitches, 120) << recognise;
+    }
+}

@@ -109,6 +109,30 @@ TEST(GeneralEdit, TypedCharactersFollowTheModeOfTheField)
         EXPECT_EQ(e->text().toStdString(), c.expect) << where;
         EXPECT_EQ(e->m_bNoValue, 0) << where;  // every key leaves the no-value state
     }
+    // A minimum of exactly 0 takes no sign, pasted or typed; one just below 0 takes both.
+    QApplication::clipboard()->setText(QStringLiteral("-7"));
+    const struct {
+        double minimum;
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* keyText;
+        const char* expect;
+    } signs[] = {
+        {0.0, Qt::Key_V, ctrl, "\x16", "12.5"},
+        {0.0, Qt::Key_Minus, none, "-", "12.5"},
+        {-0.01, Qt::Key_V, ctrl, "\x16", "-7"},
+        {-0.01, Qt::Key_Minus, none, "-", "-"},
+    };
+    for (const auto& c : signs) {
+        CGeneralEdit* e = f.a;
+        e->SetLimits(c.minimum, 12.1);
+        e->setText(QStringLiteral("12.5"));
+        e->selectAll();
+        e->setFocus();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.mods, QString::fromLatin1(c.keyText));
+        QApplication::sendEvent(e, &press);
+        EXPECT_EQ(e->text().toStdString(), c.expect) << "minimum " << c.minimum << " key " << c.keyText;
+    }
 }
 
 TEST(GeneralEdit, OnlyTheFirstFieldOutOfRangeCorrectsAndKeepsTheFocus)

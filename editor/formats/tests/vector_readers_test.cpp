@@ -215,17 +215,22 @@ TEST(DxfReader, EllipsesRunOverWholeDegreesOfTheirParameter)
         const char *start, *end;
         int full;
         size_t count;
-        int firstDegree;
+        int firstDegree, lastDegree;
     } cases[] = {
-        {"full", "0", "6.283185307179586", 1, 360, 0},
-        {"short of a turn", "0", "6.2831853", 0, 359, 0},
+        {"full", "0", "6.283185307179586", 1, 360, 0, 359},
+        {"short of a turn", "0", "6.2831853", 0, 359, 0, 358},
         // A hair over a turn, as drawings written with fewer digits give it: the whole turn, open.
-        {"just over a turn", "0", "6.2831853072", 0, 360, 0},
-        {"just over a turn, 11 digits", "0", "6.28318530718", 0, 360, 0},
-        {"300 to 420", "5.2360", "7.3304", 0, 120, 300},
-        {"300 to 60", "5.2360", "1.0472", 0, 120, 300},
-        // 100 radians is 15 turns and 329 degrees: never beyond one turn.
-        {"past a turn", "0", "100", 0, 329, 0},
+        {"just over a turn", "0", "6.2831853072", 0, 360, 0, 359},
+        {"just over a turn, 11 digits", "0", "6.28318530718", 0, 360, 0, 359},
+        {"300 to 420", "5.2360", "7.3304", 0, 120, 300, 59},
+        {"300 to 60", "5.2360", "1.0472", 0, 120, 300, 59},
+        // Parameters past two turns run on as written, round and round.
+        {"to 13 radians", "0", "13", 0, 744, 0, 383},
+        {"to 12.6 radians", "0", "12.6", 0, 721, 0, 360},
+        {"4 pi to 6 pi", "12.566370614359", "18.849555921539", 0, 720, 0, 719},
+        {"to 100 radians", "0", "100", 0, 5729, 0, 5368},
+        // A billion radians would be millions of turns: taken within one, 33 degrees.
+        {"beyond any drawing", "0", "1e9", 0, 33, 0, 32},
     };
     for (const auto& c : cases) {
         const std::string t = Dxf({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "2"}, {21, "0"}, {40, "0.5"},
@@ -238,9 +243,11 @@ TEST(DxfReader, EllipsesRunOverWholeDegreesOfTheirParameter)
         ASSERT_EQ(e->GetPoints(pts), 1) << c.name;
         const std::vector<CTPoint> v = Points(pts);
         ASSERT_EQ(v.size(), c.count) << c.name;
-        const double t0 = c.firstDegree * 3.14159265358979323846 / 180.0;
-        EXPECT_NEAR(v[0].x, 6000000 + 2000 * std::cos(t0), 1.0) << c.name;
-        EXPECT_NEAR(v[0].y, 6000000 - 1000 * std::sin(t0), 1.0) << c.name;
+        for (auto [at, degree] : {std::pair{v.front(), c.firstDegree}, std::pair{v.back(), c.lastDegree}}) {
+            const double t0 = degree * 3.14159265358979323846 / 180.0;
+            EXPECT_NEAR(at.x, 6000000 + 2000 * std::cos(t0), 1.0) << c.name << " " << degree;
+            EXPECT_NEAR(at.y, 6000000 - 1000 * std::sin(t0), 1.0) << c.name << " " << degree;
+        }
     }
     // The full ellipse is closed, the partial one open.
     const std::string t = Dxf({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "2"}, {21, "0"}, {40, "0.5"}, {41, "0"},
@@ -524,6 +531,19 @@ TEST(MetafileReader, EmfRecordsGiveCurvesInTheirColours)
     CList<CTPoint, CTPoint> shifted;
     m.m_listEntity.GetHead()->GetPoints(shifted);
     EXPECT_EQ(shifted.GetHead(), CTPoint(6000000, 6000000));
+}
+
+// A move ends the run of lines before it: line to, move to, line to gives two lines.
+TEST(MetafileReader, MoveBetweenLinesStartsAnotherLine)
+{
+    const std::vector<BYTE> emf = Emf({EmfPenAt(54, 5, 0), EmfPenAt(27, 10, 10), EmfPenAt(54, 20, 10)});
+    CReadMeta m;
+    ASSERT_NE(m.LoadBytes(emf.data(), emf.size(), 0), 0);
+    const auto e = Entities(m);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0].pts, (std::vector<CTPoint>{CTPoint(0, 0), CTPoint(500, 0)}));
+    EXPECT_EQ(e[1].pts, (std::vector<CTPoint>{CTPoint(1000, 1000), CTPoint(2000, 1000)}));
+    for (const MetaSeen& l : e) EXPECT_EQ(l.kind, 1);
 }
 
 TEST(MetafileReader, PlaceableWmfOfTheSameDrawingGivesTheSameCurves)
