@@ -75,11 +75,11 @@ enum SideModifierOrder {
 void g_ApplySideModifiers(CList<dPOINT>& side1, CList<dPOINT>& side2, const FILL_PARAM& fp, const STITCH_PARAM& sp,
                           double spacing, SideModifierOrder order);
 
-// The underlay of a column: the sides paired every 2.0 and stitched into T (emptied first), its
-// layers given the kind's pairing step (g_PairingStep) as their row spacing.
+// The underlay of a column: the sides paired every 2.0 and stitched into T (emptied first). The
+// layers are given that 2.0 as the step of their sides, never the kind's own pairing step: they
+// resample the sides by it, so any other value would scale the rows away from the spacing set.
 void g_SewColumnUnderlay(const CList<dPOINT>& side1, const CList<dPOINT>& side2, const FILL_PARAM& fp,
-                         const FILL_REGION& region, const STITCH_PARAM& sp, double pairingStep,
-                         CList<STITCH_PT>& T);
+                         const FILL_REGION& region, const STITCH_PARAM& sp, CList<STITCH_PT>& T);
 
 // ---- paired row passes --------------------------------------------------------------------------
 

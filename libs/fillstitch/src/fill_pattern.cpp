@@ -46,7 +46,7 @@ void PatternShape(CList<dPOINT>& A, CList<dPOINT>& B, CList<dPOINT>& P1, CList<d
         return;
     }
     CList<STITCH_PT> T;
-    g_SewColumnUnderlay(C, D, fp, region, sp, g_PairingStep(fp, PatternSpacing(sp)), T);
+    g_SewColumnUnderlay(C, D, fp, region, sp, T);
     P1.RemoveAll();
     P2.RemoveAll();
     ColumnStitches col;
@@ -70,7 +70,7 @@ void g_FillSectionPattern(CList<dPOINT>& side1, CList<dPOINT>& side2, FILL_REGIO
     g_AppendDPointList(PA, E, 1);
     g_AppendDPointList(PB, F, 1);
     CList<STITCH_PT> T;
-    g_SewColumnUnderlay(PA, PB, fp, region, sp, p, T);
+    g_SewColumnUnderlay(PA, PB, fp, region, sp, T);
     g_ApplySideModifiers(PA, PB, fp, sp, s, kCompensationFirst);
 
     int R[4] = {-1, -1, -1, -1};

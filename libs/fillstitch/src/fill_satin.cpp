@@ -35,7 +35,7 @@ void SatinColumn(CRegionList& regions, const CList<dPOINT>& C, const CList<dPOIN
                  const CList<dPOINT>* F0, bool texture, FILL_REGION& region, FILL_PARAM& fp, STITCH_PARAM& sp,
                  CList<STITCH_PT>& out) {
     CList<STITCH_PT> T;
-    g_SewColumnUnderlay(C, D, fp, region, sp, g_PairingStep(fp, SatinSpacing(sp)), T);
+    g_SewColumnUnderlay(C, D, fp, region, sp, T);
     CList<dPOINT> E, F;
     ColumnStitches col;
     g_SewRegionColumn(regions, region, fp, sp, sp.dSatinSpacing, 0, true, E0 ? nullptr : &E, F0 ? nullptr : &F,
@@ -62,7 +62,7 @@ void g_FillSectionDefault(CList<dPOINT>& side1, CList<dPOINT>& side2, FILL_REGIO
     g_AppendDPointList(PA, E, 1);
     g_AppendDPointList(PB, F, 1);
     CList<STITCH_PT> T;
-    g_SewColumnUnderlay(side1, side2, fp, region, sp, p, T);
+    g_SewColumnUnderlay(side1, side2, fp, region, sp, T);
     g_ApplySideModifiers(PA, PB, fp, sp, s, kGradientFirst);
 
     int R[4] = {-1, -1, -1, -1};

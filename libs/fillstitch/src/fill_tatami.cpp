@@ -27,7 +27,7 @@ void TatamiPostPasses(const CList<dPOINT>& E, const CList<dPOINT>& F, bool textu
 void TatamiColumn(CRegionList& regions, const CList<dPOINT>& C, const CList<dPOINT>& D, FILL_REGION& region,
                   FILL_PARAM& fp, STITCH_PARAM& sp, CList<STITCH_PT>& out) {
     CList<STITCH_PT> T;
-    g_SewColumnUnderlay(C, D, fp, region, sp, g_PairingStep(fp, TatamiSpacing(sp)), T);
+    g_SewColumnUnderlay(C, D, fp, region, sp, T);
     CList<dPOINT> E, F;
     ColumnStitches col;
     // The tatami rows keep the second row list's last point.
@@ -69,7 +69,7 @@ void g_FillSectionTatami(CList<dPOINT>& side1, CList<dPOINT>& side2, FILL_REGION
     g_AppendDPointList(PA, E, 1);
     g_AppendDPointList(PB, F, 1);
     CList<STITCH_PT> T;
-    g_SewColumnUnderlay(PA, PB, fp, region, sp, p, T);
+    g_SewColumnUnderlay(PA, PB, fp, region, sp, T);
     g_ApplySideModifiers(PA, PB, fp, sp, s, kCompensationFirst);
 
     int R[4] = {-1, -1, -1, -1};

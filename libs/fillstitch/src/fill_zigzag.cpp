@@ -41,7 +41,7 @@ void SewZigzagPairs(CList<dPOINT>& PA, CList<dPOINT>& PB, const dPOINT& P0, cons
     g_AppendDPointList(PA, E, 1);
     g_AppendDPointList(PB, F, 1);
     CList<STITCH_PT> T;
-    g_SewColumnUnderlay(U1, U2, fp, region, sp, g_PairingStep(fp, s), T);
+    g_SewColumnUnderlay(U1, U2, fp, region, sp, T);
     g_ApplySideModifiers(PA, PB, fp, sp, s, kCompensationFirst);
 
     int R[4] = {-1, -1, -1, -1};
@@ -106,7 +106,7 @@ void g_FillCentricZigzag(CList<dPOINT>& points, FILL_REGION& region, FILL_PARAM&
     }
 
     CList<STITCH_PT> T;
-    g_SewColumnUnderlay(C, D, fp, region, sp, p, T);
+    g_SewColumnUnderlay(C, D, fp, region, sp, T);
     CList<dPOINT> E, F;
     ColumnStitches col;
     g_SewRegionColumn(regions, region, fp, sp, sp.dZigzagSpacing, 1, true, &E, &F, col);

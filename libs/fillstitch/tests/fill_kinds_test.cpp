@@ -234,7 +234,7 @@ TEST(FillKinds, CutColumnSewsUnderlayInPlaceOfTheFirstTravel) {
         g_ApplyCornerCuts(A, B, r.region.bClosed, regions, r.fp);
         ASSERT_GE(regions.GetCount(), 2);
         CList<STITCH_PT> T;
-        g_SewColumnUnderlay(C, D, r.fp, r.region, r.sp, g_PairingStep(r.fp, r.sp.dSatinSpacing * 10), T);
+        g_SewColumnUnderlay(C, D, r.fp, r.region, r.sp, T);
         ColumnStitches col;
         g_SewRegionColumn(regions, r.region, r.fp, r.sp, r.sp.dSatinSpacing, 0, true, nullptr, nullptr, col);
         EXPECT_EQ(T.IsEmpty(), !underlay);
@@ -282,55 +282,52 @@ TEST(FillKinds, WaveZigzagGivesOnlyTheWave) {
     EXPECT_EQ(kept.GetHead().x, 1);
 }
 
-// A tatami underlay layer under each row kind's section: its sides are paired every 2.0 (151
-// pairs along 300), and the layer spreads its rows over 150 x p at the layer's spacing 20, p
-// being the kind's pairing step (1.0 with the gradient on, else the kind's spacing x 10). Its
-// row ends on the inset side y = 11.3 are counted.
-TEST(FillKinds, ColumnUnderlayRowsFollowTheKindsPairingStep) {
-    using Section = void (*)(CList<dPOINT>&, CList<dPOINT>&, FILL_REGION&, FILL_PARAM&, STITCH_PARAM&,
-                             CList<STITCH_PT>&);
+// The factory tatami underlay layer (rows 3.0 mm apart, 0.2 mm in from the sides) under a straight
+// column 30 mm long and 8 mm wide, each row kind at its factory spacing: the layer's rows keep the
+// spacing set whatever step the kind pairs its own rows at.
+TEST(FillKinds, ColumnUnderlayRowsAtTheLayersSpacing) {
+    using Handler = void (*)(CList<dPOINT>&, FILL_REGION&, FILL_PARAM&, STITCH_PARAM&, CList<STITCH_PT>&);
     struct Case {
         const char* kind;
-        Section section;
+        Handler handler;
+        bool twoEdges;
         bool gradient;
-        int rows;
     } cases[] = {
-        {"satin", g_FillSectionDefault, false, 31},  {"satin", g_FillSectionDefault, true, 9},
-        {"zigzag", g_FillSectionZigzag, false, 151}, {"zigzag", g_FillSectionZigzag, true, 9},
-        {"tatami", g_FillSectionTatami, false, 31},  {"tatami", g_FillSectionTatami, true, 9},
-        {"pattern", g_FillSectionPattern, false, 31}, {"pattern", g_FillSectionPattern, true, 9},
+        {"satin", g_FillCentricDefault, false, false},   {"satin", g_FillCentricDefault, false, true},
+        {"zigzag", g_FillCentricZigzag, false, false},   {"zigzag", g_FillCentricZigzag, false, true},
+        {"zigzag", g_FillTwainZigzag, true, false},      {"tatami", g_FillCentricTatami, false, false},
+        {"tatami", g_FillCentricTatami, false, true},    {"pattern", g_FillCentricPattern, false, false},
+        {"pattern", g_FillCentricPattern, false, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.kind) + (c.gradient ? " with the gradient" : ""));
+        SCOPED_TRACE(std::string(c.kind) + (c.twoEdges ? " between two edges" : "") +
+                     (c.gradient ? " with the gradient" : ""));
         Records r;
-        r.sp.dSatinSpacing = 0.4;
-        r.sp.dZigzagSpacing = 2.0;
-        r.sp.TatamiPattern.dTatamiSpacing = 0.4;
-        r.sp.dPatternSpacing = 0.4;
         r.fp.bGradientOn = c.gradient;
-        r.region.ptStart = dPOINT(0, 0);
-        r.region.ptEnd = dPOINT(300, 80);
+        r.region.dWidth = 8.0;
+        r.region.ptStart = dPOINT(0, 40);
+        r.region.ptEnd = dPOINT(300, 40);
         UNDERLAY_LAYER& u = r.fp.stLayer[0];
-        u = UNDERLAY_LAYER();
         u.bOn = 1;
         u.nType = 4;
-        u.dEdgeDist1 = 1.13;
-        u.nEdgeSelect = 2;
-        u.dTatamiSpacing = 2.0;
-        u.dTatamiStitchLen = 8.0;
-        u.dZigzagStitchLen = 3.0;
-        r.fp.stLayer[1].bOn = 0;
-        CList<dPOINT> a, b;
-        for (int i = 0; i <= 10; ++i) {
-            a.AddTail(dPOINT(30.0 * i, 0));
-            b.AddTail(dPOINT(30.0 * i, 80));
-        }
+        u.dTatamiSpacing = 3.0;
+        CList<dPOINT> points;
+        if (c.twoEdges)
+            TwoEdges(points, r.region, {dPOINT(0, 0), dPOINT(300, 0)}, {dPOINT(0, 80), dPOINT(300, 80)});
+        else
+            points = Centre({dPOINT(0, 40), dPOINT(300, 40)});
         CList<STITCH_PT> out;
-        c.section(a, b, r.region, r.fp, r.sp, out);
-        std::set<long> xs;
-        for (const STITCH_PT& p : Vec(out))
-            if (std::fabs(p.y - 11.3) < 1e-6) xs.insert(std::lround(p.x * 1000));
-        EXPECT_EQ((int)xs.size(), c.rows);
+        c.handler(points, r.region, r.fp, r.sp, out);
+        // The rows' ends on each inset side, 0.2 mm in.
+        for (double y : {2.0, 78.0}) {
+            std::set<long> xs;
+            for (const STITCH_PT& p : Vec(out))
+                if (p.nStitchType == 1 && std::fabs(p.y - y) < 1e-3) xs.insert(std::lround(p.x * 1000));
+            ASSERT_GE(xs.size(), 2u) << y;
+            const double gap = (*xs.rbegin() - *xs.begin()) / 1000.0 / (double)(xs.size() - 1);
+            // Within 10 % of the 3.0 mm set.
+            EXPECT_NEAR(gap, 30.0, 3.0) << y << ": " << xs.size() << " row ends";
+        }
     }
 }
 
