@@ -988,17 +988,19 @@ void CMainFrame::OnResetToolbar(int resourceId)
         // a text of the list also makes the box report a pick, which must not zoom again (the
         // previous view would become the current one).
         auto busy = std::make_shared<bool>(false);
-        // Either way the keys go back to the design, as with Esc, so the next key is no longer typed
-        // into the box.
         auto zoom = [this, busy] {
             if (*busy) return;
             *busy = true;
             if (CCommandRegistry* reg = theApp.GetCommands()) reg->TriggerCommand(32977);
-            g_FrameServices().FocusActiveView();
             QTimer::singleShot(0, this, [busy] { *busy = false; });
         };
         connect(combo, &QComboBox::activated, this, zoom);
-        connect(combo->lineEdit(), &QLineEdit::returnPressed, this, zoom);
+        // Enter also gives the keys back to the design, as Esc does, so the next key is no longer
+        // typed into the box.
+        connect(combo->lineEdit(), &QLineEdit::returnPressed, this, [zoom] {
+            zoom();
+            g_FrameServices().FocusActiveView();
+        });
         break;
     }
     default: break;
