@@ -995,7 +995,12 @@ void CMainFrame::OnResetToolbar(int resourceId)
             QTimer::singleShot(0, this, [busy] { *busy = false; });
         };
         connect(combo, &QComboBox::activated, this, zoom);
-        connect(combo->lineEdit(), &QLineEdit::returnPressed, this, zoom);
+        // Enter also gives the keys back to the design, as Esc does, so the next key is no longer
+        // typed into the box.
+        connect(combo->lineEdit(), &QLineEdit::returnPressed, this, [zoom] {
+            zoom();
+            g_FrameServices().FocusActiveView();
+        });
         break;
     }
     default: break;
@@ -1079,6 +1084,15 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
             // press that follows makes the step.
             if (event->type() == QEvent::ShortcutOverride) event->accept();
             else StepDesignWindow(m_pMdiArea, m_pLastDesignWindow, next ? 1 : -1);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        // Esc leaves the zoom box as it leaves the other toolbar boxes: the keys go back to the
+        // design window.
+        QComboBox* zoom = GetZoomComboButton();
+        if (zoom && watched == zoom->lineEdit()) {
+            g_FrameServices().FocusActiveView();
             return true;
         }
     }

@@ -12,8 +12,9 @@ CNrvTGroupPolygon::CNrvTGroupPolygon(CNrvEmbView* view) : CNrvTComplex(view) {}
 void CNrvTGroupPolygon::OnKeyDown(DRAW_PARA* dp)
 {
     const UINT c = dp->nChar;
-    // Enter while idle hands over to manual stitching, which then returns to the complex tool.
-    if (c == VK_RETURN || c == VK_SPACE) FinishKey(dp, 0, 6);
+    // Enter or Space while idle hands over to manual stitching or the run tool, which then
+    // return to this tool: back in the complex fill tool the outlines would become a fill.
+    if (c == VK_RETURN || c == VK_SPACE) FinishKey(dp, 0, 64);
     else CNrvTComplex::OnKeyDown(dp);
 }
 

@@ -80,8 +80,13 @@ void CNrvTMirror::OnKeyDown(DRAW_PARA* dp)
 {
     switch (dp->nChar) {
     case 13:
-    case 32: OnLButtonDown(dp); break;
+    case 32:
+        // The key stands for a click: it takes the line's first point or mirrors.
+        dp->bKeyTaken = 1;
+        OnLButtonDown(dp);
+        break;
     case 27: {
+        dp->bKeyTaken = 1;
         DrawOverlay(dp);
         Activate(dp);
         CNrvStyle* style = m_pView ? m_pView->GetStyle() : nullptr;

@@ -166,6 +166,8 @@ void CNrvTUseMotif::OnKeyDown(DRAW_PARA* dp)
     switch (dp->nChar) {
     case 13:
     case 32:
+        // The key places the motif; it is not also a shortcut.
+        dp->bKeyTaken = 1;
         if (m_bPreviewDrawn) DrawPreview(dp);
         m_bPreviewDrawn = 0;
         if (m_nState == 1) {
@@ -177,6 +179,7 @@ void CNrvTUseMotif::OnKeyDown(DRAW_PARA* dp)
         }
         break;
     case 27:
+        dp->bKeyTaken = 1;
         if (m_bPreviewDrawn) DrawPreview(dp);
         m_bPreviewDrawn = 0;
         m_nState = 0;

@@ -472,7 +472,9 @@ void CNrvTShape::OnKeyDown(DRAW_PARA* dp)
     }
     case VK_SPACE:
         if (g_bShapeOperateMode) {
+            // Without an object the key is not the tool's.
             if (!m_pObject) break;
+            dp->bKeyTaken = 1;
             m_nState = STATE_EDIT;
             RecordUndo();
             CRect area(FullBounds(m_pObject));
@@ -489,6 +491,7 @@ void CNrvTShape::OnKeyDown(DRAW_PARA* dp)
             m_pObject->SetSelected(1);
             InvalidateDesignRect(dp, FullBounds(m_pObject));
         }
+        dp->bKeyTaken = 1;
         style->UpdateSelectionRect();
         m_pObject = nullptr;
         m_nState = STATE_NONE;

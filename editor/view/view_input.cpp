@@ -153,7 +153,8 @@ void CNrvEmbView::SelectManualRunTool()
 void CNrvEmbView::SelectDefaultTool()
 {
     SwitchTool(m_nDefaultToolId, m_nPrevToolId, nullptr);
-    g_nWorkMode = 104;
+    // The combined polygon comes back as the vector tool it is; the others are stitch tools.
+    g_nWorkMode = m_nDefaultToolId == 64 ? 103 : 104;
     UpdatePropertyPages();
     RefreshObjectListBar(0);
 }

@@ -1,5 +1,7 @@
 // Single-key shortcuts: a key without modifiers that the shortcut table binds runs its command
-// before the key reaches the cursor keys and the tool.
+// only after the stitch cursor keys and the current tool have had it, and only when neither took
+// it (a tool that acts on a key, or hands over to another tool with it, takes it). So Space
+// finishes or places in the tools that use it and moves the window only where no tool does.
 #include <QWidget>
 
 #include "afxkeystate.h"

@@ -32,12 +32,14 @@ TEST_F(GroupPolygonTool, CombinedPolygonMakesOneGroupWithTheLargerOutlineOuter)
     EXPECT_GT(frame.objectListDesigns, lists);
     EXPECT_EQ(group->GetColorIndex(), S().m_nCurColorIndex);
 
-    // Enter while idle: manual stitching, which comes back to the complex fill tool.
+    // Enter while idle: manual stitching, which comes back to this tool as the vector tool it is
+    // (back in the complex fill tool the next outlines would become a fill).
     KeyDown(VK_RETURN);
     EXPECT_EQ(view->m_nCurToolId, 14);
-    EXPECT_EQ(view->m_nDefaultToolId, 6);
+    EXPECT_EQ(view->m_nDefaultToolId, 64);
     KeyDown(VK_RETURN);
-    EXPECT_EQ(view->m_nCurToolId, 6);
+    EXPECT_EQ(view->m_nCurToolId, 64);
+    EXPECT_EQ(g_nWorkMode, 103);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QStatusBar>
 #include <QTimer>
 #include "controls/general_edit.h"
@@ -12,6 +13,7 @@
 #include "globals/resources.h"
 #include "panels/panel_mechanics.h"
 #include "tools/nrvtool.h"
+#include "tools/copy_tools.h"
 #include "tools/outline_input_tools.h"
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QGuiApplication>
@@ -55,7 +58,9 @@
 #include "globals/settings.h"
 #include "model/design_file.h"
 #include "model/nrvstyle.h"
+#include "fendral/libraryfiles.h"
 #include "primitives/complex.h"
+#include "primitives/group_curve.h"
 #include "primitives/run_object.h"
 #include "panes/primitivelist_bar.h"
 #include "panes/primitivelist_view.h"
@@ -711,6 +716,26 @@ TEST_F(DesignFocus, AFieldsEditingKeysActOnTheFieldNotOnTheDesign)
     ASSERT_TRUE(CRealDisplay::WaitFor([&] { return box->hasFocus(); }));
     m_display.Press(CRealDisplay::KeyEscape);
     EXPECT_TRUE(CRealDisplay::WaitFor([&] { return view->hasFocus(); })) << "Esc left the keys in the toolbar box";
+
+    // The zoom box: 150 and Enter zoom the design and give it the keys back, so the next letter
+    // is a key of the design, not typed into the box; Esc gives them back as well.
+    QComboBox* zoom = F()->GetZoomComboButton();
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_TRUE(zoom->isVisible());
+    QLineEdit* zoomText = zoom->lineEdit();
+    m_display.Click(zoomText, zoomText->rect().center());
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return zoomText->hasFocus(); }));
+    selectAll();
+    type("150");
+    m_display.Press(CRealDisplay::KeyReturn);
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return view->hasFocus(); })) << "Enter left the keys in the zoom box";
+    EXPECT_NEAR(view->m_dScale / g_dTrueScale, 1.5, 0.01);
+    type("z");
+    EXPECT_FALSE(zoom->currentText().contains(QLatin1Char('z'), Qt::CaseInsensitive)) << zoom->currentText().toStdString();
+    m_display.Click(zoomText, zoomText->rect().center());
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return zoomText->hasFocus(); }));
+    m_display.Press(CRealDisplay::KeyEscape);
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return view->hasFocus(); })) << "Esc left the keys in the zoom box";
 }
 
 // Item: Esc in a Tool > ... Parameters sheet closes it at once, as Cancel.
@@ -1273,14 +1298,25 @@ TEST_F(DesignFocus, EveryKeyOfTheDefaultTableRunsItsCommandOnTheDesignWindow)
 }
 
 // Item: a key pressed in the design window reaches the tool first; a single-key shortcut acts
-// only where the tool leaves the key. Space and Enter finish or hand over in the tools that take
-// them; with a tool that takes no Space it still moves the window.
+// only where the tool leaves the key. Space and Enter finish, place or hand over in the tools
+// that take them, and nothing more happens; with a tool that takes no Space it still moves the
+// window.
 TEST_F(DesignFocus, SpaceAndEnterReachTheToolsThatTakeThemBeforeTheShortcuts)
 {
     CNrvEmbView* view = F()->GetActiveEmbView();
     CNrvStyle* style = view->GetStyle();
     QWidget* canvas = view->viewport();
     const unsigned long space = 0x20, enter = CRealDisplay::KeyReturn;
+    // A motif of four stitches, the current one.
+    ASSERT_TRUE(QDir().mkpath(m_folder + QStringLiteral("theme")));
+    ASSERT_TRUE(g_CreateMotifFolder(L"flowers"));
+    CList<CStitchPos, CStitchPos> motif;
+    for (int x : {0, 1000, 2000, 3000}) motif.AddTail(CStitchPos(x, x == 1000 ? -200 : 0));
+    ASSERT_TRUE(g_CreateMotifFile(motif, L"flowers", L"leaf"));
+    const CString motifGroup = g_strCurMotifGroup, motifName = g_strCurMotifName;
+    const int autoCurve = g_bShapeOperateMode;
+    g_strCurMotifGroup = L"flowers";
+    g_strCurMotifName = L"leaf";
     struct Case {
         const char* what;
         UINT command;
@@ -1292,6 +1328,7 @@ TEST_F(DesignFocus, SpaceAndEnterReachTheToolsThatTakeThemBeforeTheShortcuts)
         bool made;                             // an object made or copies placed
         int defaultTool;                       // the tool the run tools hand back to; -1 not asked
         bool moveWindow;
+        bool autoCurve = false;                // the reshape tool's automatic curves
     };
     const Case cases[] = {
         {"arc, two points, Space", 33114, false, {{20000, 20000}, {25000, 15000}}, {30000, 20000}, space, 22, true, -1, false},
@@ -1303,10 +1340,18 @@ TEST_F(DesignFocus, SpaceAndEnterReachTheToolsThatTakeThemBeforeTheShortcuts)
         {"complex fill idle, Space", 32864, false, {}, {20000, 20000}, space, 9, false, 6, false},
         {"complex fill idle, Enter", 32864, false, {}, {20000, 20000}, enter, 14, false, 6, false},
         {"sequin fill idle, Space", 33294, false, {}, {20000, 20000}, space, 9, false, 49, false},
-        {"combined polygon idle, Space", 33127, false, {}, {20000, 20000}, space, 9, false, 6, false},
+        {"combined polygon idle, Space", 33127, false, {}, {20000, 20000}, space, 9, false, 64, false},
+        {"combined polygon idle, Enter", 33127, false, {}, {20000, 20000}, enter, 14, false, 64, false},
+        {"motif placing, Space", 33178, false, {}, {20000, 20000}, space, 53, true, -1, false},
+        {"motif placing, anchor clicked, Space", 33178, false, {{20000, 20000}}, {20000, 26000}, space, 53, true, -1, false},
+        {"reshape, automatic curves, Space", 32854, true, {}, {20000, 20000}, space, 2, false, -1, false, true},
+        {"reshape, Space", 32854, true, {}, {20000, 20000}, space, 0, false, -1, false},
+        {"free mirror, Space", 33069, true, {}, {20000, 20000}, space, 48, false, -1, false},
+        {"horizontal mirror, Space", 33070, true, {}, {20000, 20000}, space, 48, false, -1, false},
         {"text tool idle, Space", 32866, false, {}, {20000, 20000}, space, CNrvEmbView::TOOL_ZOOM_BOX, false, -1, true},
     };
     for (const Case& c : cases) {
+        g_bShapeOperateMode = c.autoCurve ? 1 : 0;
         // One fill, the keys in the design window, nothing half-done.
         m_display.Press(CRealDisplay::KeyEscape);
         ChooseMenuItem(32850);
@@ -1344,6 +1389,76 @@ TEST_F(DesignFocus, SpaceAndEnterReachTheToolsThatTakeThemBeforeTheShortcuts)
             }
         }
     }
+    g_bShapeOperateMode = autoCurve;
+    g_strCurMotifGroup = motifGroup;
+    g_strCurMotifName = motifName;
+
+    // The copy tools with the pointer on the selection's centre: Space places nothing there, and
+    // the key is still theirs; the tool stays for the next try.
+    const std::pair<UINT, int> copyTools[] = {{33261, 41}, {33262, 42}, {33272, 45}, {33273, 46}};
+    for (auto [command, id] : copyTools) {
+        m_display.Press(CRealDisplay::KeyEscape);
+        ChooseMenuItem(32850);
+        style->SelectAll();
+        style->DeleteSelected();
+        // A fill centred on the design point the pointer lands on.
+        m_display.MoveTo(canvas, At(view, DESIGN_ORIGIN + 20000, DESIGN_ORIGIN + 20000));
+        CRealDisplay::Settle();
+        const CTPoint centre = view->m_ptLast;
+        AddFill(style, centre.x - DESIGN_ORIGIN - 1500, centre.y - DESIGN_ORIGIN - 1500, 3000);
+        style->DeselectAll();
+        style->UpdateSelectionRect();
+        view->UpdateDesignStatus();
+        view->InvalidateAll();
+        m_display.Click(canvas, At(view, centre.x - 1500, centre.y));
+        ASSERT_TRUE(CRealDisplay::WaitFor([&] { return style->HasEditableSelection() != 0; })) << command;
+        CRealDisplay::Settle(450);
+        ChooseMenuItem(command);
+        ASSERT_EQ(view->m_nCurToolId, id);
+        m_display.MoveTo(canvas, At(view, centre.x, centre.y));
+        CRealDisplay::Settle();
+        const CTPoint anchor = static_cast<CNrvTCopy*>(view->m_pTools[id])->GetAnchor();
+        ASSERT_TRUE(view->m_ptLast.x == anchor.x && view->m_ptLast.y == anchor.y)
+            << command << ": pointer " << view->m_ptLast.x << "," << view->m_ptLast.y << " centre " << anchor.x << ","
+            << anchor.y;
+        const INT_PTR steps = Steps(style);
+        m_display.Press(space);
+        CRealDisplay::Settle(300);
+        EXPECT_EQ(view->m_nCurToolId, id) << command;
+        EXPECT_FALSE(view->m_bZoomMode) << command << ": Space also moved the window";
+        EXPECT_EQ(style->m_listObject.GetCount(), 1) << command;
+        EXPECT_EQ(Steps(style), steps) << command;
+    }
+
+    // Combined polygon, Space (the run tool), Space (back), four clicks, Enter, Enter: the
+    // outline becomes one vector shape, not a fill; one more Enter hands over to manual stitching.
+    m_display.Press(CRealDisplay::KeyEscape);
+    ChooseMenuItem(32850);
+    style->SelectAll();
+    style->DeleteSelected();
+    view->InvalidateAll();
+    ChooseMenuItem(33127);
+    m_display.MoveTo(canvas, At(view, DESIGN_ORIGIN + 20000, DESIGN_ORIGIN + 20000));
+    m_display.Press(space);
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return view->m_nCurToolId == 9; }));
+    m_display.Press(space);
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return view->m_nCurToolId != 9; }));
+    EXPECT_EQ(view->m_nCurToolId, 64) << "Space came back to another tool";
+    const std::pair<int, int> corners[] = {{20000, 20000}, {30000, 20000}, {30000, 28000}, {20000, 28000}};
+    for (auto [x, y] : corners) {
+        m_display.Click(canvas, At(view, DESIGN_ORIGIN + x, DESIGN_ORIGIN + y));
+        CRealDisplay::Settle(450);
+    }
+    for (int i = 0; i < 3; ++i) {
+        m_display.Press(enter);
+        CRealDisplay::Settle(300);
+    }
+    ASSERT_EQ(style->m_listObject.GetCount(), 1);
+    EXPECT_NE(dynamic_cast<CNrvPGroupCurve*>(static_cast<CNrvPrimitive*>(style->m_listObject.GetHead())), nullptr)
+        << "the outline did not become a vector shape";
+    EXPECT_EQ(style->GetStitchCount(), 0);
+    EXPECT_EQ(view->m_nCurToolId, 14);
+    EXPECT_EQ(view->m_nDefaultToolId, 64);
     m_display.Press(CRealDisplay::KeyEscape);
 }
 
