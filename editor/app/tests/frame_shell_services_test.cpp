@@ -339,6 +339,7 @@ TEST_F(FrameKeys, BrowserHandsOverThroughTheSocketAndTheCaptionStaysTheProgramsN
 TEST_F(FrameKeys, BrowserHandsOverADstWithBytesBehindItsEndRecord)
 {
     Start();
+    g_DialogSeam().m_shownTexts.clear();
     QByteArray dst(512, ' ');
     dst.replace(0, 3, "LA:");
     for (int i = 0; i < 20; ++i) dst += QByteArray("\x05\x00\x03", 3);
