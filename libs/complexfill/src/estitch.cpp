@@ -208,9 +208,10 @@ void g_SplitProngsAtThreshold(LINKLIST& points, LINKLIST& lines, double threshol
         const bool back = Returns(lines, ln, end);
         LINKNODE* at;
         if (m > threshold) {
+            // A prong crosses the shape: its pieces are stitches that sew it, not jumps over it.
             const int n = PieceCount(d, pieceLength);
-            Divide(points, l.First, f, last, n, 2);
-            at = back ? Divide(points, l.Last, last, f, n, 2) : l.Last;
+            Divide(points, l.First, f, last, n, 1);
+            at = back ? Divide(points, l.Last, last, f, n, 1) : l.Last;
         } else {
             // A short prong: one stitch out to a plain copy of its far end.
             l.Last = points.InsertAfter(l.First, std::make_unique<tagSunkenPoint>(Marked(last.x, last.y, 0, 1)));

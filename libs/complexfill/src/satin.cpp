@@ -310,7 +310,9 @@ void g_CreateSatinStitch(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOI
     else
         g_RepeatSatinLines(points, lines, stitch.bSatinInterval, stitch.bSatinRepeat);
     g_LinesToStitchList(lines, stitches);
-    g_SplitLongStitches(stitches, true, fill.bJumpMaxStitch10, fill.bJumpLength10);
+    // A row longer than the longest stitch is cut into shorter stitches that sew it; only a jump
+    // cut in pieces stays a jump.
+    g_SplitLongStitches(stitches, false, fill.bJumpMaxStitch10, fill.bJumpLength10);
 }
 
 }  // namespace plorwin

@@ -233,6 +233,43 @@ TEST_P(PlorwinFillInvariants, HoldOnEveryShape) {
             std::printf("known fault of %s (%s): %d cases\n", fc.name, fc.known[k].fault, seen[k]);
 }
 
+// With the factory values every fill sews its rows: jumps are a small share of the records, and a
+// move of three jumps or more (which a machine cuts as a trim) starts with a trim, as a move
+// between separate parts does. The pentagon is the one an embroiderer drew, about 55 x 52 mm.
+TEST_P(PlorwinFillInvariants, SewTheirRowsWithFewJumps) {
+    const FillCase& fc = GetParam();
+    const MotifFolder motif;
+    ASSERT_TRUE(motif.m_made);
+    Shape pentagon;
+    pentagon.name = "pentagon";
+    Ring corners;
+    for (int i = 0; i < 5; ++i) {
+        const double a = -kPi / 2 + 2 * kPi * i / 5;
+        corners.push_back({28900 * std::cos(a), 28900 * std::sin(a)});
+    }
+    pentagon.outers = {corners};
+    pentagon.start = corners[4];
+    pentagon.end = corners[2];
+    std::vector<Shape> shapes = ThreeShapes();
+    shapes.insert(shapes.begin(), pentagon);
+    shapes.push_back(BigRectangle());
+    for (const Shape& shape : shapes) {
+        const std::vector<CStitchPos> st = Sew(fc.type, shape, 0.0, false, fc.cloudType);
+        ASSERT_FALSE(st.empty()) << shape.name;
+        size_t jumps = 0, untrimmedGroups = 0;
+        for (size_t i = 0; i < st.size(); ++i) {
+            if (IsSewn(st[i])) continue;
+            size_t to = i;
+            while (to + 1 < st.size() && !IsSewn(st[to + 1])) ++to;
+            jumps += to - i + 1;
+            if (to - i + 1 >= 3 && !(i > 0 && IsTrim(st[i - 1]))) ++untrimmedGroups;
+            i = to;
+        }
+        EXPECT_LE(jumps, st.size() / 20) << fc.name << " on " << shape.name << ": " << jumps << " jumps in " << st.size();
+        EXPECT_EQ(untrimmedGroups, 0u) << fc.name << " on " << shape.name;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryFillType, PlorwinFillInvariants, testing::ValuesIn(Fills()),
                          [](const testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
 

@@ -258,14 +258,16 @@ TEST(EStitchEngine, ProngsAreSewnOutAndBack) {
         EXPECT_EQ(pa[2].StitchType, 0);
         EXPECT_EQ(Lines::Xs(b), (std::vector<double>{0, 50}));
     }
-    // Split on and longer than the threshold: pieces of at most the step, marked as splits.
+    // Split on and longer than the threshold: pieces of at most the step, every one a stitch that
+    // sews (a jump there would leave the prong bare).
     {
         Lines f;
         plorwin::FILL_LINE* a = f.Add({{0, 0}, {100, 0}});
         end.AtFirst = 1;
         g_SplitProngsAtThreshold(f.points, f.lines, 60, 20, 30, false, end);
         EXPECT_EQ(Lines::Xs(a), (std::vector<double>{0, 25, 50, 75, 100, 75, 50, 25, 0}));
-        EXPECT_EQ(Lines::Of(a)[1].StitchMark, 2);
+        for (const tagSunkenPoint& p : Lines::Of(a)) EXPECT_EQ(p.StitchMark, 1) << p.x;
+        EXPECT_EQ(Lines::Of(a)[1].StitchType, 0);
         EXPECT_EQ(Lines::Of(a)[4].StitchType, 6);
     }
     // Split off: equal pieces of at most the longest stitch; an exact multiple gets no extra one.

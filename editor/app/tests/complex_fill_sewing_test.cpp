@@ -1,0 +1,150 @@
+// A complex fill drawn with its tool, given another stitch type in the property pane with every other
+// value at its factory setting, and saved as a machine file sews its rows: they are stitches, not
+// jumps that carry the machine over the shape without sewing it.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+#include "app/tests/started_frame.h"
+#include "dialogs/sheet/fill_page.h"
+#include "globals/dialog_seam.h"
+#include "model/nrvstyle.h"
+#include "panes/property_dialog_bar.h"
+#include "primitives/complex.h"
+#include "view/nrvembview.h"
+
+namespace {
+
+using frametest::C;
+using frametest::ProcessEventsFor;
+
+constexpr double kPi = 3.141592653589793;
+
+struct PaneType {
+    int type;
+    const char* name;
+};
+
+class ComplexFillSewing : public frametest::StartedFrameT<::testing::TestWithParam<PaneType>> {
+protected:
+    // The menu bar's item of a command, found as a user finds it: the menu opened first.
+    QAction* MenuItem(UINT id)
+    {
+        QAction* found = nullptr;
+        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            emit menu->aboutToShow();
+            for (QAction* a : menu->actions()) {
+                if (found) break;
+                if (a->menu()) walk(a->menu());
+                else if (a->data().toUInt() == id && a->isVisible()) found = a;
+            }
+            emit menu->aboutToHide();
+        };
+        for (QAction* top : F()->menuBar()->actions())
+            if (!found && top->menu()) walk(top->menu());
+        return found;
+    }
+    void Choose(UINT id)
+    {
+        QAction* a = MenuItem(id);
+        ASSERT_NE(a, nullptr) << id;
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+        ProcessEventsFor(20);
+    }
+};
+
+TEST_P(ComplexFillSewing, PentagonSavedAsDstSewsItsRows)
+{
+    ASSERT_TRUE(Start());
+    F()->show();
+    ProcessEventsFor(20);
+    Choose(57600);  // File > New
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    ASSERT_NE(view, nullptr);
+    CNrvStyle* s = view->GetStyle();
+    ASSERT_FALSE(s->HasObjects());
+
+    // Tool > Complex Fill: a pentagon of radius 109 pixels (about 55 x 52 mm), Enter three times.
+    Choose(32864);
+    const QPoint c = view->viewport()->rect().center();
+    for (int i = 0; i < 5; ++i) {
+        const double a = -kPi / 2 + 2 * kPi * i / 5;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          c + QPoint((int)std::lround(109 * std::cos(a)), (int)std::lround(109 * std::sin(a))));
+    }
+    for (int i = 0; i < 3; ++i) QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(s->m_listObject.GetCount(), 1);
+    auto* fill = dynamic_cast<CNrvPComplex*>(s->m_listObject.GetHead());
+    ASSERT_NE(fill, nullptr);
+
+    // The selection tool, Edit > Select All, stitches on; the pane's stitch type box, then Apply.
+    Choose(32850);
+    Choose(32982);
+    ASSERT_TRUE(fill->IsSelected());
+    if (!fill->IsGenerated()) Choose(32911);
+    view->UpdatePropertyBar(-1);
+    CPropertyStitchFillDlg* page = F()->m_wndPropertyBar->FillPage();
+    auto* combo = page->findChild<QComboBox*>(QStringLiteral("3020"));
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    for (int i = 0; i < combo->count() && !page->PanelOfType(GetParam().type)->isVisibleTo(page); ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_TRUE(page->PanelOfType(GetParam().type)->isVisibleTo(page));
+    F()->m_wndPropertyBar->Button(CPropertyDialogBar::ID_APPLY)->click();
+    ProcessEventsFor(20);
+    CStitchFillType now;
+    fill->GetFillType(now);
+    ASSERT_EQ(now.m_nStitchType, GetParam().type);
+    ASSERT_GT(fill->GetStitchCount(), 0);
+
+    // Other > Save as DST.
+    const QString path = m_dir.filePath(QStringLiteral("pentagon.dst"));
+    g_DialogSeam().m_fileAnswers.push_back({TRUE, C(path), 1});
+    Choose(33691);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray dst = f.readAll();
+    ASSERT_GT(dst.size(), 512);
+
+    // The header's extents, in tenths of a millimetre.
+    auto extent = [&](const char* key) {
+        const int at = dst.indexOf(key);
+        return at < 0 || at >= 512 ? -1 : dst.mid(at + 3, 5).trimmed().toInt();
+    };
+    EXPECT_NEAR(extent("+X:") + extent("-X:"), 550, 20);
+    EXPECT_NEAR(extent("+Y:") + extent("-Y:"), 520, 20);
+
+    // The records: bit 7 of the third byte marks a jump, bits 7 and 6 a colour change, 0xF3 the end.
+    int records = 0, jumps = 0, run = 0, groups = 0;
+    bool ended = false;
+    for (int i = 512; i + 2 < dst.size(); i += 3) {
+        const unsigned char b2 = (unsigned char)dst[i + 2];
+        if ((ended = b2 == 0xF3)) break;
+        ++records;
+        if ((b2 & 0x80) && !(b2 & 0x40)) {
+            ++jumps;
+            if (++run == 3) ++groups;
+        } else {
+            run = 0;
+        }
+    }
+    ASSERT_TRUE(ended);
+    ASSERT_GT(records, 300);
+    EXPECT_LE(jumps * 20, records) << jumps << " jumps in " << records << " records";
+    EXPECT_EQ(groups, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(PaneTypes, ComplexFillSewing,
+                         testing::Values(PaneType{FILL_SAWTOOTH, "Zigzag"}, PaneType{FILL_ECHAR, "EStitch"}),
+                         [](const testing::TestParamInfo<PaneType>& info) { return std::string(info.param.name); });
+
+}  // namespace
