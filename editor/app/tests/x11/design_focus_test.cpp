@@ -721,7 +721,11 @@ TEST_F(DesignFocus, AFieldsEditingKeysActOnTheFieldNotOnTheDesign)
     // is a key of the design, not typed into the box; Esc gives them back as well.
     QComboBox* zoom = F()->GetZoomComboButton();
     ASSERT_NE(zoom, nullptr);
-    ASSERT_TRUE(zoom->isVisible());
+    // Its toolbar, shown.
+    for (QWidget* w = zoom->parentWidget(); w; w = w->parentWidget())
+        if (auto* bar = qobject_cast<QToolBar*>(w)) bar->show();
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return zoom->isVisible(); }));
+    CRealDisplay::Settle();
     QLineEdit* zoomText = zoom->lineEdit();
     m_display.Click(zoomText, zoomText->rect().center());
     ASSERT_TRUE(CRealDisplay::WaitFor([&] { return zoomText->hasFocus(); }));
