@@ -67,29 +67,36 @@ Opened Measure(CNrvStyle* style)
 
 struct Sample {
     const char* file;
-    int stitches;     // the independent reader's count
-    int fewer;        // how many fewer stitches the editor opens, by its conventions (below)
-    double width;     // the independent reader's extent of sewn stitches, mm
+    int listed;       // the independent reader's stitch count (the folder's README)
+    int stitches;     // the stitches the editor opens: the same but where a note says why not
+    double width;     // extent of the sewn stitches, mm: the README's but for PCS
     double height;
 };
 
-// The independent reader's counts (the folder's README) and the editor's conventions where they
-// differ.
+// The README's reader turns a run of 3 or more DST jumps into a trim and counts only needle
+// records as stitches, as the editor does; where the counts still differ it is for these reasons.
 const Sample kSamples[] = {
-    {"shamrockin.dst", 1473, 0, 49.9, 49.3},
-    {"shamrockin.dsb", 1473, 0, 49.9, 49.3},
-    {"shamrockin.dsz", 1473, 0, 49.9, 49.3},
-    {"shamrockin.exp", 1473, 0, 49.9, 49.3},
-    {"shamrockin.pes", 1472, 0, 49.9, 49.3},
-    {"shamrockin.pec", 1472, 0, 49.9, 49.3},
-    {"shamrockin.jef", 1473, 0, 49.9, 49.3},
-    {"shamrockin.sew", 1513, 0, 49.9, 49.3},
-    {"shamrockin.xxx", 1472, 0, 49.9, 49.3},
-    {"shamrockin.tap", 1473, 0, 49.9, 49.3},
-    {"shamrockin.pcs", 1473, 0, 84.8, 82.0},
-    {"shamrockin.10o", 1473, 0, 49.9, 49.3},
-    {"shamrockin.hus", 1473, 0, 49.9, 49.3},
-    {"shamrockin.vip", 1473, 0, 49.9, 49.3},
+    {"shamrockin.dst", 1473, 1473, 49.9, 49.3},
+    {"shamrockin.dsb", 1473, 1473, 49.9, 49.3},
+    {"shamrockin.dsz", 1473, 1473, 49.9, 49.3},
+    {"shamrockin.exp", 1473, 1473, 49.9, 49.3},
+    {"shamrockin.pes", 1472, 1472, 49.9, 49.3},
+    {"shamrockin.pec", 1472, 1472, 49.9, 49.3},
+    {"shamrockin.jef", 1473, 1473, 49.9, 49.3},
+    // The 40 records 00 00 behind the end code 80 10 are padding: reading stops at the end code.
+    {"shamrockin.sew", 1513, 1473, 49.9, 49.3},
+    // Both records 7F 03 are passed over and the 00 00 behind each is a stitch where the needle
+    // is; the README's reader takes each 7F 03 00 00 for a trim.
+    {"shamrockin.xxx", 1472, 1474, 49.9, 49.3},
+    {"shamrockin.tap", 1473, 1473, 49.9, 49.3},
+    // The first record (a colour change at the machine's origin) only places the design: it is
+    // read, not added, and the README's extent runs from it. The design itself lies on the PCS
+    // grid of 1/6 mm: 299 by 296 steps.
+    {"shamrockin.pcs", 1473, 1472, 49.8, 49.3},
+    {"shamrockin.10o", 1473, 1473, 49.9, 49.3},
+    {"shamrockin.hus", 1473, 1473, 49.9, 49.3},
+    // Not read by the README's reader: the HUS design's stitches in VIP's own layout.
+    {"shamrockin.vip", 0, 1473, 49.9, 49.3},
 };
 
 class SampleDesigns : public ::testing::Test {
@@ -196,12 +203,11 @@ TEST_F(SampleDesigns, EveryMachineFileOfOtherProgramsOpensWholeAndSavesAsDst)
         EXPECT_TRUE(g_DialogSeam().m_shownTexts.empty());
         if (!opened) continue;
         const Opened o = Measure(doc.GetStyle());
-        EXPECT_EQ((int)o.sewn.size(), row.stitches - row.fewer);
+        EXPECT_EQ((int)o.sewn.size(), row.stitches) << "listed " << row.listed;
         EXPECT_EQ(o.colourChanges, 0);
-        EXPECT_NEAR(o.width / 10.0, row.width, 0.051);
-        EXPECT_NEAR(o.height / 10.0, row.height, 0.051);
-        printf("%s: %d stitches, %.2f x %.2f mm, %d changes\n", row.file, (int)o.sewn.size(), o.width / 10,
-               o.height / 10, o.colourChanges);
+        // The README gives tenths of a millimetre.
+        EXPECT_NEAR(o.width / 10.0, row.width, 0.05);
+        EXPECT_NEAR(o.height / 10.0, row.height, 0.05);
 
         const QString saved = m_dir.filePath(QStringLiteral("saved.dst"));
         ASSERT_TRUE(doc.OnSaveDocument(C(saved)));
