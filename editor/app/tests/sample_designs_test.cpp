@@ -94,9 +94,10 @@ const Sample kSamples[] = {
     // grid of 1/6 mm: 299 by 296 steps.
     {"shamrockin.pcs", 1473, 1472, 49.8, 49.3},
     {"shamrockin.10o", 1473, 1473, 49.9, 49.3},
-    {"shamrockin.hus", 1473, 1473, 49.9, 49.3},
-    // Not read by the README's reader: the HUS design's stitches in VIP's own layout.
-    {"shamrockin.vip", 0, 1473, 49.9, 49.3},
+    // 1,474 needle records, the last two at one place: the README counts one fewer.
+    {"shamrockin.hus", 1473, 1474, 49.9, 49.3},
+    // Not read by the README's reader: the HUS file's records in VIP's own layout.
+    {"shamrockin.vip", 0, 1474, 49.9, 49.3},
 };
 
 class SampleDesigns : public ::testing::Test {
