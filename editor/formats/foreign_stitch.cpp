@@ -46,7 +46,8 @@ bool WithinSpan(const CMdPointList& points, double scale)
 
 void g_SetForeignMoveKind(BYTE flag, CStitchPos& s)
 {
-    if (flag == MD_JUMP || flag == MD_JUMP_TRIM || flag == MD_TRIM) s.nStitchKind = 2;
+    // The end record closes the design: the needle does not go down there.
+    if (flag == MD_JUMP || flag == MD_JUMP_TRIM || flag == MD_TRIM || flag == MD_END) s.nStitchKind = 2;
     if (flag == MD_TRIM) s.nAttrCode = 25;
 }
 
@@ -55,8 +56,13 @@ int g_ConvertForeignPoints(const CMdPointList& points, CStitchPosList& out)
     if (points.IsEmpty() || !WithinSpan(points, MACHINE_UNITS_PER_STEP)) return 0;
     CMachineStitchCollector collector;
     int needle = 0;
+    const CMdPoint* previous = nullptr;
     for (POSITION p = points.GetHeadPosition(); p;) {
         const CMdPoint& m = points.GetNext(p);
+        // An end record where the needle already is adds nothing, not even a move.
+        const bool still = previous && m.x == previous->x && m.y == previous->y;
+        previous = &m;
+        if (m.flag == MD_END && still) continue;
         CStitchPos s;
         g_SetForeignMoveKind(m.flag, s);
         if (m.flag == MD_COLOR_CHANGE) {

@@ -42,11 +42,11 @@ typedef int (*MD_COLOR_READER)(const char* path, CMdPointList& points, CMdColorL
 extern const COLORREF PREVIEW_PEN_TABLE[20];
 
 // What a point's flag makes of its design stitch: flags 1 and 2 a jump, flag 8 a jump carrying the
-// trim code; any other flag leaves it as it is.
+// trim code, flag 16 (the end record) a move; any other flag leaves it as it is.
 void g_SetForeignMoveKind(BYTE flag, CStitchPos& s);
 
 // The points as design stitches, 100 design units per file unit, centred on the design origin:
-// moves by g_SetForeignMoveKind, flag 4 a colour change with the needle counter advanced first
+// moves by g_SetForeignMoveKind (an end record where the last point is adds nothing), flag 4 a colour change with the needle counter advanced first
 // (1, 2, ..., 19, 0, ...). 1 with the stitches appended to out; 0 (out untouched) without points
 // or when the design is wider than MACHINE_SPAN_MAX.
 int g_ConvertForeignPoints(const CMdPointList& points, CStitchPosList& out);

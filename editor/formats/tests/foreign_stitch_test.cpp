@@ -61,7 +61,8 @@ TEST(ForeignImport, FlagsNeedlesAndCentring)
               1);
     const std::vector<CStitchPos> v = Vec(out);
     ASSERT_EQ(v.size(), 7u);
-    const int kinds[] = {1, 2, 2, 1, 1, 1, 2};
+    // The end record sews nothing: it moves to its place.
+    const int kinds[] = {1, 2, 2, 1, 2, 1, 2};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(v[i].nStitchKind, kinds[i]) << i;
     // A trim is a jump that carries the design's trim code.
     EXPECT_EQ(v[6].nAttrCode, 25);

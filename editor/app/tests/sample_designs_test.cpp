@@ -1,0 +1,229 @@
+// One real design written by other programs in every machine format the editor opens. The files
+// are kept beside the project (they may not be shipped) and opened there, through the document's
+// open as File > Open does.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "afxpath.h"
+#include "app/nrvembdoc.h"
+#include "formats/machine_stitches.h"
+#include "formats/tests/lzh_test_encoder.h"
+#include "globals/dialog_seam.h"
+#include "model/nrvstyle.h"
+
+#ifndef NRV_SAMPLE_DESIGNS
+#error "NRV_SAMPLE_DESIGNS names the folder of sample designs beside the project"
+#endif
+
+namespace {
+
+CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
+
+void EnsureApp()
+{
+    static int argc = 1;
+    static char name[] = "editor_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+}
+
+// What the design holds: its sewn stitches in order (no jump, colour change or other function)
+// and their extent in 0.1 mm.
+struct Opened {
+    std::vector<CStitchPos> sewn;
+    int colourChanges = 0;
+    double width = 0, height = 0;
+};
+
+Opened Measure(CNrvStyle* style)
+{
+    CStitchPosList all;
+    style->GetAllStitches(all);
+    Opened o;
+    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;
+    for (POSITION p = all.GetHeadPosition(); p;) {
+        const CStitchPos& s = all.GetNext(p);
+        if (s.nFuncCode == 8) ++o.colourChanges;
+        if (s.nStitchKind != 1 || s.nFuncCode != 0) continue;
+        o.sewn.push_back(s);
+        minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
+        minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
+    }
+    if (!o.sewn.empty()) o.width = (maxX - minX) / 100.0, o.height = (maxY - minY) / 100.0;
+    return o;
+}
+
+struct Sample {
+    const char* file;
+    int listed;       // the independent reader's stitch count (the folder's README)
+    int stitches;     // the stitches the editor opens: the same but where a note says why not
+    double width;     // extent of the sewn stitches, mm: the README's but for PCS
+    double height;
+};
+
+// The README's reader turns a run of 3 or more DST jumps into a trim and counts only needle
+// records as stitches, as the editor does; where the counts still differ it is for these reasons.
+const Sample kSamples[] = {
+    {"shamrockin.dst", 1473, 1473, 49.9, 49.3},
+    {"shamrockin.dsb", 1473, 1473, 49.9, 49.3},
+    {"shamrockin.dsz", 1473, 1473, 49.9, 49.3},
+    {"shamrockin.exp", 1473, 1473, 49.9, 49.3},
+    {"shamrockin.pes", 1472, 1472, 49.9, 49.3},
+    {"shamrockin.pec", 1472, 1472, 49.9, 49.3},
+    {"shamrockin.jef", 1473, 1473, 49.9, 49.3},
+    // The 40 records 00 00 behind the end code 80 10 are padding: reading stops at the end code.
+    {"shamrockin.sew", 1513, 1473, 49.9, 49.3},
+    // Both records 7F 03 are passed over and the 00 00 behind each is a stitch where the needle
+    // is; the README's reader takes each 7F 03 00 00 for a trim.
+    {"shamrockin.xxx", 1472, 1474, 49.9, 49.3},
+    {"shamrockin.tap", 1473, 1473, 49.9, 49.3},
+    // The first record (a colour change at the machine's origin) only places the design: it is
+    // read, not added, and the README's extent runs from it. The design itself lies on the PCS
+    // grid of 1/6 mm: 299 by 296 steps.
+    {"shamrockin.pcs", 1473, 1472, 49.8, 49.3},
+    {"shamrockin.10o", 1473, 1473, 49.9, 49.3},
+    // 1,474 needle records, the last two at one place: the README counts one fewer.
+    {"shamrockin.hus", 1473, 1474, 49.9, 49.3},
+    // Not read by the README's reader: the HUS file's records in VIP's own layout.
+    {"shamrockin.vip", 0, 1474, 49.9, 49.3},
+};
+
+class SampleDesigns : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        ASSERT_TRUE(m_dir.isValid());
+        AfxSetProgramFolderOverride(C(m_dir.path() + QStringLiteral("/")));
+        g_DialogSeam().SetScripted(true);
+        g_DialogSeam().m_shownTexts.clear();
+    }
+    void TearDown() override
+    {
+        g_DialogSeam().SetScripted(false);
+        AfxSetProgramFolderOverride(CString());
+    }
+
+    CString Write(const char* name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return C(path);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+QByteArray Bytes(std::initializer_list<int> v)
+{
+    QByteArray b;
+    for (int x : v) b.append((char)x);
+    return b;
+}
+
+QByteArray Packed(const std::vector<BYTE>& data)
+{
+    const std::vector<BYTE> p = lzhtest::Encode(data);
+    return QByteArray(reinterpret_cast<const char*>(p.data()), (int)p.size());
+}
+
+void Put(QByteArray& b, int at, long long v, int n)
+{
+    if (b.size() < at + n) b.resize(at + n, '\0');
+    for (int i = 0; i < n; ++i) b[at + i] = (char)(BYTE)((unsigned long long)v >> (8 * i));
+}
+
+// HUS of one thread: five stitches of 1 mm to the right, three jumps of 3 mm (0x81), the end
+// record 0x90 where the jumps land.
+QByteArray HusEndingInJumps()
+{
+    const QByteArray a = Packed({0x80, 0x80, 0x80, 0x80, 0x80, 0x81, 0x81, 0x81, 0x90});
+    const QByteArray x = Packed({10, 10, 10, 10, 10, 30, 30, 30, 0});
+    const QByteArray y = Packed({0, 0, 0, 0, 0, 0, 0, 0, 0});
+    QByteArray b(44, '\0');
+    Put(b, 4, 9, 4);
+    Put(b, 8, 1, 4);
+    Put(b, 42, 2, 2);
+    Put(b, 20, b.size(), 4);
+    Put(b, 24, b.size() + a.size(), 4);
+    Put(b, 28, b.size() + a.size() + x.size(), 4);
+    return b + a + x + y;
+}
+
+}  // namespace
+
+// The end record of a TAP or HUS file closes the design and sews nothing: after the moves that
+// end these designs it added a stitch of its own where they land.
+TEST_F(SampleDesigns, EndRecordAfterTheLastMovesAddsNoStitch)
+{
+    // TAP (DST records): five stitches of 1 mm to the right (05 00 03), three jumps of 3 mm
+    // (00 05 83), the end record.
+    const QByteArray tap = Bytes({0x05, 0x00, 0x03, 0x05, 0x00, 0x03, 0x05, 0x00, 0x03, 0x05, 0x00, 0x03, 0x05, 0x00,
+                                  0x03, 0x00, 0x05, 0x83, 0x00, 0x05, 0x83, 0x00, 0x05, 0x83, 0x00, 0x00, 0xF3});
+    for (const auto& [name, bytes] : {std::make_pair("end.tap", tap), std::make_pair("end.hus", HusEndingInJumps())}) {
+        CNrvEmbDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(Write(name, bytes))) << name;
+        const Opened o = Measure(doc.GetStyle());
+        ASSERT_EQ(o.sewn.size(), 5u) << name;
+        // The last stitch is the fifth, 4 mm from the first: nothing where the jumps land.
+        EXPECT_EQ(o.sewn.back().x - o.sewn.front().x, 4000) << name;
+        EXPECT_DOUBLE_EQ(o.width, 40.0) << name;
+    }
+}
+
+// Each file opens with no message, with the stitches and extent the independent reader finds
+// (within the conventions noted in the table); saved as DST it opens again to the same stitches.
+TEST_F(SampleDesigns, EveryMachineFileOfOtherProgramsOpensWholeAndSavesAsDst)
+{
+    const QDir folder(QStringLiteral(NRV_SAMPLE_DESIGNS));
+    // The folder lies beside the project in every checkout that runs the tests, CI's included: a
+    // missing one is a broken checkout, not a reason to pass.
+    ASSERT_TRUE(folder.exists()) << "the sample designs are missing: " << NRV_SAMPLE_DESIGNS;
+    for (const Sample& row : kSamples) {
+        SCOPED_TRACE(row.file);
+        const QString path = folder.filePath(QString::fromUtf8(row.file));
+        ASSERT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+        g_DialogSeam().m_shownTexts.clear();
+        CNrvEmbDoc doc;
+        const BOOL opened = doc.OnOpenDocument(C(path));
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(g_DialogSeam().m_shownTexts.empty());
+        if (!opened) continue;
+        const Opened o = Measure(doc.GetStyle());
+        EXPECT_EQ((int)o.sewn.size(), row.stitches) << "listed " << row.listed;
+        EXPECT_EQ(o.colourChanges, 0);
+        // The README gives tenths of a millimetre.
+        EXPECT_NEAR(o.width / 10.0, row.width, 0.05);
+        EXPECT_NEAR(o.height / 10.0, row.height, 0.05);
+
+        const QString saved = m_dir.filePath(QStringLiteral("saved.dst"));
+        ASSERT_TRUE(doc.OnSaveDocument(C(saved)));
+        CNrvEmbDoc back;
+        ASSERT_TRUE(back.OnOpenDocument(C(saved)));
+        EXPECT_TRUE(g_DialogSeam().m_shownTexts.empty());
+        const Opened b = Measure(back.GetStyle());
+        ASSERT_EQ(b.sewn.size(), o.sewn.size());
+        // Every stitch where it was, on the DST's 0.1 mm grid (PCS stitches lie between its steps).
+        auto step = [](int v, int from) { return g_DesignToStep(v) - g_DesignToStep(from); };
+        int moved = 0;
+        for (size_t i = 0; i < o.sewn.size(); ++i)
+            if (step(b.sewn[i].x, b.sewn[0].x) != step(o.sewn[i].x, o.sewn[0].x) ||
+                step(b.sewn[i].y, b.sewn[0].y) != step(o.sewn[i].y, o.sewn[0].y))
+                ++moved;
+        EXPECT_EQ(moved, 0);
+    }
+}
