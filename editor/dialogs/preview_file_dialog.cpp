@@ -60,14 +60,13 @@ using PreviewBuilder = CBitmap* (*)(const CString&, CDC*, CRect, int*, int*);
 struct BUILDER_ROW {
     const wchar_t* ext;
     PreviewBuilder build;
-    int addOne;  // the colour field shows the builder's count plus one
 };
 
 const BUILDER_ROW kBuilders[] = {
-    {L"pes", g_GetPesPreviewBitmap, 1}, {L"nva", g_GetPesPreviewBitmap, 1}, {L"pcs", g_GetPcsPreviewBitmap, 0},
-    {L"exp", g_GetExpPreviewBitmap, 0}, {L"sew", g_GetSewPreviewBitmap, 0}, {L"jef", g_GetJefPreviewBitmap, 0},
-    {L"xxx", g_GetXxxPreviewBitmap, 0}, {L"hus", g_GetHusPreviewBitmap, 0}, {L"pec", g_GetPecPreviewBitmap, 0},
-    {L"vip", g_GetVipPreviewBitmap, 0}, {L"tap", g_GetTapPreviewBitmap, 0}, {L"10o", g_Get10oPreviewBitmap, 0},
+    {L"pes", g_GetPesPreviewBitmap}, {L"nva", g_GetPesPreviewBitmap}, {L"pcs", g_GetPcsPreviewBitmap},
+    {L"exp", g_GetExpPreviewBitmap}, {L"sew", g_GetSewPreviewBitmap}, {L"jef", g_GetJefPreviewBitmap},
+    {L"xxx", g_GetXxxPreviewBitmap}, {L"hus", g_GetHusPreviewBitmap}, {L"pec", g_GetPecPreviewBitmap},
+    {L"vip", g_GetVipPreviewBitmap}, {L"tap", g_GetTapPreviewBitmap}, {L"10o", g_Get10oPreviewBitmap},
 };
 
 const wchar_t* const kPictureExtensions[] = {L"jpeg", L"jpg", L"jpe", L"jfif", L"gif", L"emf",
@@ -432,7 +431,7 @@ void CPreviewFileDialog::DrawDesignFile(const CString& path, const CString& ext)
             return;
         }
         painter.drawImage(inset, drawing);
-        ShowCounts(colours + row.addOne, count);
+        ShowCounts(colours, count);
         return;
     }
 }

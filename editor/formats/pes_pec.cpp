@@ -53,9 +53,11 @@ COLORREF g_PecThreadColor(BYTE index) { return g_PecThreadTable[index % 65].m_cl
 
 namespace {
 
-// Where the section's parts lie, from its start.
+// Where the section's parts lie, from its start. The stitch records follow the 16 bytes of the
+// block's head at 512: most writers begin them with a move to the first stitch, others with the
+// first stitch itself, so nothing of them may be skipped.
 constexpr size_t kColourCountAt = 48;
-constexpr size_t kStitchesAt = 532;
+constexpr size_t kStitchesAt = 528;
 // A PEC file has its section at offset 8.
 constexpr size_t kPecSection = 8;
 
@@ -125,6 +127,10 @@ BYTE FlagOf(int first, BYTE flag)
     return flag;
 }
 
+// A first record with the jump or trim bit only brings the needle to the first stitch: nothing is
+// sewn or cut before it, so it adds no point.
+bool IsStartMove(bool first, BYTE flag) { return first && flag != MD_STITCH; }
+
 long long Round64(double v) { return v >= 0 ? (long long)(v + 0.500001) : (long long)(v - 0.500001); }
 
 template <class Read>
@@ -151,8 +157,11 @@ int g_ReadPecStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours)
     size_t pos = kPecSection + kStitchesAt;
     long long x = 0, y = 0;
     Move m;
+    bool first = true;
     for (;;) {
         const Item item = NextItem(d, pos, m);
+        const bool start = first;
+        first = false;
         if (item == Item::End || item == Item::Cut) break;
         if (item == Item::ColourChange) {
             if (!read.IsEmpty()) read.AddTail(CMdPoint(read.GetTail().x, read.GetTail().y, MD_COLOR_CHANGE));
@@ -160,7 +169,9 @@ int g_ReadPecStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours)
         }
         x += m.dx;
         y += m.dy;
-        read.AddTail(CMdPoint((double)x, (double)y, FlagOf(m.firstY, FlagOf(m.firstX, MD_STITCH))));
+        const BYTE flag = FlagOf(m.firstY, FlagOf(m.firstX, MD_STITCH));
+        if (IsStartMove(start, flag)) continue;
+        read.AddTail(CMdPoint((double)x, (double)y, flag));
     }
     f->pos = pos;
     points.AddTail(&read);
@@ -226,11 +237,15 @@ int g_ReadPesStream(BIN_FILE* f, CPesBlockList& blocks)
     size_t pos = p + kStitchesAt;
     long long x = 0, y = 0;
     Move m;
+    bool first = true;
     for (;;) {
         const Item item = NextItem(d, pos, m);
+        const bool start = first;
+        first = false;
         if (item == Item::Move) {
             x += m.dx;
             y += m.dy;
+            if (IsStartMove(start, FlagOf(m.firstY, FlagOf(m.firstX, MD_STITCH)))) continue;
             PES_STITCH s;
             s.x = (double)x;
             s.y = (double)y;
@@ -346,7 +361,9 @@ CBitmap* g_DrawPesPreview(const CPesBlockList& blocks, CDC* dc, CRect rect, int*
     mem.SelectObject(oldBitmap);
     mem.DeleteDC();
 
-    *colourCount = (int)blocks.size();
+    // A block without stitches (a colour change before the first stitch) shows no thread.
+    *colourCount = (int)std::count_if(blocks.begin(), blocks.end(),
+                                      [](const PES_BLOCK& b) { return !b.m_listStitch.empty(); });
     *stitchCount = (int)all.GetCount();
     return bitmap.release();
 }

@@ -44,7 +44,9 @@ typedef std::vector<PES_BLOCK> CPesBlockList;
 // PEC: the points (flag 1 jump, 8 trim, 4 colour change as a copy of the last point) and one
 // colour per index. PES: one block per colour, appended to blocks. Both take the path in UTF-8
 // and answer 1 when read, 0 (lists untouched) when the file cannot be opened or its header is
-// cut short or points past the end. Stitch data cut short is read to its last whole item.
+// cut short or points past the end. Stitch data cut short is read to its last whole item. The
+// records start right after the stitch block's 16-byte head; a first move with the jump or trim
+// bit (the move to the first stitch) adds no point.
 int g_ReadPecFile(const char* path, CMdPointList& points, CMdColorList& colours);
 int g_ReadPesFile(const char* path, CPesBlockList& blocks);
 int g_ReadPecStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours);
@@ -65,8 +67,8 @@ bool g_IsWholePecFile(const std::vector<BYTE>& d);
 int g_ConvertPesBlocks(const CPesBlockList& blocks, CStitchPosList& out, CList<int, int>& palette);
 
 // The preview of blocks: one pen per block, all blocks in one frame, no line between blocks;
-// *colourCount is the number of blocks. Null (counts unwritten) for a design wider than
-// MACHINE_SPAN_MAX. The caller owns the bitmap.
+// *colourCount is the number of blocks that hold a stitch. Null (counts unwritten) for a design
+// wider than MACHINE_SPAN_MAX. The caller owns the bitmap.
 CBitmap* g_DrawPesPreview(const CPesBlockList& blocks, CDC* dc, CRect rect, int* colourCount, int* stitchCount);
 
 CBitmap* g_GetPecPreviewBitmap(const CString& path, CDC* dc, CRect rect, int* colourCount, int* stitchCount);

@@ -180,9 +180,10 @@ QByteArray Hus()
 // colour block without any stitch, then a 12-bit jump into the third part.
 QByteArray PecSection()
 {
-    // Its colour count less one and the thread indices at 48.
+    // Its colour count less one and the thread indices at 48, the move to the start at 528.
     QByteArray s(532, ' ');
     s.replace(48, 4, Bytes({2, 1, 5, 13}));
+    s.replace(528, 4, Bytes({0x90, 0x00, 0x90, 0x00}));
     s += Bytes({0x90, 0x28, 0x90, 0x14}) + Times(5, {0x0A, 0}) + Bytes({0xA0, 0x3A, 0}) + Times(5, {0x0A, 0}) +
          Bytes({0xFE, 0xB0, 0, 0xFE, 0xB0, 0}) + Bytes({0x90, 0x14, 0x90, 0x14}) + Times(5, {0x0A, 0}) +
          Bytes({0xFF, 0});
@@ -923,6 +924,7 @@ TEST_F(MachineFiles, LongPesStitchStaysSewn)
 {
     QByteArray s(532, ' ');
     s.replace(48, 2, Bytes({0, 5}));
+    s.replace(528, 4, Bytes({0x90, 0x00, 0x90, 0x00}));
     s += Times(5, {0x0A, 0}) + Bytes({0x80, 0x46, 0x00}) + Times(5, {0x0A, 0}) + Bytes({0xFF, 0});
     QByteArray b("#PES0001");
     Put(b, 8, 16, 4);

@@ -7,12 +7,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <climits>
 #include <vector>
 
 #include "afxpath.h"
 #include "app/nrvembdoc.h"
 #include "fendral/libraryfiles.h"
 #include "formats/tests/lzh_test_encoder.h"
+#include "formats/tests/machine_file_reading.h"
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "model/nrvstyle.h"
@@ -42,7 +45,8 @@ QByteArray Bytes(std::initializer_list<int> v)
     return b;
 }
 
-// The stitch section: thread indices 1, 5 and 13; three runs with a 12-bit jump into each.
+// The stitch section: thread indices 1, 5 and 13; the move to the start, then three runs with a
+// 12-bit jump into each.
 QByteArray Section()
 {
     QByteArray s(532, ' ');
@@ -50,6 +54,7 @@ QByteArray Section()
     s[49] = 1;
     s[50] = 5;
     s[51] = 13;
+    s.replace(528, 4, Bytes({0x90, 0x00, 0x90, 0x00}));
     s.append(Bytes({0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x0A, 0xFE, 0xB0, 0x00, 0x90, 0x64, 0x00, 0x0A, 0x00, 0x0A, 0x0A,
                     0x00, 0x0A, 0xFE, 0xB0, 0x00, 0x90, 0x64, 0x80, 0x32, 0x0A, 0x00, 0x00, 0x0A, 0x0A, 0x0A, 0xFF,
                     0x00}));
@@ -151,6 +156,84 @@ TEST_F(ForeignOpen, EachFormatOpensWithItsThreadColours)
         s->GetAllStitches(all);
         EXPECT_GT(all.GetCount(), 0) << c.name;
     }
+}
+
+// Stitch data that begin right after the stitch block's 16-byte head, as other writers leave
+// them: a stitch at the origin and 39 of 2.5 mm; a stitch at the origin, then one of 9 mm in
+// 12-bit form (80 5A) that runs over the fourth byte; and a real file's start, the jump
+// 90 B2 91 B1 to the first stitch. Each opens whole with no message, every stitch in its one
+// red thread, no jump or trim, and saved as DST sews the same stitches.
+TEST_F(ForeignOpen, StitchesRightAfterTheBlockHeadAreKept)
+{
+    auto section = [](const QByteArray& records) {
+        QByteArray s(512, ' ');
+        s[48] = 0;
+        s[49] = 5;
+        s += Bytes({0x00, 0x00, 0x2D, 0x00, 0x00, 0x31, 0xFF, 0xF0, 0xD1, 0x03, 0x01, 0x00, 0xE0, 0x01, 0xB0, 0x01});
+        return s + records + Bytes({0xFF, 0x00});
+    };
+    QByteArray run = Bytes({0x00, 0x00});
+    for (int i = 0; i < 39; ++i) run += Bytes({0x19, 0x00});
+    QByteArray longSecond = Bytes({0x00, 0x00, 0x80, 0x5A, 0x00});
+    for (int i = 0; i < 5; ++i) longSecond += Bytes({0x0A, 0x00});
+    QByteArray jumpFirst = Bytes({0x90, 0xB2, 0x91, 0xB1});
+    for (int i = 0; i < 10; ++i) jumpFirst += Bytes({0x0A, 0x00});
+    struct Case {
+        const char* name;
+        QByteArray records;
+        int stitches;
+        int width;       // design units
+        double longest;  // 0.1 mm
+    } cases[] = {
+        {"origin", run, 40, 97500, 25.0},
+        {"long", longSecond, 7, 14000, 90.0},
+        {"jump", jumpFirst, 10, 9000, 10.0},
+    };
+    for (const Case& c : cases)
+        for (const bool pes : {false, true}) {
+            const std::string name = std::string(c.name) + (pes ? ".pes" : ".pec");
+            QByteArray file = pes ? QByteArray("#PES0001") : QByteArray("#PEC0001");
+            if (pes) {
+                Put(file, 8, 16, 4);
+                file.resize(16, '\0');
+            }
+            file += section(c.records);
+            g_DialogSeam().m_shownTexts.clear();
+            CNrvEmbDoc doc;
+            CNrvStyle* s = doc.GetStyle();
+            const int used = s->m_nUsedColorCount;
+            ASSERT_TRUE(doc.OnOpenDocument(Write(name.c_str(), file))) << name;
+            EXPECT_TRUE(g_DialogSeam().m_shownTexts.empty()) << name;
+            ASSERT_EQ(s->m_nUsedColorCount, used + 1) << name;
+            EXPECT_EQ(s->GetPaletteColor(used), RGB(237, 23, 31)) << name;
+            CStitchPosList all;
+            s->GetAllStitches(all);
+            int sewn = 0, moves = 0, trims = 0, minX = INT_MAX, maxX = INT_MIN;
+            for (POSITION p = all.GetHeadPosition(); p;) {
+                const CStitchPos& st = all.GetNext(p);
+                (st.nStitchKind == 2 ? moves : sewn)++;
+                trims += st.nAttrCode == 25;
+                minX = std::min(minX, st.x);
+                maxX = std::max(maxX, st.x);
+            }
+            EXPECT_EQ(sewn, c.stitches) << name;
+            EXPECT_EQ(moves, 0) << name;
+            EXPECT_EQ(trims, 0) << name;
+            EXPECT_EQ(maxX - minX, c.width) << name;
+
+            const QString dst = m_dir.filePath(QStringLiteral("saved.dst"));
+            ASSERT_TRUE(doc.OnSaveDocument(C(dst))) << name;
+            QFile saved(dst);
+            ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+            const QByteArray written = saved.readAll();
+            const machinetest::MachineReading m =
+                machinetest::ReadMachineFile(std::vector<BYTE>(written.begin(), written.end()), "dst");
+            EXPECT_TRUE(m.ended) << name;
+            EXPECT_EQ(m.stitches, c.stitches) << name;
+            EXPECT_EQ(m.trims, 0) << name;
+            EXPECT_EQ(m.colourChanges, 0) << name;
+            EXPECT_DOUBLE_EQ(m.longest, c.longest) << name;
+        }
 }
 
 TEST_F(ForeignOpen, DamagedFilesAreRefusedOnceAddingNothing)

@@ -181,8 +181,8 @@ TEST_F(PreviewFileDialog, StitchFilesDrawAndCount)
     EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("0"));
 }
 
-// The colour field by each format's rule: a DST its colour changes and one, a PES its blocks and
-// one, a file with thread colours (PEC) their number, a file without (PCS: its 16 slots are a
+// The colour field by each format's rule: a DST its colour changes and one, a PES its blocks that
+// hold a stitch, a file with thread colours (PEC) their number, a file without (PCS: its 16 slots are a
 // fixed palette) one and one more per colour change; a drawing has no counts, and the counts of
 // the file selected before it go.
 TEST_F(PreviewFileDialog, ColourCountsFollowEachFormatsRule)
@@ -191,17 +191,23 @@ TEST_F(PreviewFileDialog, ColourCountsFollowEachFormatsRule)
     const QByteArray dstHead = QByteArray("LA:") + QByteArray(509, ' ');
     Write(Path("one.dst"), dstHead + QByteArray("\x20\x20\x03\x20\x20\x03\x00\x00\xC3\x04\x04\x03\x20\x20\x03"
                                                 "\x00\x00\xF3", 18));
-    // PEC stitch data: (0,0), 20 right and down, the colour change FE B0 nn, 20 left in 7-bit
-    // form, 20 right and down, the end FF 00; the colour count less one at 48, thread indices
-    // from 49.
-    QByteArray section(532, 0x20);
+    // PEC stitch data after the block's head at 512 and a start move at 528: (0,0), 20 right and
+    // down, the colour change FE B0 nn, 20 left in 7-bit form, 20 right and down, the end FF 00;
+    // the colour count less one at 48, thread indices from 49.
+    QByteArray section(512, 0x20);
     section[48] = 1;
     section[49] = 5;
     section[50] = 13;
+    section.append(QByteArray("\x00\x00\x2D\x00\x00\x31\xFF\xF0\xC8\x00\xC8\x00\xE0\x01\xB0\x01", 16));
+    section.append(QByteArray("\x90\x00\x90\x00", 4));
+    QByteArray mono = section;
+    mono[48] = 0;
     section.append(QByteArray("\x00\x00\x14\x14\xFE\xB0\x00\x6C\x00\x14\x14\xFF\x00", 13));
+    mono.append(QByteArray("\x00\x00\x14\x14\x6C\x00\xFF\x00", 8));
     Write(Path("one.pec"), QByteArray("#PEC0001") + section);
-    // PES: the section's offset (20) at 8.
+    // PES: the section's offset (20) at 8; two threads, and one.
     Write(Path("one.pes"), QByteArray("#PES0001\x14\x00\x00\x00", 12) + QByteArray(8, '\0') + section);
+    Write(Path("mono.pes"), QByteArray("#PES0001\x14\x00\x00\x00", 12) + QByteArray(8, '\0') + mono);
     // PCS: all 16 colour slots filled, then six 9-byte records (the first read past): x and y as
     // 24-bit values at 1 and 5, flag 3 a colour change.
     QByteArray pcs(70, '\0');
@@ -230,7 +236,8 @@ TEST_F(PreviewFileDialog, ColourCountsFollowEachFormatsRule)
 
     auto dlg = Open(0);
     for (const auto& [name, colours] : {std::pair<const char*, const char*>{"one.dst", "2"},
-                                        {"one.pes", "3"},
+                                        {"one.pes", "2"},
+                                        {"mono.pes", "1"},
                                         {"one.pec", "2"},
                                         {"one.pcs", "2"},
                                         {"many.exp", "26"}}) {

@@ -25,32 +25,43 @@ struct Pt {
 };
 std::ostream& operator<<(std::ostream& os, const Pt& p) { return os << "(" << p.x << "," << p.y << "," << p.flag << ")"; }
 
+// The move to the first stitch that most writers put first: 12-bit, both with the jump bit.
+const std::vector<int> kStartMove = {0x90, 0x00, 0x90, 0x00};
+
 // The stitch section: the colour count less one at 48, the thread indices from 49, the stitch
-// data from 532.
-std::vector<BYTE> Section(std::initializer_list<int> indices, std::initializer_list<int> stitches)
+// block's 16-byte head at 512 (00 00, its 3-byte length, 31 FF F0, width, height, E0 01, B0 01),
+// then the records from 528: a start move and the stitches.
+std::vector<BYTE> Section(std::initializer_list<int> indices, const std::vector<int>& stitches,
+                          const std::vector<int>& start = kStartMove)
 {
-    std::vector<BYTE> s(532, 0x20);
+    std::vector<BYTE> s(512, 0x20);
     s[48] = (BYTE)(indices.size() - 1);
     size_t at = 49;
     for (int i : indices) s[at++] = (BYTE)i;
-    Append(s, stitches);
+    const size_t length = 16 + start.size() + stitches.size();
+    Append(s, {0x00, 0x00, (int)(length & 0xFF), (int)(length >> 8), 0x00, 0x31, 0xFF, 0xF0, 0xF4, 0x01, 0xEE, 0x01,
+               0xE0, 0x01, 0xB0, 0x01});
+    for (const std::vector<int>* part : {&start, &stitches})
+        for (int b : *part) s.push_back((BYTE)b);
     return s;
 }
 
-std::vector<BYTE> Pec(std::initializer_list<int> indices, std::initializer_list<int> stitches)
+std::vector<BYTE> Pec(std::initializer_list<int> indices, const std::vector<int>& stitches,
+                      const std::vector<int>& start = kStartMove)
 {
     std::vector<BYTE> f = {'#', 'P', 'E', 'C', '0', '0', '0', '1'};
-    const std::vector<BYTE> s = Section(indices, stitches);
+    const std::vector<BYTE> s = Section(indices, stitches, start);
     f.insert(f.end(), s.begin(), s.end());
     return f;
 }
 
 // A PES file with its section at offset 20.
-std::vector<BYTE> Pes(std::initializer_list<int> indices, std::initializer_list<int> stitches)
+std::vector<BYTE> Pes(std::initializer_list<int> indices, const std::vector<int>& stitches,
+                      const std::vector<int>& start = kStartMove)
 {
     std::vector<BYTE> f = {'#', 'P', 'E', 'S', '0', '0', '0', '1', 20, 0, 0, 0};
     f.resize(20, 0);
-    const std::vector<BYTE> s = Section(indices, stitches);
+    const std::vector<BYTE> s = Section(indices, stitches, start);
     f.insert(f.end(), s.begin(), s.end());
     return f;
 }
@@ -167,12 +178,58 @@ TEST(PesReader, BlocksAndThreads)
     EXPECT_EQ(Flat(blocks), (std::vector<Pt>{{1, 1, 0}, {3, 3, 0}}));
 }
 
+// The records start right after the stitch block's 16-byte head. A writer's first stitches there
+// are kept, a long 12-bit second stitch keeps the reading in step, and a first move with the jump
+// or trim bit only takes the needle to the first stitch: it adds no point.
+TEST(PesPecReaders, RecordsStartAfterTheBlockHead)
+{
+    std::vector<int> run = {0x00, 0x00};  // a stitch at the origin, then 39 of 2.5 mm
+    for (int i = 0; i < 39; ++i) run.insert(run.end(), {0x19, 0x00});
+    run.insert(run.end(), {0xFF, 0x00});
+    std::vector<int> longSecond = {0x00, 0x00, 0x80, 0x5A, 0x00};  // 9 mm, x in 12-bit form
+    for (int i = 0; i < 5; ++i) longSecond.insert(longSecond.end(), {0x0A, 0x00});
+    longSecond.insert(longSecond.end(), {0xFF, 0x00});
+    const std::vector<int> short2 = {0x7F, 0x01, 0x17, 0x0E, 0xFF, 0x00};
+    struct Case {
+        const char* name;
+        std::vector<int> start, records;
+        std::vector<Pt> head;  // the first points
+        size_t count;
+    } cases[] = {
+        {"stitch at the origin first", {}, run, {{0, 0, 0}, {25, 0, 0}, {50, 0, 0}}, 40},
+        {"9 mm second stitch", {}, longSecond, {{0, 0, 0}, {90, 0, 0}, {100, 0, 0}}, 7},
+        {"jump to the first stitch", {0x90, 0xB2, 0x91, 0xB1}, short2, {{177, 434, 0}, {200, 448, 0}}, 2},
+        {"trim to the first stitch", {0xAC, 0x20, 0xA0, 0xF6}, short2, {{-993, 247, 0}, {-970, 261, 0}}, 2},
+    };
+    for (const Case& c : cases) {
+        const std::vector<BYTE> pec = Pec({5}, c.records, c.start), pes = Pes({5}, c.records, c.start);
+        EXPECT_TRUE(g_IsWholePecFile(pec)) << c.name;
+        EXPECT_TRUE(g_IsWholePesFile(pes)) << c.name;
+        const std::vector<Pt> pts = ReadPec(pec);
+        ASSERT_EQ(pts.size(), c.count) << c.name;
+        EXPECT_TRUE(std::equal(c.head.begin(), c.head.end(), pts.begin())) << c.name << " " << pts[0];
+        // Every point a stitch: the start move is none of them.
+        for (const Pt& p : pts) EXPECT_EQ(p.flag, 0) << c.name;
+
+        CPesBlockList blocks;
+        ASSERT_EQ(ReadPes(pes, blocks), 1) << c.name;
+        ASSERT_EQ(blocks.size(), 1u) << c.name;
+        ASSERT_EQ(blocks[0].m_listStitch.size(), c.count) << c.name;
+        for (size_t i = 0; i < c.count; ++i) {
+            const PES_STITCH& st = blocks[0].m_listStitch[i];
+            EXPECT_EQ(st.x, pts[i].x) << c.name << " " << i;
+            EXPECT_EQ(st.y, pts[i].y) << c.name << " " << i;
+            EXPECT_EQ(st.m_byMove, 0) << c.name << " " << i;
+        }
+    }
+}
+
 TEST(PesPecReaders, HeadersPointingPastTheEndAndEveryPrefix)
 {
     // The PES section offset: negative, or leaving no whole head before the end.
     std::vector<BYTE> pes = Pes({1, 200}, kStitches);
     CPesBlockList blocks;
-    for (long long offset : {-1LL, 0x7FFFFFFFLL, (long long)pes.size() - 531, 0x80000000LL}) {
+    for (long long offset : {-1LL, 0x7FFFFFFFLL, (long long)pes.size() - 527, 0x80000000LL}) {
         std::vector<BYTE> bad = pes;
         for (int i = 0; i < 4; ++i) bad[8 + i] = (BYTE)((unsigned long long)offset >> (8 * i));
         EXPECT_EQ(ReadPes(bad, blocks), 0) << offset;
@@ -187,13 +244,13 @@ TEST(PesPecReaders, HeadersPointingPastTheEndAndEveryPrefix)
     const std::vector<Pt> wholePes = Flat(all);
     for (size_t n = 0; n < pec.size(); ++n) {
         std::vector<BYTE> cut(pec.begin(), pec.begin() + (long)n);
-        const std::vector<Pt> got = ReadPec(cut, nullptr, n < 540 ? 0 : 1);
+        const std::vector<Pt> got = ReadPec(cut, nullptr, n < 8 + 528 ? 0 : 1);
         ASSERT_LE(got.size(), whole.size()) << n;
         EXPECT_TRUE(std::equal(got.begin(), got.end(), whole.begin())) << n;
 
         std::vector<BYTE> cutPes(pes.begin(), pes.begin() + (long)std::min(n + 12, pes.size()));
         CPesBlockList b;
-        ASSERT_EQ(ReadPes(cutPes, b), cutPes.size() < 20 + 532 ? 0 : 1) << n;
+        ASSERT_EQ(ReadPes(cutPes, b), cutPes.size() < 20 + 528 ? 0 : 1) << n;
         const std::vector<Pt> flat = Flat(b);
         ASSERT_LE(flat.size(), wholePes.size()) << n;
         EXPECT_TRUE(std::equal(flat.begin(), flat.end(), wholePes.begin())) << n;
@@ -338,11 +395,21 @@ TEST(PesPecPreview, OnePenPerBlockFromTheFile)
     EXPECT_EQ(stitches, 5);
     EXPECT_EQ(rows(*b), (std::vector<COLORREF>{RGB(237, 23, 31), RGB(255, 255, 0)}));
 
-    // No stitch: PES gives a grey picture counting its one block, PEC none.
+    // PES counts the blocks that hold a stitch: one thread, and a colour change before the
+    // first stitch (an empty first block) adds none.
+    for (const auto& [name, bytes] : {std::pair{"one.pes", Pes({5}, {0x00, 0x00, 0x14, 0x00, 0xFF, 0x00})},
+                                      {"late.pes", Pes({5, 13}, {0xFE, 0xB0, 0x00, 0x00, 0x00, 0x14, 0x00, 0xFF, 0x00})}}) {
+        b.reset(g_GetPesPreviewBitmap(write(name, bytes), &dc, CRect(0, 0, 40, 50), &colours, &stitches));
+        ASSERT_TRUE(b) << name;
+        EXPECT_EQ(colours, 1) << name;
+        EXPECT_EQ(stitches, 2) << name;
+    }
+
+    // No stitch: PES gives a grey picture counting no thread, PEC none.
     b.reset(g_GetPesPreviewBitmap(write("empty.pes", Pes({5}, {0xFF, 0x00})), &dc, CRect(0, 0, 40, 50), &colours,
                                   &stitches));
     ASSERT_TRUE(b);
-    EXPECT_EQ(colours, 1);
+    EXPECT_EQ(colours, 0);
     EXPECT_EQ(stitches, 0);
     EXPECT_TRUE(rows(*b).empty());
     colours = stitches = -1;

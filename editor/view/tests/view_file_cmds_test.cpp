@@ -232,6 +232,7 @@ TEST_F(OutputRoute, LibraryImportReadsTheJumpAndTrimBits)
     section[48] = 1;
     section[49] = 1;
     section[50] = 5;
+    section.replace(528, 4, QByteArray("\x90\x00\x90\x00", 4));  // the move to the start
     for (int b : {0x90, 0x0A, 0x00, 0x0A, 0x00, 0x80, 0x46, 0x00, 0xA0, 0x50, 0x00, 0x0A, 0x00, 0xFE, 0xB0, 0x00,
                   0x05, 0x00, 0x05, 0x00, 0xFF, 0x00})
         section.append((char)b);
