@@ -647,26 +647,14 @@ void CNrvEmbApp::OnFileNew()
 
 namespace {
 
-const wchar_t* const kOpenableExts[] = {L"NVD", L"DST", L"TBF", L"DSB", L"DSZ", L"DXF", L"WMF",
-                                        L"EMF", L"PES", L"EXP", L"PCS", L"PLT", L"SVG", L"SEW",
-                                        L"JEF", L"XXX", L"HUS", L"PEC", L"VIP", L"TAP", L"10O"};
-
 bool IsOpenableExtension(const CString& ext)
 {
-    for (const wchar_t* e : kOpenableExts)
+    static const wchar_t* const kExts[] = {L"NVD", L"DST", L"TBF", L"DSB", L"DSZ", L"DXF", L"WMF",
+                                           L"EMF", L"PES", L"EXP", L"PCS", L"PLT", L"SVG", L"SEW",
+                                           L"JEF", L"XXX", L"HUS", L"PEC", L"VIP", L"TAP", L"10O"};
+    for (const wchar_t* e : kExts)
         if (ext == e) return true;
     return false;
-}
-
-// "All supported designs": every extension the open command takes, in one filter.
-CString AllSupportedFilter()
-{
-    CString masks;
-    for (const wchar_t* e : kOpenableExts) {
-        if (!masks.IsEmpty()) masks += L";";
-        masks += CString(L"*.") + e;
-    }
-    return g_LoadResString(52503) + L"|" + masks;
 }
 
 CString FolderOf(const CString& path)
@@ -679,7 +667,7 @@ CString FolderOf(const CString& path)
 
 void CNrvEmbApp::OnFileOpen()
 {
-    CString filter = AllSupportedFilter() + L"|" + g_GetFileTypeFilter(0, 0);
+    CString filter = g_GetFileTypeFilter(0, 0);
     static const int kTypes[] = {2000, 2001, 2002, 2003, 2004, 2009, 2005, 2006, 2007, 2008,
                                  2010, 2011, 2012, 2013, 2014, 204, 200, 206, 201, 202};
     for (int t : kTypes) filter += CString(L"|") + g_GetFileTypeFilter(t, 0);

@@ -156,6 +156,7 @@ public:
     // Only the selected, visible, unlocked objects.
     void GetSelectedIdsInStitchOrder(CList<int, int>& out) const;
     CNrvPrimitive* GetLastSelectedInStitchOrder() const;
+    // The IDs of the vector objects in list order, appended to out (which is not emptied first).
     void GetVectorObjectIds(CList<int, int>& out) const;
 
     // ---- Selection lists ---------------------------------------------------------------------

@@ -139,7 +139,6 @@ CNrvPrimitive* CNrvStyle::GetTopGroupOf(CNrvPrimitive* obj) const
 
 void CNrvStyle::GetVectorObjectIds(CList<int, int>& out) const
 {
-    out.RemoveAll();
     for (POSITION p = m_listObject.GetHeadPosition(); p;) {
         CNrvPrimitive* o = Prim(m_listObject.GetNext(p));
         if (o && o->GetKind() == PRIM_KIND_VECTOR) out.AddTail(o->GetNumber());

@@ -219,10 +219,14 @@ void CNrvTComplex::ShowStepPrompt()
 {
     // A creation may have handed the view to another tool, whose prompt stays.
     if (!m_pView || m_pView->m_pCurTool != this) return;
-    int text = 52500;  // the outline's points
-    if (m_nPhase == 2) text = 52502;  // the direction line
-    else if (m_nPhase == 1 && m_listNodes.IsEmpty() && !m_listOutlines.IsEmpty()) text = 52501;  // holes
-    g_FrameServices().SetStatusPrompt(g_LoadResString(text));
+    g_FrameServices().SetStatusPrompt(g_LoadResString(StepPromptId()));
+}
+
+int CNrvTComplex::StepPromptId() const
+{
+    if (m_nPhase == 2) return 52502;  // the direction line
+    if (m_nPhase == 1 && m_listNodes.IsEmpty() && !m_listOutlines.IsEmpty()) return 52501;  // holes
+    return 52500;  // the outline's points
 }
 
 void CNrvTComplex::Deactivate(DRAW_PARA* dp)

@@ -81,6 +81,8 @@ protected:
     // Every outline is closed and there is no direction line to take: make the object. The
     // preview is already removed.
     virtual void MakeFromOutlines(DRAW_PARA* dp);
+    // The text of the step the input is at.
+    virtual int StepPromptId() const;
 
 private:
     void ButtonDown(DRAW_PARA* dp, int right);

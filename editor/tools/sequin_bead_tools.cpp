@@ -101,6 +101,12 @@ void CNrvTFillSequin::OnKeyDown(DRAW_PARA* dp)
     else CNrvTComplex::OnKeyDown(dp);
 }
 
+int CNrvTFillSequin::StepPromptId() const
+{
+    // The sequin fill's own name, and Enter after the outlines makes it.
+    return CNrvTComplex::StepPromptId() == 52501 ? 52597 : 52596;
+}
+
 // ---- manual sequins -----------------------------------------------------------------------------
 
 CNrvTMSequin::CNrvTMSequin(CNrvEmbView* view) : CNrvTPointInput(view) {}

@@ -28,6 +28,9 @@ public:
     explicit CNrvTFillSequin(CNrvEmbView* view);
 
     void OnKeyDown(DRAW_PARA* dp) override;
+
+protected:
+    int StepPromptId() const override;
 };
 
 class CNrvTMSequin : public CNrvTPointInput {

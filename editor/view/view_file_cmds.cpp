@@ -40,11 +40,9 @@ CString FilterOf(std::initializer_list<int> types)
     return f;
 }
 
-// The design's own folder, else the folder of the last path saved, else the documents folder.
-CString SaveFolder(CNrvEmbView* view)
+// The folder of the last path saved, else the documents folder.
+CString SaveFolder()
 {
-    const CString own = g_FrameServices().GetDocumentFilePath(view->GetDocument());
-    if (!own.IsEmpty()) return C(QFileInfo(Q(own)).absolutePath());
     if (!g_strSaveFileNvdPath.IsEmpty()) return C(QFileInfo(Q(g_strSaveFileNvdPath)).absolutePath());
     return g_GetMyDocumentsPath();
 }
@@ -56,7 +54,7 @@ BOOL AskSavePath(CNrvEmbView* view, int titleId, const CString& filter, const CS
     req.strTitle = g_LoadResString(titleId);
     req.strFilter = filter;
     req.strDefExt = defExt;
-    req.strFolder = SaveFolder(view);
+    req.strFolder = SaveFolder();
     req.strFileName = g_FrameServices().GetDocumentTitle(view->GetDocument());
     int index = 1;
     return g_DialogSeam().FileDialog(req, path, index);
@@ -77,8 +75,9 @@ void OnFileSave(CNrvEmbView* view)
     CFrameServices& fs = g_FrameServices();
     CNrvEmbDoc* doc = view->GetDocument();
     const CString path = fs.GetDocumentFilePath(doc);
-    // Only a native design is saved in place: any other file is never overwritten by a plain save.
-    if (path.IsEmpty() || QFileInfo(Q(path)).suffix().compare(QStringLiteral("NVD"), Qt::CaseInsensitive) != 0) {
+    // Only a path ending in ".NVD", in capitals, is saved in place; any other, ".nvd" too, goes
+    // through the dialog, so a plain save never overwrites a file of another format.
+    if (path.IsEmpty() || QFileInfo(Q(path)).suffix() != QStringLiteral("NVD")) {
         SaveToChosen(view);
         return;
     }

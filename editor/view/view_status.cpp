@@ -22,6 +22,7 @@
 #include "records/colorway.h"
 #include "records/draw_para.h"
 #include "records/unit_conversions.h"
+#include "tools/arc_ellipse_tools.h"
 #include "tools/mirror_tool.h"
 #include "tools/nrvtool.h"
 #include "tools/outline_input_tools.h"
@@ -95,8 +96,8 @@ int StepPromptOf(CNrvTool* tool)
         return 52540;  // every axis placed: Enter makes the ring
     }
     if (auto* c = dynamic_cast<CNrvTCircle*>(tool)) {
-        // The star takes the circle's input.
-        const int first = dynamic_cast<CNrvTStar*>(tool) ? 52530 : 52525;
+        // The star and the ellipse take the circle's input.
+        const int first = dynamic_cast<CNrvTStar*>(tool) ? 52530 : dynamic_cast<CNrvTEllipse*>(tool) ? 52592 : 52525;
         if (c->m_nPhase == 0) return first;
         if (!c->m_bFirstAxis) return first + 1;
         return first + (c->m_bSecondAxis ? 3 : 2);
@@ -119,7 +120,6 @@ int ToolPromptOf(int toolId)
     case 14: case 15: return 52560;
     case 17: return 52591;
     case 18: case 19: return 52588;
-    case 20: return 52589;
     case 21: case 23: case 24: case 25: case 26: case 27: case 28: case 29: case 30: case 31: case 32: return 52587;
     case 22: return 52590;
     case 33: return 52567;

@@ -449,6 +449,47 @@ TEST_F(CommandReach, SpaceAndEnterFinishTheComplexFillStepsWithTheirPrompts)
     EXPECT_EQ(s->m_listObject.GetCount(), before + 1);
 }
 
+// Sequin > Sequin Fill and Vector > Ellipse prompt each step under their own names: the sequin fill
+// has no direction line (Enter after the outlines makes it), the ellipse takes a centre and two axes.
+TEST_F(CommandReach, SequinFillAndEllipsePromptTheirOwnSteps)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    CNrvStyle* s = view->GetStyle();
+    F()->activateWindow();
+    view->setFocus();
+    const QPoint c = view->viewport()->rect().center();
+    auto prompt = [&] { return F()->GetStatusText(8); };
+    auto click = [&](QPoint p) { QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, p); };
+    const INT_PTR before = s->m_listObject.GetCount();
+
+    QAction* fill = Opened(33294);  // Sequin > Sequin Fill
+    ASSERT_NE(fill, nullptr);
+    ASSERT_TRUE(fill->isEnabled());
+    fill->trigger();
+    EXPECT_EQ(prompt(), g_LoadResString(52596));
+    for (QPoint p : {c + QPoint(-80, -60), c + QPoint(80, -60), c + QPoint(80, 60), c + QPoint(-80, 60)}) click(p);
+    EXPECT_EQ(prompt(), g_LoadResString(52596));
+    QTest::keyClick(view, Qt::Key_Return);  // closes the outline
+    EXPECT_EQ(prompt(), g_LoadResString(52597));
+    QTest::keyClick(view, Qt::Key_Return);  // makes the fill
+    EXPECT_EQ(s->m_listObject.GetCount(), before + 1);
+
+    QAction* ellipse = Opened(33110);  // Vector > Ellipse
+    ASSERT_NE(ellipse, nullptr);
+    ASSERT_TRUE(ellipse->isEnabled());
+    ellipse->trigger();
+    EXPECT_EQ(prompt(), g_LoadResString(52592));
+    // The centre, the end of the first axis, the end of the second.
+    const QPoint points[] = {c, c + QPoint(90, 0), c + QPoint(0, -50)};
+    for (int i = 0; i < 3; ++i) {
+        click(points[i]);
+        EXPECT_EQ(prompt(), g_LoadResString(52593 + i)) << i;
+    }
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(s->m_listObject.GetCount(), before + 2);
+    EXPECT_EQ(prompt(), g_LoadResString(52592));
+}
+
 TEST_F(CommandReach, SlowRedrawPlaysTheDesignStitchByStitchAtTheChosenSpeed)
 {
     CNrvEmbView* view = F()->GetActiveEmbView();

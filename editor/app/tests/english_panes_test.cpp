@@ -339,7 +339,7 @@ TEST_F(EnglishPanes, BarsAndTheStatusBarShowTheirControlsWholeAndApart)
     // Every hint of the status bar shows whole, as a label of a pane does.
     std::vector<int> hints = {52500, 52501, 52502};
     // The prompts of the tools that wait for a click, a point or a key.
-    for (int id = 52510; id <= 52591; ++id)
+    for (int id = 52510; id <= 52599; ++id)
         if (!g_LoadResString(id).IsEmpty()) hints.push_back(id);
     ASSERT_GT(hints.size(), 60u);
     for (int id : hints) {

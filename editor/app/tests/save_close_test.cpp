@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -355,6 +356,129 @@ TEST_F(SaveAndClose, TheFirstOpenAndSaveStartAtHomeWithoutADocumentsFolder)
         for (const NRV_FILE_DIALOG& r : g_DialogSeam().m_fileRequests)
             EXPECT_EQ(QDir::cleanPath(Q(r.strFolder)).toStdString(), expected.toStdString()) << documents;
     }
+}
+
+// File > Save of a design whose file ends in ".nvd" in small letters asks for the file, as for any
+// file not named ".NVD"; the save dialogs start in the folder of the last Save As, else in the
+// documents folder, not in the design's own folder. A cancel writes nothing and keeps the changes.
+TEST_F(SaveAndClose, SaveOfASmallLetterNvdAsksAndTheDialogsStartWhereTheLastSaveWent)
+{
+    struct HomeBack {
+        QByteArray home = qgetenv("HOME");
+        ~HomeBack() { qputenv("HOME", home); }
+    } homeBack;
+    for (const char* folder : {"designs", "saved", "chosen", "anna/Documents"}) ASSERT_TRUE(QDir().mkpath(Path(folder)));
+    {
+        CNrvStyle s;
+        AddCurve(&s, 0);
+        ASSERT_TRUE(g_SaveDesignFile(&s, C(Path("designs/rose.nvd"))));
+    }
+    const QByteArray before = ReadAll(Path("designs/rose.nvd"));
+    OpenThroughMenu(Path("designs/rose.nvd"));
+    ASSERT_EQ(Caption(), QStringLiteral("rose.nvd"));
+    g_strSaveFileNvdPath = C(Path("saved/last.nvd"));
+    auto folderOfLastRequest = [] { return QDir::cleanPath(Q(g_DialogSeam().m_fileRequests.back().strFolder)).toStdString(); };
+
+    Edit(10000);
+    g_DialogSeam().m_fileAnswers.push_back({FALSE, CString(), 1});
+    R()->GetAction(57603)->trigger();  // File > Save
+    ASSERT_EQ(g_DialogSeam().m_fileRequests.size(), 2u);
+    EXPECT_FALSE(g_DialogSeam().m_fileRequests[1].bOpen);
+    EXPECT_EQ(g_DialogSeam().m_fileRequests[1].strFileName, CString(L"rose"));
+    EXPECT_EQ(folderOfLastRequest(), Path("saved").toStdString());
+    EXPECT_EQ(ReadAll(Path("designs/rose.nvd")), before);
+    EXPECT_TRUE(Doc()->IsModified());
+
+    // Saved where the user chose; from then on Save writes there without asking.
+    AnswerFile(Path("chosen/rose.NVD"));
+    R()->GetAction(57603)->trigger();
+    EXPECT_EQ(ObjectsIn(Path("chosen/rose.NVD")), 2);
+    EXPECT_EQ(Caption(), QStringLiteral("rose.NVD"));
+    EXPECT_EQ(ReadAll(Path("designs/rose.nvd")), before);
+    Edit(20000);
+    R()->GetAction(57603)->trigger();
+    EXPECT_EQ(ObjectsIn(Path("chosen/rose.NVD")), 3);
+    EXPECT_EQ(g_DialogSeam().m_fileRequests.size(), 3u);
+
+    // Save As starts in the last Save As folder, not in the design's; without one, in Documents.
+    g_DialogSeam().m_fileAnswers.push_back({FALSE, CString(), 1});
+    R()->GetAction(57604)->trigger();
+    ASSERT_EQ(g_DialogSeam().m_fileRequests.size(), 4u);
+    EXPECT_EQ(folderOfLastRequest(), Path("saved").toStdString());
+    g_strSaveFileNvdPath = CString();
+    qputenv("HOME", Path("anna").toUtf8());
+    g_DialogSeam().m_fileAnswers.push_back({FALSE, CString(), 1});
+    R()->GetAction(57604)->trigger();
+    ASSERT_EQ(g_DialogSeam().m_fileRequests.size(), 5u);
+    EXPECT_EQ(folderOfLastRequest(), Path("anna/Documents").toStdString());
+}
+
+// File > Open lists the native type first, then the machine and drawing types, then All Files, and
+// starts on the native type; the type picked there is the one File > Open Backup File starts on.
+TEST_F(SaveAndClose, OpenListsTheNativeTypeFirstAndTheBackupOpenStartsOnTheTypePicked)
+{
+    {
+        CNrvStyle s;
+        AddCurve(&s, 0);
+        ASSERT_TRUE(g_SaveDesignFile(&s, C(Path("a.nvd"))));
+    }
+    g_strOpenFileNvdPath = C(Path("a.nvd"));  // the dialog opens in the test's folder
+    theApp.m_nOpenFilterIndex = 1;
+    // The mask each entry of "Files of type" begins with.
+    auto masks = [](QComboBox* types) {
+        QStringList out;
+        const QRegularExpression first(QStringLiteral("^\\(\\*\\.([^)]*)\\)"));
+        for (int i = 0; i < types->count(); ++i) {
+            const QRegularExpressionMatch m = first.match(types->itemText(i));
+            out << (m.hasMatch() ? m.captured(1) : types->itemText(i));
+        }
+        return out;
+    };
+    g_DialogSeam().SetScripted(false);
+    QStringList listed;
+    QString startedOn, backupStartedOn;
+    QTimer::singleShot(300, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        if (!types || !name || !buttons) {
+            dialog->reject();
+            return;
+        }
+        listed = masks(types);
+        startedOn = masks(types).value(types->currentIndex());
+        // The native type picked with the arrow keys, wherever the list started.
+        const int native = (int)listed.indexOf(QStringLiteral("NVD"));
+        while (native >= 0 && types->currentIndex() > native) QTest::keyClick(types, Qt::Key_Up);
+        while (native >= 0 && types->currentIndex() < native) QTest::keyClick(types, Qt::Key_Down);
+        name->clear();
+        QTest::keyClicks(name, QStringLiteral("a.nvd"));
+        buttons->button(QDialogButtonBox::Open)->click();
+    });
+    R()->GetAction(57601)->trigger();  // File > Open
+    const QStringList expected = {QStringLiteral("NVD"), QStringLiteral("DST"), QStringLiteral("TBF"), QStringLiteral("DSB"),
+                                  QStringLiteral("DSZ"), QStringLiteral("PES"), QStringLiteral("PEC"), QStringLiteral("EXP"),
+                                  QStringLiteral("PCS"), QStringLiteral("SEW"), QStringLiteral("JEF"), QStringLiteral("XXX"),
+                                  QStringLiteral("HUS"), QStringLiteral("VIP"), QStringLiteral("TAP"), QStringLiteral("10O"),
+                                  QStringLiteral("PLT"), QStringLiteral("DXF"), QStringLiteral("SVG"), QStringLiteral("WMF"),
+                                  QStringLiteral("EMF"), QStringLiteral("*")};
+    EXPECT_EQ(listed.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
+    EXPECT_EQ(startedOn.toStdString(), "NVD");
+    ASSERT_NE(Doc(), nullptr);
+    EXPECT_EQ(Caption(), QStringLiteral("a.nvd"));
+
+    QTimer::singleShot(300, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+            backupStartedOn = masks(types).value(types->currentIndex());
+        dialog->reject();
+    });
+    R()->GetAction(32842)->trigger();  // File > Open Backup File
+    g_DialogSeam().SetScripted(true);
+    EXPECT_EQ(backupStartedOn.toStdString(), "NVD");
 }
 
 TEST_F(SaveAndClose, TheObjectListLetsGoOfAClosedDesign)

@@ -204,9 +204,9 @@ TEST_F(Shell, CommandRoutesAndFileOpenChecks)
     EXPECT_TRUE(reg->TriggerCommand(57601));
     ASSERT_EQ(seam.m_fileRequests.size(), 1u);
     const NRV_FILE_DIALOG& open = seam.m_fileRequests[0];
-    // "All supported designs" comes first and is chosen: a DST opens without changing the filter.
-    EXPECT_TRUE(open.strFilter.Find(L"All supported designs|*.NVD;*.DST;*.TBF;*.DSB;*.DSZ;") == 0);
-    EXPECT_TRUE(open.strFilter.Find(L";*.10O|(*.NVD)") > 0);
+    // The native type comes first and is chosen.
+    EXPECT_TRUE(open.strFilter.Find(L"(*.NVD)") == 0);
+    EXPECT_TRUE(open.strFilter.Find(L"|*.NVD|(*.DST)") > 0);
     EXPECT_TRUE(open.strFilter.Find(L"|*.DST|(*.TBF)") > 0);
     EXPECT_TRUE(open.strFilter.Right(15) == CString(L"All Files|*.*||"));
     EXPECT_EQ(open.nFilterIndex, 1);

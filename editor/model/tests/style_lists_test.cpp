@@ -42,6 +42,28 @@ TEST(StyleLists, SelectedAndTopObjectsFilterMembersGroupsAndHidden)
     EXPECT_EQ(out.GetCount(), 4);
 }
 
+// The vector IDs of every vector object, selected or not, in list order, after what the list held.
+TEST(StyleLists, VectorObjectIdsAreAppendedInListOrder)
+{
+    CNrvStyle s;
+    auto vector = [&](int id) {
+        auto* v = new KeptRun(&s, {}, 26, PRIM_KIND_VECTOR);
+        v->SetNumber(id);
+        s.m_listObject.AddTail(v);
+        return v;
+    };
+    vector(7)->SetSelected(1);
+    Append(s, Row(2));
+    vector(3);
+
+    CList<int, int> out;
+    out.AddTail(99);
+    s.GetVectorObjectIds(out);
+    std::vector<int> ids;
+    for (POSITION p = out.GetHeadPosition(); p;) ids.push_back(out.GetNext(p));
+    EXPECT_EQ(ids, (std::vector<int>{99, 7, 3}));
+}
+
 TEST(StyleLists, SelectionStitchesFollowStitchOrderAndDropCodes)
 {
     CNrvStyle s;

@@ -96,8 +96,8 @@ TEST_F(OutputRoute, SaveAsksForAForeignFileAndLeavesAnUnchangedNativeDesign)
     EXPECT_EQ(Seam().m_fileRequests.size(), 1u);
     EXPECT_TRUE(docFrame.saves.empty());
 
-    // A native design in lower case is saved in place when changed, and not at all otherwise.
-    const QString native = Path(QStringLiteral("kept.nvd"));
+    // A native design named in capitals is saved in place when changed, and not at all otherwise.
+    const QString native = Path(QStringLiteral("kept.NVD"));
     doc.m_strFilePath = C(native);
     doc.SetModifiedFlag(FALSE);
     ASSERT_TRUE(Run(57603));
@@ -109,6 +109,19 @@ TEST_F(OutputRoute, SaveAsksForAForeignFileAndLeavesAnUnchangedNativeDesign)
     EXPECT_EQ(Seam().m_fileRequests.size(), 1u);
     ASSERT_EQ(docFrame.saves.size(), 1u);
     EXPECT_TRUE(QFile::exists(native));
+
+    // Named in small letters, changed or not, it asks: the extension is compared letter for letter.
+    const QString small = Path(QStringLiteral("small.nvd"));
+    doc.m_strFilePath = C(small);
+    for (const BOOL modified : {FALSE, TRUE}) {
+        doc.SetModifiedFlag(modified);
+        Seam().m_fileAnswers.push_back({FALSE, CString(), 1});
+        ASSERT_TRUE(Run(57603));
+    }
+    EXPECT_EQ(Seam().m_fileRequests.size(), 3u);
+    EXPECT_EQ(docFrame.saves.size(), 1u);
+    EXPECT_FALSE(QFile::exists(small));
+    EXPECT_EQ(doc.m_strFilePath, C(small));
 
     // Save as DST takes the new name as the design's path and title.
     const QString dst = Path(QStringLiteral("copy.dst"));
