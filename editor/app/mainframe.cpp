@@ -1087,15 +1087,6 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        // Esc leaves the zoom box as it leaves the other toolbar boxes: the keys go back to the
-        // design window.
-        QComboBox* zoom = GetZoomComboButton();
-        if (zoom && watched == zoom->lineEdit()) {
-            g_FrameServices().FocusActiveView();
-            return true;
-        }
-    }
     if (event->type() == QEvent::ShortcutOverride && !m_accelerators.empty()) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QKeySequence pressed(QKeyCombination(key->modifiers(), (Qt::Key)key->key()));
