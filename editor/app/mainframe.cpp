@@ -1071,6 +1071,16 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         const bool back = ctrlOnly && (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (mods & Qt::ShiftModifier)));
         const bool next = !back && key->key() == Qt::Key_Tab && mods == Qt::ControlModifier;
         auto* widget = qobject_cast<QWidget*>(watched);
+        // Esc in the zoom box gives the keys back to the design, as in the other toolbar boxes;
+        // taken before the shortcut table, which has its own Esc. An open list closes itself.
+        if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && widget) {
+            QComboBox* zoom = GetZoomComboButton();
+            if (zoom && (widget == zoom || zoom->isAncestorOf(widget))) {
+                if (event->type() == QEvent::ShortcutOverride) event->accept();
+                else g_FrameServices().FocusActiveView();
+                return true;
+            }
+        }
         // In the design window with the select tool and a selection the keys add the next or the
         // previous object to it, with one design open or many.
         CNrvEmbView* view = (next || back) && widget ? GetActiveEmbView() : nullptr;

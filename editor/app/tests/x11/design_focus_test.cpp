@@ -741,6 +741,13 @@ TEST_F(DesignFocus, AFieldsEditingKeysActOnTheFieldNotOnTheDesign)
     EXPECT_NEAR(view->m_dScale / g_dTrueScale, 1.5, 0.01);
     type("z");
     EXPECT_FALSE(zoom->currentText().contains(QLatin1Char('z'), Qt::CaseInsensitive)) << zoom->currentText().toStdString();
+    // Esc gives the keys back as well, without zooming.
+    m_display.Click(zoomText, zoomText->rect().center());
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return zoomText->hasFocus(); }));
+    const double scale = view->m_dScale;
+    m_display.Press(CRealDisplay::KeyEscape);
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return view->hasFocus(); })) << "Esc left the keys in the zoom box";
+    EXPECT_EQ(view->m_dScale, scale);
 }
 
 // Item: Esc in a Tool > ... Parameters sheet closes it at once, as Cancel.
