@@ -24,6 +24,7 @@
 #include "formats/tests/machine_file_reading.h"
 #include "model/nrvstyle.h"
 #include "primitives/nrvprimitive.h"
+#include "app/tests/started_frame.h"
 
 using machinetest::MachineReading;
 
@@ -54,34 +55,7 @@ QByteArray Dst(std::initializer_list<int> records)
     return b;
 }
 
-class MachineFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        EnsureApp();
-        ASSERT_TRUE(m_dir.isValid());
-        AfxSetProgramFolderOverride(C(m_dir.path() + QStringLiteral("/")));
-        g_DialogSeam().SetScripted(true);
-        g_DialogSeam().m_shownTexts.clear();
-    }
-    void TearDown() override
-    {
-        g_DialogSeam().SetScripted(false);
-        AfxSetProgramFolderOverride(CString());
-    }
-    CString Write(const char* name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(QString::fromUtf8(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return C(path);
-    }
-    QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
-    size_t Messages() const { return g_DialogSeam().m_shownTexts.size(); }
-
-    QTemporaryDir m_dir;
-};
+class MachineFiles : public frametest::DesignFileTest {};
 
 // Four stitches of 1 mm to the right, a colour change, three of 1 mm upwards.
 const std::initializer_list<int> kDesign = {0x00, 0x00, 0x03, 0x05, 0x00, 0x03, 0x05, 0x00, 0x03, 0x05, 0x00, 0x03,

@@ -19,6 +19,7 @@
 #include "globals/dialog_seam.h"
 #include "globals/resources.h"
 #include "model/nrvstyle.h"
+#include "app/tests/started_frame.h"
 
 namespace {
 
@@ -101,32 +102,7 @@ QByteArray HusLike(bool vip)
     return b + a + x + y;
 }
 
-class ForeignOpen : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        EnsureApp();
-        ASSERT_TRUE(m_dir.isValid());
-        AfxSetProgramFolderOverride(C(m_dir.path() + QStringLiteral("/")));
-        g_DialogSeam().SetScripted(true);
-        g_DialogSeam().m_shownTexts.clear();
-    }
-    void TearDown() override
-    {
-        g_DialogSeam().SetScripted(false);
-        AfxSetProgramFolderOverride(CString());
-    }
-    CString Write(const char* name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(QString::fromUtf8(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return C(path);
-    }
-
-    QTemporaryDir m_dir;
-};
+class ForeignOpen : public frametest::DesignFileTest {};
 
 }  // namespace
 

@@ -25,6 +25,7 @@
 #include "primitives/nrvprimitive.h"
 #include "primitives/open_curve.h"
 #include "formats/tests/random_bytes.h"
+#include "app/tests/started_frame.h"
 
 namespace {
 
@@ -44,34 +45,7 @@ QByteArray ReadAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-class VectorFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        EnsureApp();
-        ASSERT_TRUE(m_dir.isValid());
-        AfxSetProgramFolderOverride(C(m_dir.path() + QStringLiteral("/")));
-        g_DialogSeam().SetScripted(true);
-        g_DialogSeam().m_shownTexts.clear();
-    }
-    void TearDown() override
-    {
-        g_DialogSeam().SetScripted(false);
-        AfxSetProgramFolderOverride(CString());
-    }
-    CString Write(const char* name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(QString::fromUtf8(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return C(path);
-    }
-    QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
-    size_t Messages() const { return g_DialogSeam().m_shownTexts.size(); }
-
-    QTemporaryDir m_dir;
-};
+class VectorFiles : public frametest::DesignFileTest {};
 
 std::vector<CNrvPrimitive*> Objects(CNrvStyle* s)
 {

@@ -22,6 +22,7 @@
 #include "formats/tests/lzh_test_encoder.h"
 #include "globals/dialog_seam.h"
 #include "model/nrvstyle.h"
+#include "app/tests/started_frame.h"
 
 #ifndef NRV_SAMPLE_DESIGNS
 #error "NRV_SAMPLE_DESIGNS names the folder of sample designs beside the project"
@@ -29,15 +30,7 @@
 
 namespace {
 
-CString C(const QString& s) { return CString::FromUtf8(s.toStdString()); }
-
-void EnsureApp()
-{
-    static int argc = 1;
-    static char name[] = "editor_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance()) new QApplication(argc, argv);
-}
+using frametest::C;
 
 // What the design holds: its sewn stitches in order (no jump, colour change or other function)
 // and their extent in 0.1 mm.
@@ -100,33 +93,7 @@ const Sample kSamples[] = {
     {"shamrockin.vip", 0, 1474, 49.9, 49.3},
 };
 
-class SampleDesigns : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        EnsureApp();
-        ASSERT_TRUE(m_dir.isValid());
-        AfxSetProgramFolderOverride(C(m_dir.path() + QStringLiteral("/")));
-        g_DialogSeam().SetScripted(true);
-        g_DialogSeam().m_shownTexts.clear();
-    }
-    void TearDown() override
-    {
-        g_DialogSeam().SetScripted(false);
-        AfxSetProgramFolderOverride(CString());
-    }
-
-    CString Write(const char* name, const QByteArray& bytes)
-    {
-        const QString path = m_dir.filePath(QString::fromUtf8(name));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return C(path);
-    }
-
-    QTemporaryDir m_dir;
-};
+class SampleDesigns : public frametest::DesignFileTest {};
 
 QByteArray Bytes(std::initializer_list<int> v)
 {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -102,5 +103,36 @@ protected:
 };
 
 using StartedFrame = StartedFrameT<>;
+
+// The fixture of the tests that open and save design files without the frame: a fresh program
+// folder in a temporary folder, the dialog seam scripted and its messages counted.
+class DesignFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        EnsureApp();
+        ASSERT_TRUE(m_dir.isValid());
+        AfxSetProgramFolderOverride(C(m_dir.path() + QStringLiteral("/")));
+        g_DialogSeam().SetScripted(true);
+        g_DialogSeam().m_shownTexts.clear();
+    }
+    void TearDown() override
+    {
+        g_DialogSeam().SetScripted(false);
+        AfxSetProgramFolderOverride(CString());
+    }
+    CString Write(const char* name, const QByteArray& bytes)
+    {
+        const QString path = m_dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return C(path);
+    }
+    QString Path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    size_t Messages() const { return g_DialogSeam().m_shownTexts.size(); }
+
+    QTemporaryDir m_dir;
+};
 
 }  // namespace frametest
