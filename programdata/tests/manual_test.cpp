@@ -85,7 +85,7 @@ protected:
 };
 
 // The menus as the English menu bar shows them; each has its section, and each item (those of
-// submenus too) is named in bold in its menu's section.
+// submenus too) is named in bold in its menu's section, with the "..." it has in the menu.
 TEST_F(Manual, EveryMenuOfTheMenuBarHasASectionNamingItsItems)
 {
     const QString manual = ManualSource();
@@ -101,7 +101,9 @@ TEST_F(Manual, EveryMenuOfTheMenuBarHasASectionNamingItsItems)
         std::function<void(QMenu*)> walk = [&](QMenu* menu) {
             for (QAction* a : menu->actions()) {
                 if (a->isSeparator() || !a->isVisible()) continue;
-                const QString item = Plain(a->text());
+                // As the menu shows it, its "..." included: the manual and the menu agree on
+                // which items open a dialog.
+                QString item = a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')).trimmed();
                 EXPECT_TRUE(section.contains(QStringLiteral("**%1**").arg(item)))
                     << name.toStdString() << " > " << item.toStdString() << " is not in its menu's section";
                 if (a->menu()) walk(a->menu());
