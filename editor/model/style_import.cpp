@@ -67,17 +67,13 @@ size_t NextNormal(const std::vector<CStitchPos>& all, size_t from)
     return from;
 }
 
-// Where the file's first sewn stitch is: colour changes and moves before it are skipped, and so
-// is a lone stitch that moves lead away from (the needle's place before the first move, which
-// sews nothing).
+// Where the file's first needle point is: colour changes and moves before it only bring the
+// needle to the start. From there on every stitch counts, also one that moves lead away from: a
+// writer that splits long stitches begins a wide satin with stitch, jump, stitch, jump.
 size_t FirstSewn(const std::vector<CStitchPos>& all)
 {
     size_t i = 0;
-    while (i < all.size()) {
-        if (all[i].nFuncCode == 8 || AnyJump(all[i])) ++i;
-        else if (i + 1 < all.size() && AnyJump(all[i + 1])) ++i;
-        else break;
-    }
+    while (i < all.size() && (all[i].nFuncCode == 8 || AnyJump(all[i]))) ++i;
     return i;
 }
 
@@ -505,7 +501,12 @@ void CNrvStyle::AddImportedStitchesByColour(CList<CStitchPos, CStitchPos>& stitc
             if ((long long)(j - i) < m_nMachJumpTrim && !HoldsTrimCode(all, i, j)) {
                 B.insert(B.end(), all.begin() + (long)i, all.begin() + (long)j);
             } else {
-                if (sewn() <= 1) {
+                if (sewn() == 1) {
+                    // One stitch and a trim: the trim stays with that stitch, as in the plain
+                    // mode, so the stitch is not sewn on into the next part.
+                    B.insert(B.end(), all.begin() + (long)i, all.begin() + (long)j);
+                    landingOnly = false;
+                } else if (sewn() == 0) {
                     MakeManualObject(&all[i], (int)(j - i), colour.current);
                 } else {
                     KeepTrimBeforeChange(all, j, B);
