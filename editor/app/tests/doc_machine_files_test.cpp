@@ -423,9 +423,12 @@ TEST_F(MachineFiles, FilesOfOtherSystemsKeepTheirTrimsAndSewNoMoveWhenSavedAsMac
         QByteArray bytes;
         int trims;
         int colourChanges;
+        // The file's first needle point is moved away from, not to where the next is sewn: it is
+        // sewn, the moves after it too.
+        bool firstKept = false;
     } cases[] = {
         {"letters.dsb", Dsb(), 1, 0}, {"letters.exp", Exp(), 1, 0}, {"letters.10o", TenO(), 1, 0},
-        {"letters.sew", Sew(), 1, 0}, {"letters.hus", Hus(), 1, 0}, {"letters.pes", Pes(), 2, 1},
+        {"letters.sew", Sew(), 1, 0, true}, {"letters.hus", Hus(), 1, 0, true}, {"letters.pes", Pes(), 2, 1},
         {"letters.pec", Pec(), 2, 1},
     };
     for (const Case& c : cases) {
@@ -446,7 +449,7 @@ TEST_F(MachineFiles, FilesOfOtherSystemsKeepTheirTrimsAndSewNoMoveWhenSavedAsMac
             const std::string what = std::string(c.name) + " as " + ext;
             EXPECT_TRUE(m.ended) << what;
             EXPECT_EQ(m.leadingMoves, 0) << what;
-            EXPECT_FALSE(m.loneFirst) << what;
+            EXPECT_EQ(m.loneFirst, c.firstKept) << what;
             EXPECT_EQ(m.trims, c.trims) << what;
             EXPECT_EQ(m.colourChanges, c.colourChanges) << what;
             EXPECT_LE(m.longest, 10.0) << what;
@@ -1085,7 +1088,8 @@ TEST_F(MachineFiles, SatinSplitByJumpsAtTheStartOpensWhole)
             const Sewn w = SewnBy(doc.GetStyle());
             EXPECT_EQ((int)w.points.size(), c.points) << what;
             EXPECT_GE(w.moves, c.moves) << what;
-            EXPECT_EQ(w.trims, 0) << what;
+            // Recognised objects take the trims of their own connections.
+            if (!recognise) EXPECT_EQ(w.trims, 0) << what;
             // The satin's far rail is 12.5 mm from its first needle point.
             int widest = 0;
             for (const auto& [x, y] : w.points) widest = std::max(widest, std::abs(y));
@@ -1096,8 +1100,8 @@ TEST_F(MachineFiles, SatinSplitByJumpsAtTheStartOpensWhole)
 // Designs of long sewn stitches: the independent writer's satin 12.5 mm wide that begins the
 // design and its 15 mm stitch between two runs, both from PEC, where each is one record, and a
 // satin 15 mm wide written by hand as DSB. Saved as DST, DSB and DSZ, no file holds three jumps
-// in a row (a thread cut to the machine), and each opens again in either import mode with the
-// same needle points and no trim.
+// in a row (a thread cut to the machine) but for the design's own trims, and each opens again in
+// either import mode with the same needle points and no trim added.
 TEST_F(MachineFiles, LongStitchesSavedAsTajimaFilesComeBackSewn)
 {
     const QByteArray satin15 = Tajima(Bytes({0x80, 0, 0}) + Times(10, {0x80, 0x96, 0x04, 0xC0, 0x96, 0x04}) +
@@ -1119,14 +1123,15 @@ TEST_F(MachineFiles, LongStitchesSavedAsTajimaFilesComeBackSewn)
             ASSERT_TRUE(doc.OnOpenDocument(c.path)) << what;
             const Sewn opened = SewnBy(doc.GetStyle());
             EXPECT_EQ((int)opened.points.size(), c.points) << what;
-            EXPECT_EQ(opened.trims, 0) << what;
+            // Recognised objects take the trims of their own connections; nothing adds one.
+            if (!recognise) EXPECT_EQ(opened.trims, 0) << what;
             for (const char* ext : {"dst", "dsb", "dsz"}) {
                 const std::string name = std::string("long.") + ext, as = what + " as " + ext;
                 ASSERT_TRUE(doc.OnSaveDocument(C(Path(name.c_str())))) << as;
                 const QByteArray written = ReadAll(Path(name.c_str()));
                 const MachineReading m = machinetest::ReadMachineFile(std::vector<BYTE>(written.begin(), written.end()), ext);
                 EXPECT_TRUE(m.ended) << as;
-                EXPECT_EQ(m.trims, 0) << as;
+                EXPECT_EQ(m.trims, opened.trims) << as;
                 EXPECT_EQ(m.stitches, c.points) << as;
                 // A DST record reaches 12.1 mm: the longest stitch here needs one jump, no more.
                 EXPECT_LE(m.longest, 121.0) << as;
@@ -1134,7 +1139,7 @@ TEST_F(MachineFiles, LongStitchesSavedAsTajimaFilesComeBackSewn)
                 back.GetStyle()->m_bRecognizeObjects = recognise;
                 ASSERT_TRUE(back.OnOpenDocument(C(Path(name.c_str())))) << as;
                 const Sewn again = SewnBy(back.GetStyle());
-                EXPECT_EQ(again.trims, 0) << as;
+                EXPECT_EQ(again.trims, opened.trims) << as;
                 EXPECT_EQ(again.points, opened.points) << as;
             }
         }

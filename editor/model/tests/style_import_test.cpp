@@ -114,23 +114,19 @@ TEST(StitchImport, TrimCodeCutsAndEveryStitchFromTheFirstIsKept)
         EXPECT_EQ(v[3].x, O);
         EXPECT_EQ(v[3].nStitchKind, 1);
 
-        // A first stitch that a trim (three moves) follows is kept too, and the run after the trim
-        // is not sewn from it.
-        MachineList t;
-        t.Run(1, O - 9000).Jumps(3, O - 5000).Run(5, O);
-        CNrvStyle u;
-        (u.*import)(t.list, 0);
-        v = stitches(u);
-        int kept = 0;
-        for (size_t k = 0; k < v.size(); ++k) {
-            if (v[k].x == O - 9000 && v[k].nStitchKind == 1) ++kept;
-            if (v[k].x == O && v[k].nStitchKind == 1) {
-                ASSERT_GT(k, 0u);
-                EXPECT_NE(v[k - 1].nStitchKind, 1) << "sewn from " << v[k - 1].x;
-                break;
-            }
+        // A first stitch that moves lead away from to where the next stitch is sewn on the spot,
+        // or that a trim (three moves) follows, is where the needle was: the design starts at
+        // the run after the moves.
+        for (int trim : {0, 1}) {
+            MachineList t;
+            t.Run(1, O - 9000).Jumps(trim ? 3 : 2, O - 5000).Run(5, trim ? O : O - 5000 + 100);
+            CNrvStyle u;
+            (u.*import)(t.list, 0);
+            v = stitches(u);
+            ASSERT_FALSE(v.empty()) << trim;
+            EXPECT_EQ(v[0].x, trim ? O : O - 4900) << trim;
+            EXPECT_EQ(v[0].nStitchKind, 1) << trim;
         }
-        EXPECT_EQ(kept, 1);
     }
 }
 
@@ -149,15 +145,15 @@ TEST(StitchImport, SequinBeforeATrimAndAColourChangeKeepsItsCode)
         (s.*import)(m.list, 0);
         CStitchPosList all;
         s.GetAllStitches(all);
-        int sequins = 0;
+        int sequins = 0, trims = 0;
         for (POSITION p = all.GetHeadPosition(); p;) {
             const CStitchPos& st = all.GetNext(p);
-            if (st.x == O + 500 && st.y == O && st.nStitchKind == 1) {
-                EXPECT_EQ(st.nAttrCode, 30);
-                ++sequins;
-            }
+            if (st.x != O + 500 || st.y != O || st.nStitchKind != 1) continue;
+            sequins += st.nAttrCode == 30;
+            trims += st.nAttrCode == 25;
         }
         EXPECT_EQ(sequins, 1);
+        EXPECT_EQ(trims, 0);
     }
 }
 
