@@ -10,8 +10,16 @@
 #include "formats/machine_stitches.h"
 #include "formats/sequin_signals.h"
 
+// Where the 0x1A bytes at the file's end begin (size when there are none): a copy through an old
+// transfer program pads a file to whole blocks with them.
+inline size_t g_TajimaPaddingStart(const BYTE* data, size_t size)
+{
+    while (size > 0 && data[size - 1] == 0x1A) --size;
+    return size;
+}
+
 // Reads whole 3-byte records from start. decode(rec, final, dx, dy, stitch) classifies one record;
-// final is set on the file's last whole record when nothing but 0x1A follows it. 1 with the
+// final is set on the record that nothing but 0x1A follows, however many. 1 with the
 // stitches appended to out, 0 when the file is refused (out untouched).
 template <class Decode>
 int g_ReadTajimaRecords(const BYTE* data, size_t size, size_t minSize, size_t start, CStitchPosList& out,
@@ -21,10 +29,10 @@ int g_ReadTajimaRecords(const BYTE* data, size_t size, size_t minSize, size_t st
     CMachineStitchCollector collector;
     collector.Reserve(size > start ? (size - start) / TAJIMA_RECORD_SIZE : 0);
     long long x = 0, y = 0;
+    const size_t padding = g_TajimaPaddingStart(data, size);
     for (size_t off = start; off + TAJIMA_RECORD_SIZE <= size; off += TAJIMA_RECORD_SIZE) {
         const BYTE* rec = data + off;
-        bool final = off + 2 * TAJIMA_RECORD_SIZE > size;
-        for (size_t i = off + TAJIMA_RECORD_SIZE; final && i < size; ++i) final = data[i] == 0x1A;
+        const bool final = off + TAJIMA_RECORD_SIZE >= padding;
         CStitchPos s;
         int dx = 0, dy = 0;
         const TajimaStep step = decode(rec, final, dx, dy, s);
@@ -52,9 +60,9 @@ inline bool g_HasTajimaLabel(const BYTE* data, size_t size)
 template <class Decode>
 size_t g_FindTajimaEnd(const BYTE* data, size_t size, size_t start, Decode decode)
 {
+    const size_t padding = g_TajimaPaddingStart(data, size);
     for (size_t off = start; off + TAJIMA_RECORD_SIZE <= size; off += TAJIMA_RECORD_SIZE) {
-        bool final = off + 2 * TAJIMA_RECORD_SIZE > size;
-        for (size_t i = off + TAJIMA_RECORD_SIZE; final && i < size; ++i) final = data[i] == 0x1A;
+        const bool final = off + TAJIMA_RECORD_SIZE >= padding;
         CStitchPos s;
         int dx = 0, dy = 0;
         const TajimaStep step = decode(data + off, final, dx, dy, s);

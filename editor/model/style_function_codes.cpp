@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "formats/machine_stitches.h"
 #include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
@@ -390,6 +391,45 @@ void CNrvStyle::RemoveShortStitches(int length)
     LocateCursorStitch(m_nStitchTotal);
 }
 
+namespace {
+
+// Whether the record of s lays thread: a needle record, not a move, colour change, signal or stop.
+bool SewnRecord(const CStitchPos& s)
+{
+    return s.nStitchKind != 2 && s.nStitchKind != 3 && s.nStitchKind != 5 && s.nAttrCode != 30 && s.nFuncCode == 0;
+}
+
+// The longest needle record a machine takes, in 0.1 mm steps (12.1 mm); a DST record reaches it
+// on either axis.
+constexpr long long LONGEST_SEWN_STEPS = 121;
+
+// The share k of n of the move d on the 0.1 mm grid, halves up.
+long long ShareOf(long long d, long long k, long long n)
+{
+    const long long num = 2 * d * k + n, den = 2 * n;
+    return num >= 0 ? num / den : -((num * -1 + den - 1) / den);
+}
+
+// The fewest equal pieces on the 0.1 mm grid, none longer than LONGEST_SEWN_STEPS, of the move
+// (dx, dy) in steps.
+long long SewnPieces(long long dx, long long dy)
+{
+    const long long most = LONGEST_SEWN_STEPS * LONGEST_SEWN_STEPS;
+    if (dx * dx + dy * dy <= most) return 1;
+    long long n = (long long)std::ceil(std::sqrt((double)(dx * dx + dy * dy)) / (double)LONGEST_SEWN_STEPS);
+    for (n = std::max<long long>(n, 2);; ++n) {
+        bool fits = true;
+        for (long long k = 1; k <= n && fits; ++k) {
+            const long long px = ShareOf(dx, k, n) - ShareOf(dx, k - 1, n);
+            const long long py = ShareOf(dy, k, n) - ShareOf(dy, k - 1, n);
+            fits = px * px + py * py <= most;
+        }
+        if (fits) return n;
+    }
+}
+
+}  // namespace
+
 void CNrvStyle::SplitLongStitchesForExport(CList<CStitchPos, CStitchPos>& stitches)
 {
     const int limit = g_FloatToInt(g_LengthToCoord(12.1));
@@ -399,6 +439,21 @@ void CNrvStyle::SplitLongStitchesForExport(CList<CStitchPos, CStitchPos>& stitch
         CStitchPos a = stitches.GetNext(p);
         if (!p) break;
         const CStitchPos& b = stitches.GetAt(p);
+        if (SewnRecord(b)) {
+            // A long sewn stitch goes out as the fewest pieces a needle record holds: jumps, then
+            // the stitch. Pieces of 5 mm would put three jumps or more before it, which machines
+            // and readers take for a thread cut.
+            const long long ax = g_DesignToStep(a.x), ay = g_DesignToStep(a.y);
+            const long long dx = g_DesignToStep(b.x) - ax, dy = g_DesignToStep(b.y) - ay;
+            const long long n = SewnPieces(dx, dy);
+            for (long long k = 1; k < n; ++k) {
+                CStitchPos jump((int)((ax + ShareOf(dx, k, n)) * MACHINE_UNITS_PER_STEP),
+                                (int)((ay + ShareOf(dy, k, n)) * MACHINE_UNITS_PER_STEP));
+                jump.nStitchKind = 2;
+                at = stitches.InsertAfter(at, jump);
+            }
+            continue;
+        }
         const double d = g_DistOfTwoPoint(a.x, a.y, b.x, b.y);
         if (!(d >= limit)) continue;
         const int n = (int)std::floor(d / step) + 1;

@@ -67,20 +67,6 @@ size_t NextNormal(const std::vector<CStitchPos>& all, size_t from)
     return from;
 }
 
-// Where the file's first sewn stitch is: colour changes and moves before it are skipped, and so
-// is a lone stitch that moves lead away from (the needle's place before the first move, which
-// sews nothing).
-size_t FirstSewn(const std::vector<CStitchPos>& all)
-{
-    size_t i = 0;
-    while (i < all.size()) {
-        if (all[i].nFuncCode == 8 || AnyJump(all[i])) ++i;
-        else if (i + 1 < all.size() && AnyJump(all[i + 1])) ++i;
-        else break;
-    }
-    return i;
-}
-
 // Whether the jumps from..to (not included) hold a trim code that the file wrote: a trim however
 // few moves follow it.
 bool HoldsTrimCode(const std::vector<CStitchPos>& all, size_t from, size_t to)
@@ -88,6 +74,26 @@ bool HoldsTrimCode(const std::vector<CStitchPos>& all, size_t from, size_t to)
     for (size_t k = from; k < to; ++k)
         if (all[k].nAttrCode == 25) return true;
     return false;
+}
+
+// Where the file's first needle point is: colour changes and moves before it only bring the
+// needle to the start. From there on every stitch counts, also one that moves lead away from: a
+// writer that splits long stitches begins a wide satin with stitch, jump, stitch, jump. Only a
+// first stitch whose moves travel to the start (the next stitch is where they land, sewn on the
+// spot) or cut the thread is the needle's place before the design, and sews nothing.
+size_t FirstSewn(const std::vector<CStitchPos>& all, int jumpsAsTrim)
+{
+    size_t i = 0;
+    for (;;) {
+        while (i < all.size() && (all[i].nFuncCode == 8 || AnyJump(all[i]))) ++i;
+        if (i + 1 >= all.size() || !AnyJump(all[i + 1])) return i;
+        const size_t j = NextNormal(all, i + 1);
+        const bool trim = (long long)(j - i - 1) >= jumpsAsTrim || HoldsTrimCode(all, i + 1, j);
+        const bool travel = j < all.size() && all[j].nFuncCode != 8 && all[j].x == all[j - 1].x &&
+                            all[j].y == all[j - 1].y;
+        if (!trim && !travel) return i;
+        i = j;
+    }
 }
 
 // A part that a trim ends right before a colour change (all[next]) keeps the trim on its last
@@ -483,7 +489,7 @@ void CNrvStyle::AddImportedStitchesByColour(CList<CStitchPos, CStitchPos>& stitc
     // Objects made in the current colour: a colour change after a trim or moves (nothing left in
     // B) still gives the next part the next colour.
     INT_PTR madeBefore = m_listObject.GetCount();
-    size_t i = FirstSewn(all);
+    size_t i = FirstSewn(all, m_nMachJumpTrim);
     while (i < all.size()) {
         const CStitchPos& s = all[i];
         // Nothing was sewn from a landing alone: it is no part of its own.
@@ -561,7 +567,7 @@ void CNrvStyle::AddImportedStitchesBySection(CList<CStitchPos, CStitchPos>& stit
     // Objects made in the current colour: a colour change after a trim or moves (nothing left in
     // B) still gives the next part the next colour.
     INT_PTR madeBefore = m_listObject.GetCount();
-    size_t i = FirstSewn(all);
+    size_t i = FirstSewn(all, m_nMachJumpTrim);
     while (i < all.size()) {
         const CStitchPos& s = all[i];
         if (landingOnly && (s.nFuncCode == 8 || s.nStitchKind == 2)) {
@@ -633,7 +639,7 @@ void CNrvStyle::MergeStitches(CList<CStitchPos, CStitchPos>& stitches, int fileC
         if (CNrvPrimitive* o = MakeManualObject(B.data(), (int)B.size(), colour.current)) made.push_back(o);
         B.clear();
     };
-    size_t i = FirstSewn(all);
+    size_t i = FirstSewn(all, m_nMachJumpTrim);
     while (i < all.size()) {
         const CStitchPos& s = all[i];
         if (s.nFuncCode == 8) {

@@ -423,9 +423,12 @@ TEST_F(MachineFiles, FilesOfOtherSystemsKeepTheirTrimsAndSewNoMoveWhenSavedAsMac
         QByteArray bytes;
         int trims;
         int colourChanges;
+        // The file's first needle point is moved away from, not to where the next is sewn: it is
+        // sewn, the moves after it too.
+        bool firstKept = false;
     } cases[] = {
         {"letters.dsb", Dsb(), 1, 0}, {"letters.exp", Exp(), 1, 0}, {"letters.10o", TenO(), 1, 0},
-        {"letters.sew", Sew(), 1, 0}, {"letters.hus", Hus(), 1, 0}, {"letters.pes", Pes(), 2, 1},
+        {"letters.sew", Sew(), 1, 0, true}, {"letters.hus", Hus(), 1, 0, true}, {"letters.pes", Pes(), 2, 1},
         {"letters.pec", Pec(), 2, 1},
     };
     for (const Case& c : cases) {
@@ -446,7 +449,7 @@ TEST_F(MachineFiles, FilesOfOtherSystemsKeepTheirTrimsAndSewNoMoveWhenSavedAsMac
             const std::string what = std::string(c.name) + " as " + ext;
             EXPECT_TRUE(m.ended) << what;
             EXPECT_EQ(m.leadingMoves, 0) << what;
-            EXPECT_FALSE(m.loneFirst) << what;
+            EXPECT_EQ(m.loneFirst, c.firstKept) << what;
             EXPECT_EQ(m.trims, c.trims) << what;
             EXPECT_EQ(m.colourChanges, c.colourChanges) << what;
             EXPECT_LE(m.longest, 10.0) << what;
@@ -993,5 +996,205 @@ TEST_F(MachineFiles, EmptyColourBlockTakesNoColour)
         const MachineReading m = ReadSaved(Path("saved.dst"));
         EXPECT_EQ(m.colourChanges, 1) << recognise;
         EXPECT_GE(m.stitches, 120) << recognise;
+    }
+}
+
+#ifndef NRV_OTHER_WRITER_DESIGNS
+#error "NRV_OTHER_WRITER_DESIGNS names the folder of designs an independent program wrote"
+#endif
+
+namespace {
+
+CString OtherWriter(const char* name) { return C(QString(NRV_OTHER_WRITER_DESIGNS) + "/" + name); }
+
+// What a design sews: its needle points in order, relative to the first, its moves and its trims.
+struct Sewn {
+    std::vector<std::pair<int, int>> points;
+    int moves = 0;
+    int trims = 0;
+    int colourChanges = 0;
+};
+
+Sewn SewnBy(CNrvStyle* s)
+{
+    CStitchPosList all;
+    s->GetAllStitches(all);
+    Sewn w;
+    int x0 = 0, y0 = 0;
+    for (POSITION p = all.GetHeadPosition(); p;) {
+        const CStitchPos& st = all.GetNext(p);
+        if (st.nFuncCode == 8) ++w.colourChanges;
+        if (st.nStitchKind == 2) ++w.moves;
+        if (st.nStitchKind != 1 || st.nFuncCode != 0) continue;
+        if (w.points.empty()) x0 = st.x, y0 = st.y;
+        w.points.emplace_back(st.x - x0, st.y - y0);
+    }
+    CDesignInfo info;
+    CList<int, int> threads;
+    s->GetDesignStatistics(info, threads);
+    w.trims = info.m_nTrims;
+    return w;
+}
+
+// Two stitches of a satin 12.5 mm wide, each split as a writer whose records hold 12.1 mm splits
+// it: a jump to its middle, then the stitch. DST: jump (2, -62), stitch (2, -63), jump (2, 62),
+// stitch (2, 63) in 0.1 mm, y upwards.
+const std::initializer_list<int> kDstSatinPair = {0x92, 0x21, 0x93, 0x12, 0x21, 0x13,
+                                                  0x62, 0x11, 0xA3, 0x22, 0x11, 0x23};
+// XXX: the jump 7F 01 dx dy, the stitch dx dy, as signed bytes.
+const std::initializer_list<int> kXxxSatinPair = {0x7F, 0x01, 0x02, 0xC2, 0x02, 0xC1,
+                                                  0x7F, 0x01, 0x02, 0x3E, 0x02, 0x3F};
+
+// An XXX file: a header of zeros with one colour and the offset of the colour block, the records
+// from 256, then the colour block.
+QByteArray Xxx(const QByteArray& records)
+{
+    QByteArray b(256, '\0');
+    Put(b, 0x27, 1, 2);
+    Put(b, 0xFC, 256 + records.size(), 4);
+    return b + records + QByteArray(6, '\0') + Bytes({0x00, 0xFF, 0x00, 0x00});
+}
+
+}  // namespace
+
+// A satin 12.5 mm wide that begins the design, every stitch split into a jump and a stitch, so
+// the file runs stitch, jump, stitch, jump from its first record: alone or after ten stitches of
+// 1 mm, written by hand as DST and XXX, and the independent writer's DST and XXX of 50 stitches.
+// In either import mode every needle point opens, with the jumps kept as moves and no trim.
+TEST_F(MachineFiles, SatinSplitByJumpsAtTheStartOpensWhole)
+{
+    struct Case {
+        const char* name;
+        CString path;
+        int points;
+        int moves;
+    } cases[] = {
+        {"satin.dst", Write("satin.dst", Tajima(Bytes({0, 0, 0x03}) + Times(10, kDstSatinPair) + Bytes({0, 0, 0xF3, 0x1A}))),
+         21, 20},
+        {"runs-satin.dst",
+         Write("runs-satin.dst", Tajima(Times(10, {0x05, 0, 0x03}) + Times(10, kDstSatinPair) + Bytes({0, 0, 0xF3, 0x1A}))),
+         30, 20},
+        {"satin.xxx", Write("satin.xxx", Xxx(Bytes({0, 0}) + Times(10, kXxxSatinPair))), 21, 20},
+        {"runs-satin.xxx", Write("runs-satin.xxx", Xxx(Times(10, {0x0A, 0}) + Times(10, kXxxSatinPair))), 30, 20},
+        {"satin_start.dst", OtherWriter("satin_start.dst"), 50, 40},
+        {"satin_start.xxx", OtherWriter("satin_start.xxx"), 50, 40},
+    };
+    for (const Case& c : cases)
+        for (int recognise : {0, 1}) {
+            const std::string what = std::string(c.name) + (recognise ? " recognised" : "");
+            CNrvEmbDoc doc;
+            doc.GetStyle()->m_bRecognizeObjects = recognise;
+            ASSERT_TRUE(doc.OnOpenDocument(c.path)) << what;
+            const Sewn w = SewnBy(doc.GetStyle());
+            EXPECT_EQ((int)w.points.size(), c.points) << what;
+            EXPECT_GE(w.moves, c.moves) << what;
+            // Recognised objects take the trims of their own connections.
+            if (!recognise) EXPECT_EQ(w.trims, 0) << what;
+            // The satin's far rail is 12.5 mm from its first needle point.
+            int widest = 0;
+            for (const auto& [x, y] : w.points) widest = std::max(widest, std::abs(y));
+            EXPECT_EQ(widest, 12500) << what;
+        }
+}
+
+// Designs of long sewn stitches: the independent writer's satin 12.5 mm wide that begins the
+// design and its 15 mm stitch between two runs, both from PEC, where each is one record, and a
+// satin 15 mm wide written by hand as DSB. Saved as DST, DSB and DSZ, no file holds three jumps
+// in a row (a thread cut to the machine) but for the design's own trims, and each opens again in
+// either import mode with the same needle points and no trim added.
+TEST_F(MachineFiles, LongStitchesSavedAsTajimaFilesComeBackSewn)
+{
+    const QByteArray satin15 = Tajima(Bytes({0x80, 0, 0}) + Times(10, {0x80, 0x96, 0x04, 0xC0, 0x96, 0x04}) +
+                                      Times(10, {0x80, 0, 0x0A}) + Bytes({0xF8, 0, 0, 0x1A}));
+    struct Case {
+        const char* name;
+        CString path;
+        int points;
+    } cases[] = {
+        {"satin_start.pec", OtherWriter("satin_start.pec"), 50},
+        {"long15.pec", OtherWriter("long15.pec"), 60},
+        {"satin15.dsb", Write("satin15.dsb", satin15), 31},
+    };
+    for (const Case& c : cases)
+        for (int recognise : {0, 1}) {
+            const std::string what = std::string(c.name) + (recognise ? " recognised" : "");
+            CNrvEmbDoc doc;
+            doc.GetStyle()->m_bRecognizeObjects = recognise;
+            ASSERT_TRUE(doc.OnOpenDocument(c.path)) << what;
+            const Sewn opened = SewnBy(doc.GetStyle());
+            EXPECT_EQ((int)opened.points.size(), c.points) << what;
+            // Recognised objects take the trims of their own connections; nothing adds one.
+            if (!recognise) EXPECT_EQ(opened.trims, 0) << what;
+            for (const char* ext : {"dst", "dsb", "dsz"}) {
+                const std::string name = std::string("long.") + ext, as = what + " as " + ext;
+                ASSERT_TRUE(doc.OnSaveDocument(C(Path(name.c_str())))) << as;
+                const QByteArray written = ReadAll(Path(name.c_str()));
+                const MachineReading m = machinetest::ReadMachineFile(std::vector<BYTE>(written.begin(), written.end()), ext);
+                EXPECT_TRUE(m.ended) << as;
+                EXPECT_EQ(m.trims, opened.trims) << as;
+                EXPECT_EQ(m.stitches, c.points) << as;
+                // A DST record reaches 12.1 mm: the longest stitch here needs one jump, no more.
+                EXPECT_LE(m.longest, 121.0) << as;
+                CNrvEmbDoc back;
+                back.GetStyle()->m_bRecognizeObjects = recognise;
+                ASSERT_TRUE(back.OnOpenDocument(C(Path(name.c_str())))) << as;
+                const Sewn again = SewnBy(back.GetStyle());
+                EXPECT_EQ(again.trims, opened.trims) << as;
+                EXPECT_EQ(again.points, opened.points) << as;
+            }
+        }
+}
+
+// A design saved here as DST, DSB and DSZ, then padded with 0x1A to whole blocks of 128 bytes (or
+// one block more), as a copy through an old transfer program leaves it: each file opens, in the
+// Open dialog's check as in the document, to the stitches of the file as it was saved.
+TEST_F(MachineFiles, SavedFilesPaddedToBlocksOpenAlike)
+{
+    CNrvEmbDoc design;
+    ASSERT_TRUE(design.OnOpenDocument(Write("design.dst", Dst(kDesign))));
+    for (const char* ext : {"dst", "dsb", "dsz"}) {
+        const std::string name = std::string("saved.") + ext;
+        ASSERT_TRUE(design.OnSaveDocument(C(Path(name.c_str())))) << ext;
+        const QByteArray saved = ReadAll(Path(name.c_str()));
+        CNrvEmbDoc plain;
+        ASSERT_TRUE(plain.OnOpenDocument(C(Path(name.c_str())))) << ext;
+        const Sewn want = SewnBy(plain.GetStyle());
+        ASSERT_EQ(want.points.size(), 8u) << ext;
+        const int toBlock = (128 - saved.size() % 128) % 128;
+        for (int pad : {toBlock, toBlock + 128}) {
+            const std::string what = std::string(ext) + " +" + std::to_string(pad);
+            const std::string padded = std::string("padded.") + ext;
+            const CString path = Write(padded.c_str(), saved + QByteArray(pad, '\x1A'));
+            EXPECT_TRUE(g_IsWholeMachineFile(path)) << what;
+            CNrvEmbDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(path)) << what;
+            EXPECT_EQ(Messages(), 0u) << what;
+            const Sewn got = SewnBy(doc.GetStyle());
+            EXPECT_EQ(got.points, want.points) << what;
+            EXPECT_EQ(got.colourChanges, want.colourChanges) << what;
+            EXPECT_EQ(doc.GetStyle()->m_nStitchTotal, plain.GetStyle()->m_nStitchTotal) << what;
+        }
+    }
+}
+
+// Other writers set bit 0 or a sign bit beside the DSZ end code 0x90 (00 00 91, 00 00 D0); with
+// three bytes A1 00 00 behind it such a file opens whole, to the stitches of the same file that
+// ends 00 00 90.
+TEST_F(MachineFiles, DszEndCodeWithItsSignBitsEndsTheFile)
+{
+    const QByteArray records = Times(20, {0x00, 0x0A, 0x80}) + Bytes({0x00, 0x00, 0x85}) + Times(20, {0x0A, 0x00, 0x80});
+    CNrvEmbDoc plain;
+    ASSERT_TRUE(plain.OnOpenDocument(Write("plain.dsz", Tajima(records + Bytes({0x00, 0x00, 0x90})))));
+    const Sewn want = SewnBy(plain.GetStyle());
+    ASSERT_EQ(want.points.size(), 40u);
+    for (int code : {0x91, 0xD0}) {
+        const CString path = Write("end.dsz", Tajima(records + Bytes({0x00, 0x00, code, 0xA1, 0x00, 0x00})));
+        EXPECT_TRUE(g_IsWholeMachineFile(path)) << code;
+        CNrvEmbDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path)) << code;
+        EXPECT_EQ(Messages(), 0u) << code;
+        const Sewn got = SewnBy(doc.GetStyle());
+        EXPECT_EQ(got.points, want.points) << code;
+        EXPECT_EQ(got.colourChanges, 1) << code;
     }
 }

@@ -140,15 +140,16 @@ TEST(TajimaWriters, EmptyDesignIsHeaderAndEnd)
     EXPECT_EQ(Write(g_WriteDszData, CStitchPosList()), want);
 }
 
-// Positions are written as v / 100 rounded half to even; a stitch of 12.1 mm is split, 12.09 mm
-// is not.
+// Positions are written as v / 100 rounded half to even; a stitch of 12.1 mm goes in one record,
+// one of 12.2 mm in a jump and a stitch.
 TEST(TajimaWriters, RoundingAndSplitLimit)
 {
     const std::vector<BYTE> half = Write(g_WriteDsbData, List({S(0, 0), S(150, 0), S(250, -50), S(-50, 0)}));
     EXPECT_EQ(Hex(half, 512), Hex(Bytes({0x80, 0x00, 0x00, 0x80, 0x00, 0x02, 0x80, 0x00, 0x00, 0xA0, 0x00, 0x02,
                                          0xF8, 0x00, 0x00, 0x1A})));
     EXPECT_EQ(Write(g_WriteDsbData, List({S(0, 0), S(12090, 0)})).size(), 512u + 6 + 4);
-    EXPECT_EQ(Write(g_WriteDsbData, List({S(0, 0), S(12100, 0)})).size(), 512u + 12 + 4);
+    EXPECT_EQ(Write(g_WriteDsbData, List({S(0, 0), S(12100, 0)})).size(), 512u + 6 + 4);
+    EXPECT_EQ(Write(g_WriteDsbData, List({S(0, 0), S(12200, 0)})).size(), 512u + 9 + 4);
 }
 
 // Twelve colour changes cycle through 0x85..0x8F and start again.

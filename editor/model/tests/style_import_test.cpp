@@ -84,24 +84,76 @@ TEST(StitchImport, JumpsAsTrimCutTheObject)
     }
 }
 
-TEST(StitchImport, TrimCodeCutsAndMovesBeforeTheFirstStitchStayMoves)
+TEST(StitchImport, TrimCodeCutsAndEveryStitchFromTheFirstIsKept)
 {
+    auto stitches = [](const CNrvStyle& s) {
+        CStitchPosList all;
+        s.GetAllStitches(all);
+        std::vector<CStitchPos> v;
+        for (POSITION p = all.GetHeadPosition(); p;) v.push_back(all.GetNext(p));
+        return v;
+    };
     for (ImportFn import : kImports) {
-        // A stitch where the needle was, two moves away from it, a run; a trim the file wrote (a
-        // jump with the trim code) and one move to a second run.
+        // Two moves to the start, a stitch, two moves away from it, a run; a trim the file wrote
+        // (a jump with the trim code) and one move to a second run. The moves before the first
+        // stitch only bring the needle there; that stitch and the moves after it stay.
         MachineList m;
-        m.Run(1, O - 9000).Jumps(2, O - 5000).Run(5, O).Jumps(2, O + 500).Run(5, O + 6000);
+        m.Jumps(2, O - 12000).Run(1, O - 9000).Jumps(2, O - 5000).Run(5, O).Jumps(2, O + 500).Run(5, O + 6000);
         POSITION p = m.list.GetHeadPosition();
-        for (int i = 0; i < 8; ++i) m.list.GetNext(p);
+        for (int i = 0; i < 10; ++i) m.list.GetNext(p);
         m.list.GetAt(p).nAttrCode = 25;
         CNrvStyle s;
         (s.*import)(m.list, 0);
         EXPECT_EQ(s.m_listObject.GetCount(), 2);
+        std::vector<CStitchPos> v = stitches(s);
+        ASSERT_GE(v.size(), 4u);
+        EXPECT_EQ(v[0].x, O - 9000);
+        EXPECT_EQ(v[0].nStitchKind, 1);
+        EXPECT_EQ(v[1].nStitchKind, 2);
+        EXPECT_EQ(v[2].nStitchKind, 2);
+        EXPECT_EQ(v[3].x, O);
+        EXPECT_EQ(v[3].nStitchKind, 1);
+
+        // A first stitch that moves lead away from to where the next stitch is sewn on the spot,
+        // or that a trim (three moves) follows, is where the needle was: the design starts at
+        // the run after the moves.
+        for (int trim : {0, 1}) {
+            MachineList t;
+            t.Run(1, O - 9000).Jumps(trim ? 3 : 2, O - 5000).Run(5, trim ? O : O - 5000 + 100);
+            CNrvStyle u;
+            (u.*import)(t.list, 0);
+            v = stitches(u);
+            ASSERT_FALSE(v.empty()) << trim;
+            EXPECT_EQ(v[0].x, trim ? O : O - 4900) << trim;
+            EXPECT_EQ(v[0].nStitchKind, 1) << trim;
+        }
+    }
+}
+
+// A sequin (code 30) as the last stitch of a part that a trim and a colour change end: the trim
+// kept before the change does not take the place of the sequin's own code.
+TEST(StitchImport, SequinBeforeATrimAndAColourChangeKeepsItsCode)
+{
+    for (ImportFn import : kImports) {
+        MachineList m;
+        m.Run(5, O);
+        CStitchPos sequin(O + 500, O);
+        sequin.nAttrCode = 30;
+        m.list.AddTail(sequin);
+        m.Jumps(3, O + 600).Change(O + 900).Run(5, O + 1000);
+        CNrvStyle s;
+        (s.*import)(m.list, 0);
         CStitchPosList all;
         s.GetAllStitches(all);
-        ASSERT_FALSE(all.IsEmpty());
-        EXPECT_EQ(all.GetHead().x, O);
-        EXPECT_EQ(all.GetHead().nStitchKind, 1);
+        int sequins = 0, trims = 0;
+        for (POSITION p = all.GetHeadPosition(); p;) {
+            const CStitchPos& st = all.GetNext(p);
+            if (st.x != O + 500 || st.y != O || st.nStitchKind != 1) continue;
+            sequins += st.nAttrCode == 30;
+            trims += st.nAttrCode == 25;
+        }
+        EXPECT_EQ(sequins, 1);
+        EXPECT_EQ(trims, 0);
     }
 }
 

@@ -271,25 +271,61 @@ TEST(FunctionCodes, LinkRefusals)
 
 TEST(FunctionCodes, ExportSplitsLongStitches)
 {
-    auto split = [](std::vector<int> xs) {
+    auto split = [](std::vector<int> xs, int moveAt = -1) {
         CNrvStyle s;
         CStitchPosList list;
-        for (int x : xs) list.AddTail(CStitchPos(x, 0));
+        for (int x : xs) {
+            CStitchPos st(x, 0);
+            if ((int)list.GetCount() == moveAt) st.nStitchKind = 2;
+            list.AddTail(st);
+        }
         s.SplitLongStitchesForExport(list);
         std::vector<CStitchPos> v;
         for (POSITION p = list.GetHeadPosition(); p;) v.push_back(list.GetNext(p));
         return v;
     };
+    // A sewn stitch goes out in the fewest pieces of at most 12.1 mm, on the 0.1 mm grid: jumps,
+    // then the stitch, never three jumps (a thread cut to the machine) below 36.3 mm.
     std::vector<CStitchPos> v = split({0, 30000});
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[1].x, 10000);
+    EXPECT_EQ(v[2].x, 20000);
+    EXPECT_EQ(v[1].nStitchKind, 2);
+    EXPECT_EQ(v[2].nStitchKind, 2);
+    EXPECT_EQ(v[3].nStitchKind, 1);
+    EXPECT_EQ(split({0, 12100}).size(), 2u);
+    EXPECT_EQ(split({0, 12099}).size(), 2u);
+    v = split({0, 12200});
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_EQ(v[1].x, 6100);
+    v = split({0, 36300});
+    EXPECT_EQ(v.size(), 4u);
+    v = split({0, 15000, 15100, 30100});
+    EXPECT_EQ(v.size(), 4u + 1 + 1);
+    // Pieces rounded onto the grid stay within 12.1 mm: a diagonal of 24.18 mm would give two
+    // of 12.16 mm (8.6 mm on each axis), so it goes in three.
+    {
+        CNrvStyle s;
+        CStitchPosList list;
+        list.AddTail(CStitchPos(0, 0));
+        list.AddTail(CStitchPos(17100, 17100));
+        s.SplitLongStitchesForExport(list);
+        ASSERT_EQ(list.GetCount(), 4);
+        CStitchPos prev = list.GetHead();
+        for (POSITION p = list.GetHeadPosition(); p;) {
+            const CStitchPos st = list.GetNext(p);
+            EXPECT_LE(std::hypot(double(st.x - prev.x), double(st.y - prev.y)), 12100.0);
+            EXPECT_EQ(st.x % 100, 0);
+            prev = st;
+        }
+    }
+    // A move keeps its pieces of at most 5.0 mm.
+    v = split({0, 30000}, 1);
     ASSERT_EQ(v.size(), 8u);
     for (int k = 1; k <= 6; ++k) {
         EXPECT_NEAR(v[k].x, 30000.0 * k / 7, 1) << k;
         EXPECT_EQ(v[k].nStitchKind, 2);
     }
-    EXPECT_EQ(split({0, 12100}).size(), 4u);
-    EXPECT_EQ(split({0, 12099}).size(), 2u);
-    v = split({0, 15000, 15100, 30100});
-    EXPECT_EQ(v.size(), 4u + 3 + 3);
 }
 
 TEST(StitchTool, DeletingTheOnlyStitchSwitchesTheObjectOff)
