@@ -365,13 +365,15 @@ int g_ReadXxxStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours)
             dy = (short)w;
             flag = MD_JUMP_TRIM;
         } else if (b0 == 0x7F) {
-            if (b1 == 0x01) {
+            if (b1 == 0x01 || b1 == 0x03) {
+                // A jump, or a thread cut with the move after it: both carry their move in the
+                // next two bytes and sew nothing.
                 int c0, c1;
                 if (!ReadPair(f, c0, c1)) break;
                 dx = Signed8(c0);
                 dy = Signed8(c1);
-                flag = MD_JUMP_TRIM;
-            } else if (b1 == 0x00 || (b1 >= 0x02 && b1 <= 0x07) || b1 == 0x17 || b1 == 0x46) {
+                flag = b1 == 0x01 ? MD_JUMP_TRIM : MD_TRIM;
+            } else if (b1 == 0x00 || b1 == 0x02 || (b1 >= 0x04 && b1 <= 0x07) || b1 == 0x17 || b1 == 0x46) {
                 afterColourChange = false;
                 continue;
             } else {

@@ -23,7 +23,7 @@ enum {
     MD_JUMP = 1,          // HUS and PEC
     MD_JUMP_TRIM = 2,
     MD_COLOR_CHANGE = 4,  // ends a colour block
-    MD_TRIM = 8,          // a trim (EXP: without a move; PEC: a move with the trim bit): ends a part
+    MD_TRIM = 8,          // a trim (EXP: without a move; PEC, XXX, HUS, VIP: with its move): ends a part
     MD_END = 16,          // the end record, where a format keeps it as a point
 };
 

@@ -78,6 +78,8 @@ BYTE HusFlag(BYTE b, BYTE jump)
     switch (b) {
     case 0x81: return jump;
     case 0x84: return MD_COLOR_CHANGE;
+    // A thread cut: it moves (most often by nothing) and sews nothing.
+    case 0x88: return MD_TRIM;
     case 0x90: return MD_END;
     default: return MD_STITCH;
     }

@@ -281,26 +281,29 @@ int g_ConvertPesBlocks(const CPesBlockList& blocks, CStitchPosList& out, CList<i
     size_t lastSewn = blocks.size();
     for (size_t b = 0; b < blocks.size(); ++b)
         if (!blocks[b].m_listStitch.empty()) lastSewn = b;
+    long long x = 0, y = 0;
     for (size_t b = 0; b < blocks.size(); ++b) {
         const PES_BLOCK& block = blocks[b];
         if (block.m_listStitch.empty()) continue;
         colours.AddTail((int)block.m_clrThread);
         for (const PES_STITCH& st : block.m_listStitch) {
             if (!std::isfinite(st.x) || !std::isfinite(st.y)) return 0;
-            const long long x = Round64(st.x * MACHINE_UNITS_PER_STEP), y = Round64(st.y * MACHINE_UNITS_PER_STEP);
+            x = Round64(st.x * MACHINE_UNITS_PER_STEP);
+            y = Round64(st.y * MACHINE_UNITS_PER_STEP);
             CStitchPos stitch;
             // As the PEC import reads the flags: a jump or trim moves without sewing, a trim ends
             // the part; a long move without either is sewn, as in wide satin columns.
             g_SetForeignMoveKind(st.m_byMove, stitch);
             if (!collector.Add(x, y, stitch)) return 0;
         }
-        if (b < lastSewn && !collector.IsEmpty()) {
+        // The change comes after the block's last stitch, where the needle stands, as in the PEC
+        // import: that stitch is sewn all the same.
+        if (b < lastSewn) {
             needle = needle >= 19 ? 0 : needle + 1;
-            CStitchPos& last = collector.Stitches().back();
-            const int rx = last.x, ry = last.y;
-            last = CStitchPos(rx, ry);
-            last.nFuncCode = 8;
-            last.nNeedle = (BYTE)needle;
+            CStitchPos change;
+            change.nFuncCode = 8;
+            change.nNeedle = (BYTE)needle;
+            if (!collector.Add(x, y, change)) return 0;
         }
     }
     if (collector.IsEmpty()) return 0;

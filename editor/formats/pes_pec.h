@@ -60,9 +60,8 @@ bool g_IsWholePecFile(const std::vector<BYTE>& d);
 // The blocks as design stitches centred on the design origin, and one palette colour per block
 // that holds stitches (a block without any adds nothing). A move with the jump bit is a jump, one
 // with the trim bit a jump carrying the trim code; a 12-bit move with neither is a sewn stitch.
-// The last stitch of every such block but the last becomes a colour change (needles 1, 2, ...,
-// 19, 0, ...). 1 with both
-// lists appended; 0 (lists untouched) without stitches or for a design wider than
+// Every such block but the last is followed by a colour change where its last stitch is (needles
+// 1, 2, ..., 19, 0, ...), as in the PEC import. 1 with both lists appended; 0 (lists untouched) without stitches or for a design wider than
 // MACHINE_SPAN_MAX.
 int g_ConvertPesBlocks(const CPesBlockList& blocks, CStitchPosList& out, CList<int, int>& palette);
 

@@ -263,14 +263,15 @@ void g_PesBlocksToStitches(const CPesBlockList& blocks, CList<CStitchPos, CStitc
             lastKind = s.nStitchKind;
             stitches.AddTail(s);
         }
+        // The change follows the block's last stitch, where it is: that stitch is sewn too.
         if (b + 1 < blocks.size() && !stitches.IsEmpty()) {
             needle = (needle + 1) % 256;
-            CStitchPos& last = stitches.GetTail();
+            const CStitchPos& last = stitches.GetTail();
             CStitchPos change(last.x, last.y);
             change.nFuncCode = 8;
             change.nNeedle = (BYTE)needle;
             change.nStitchKind = lastKind;
-            last = change;
+            stitches.AddTail(change);
         }
     }
 }

@@ -37,6 +37,7 @@ using frametest::C;
 struct Opened {
     std::vector<CStitchPos> sewn;
     int colourChanges = 0;
+    int trims = 0;
     double width = 0, height = 0;
 };
 
@@ -49,6 +50,7 @@ Opened Measure(CNrvStyle* style)
     for (POSITION p = all.GetHeadPosition(); p;) {
         const CStitchPos& s = all.GetNext(p);
         if (s.nFuncCode == 8) ++o.colourChanges;
+        if (s.nAttrCode == 25) ++o.trims;
         if (s.nStitchKind != 1 || s.nFuncCode != 0) continue;
         o.sewn.push_back(s);
         minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
@@ -78,19 +80,16 @@ const Sample kSamples[] = {
     {"shamrockin.jef", 1473, 1473, 49.9, 49.3},
     // The 40 records 00 00 behind the end code 80 10 are padding: reading stops at the end code.
     {"shamrockin.sew", 1513, 1473, 49.9, 49.3},
-    // Both records 7F 03 are passed over and the 00 00 behind each is a stitch where the needle
-    // is; the README's reader takes each 7F 03 00 00 for a trim.
-    {"shamrockin.xxx", 1472, 1474, 49.9, 49.3},
+    {"shamrockin.xxx", 1472, 1472, 49.9, 49.3},
     {"shamrockin.tap", 1473, 1473, 49.9, 49.3},
     // The first record (a colour change at the machine's origin) only places the design: it is
     // read, not added, and the README's extent runs from it. The design itself lies on the PCS
     // grid of 1/6 mm: 299 by 296 steps.
     {"shamrockin.pcs", 1473, 1472, 49.8, 49.3},
     {"shamrockin.10o", 1473, 1473, 49.9, 49.3},
-    // 1,474 needle records, the last two at one place: the README counts one fewer.
-    {"shamrockin.hus", 1473, 1474, 49.9, 49.3},
+    {"shamrockin.hus", 1473, 1473, 49.9, 49.3},
     // Not read by the README's reader: the HUS file's records in VIP's own layout.
-    {"shamrockin.vip", 0, 1474, 49.9, 49.3},
+    {"shamrockin.vip", 0, 1473, 49.9, 49.3},
 };
 
 class SampleDesigns : public frametest::DesignFileTest {};
@@ -149,6 +148,28 @@ TEST_F(SampleDesigns, EndRecordAfterTheLastMovesAddsNoStitch)
         // The last stitch is the fifth, 4 mm from the first: nothing where the jumps land.
         EXPECT_EQ(o.sewn.back().x - o.sewn.front().x, 4000) << name;
         EXPECT_DOUBLE_EQ(o.width, 40.0) << name;
+    }
+}
+
+// Designs of three colour blocks from an independent writer, the first two ended by a trim, then
+// a colour change and the move to the next block: each opens with the counts the writer reads
+// back (its folder's README), every needle point, both trims and both colour changes.
+TEST_F(SampleDesigns, ThreeColourBlocksOfAnotherWriterOpenWhole)
+{
+    const QDir folder(QStringLiteral(NRV_SAMPLE_DESIGNS "/../other-writer"));
+    if (!folder.exists()) GTEST_SKIP() << "the other writer's designs are missing";
+    for (const char* name : {"three_colours.pes", "three_colours.pec", "three_colours.xxx"}) {
+        SCOPED_TRACE(name);
+        g_DialogSeam().m_shownTexts.clear();
+        CNrvEmbDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(C(folder.filePath(QString::fromUtf8(name)))));
+        EXPECT_TRUE(g_DialogSeam().m_shownTexts.empty());
+        const Opened o = Measure(doc.GetStyle());
+        EXPECT_EQ((int)o.sewn.size(), 60);
+        EXPECT_EQ(o.colourChanges, 2);
+        EXPECT_EQ(o.trims, 2);
+        EXPECT_NEAR(o.width / 10.0, 140.0, 0.05);
+        EXPECT_NEAR(o.height / 10.0, 1.0, 0.05);
     }
 }
 

@@ -181,6 +181,49 @@ TEST_F(PreviewFileDialog, StitchFilesDrawAndCount)
     EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("0"));
 }
 
+// Bytes that a copy left behind the end record are not drawn or counted: the preview shows the
+// design that opening gives, and the same as without them.
+TEST_F(PreviewFileDialog, BytesAfterTheEndRecordAreNoPartOfThePreview)
+{
+    const QByteArray header = QByteArray("LA:") + QByteArray(509, ' ');
+    // Two lines up about a colour change, the end record, then records that read as colour
+    // changes with moves.
+    struct Case {
+        const char* ext;
+        QByteArray design, after;
+    } cases[] = {
+        {"dsb", QByteArray("\x80\x0A\x00\x80\x0A\x00\x88\x00\x00\xA0\x00\x0A\x80\x0A\x00\xF8\x00\x00", 18),
+         QByteArray("\x89\x0A\x05", 3)},
+        {"dsz", QByteArray("\x0A\x00\x80\x0A\x00\x80\x00\x00\x86\x00\x0A\xC0\x0A\x00\x80\x00\x00\x90", 18),
+         QByteArray("\x0A\x05\x89", 3)},
+        {"dst", QByteArray("\xA0\x00\x03\xA0\x00\x03\x00\x00\xC3\x0A\x00\x03\xA0\x00\x03\x00\x00\xF3", 18),
+         QByteArray("\x00\x00\xC3", 3)},
+    };
+    auto dlg = Open(0);
+    for (const Case& c : cases) {
+        const QString plain = Path((std::string("plain.") + c.ext).c_str());
+        const QString padded = Path((std::string("padded.") + c.ext).c_str());
+        Write(plain, header + c.design);
+        Write(padded, header + c.design + c.after.repeated(8) + QByteArray(5, 0x1A));
+        dlg->OnFileNameChange(plain);
+        const QImage want = dlg->PreviewPicture();
+        EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("2")) << c.ext;
+        EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("6")) << c.ext;
+        dlg->OnFileNameChange(padded);
+        EXPECT_EQ(dlg->m_editColors->text(), QStringLiteral("2")) << c.ext;
+        EXPECT_EQ(dlg->m_editStitches->text(), QStringLiteral("6")) << c.ext;
+        EXPECT_TRUE(dlg->PreviewPicture() == want) << c.ext;
+        // Opening gives the same two colour blocks.
+        CNrvEmbDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(C(padded))) << c.ext;
+        CStitchPosList all;
+        doc.GetStyle()->GetAllStitches(all);
+        int changes = 0;
+        for (POSITION p = all.GetHeadPosition(); p;) changes += all.GetNext(p).nFuncCode == 8;
+        EXPECT_EQ(changes, 1) << c.ext;
+    }
+}
+
 // The colour field by each format's rule: a DST its colour changes and one, a PES its blocks that
 // hold a stitch, a file with thread colours (PEC) their number, a file without (PCS: its 16 slots are a
 // fixed palette) one and one more per colour change; a drawing has no counts, and the counts of

@@ -6,6 +6,7 @@
 #include <QPolygon>
 
 #include "formats/machine/tajima_records.h"
+#include "formats/tajima_stream.h"
 
 const QRgb g_StitchPreviewPens[STITCH_PREVIEW_PENS] = {
     qRgb(0, 255, 0),     qRgb(0, 0, 255),     qRgb(255, 0, 0),     qRgb(255, 255, 0),   qRgb(0, 255, 255),
@@ -80,6 +81,32 @@ int DecodeDsz(const BYTE rec[3], int& dx, int& dy)
     return STITCH_KIND_STITCH;
 }
 
+// Where opening the file stops reading: just past its end record, as the readers find it; 0
+// when the records reach none.
+size_t OpenedEnd(StitchFileType type, const BYTE* data, size_t size)
+{
+    switch (type) {
+    case STITCH_FILE_DST: {
+        CDstRecordDecoder d;
+        return g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE, [&](const BYTE* rec, bool, int& dx, int& dy,
+                                                                   CStitchPos& s) { return d.Next(rec, dx, dy, s); });
+    }
+    case STITCH_FILE_DSB: {
+        CDsbRecordDecoder d;
+        return g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE, [&](const BYTE* rec, bool, int& dx, int& dy,
+                                                                   CStitchPos& s) { return d.Next(rec, dx, dy, s); });
+    }
+    case STITCH_FILE_DSZ: {
+        CDszRecordDecoder d;
+        return g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE,
+                               [&](const BYTE* rec, bool final, int& dx, int& dy, CStitchPos& s) {
+                                   return d.Next(rec, final, dx, dy, s);
+                               });
+    }
+    default: return 0;
+    }
+}
+
 }  // namespace
 
 int g_DecodeStitchPreviewRecord(StitchFileType type, const BYTE rec[3], int& dx, int& dy)
@@ -126,7 +153,9 @@ void CStitchPreview::Decode(StitchFileType type, const BYTE* data, size_t size)
     m_points.clear();
     m_nColorChanges = 0;
     if (size <= TAJIMA_HEADER_SIZE) return;
-    const size_t count = (size - TAJIMA_HEADER_SIZE) / TAJIMA_RECORD_SIZE;
+    // Up to the end record where opening stops: what a writer left behind it is not the design.
+    const size_t end = OpenedEnd(type, data, size);
+    const size_t count = ((end ? end : size) - TAJIMA_HEADER_SIZE) / TAJIMA_RECORD_SIZE;
     m_points.resize(count);
     int x = 0, y = 0;
     const BYTE* rec = data + TAJIMA_HEADER_SIZE;

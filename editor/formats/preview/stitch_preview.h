@@ -1,6 +1,7 @@
 // Previews of DST, DSB and DSZ files: the 3-byte records after the 512-byte header decoded into
 // absolute points with a kind, their extents and counts, and a line drawing of them. Unlike the
-// importers a preview draws jumps, reads on past the end code and accepts every record.
+// importers a preview draws jumps and accepts every record; it reads to the end record where
+// opening the file stops (to the last whole record when there is none).
 #pragma once
 
 #include <vector>
@@ -58,7 +59,8 @@ public:
     // Reads and decodes the file; false (and no points) when it cannot be read, is larger than
     // STITCH_PREVIEW_MAX_FILE or is not one of the three types.
     bool Load(const CString& path);
-    // Decodes file bytes already in memory: the records after the header, whole ones only.
+    // Decodes file bytes already in memory: the records after the header up to the end record
+    // opening stops at, whole ones only.
     void Decode(StitchFileType type, const BYTE* data, size_t size);
 
     const std::vector<STITCH_POINT>& Points() const { return m_points; }

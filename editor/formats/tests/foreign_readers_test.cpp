@@ -243,6 +243,26 @@ TEST(ForeignReaders, Xxx)
     ReadColours(g_ReadXxxStream, std::vector<BYTE>(255, 0), nullptr, 0);
 }
 
+// 7F 03 is a thread cut of four bytes, as real files write it before the move to the next part:
+// its two bytes move the needle without sewing, and the record after it is a stitch again.
+TEST(ForeignReaders, XxxTrimIsFourBytesAndSewsNothing)
+{
+    struct Case {
+        std::initializer_list<int> records;
+        std::vector<Pt> points;
+    } cases[] = {
+        {{0x02, 0x03, 0x7F, 0x03, 0x00, 0x00, 0x01, 0x01}, {{2, -3, 0}, {2, -3, MD_TRIM}, {3, -4, 0}}},
+        {{0x02, 0x03, 0x7F, 0x03, 0x05, 0xFB, 0x01, 0x01}, {{2, -3, 0}, {7, 2, MD_TRIM}, {8, 1, 0}}},
+        // Two cuts in a row, then a jump and a colour change, as a real file ends its design.
+        {{0x02, 0x03, 0x7F, 0x03, 0x00, 0x00, 0x7F, 0x03, 0x00, 0x00, 0x7F, 0x01, 0x10, 0x00, 0x7F, 0x08, 0x00, 0x00},
+         {{2, -3, 0}, {2, -3, MD_TRIM}, {2, -3, MD_TRIM}, {18, -3, MD_JUMP_TRIM}, {18, -3, MD_COLOR_CHANGE},
+          {18, -3, MD_JUMP_TRIM}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadColours(g_ReadXxxStream, Xxx(0, 256 + (long long)c.records.size(), c.records, {}), nullptr),
+                  c.points);
+}
+
 // Every prefix of each hand-written file is read without fault: refused, or read as far as it goes.
 TEST(ForeignReaders, EveryPrefix)
 {

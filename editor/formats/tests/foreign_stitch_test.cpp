@@ -88,6 +88,15 @@ TEST(ForeignImport, FlagsNeedlesAndCentring)
     EXPECT_EQ(needles[19], 0);
 }
 
+// An end record where the last stitch already is (TAP, HUS and VIP write one there) is neither a
+// stitch nor a move: the design ends with its last stitch.
+TEST(ForeignImport, EndRecordWhereTheNeedleIsAddsNothing)
+{
+    CStitchPosList out;
+    ASSERT_EQ(g_ConvertForeignPoints(Points({{0, 0, MD_STITCH}, {10, 0, MD_STITCH}, {10, 0, MD_END}}), out), 1);
+    EXPECT_EQ(Vec(out), (std::vector<CStitchPos>{S(O - 500, O), S(O + 500, O)}));
+}
+
 TEST(ForeignImport, OnePointAndRefusals)
 {
     CStitchPosList out;

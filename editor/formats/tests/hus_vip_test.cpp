@@ -68,10 +68,15 @@ const std::vector<BYTE> kAttributes = {0x80, 0x81, 0x84, 0x90};
 const std::vector<BYTE> kX = {10, 0xFB, 0, 0x7F};
 const std::vector<BYTE> kY = {5, 0, 0x80, 0};
 
+// The three sections of a file, one byte per stitch each.
+struct Sections {
+    std::vector<BYTE> a = kAttributes, x = kX, y = kY;
+};
+
 // A HUS file: colour indices after the head, the three sections one after the other.
-std::vector<BYTE> Hus(std::initializer_list<int> indices, long long stitches = 4)
+std::vector<BYTE> Hus(std::initializer_list<int> indices, long long stitches = 4, const Sections& s = {})
 {
-    const std::vector<BYTE> a = Encode(kAttributes), x = Encode(kX), y = Encode(kY);
+    const std::vector<BYTE> a = Encode(s.a), x = Encode(s.x), y = Encode(s.y);
     std::vector<BYTE> f(42, 0);
     PutInt(f, 4, stitches, 4);
     PutInt(f, 8, (long long)indices.size(), 4);
@@ -87,13 +92,13 @@ std::vector<BYTE> Hus(std::initializer_list<int> indices, long long stitches = 4
 }
 
 // A VIP file: the colour block after the head, the sections at their offsets.
-std::vector<BYTE> Vip(int colours, const std::vector<BYTE>& block = {})
+std::vector<BYTE> Vip(int colours, const std::vector<BYTE>& block = {}, const Sections& s = {})
 {
-    const std::vector<BYTE> a = Encode(kAttributes), x = Encode(kX), y = Encode(kY);
+    const std::vector<BYTE> a = Encode(s.a), x = Encode(s.x), y = Encode(s.y);
     std::vector<BYTE> f(46 + 4 * colours + 2, 0x55);
     std::copy(block.begin(), block.end(), f.begin() + 46);
     PutInt(f, 0, 0, 4);
-    PutInt(f, 4, 4, 4);
+    PutInt(f, 4, (long long)s.a.size(), 4);
     PutInt(f, 8, colours, 4);
     PutInt(f, 42, 4 * colours, 4);
     PutInt(f, 20, (long long)f.size(), 4);
@@ -221,6 +226,34 @@ TEST(HusReader, ColoursFlagsAndEndRecord)
     for (POSITION p = colours.GetHeadPosition(); p;) c.push_back(colours.GetNext(p));
     // Indices outside 0-28 wrap into the table.
     EXPECT_EQ(c, (std::vector<COLORREF>{RGB(0xFF, 0, 0), RGB(0xAF, 0x5A, 0x0A), RGB(0, 0, 0xFF)}));
+}
+
+// 0x88 cuts the thread: it moves by its bytes and sews nothing, in both formats. Real files
+// write it right after a part's last stitch, where it does not move at all.
+TEST(HusVipReaders, TrimSewsNothing)
+{
+    Sections s;
+    s.a = {0x80, 0x80, 0x88, 0x81, 0x80, 0x88, 0x80, 0x90};
+    s.x = {10, 10, 0, 30, 10, 5, 10, 0};
+    s.y = {0, 0, 0, 0, 0, 0xFB, 0, 0};
+    for (const bool vip : {false, true}) {
+        const std::vector<BYTE> file = vip ? Vip(0, {}, s) : Hus({1}, 8, s);
+        BIN_FILE* f = g_BinOpenBytes(file.data(), file.size());
+        CMdPointList points;
+        CMdColorList colours;
+        ASSERT_EQ((vip ? g_ReadVipStream : g_ReadHusStream)(f, points, colours), 1) << vip;
+        g_BinClose(f);
+        const int jump = vip ? MD_JUMP_TRIM : MD_JUMP;
+        EXPECT_EQ(Points(points), (std::vector<Pt>{{10, 0, 0},
+                                                   {20, 0, 0},
+                                                   {20, 0, MD_TRIM},
+                                                   {50, 0, jump},
+                                                   {60, 0, 0},
+                                                   {65, 5, MD_TRIM},
+                                                   {75, 5, 0},
+                                                   {75, 5, MD_END}}))
+            << vip;
+    }
 }
 
 // The star's two threads, E3311F and F7F3F7, scrambled by hand with the format's key: raw[i] =

@@ -272,11 +272,13 @@ TEST(PesImport, JumpAndTrimBitsColourChangesAndPalette)
     // x 1000..13500, y 0..1500 centred on the origin, the centre taken down to a whole 0.1 mm
     // step from the first stitch (7250 to 7200, 750 to 700), so every stitch stays on the file's grid.
     const int ox = O - 7200, oy = O - 700;
-    const CStitchPos change1 = S(ox + 2000, oy, 8, 0, 1, 1);
+    // Each change follows its block's last stitch, at its place.
     EXPECT_EQ(Vec(out), (std::vector<CStitchPos>{
                             S(ox + 1000, oy, 0, 0, 2),  // a jump sews nothing
-                            change1,
+                            S(ox + 2000, oy),
+                            S(ox + 2000, oy, 8, 0, 1, 1),
                             S(ox + 12000, oy, 0, 0, 2),  // one jump, as the PEC import makes it
+                            S(ox + 13000, oy + 1000),
                             S(ox + 13000, oy + 1000, 8, 0, 1, 2),
                             S(ox + 13500, oy + 1500),
                         }));
@@ -332,9 +334,9 @@ TEST(PesImport, JumpAndTrimBitsColourChangesAndPalette)
         palette.RemoveAll();
         ASSERT_EQ(g_ConvertPesBlocks(gap, out, palette), 1);
         const std::vector<CStitchPos> v = Vec(out);
-        ASSERT_EQ(v.size(), 4u) << at;
-        for (size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i].nFuncCode, i == 1 ? 8 : 0) << at << " " << i;
-        EXPECT_EQ(v[1].nNeedle, 1);
+        ASSERT_EQ(v.size(), 5u) << at;
+        for (size_t i = 0; i < v.size(); ++i) EXPECT_EQ(v[i].nFuncCode, i == 2 ? 8 : 0) << at << " " << i;
+        EXPECT_EQ(v[2].nNeedle, 1);
         std::vector<int> c;
         for (POSITION p = palette.GetHeadPosition(); p;) c.push_back(palette.GetNext(p));
         EXPECT_EQ(c, (std::vector<int>{(int)RGB(1, 2, 3), (int)RGB(4, 5, 6)})) << at;
@@ -349,6 +351,52 @@ TEST(PesImport, JumpAndTrimBitsColourChangesAndPalette)
     EXPECT_EQ(g_ConvertPesBlocks(wide, out, palette), 0);
     EXPECT_TRUE(out.IsEmpty());
     EXPECT_TRUE(palette.IsEmpty());
+}
+
+// A PES file and its PEC twin (the same stitch section) import to the same stitches: every
+// block keeps its last stitch, the colour change following it, as do the trim and the jump that
+// start the next blocks.
+TEST(PesImport, EveryStitchOfThePecTwin)
+{
+    const std::vector<int> records = {
+        0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x0A,  // three stitches
+        0xFE, 0xB0, 0x00,                    // colour change
+        0xA0, 0x50, 0xA0, 0x00,              // trim, 8 mm to the right
+        0x00, 0x00, 0x0A, 0x00, 0x0A, 0x00,  // a stitch where it lands, two more
+        0xFE, 0xB0, 0x00,                    // colour change
+        0x90, 0x64, 0x00,                    // jump, 10 mm
+        0x0A, 0x00, 0x05, 0x05,              // two stitches
+        0xFF, 0x00,
+    };
+    CPesBlockList blocks;
+    ASSERT_EQ(ReadPes(Pes({1, 5, 13}, records), blocks), 1);
+    ASSERT_EQ(blocks.size(), 3u);
+    CStitchPosList pes, pec;
+    CList<int, int> palette;
+    ASSERT_EQ(g_ConvertPesBlocks(blocks, pes, palette), 1);
+
+    const std::vector<BYTE> twin = Pec({1, 5, 13}, records);
+    BIN_FILE* f = g_BinOpenBytes(twin.data(), twin.size());
+    CMdPointList points;
+    CMdColorList colours;
+    ASSERT_EQ(g_ReadPecStream(f, points, colours), 1);
+    g_BinClose(f);
+    ASSERT_EQ(g_ConvertForeignPoints(points, pec), 1);
+
+    const std::vector<CStitchPos> v = Vec(pes);
+    EXPECT_EQ(v, Vec(pec));
+    int sewn = 0, changes = 0, trims = 0;
+    for (const CStitchPos& s : v) {
+        sewn += s.nStitchKind == 1 && s.nFuncCode == 0;
+        changes += s.nFuncCode == 8;
+        trims += s.nAttrCode == 25;
+    }
+    EXPECT_EQ(sewn, 8);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(trims, 1);
+    std::vector<int> c;
+    for (POSITION p = palette.GetHeadPosition(); p;) c.push_back(palette.GetNext(p));
+    EXPECT_EQ(c, (std::vector<int>{(int)RGB(14, 31, 124), (int)RGB(237, 23, 31), (int)RGB(255, 255, 0)}));
 }
 
 TEST(PesPecPreview, OnePenPerBlockFromTheFile)

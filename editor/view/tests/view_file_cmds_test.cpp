@@ -238,7 +238,7 @@ TEST_F(OutputRoute, ManualWithoutAPdfViewerSaysWhereItIs)
 // a 12-bit jump (0x90), a stitch, a 12-bit stitch of 7 mm without a flag (a wide satin column), a
 // 12-bit trim (0xA0), a stitch, the colour change, two stitches. The drop tool holds them as the
 // file import reads them: the long stitch sewn with no jumps before it, the trim a jump with the
-// trim code, the first block's last stitch the colour change.
+// trim code, the colour change after the first block's last stitch, at its place.
 TEST_F(OutputRoute, LibraryImportReadsTheJumpAndTrimBits)
 {
     QByteArray section(532, ' ');
@@ -266,7 +266,7 @@ TEST_F(OutputRoute, LibraryImportReadsTheJumpAndTrimBits)
         int x, kind, attr, func, needle;
     } want[] = {
         {1000, 2, 0, 0, 0},  {2000, 1, 0, 0, 0},  {9000, 1, 0, 0, 0},  {17000, 2, 25, 0, 0},
-        {18000, 1, 0, 8, 1}, {18500, 1, 0, 0, 0}, {19000, 1, 0, 0, 0},
+        {18000, 1, 0, 0, 0}, {18000, 1, 0, 8, 1}, {18500, 1, 0, 0, 0}, {19000, 1, 0, 0, 0},
     };
     ASSERT_EQ(s.size(), std::size(want));
     for (size_t i = 0; i < s.size(); ++i) {

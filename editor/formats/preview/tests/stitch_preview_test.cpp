@@ -97,18 +97,19 @@ int CountColour(const QImage& image, QRgb colour)
 
 const QRgb kGrey = qRgb(192, 192, 192);
 
-TEST(StitchPreview, RunsOnPastTheEndCodeAndSkipsEmptyRecords)
+TEST(StitchPreview, DrawsJumpsAndSkipsEmptyRecords)
 {
-    // Up 10, end code, up 10, empty, jump right 9, a stray byte.
-    std::vector<BYTE> file = DstFile({{0xA0, 0x00, 0x03}, {0x00, 0x00, 0xF3}, {0xA0, 0x00, 0x03}, {0, 0, 0},
-                                      {0x04, 0x00, 0x83}});
+    // DSZ: up 10, an empty code, up 10, jump right 9, the end code, a stray byte.
+    std::vector<BYTE> file = DstFile({{0x0A, 0x00, 0x80}, {0x00, 0x00, 0x82}, {0x0A, 0x00, 0x80}, {0x00, 0x09, 0x81},
+                                      {0x00, 0x00, 0x90}});
     file.push_back(0x55);
     CStitchPreview preview;
-    preview.Decode(STITCH_FILE_DST, file.data(), file.size());
+    preview.Decode(STITCH_FILE_DSZ, file.data(), file.size());
     ASSERT_EQ(preview.RecordCount(), 5);
+    EXPECT_EQ(preview.Points()[1].kind, STITCH_KIND_EMPTY);
     EXPECT_EQ(preview.Points()[2].y, 20);
-    EXPECT_EQ(preview.Points()[4].x, 9);
-    EXPECT_EQ(preview.Points()[4].kind, STITCH_KIND_JUMP);
+    EXPECT_EQ(preview.Points()[3].x, 9);
+    EXPECT_EQ(preview.Points()[3].kind, STITCH_KIND_JUMP);
     const STITCH_EXTENT e = preview.Extent();
     EXPECT_EQ(e.minX, 0);
     EXPECT_EQ(e.maxX, 9);
@@ -118,6 +119,36 @@ TEST(StitchPreview, RunsOnPastTheEndCodeAndSkipsEmptyRecords)
     ASSERT_TRUE(preview.Render(60, 60, kGrey, image));
     EXPECT_EQ(preview.ColorChanges(), 0);
     EXPECT_GT(CountColour(image, g_StitchPreviewPens[0]), 0);
+}
+
+// What a writer leaves behind the end record is not the design: the preview stops where opening
+// stops, so records there that read as colour changes and moves add no colour and no line.
+TEST(StitchPreview, StopsAtTheEndRecordAsOpeningDoes)
+{
+    struct Case {
+        StitchFileType type;
+        std::vector<BYTE> up, change, end, after;
+    } cases[] = {
+        {STITCH_FILE_DST, {0xA0, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x00, 0x00, 0xF3}, {0x00, 0x00, 0xC3}},
+        {STITCH_FILE_DSB, {0x80, 0x0A, 0x00}, {0x88, 0x00, 0x00}, {0xF8, 0x00, 0x00}, {0x89, 0x0A, 0x05}},
+        {STITCH_FILE_DSZ, {0x0A, 0x00, 0x80}, {0x00, 0x00, 0x86}, {0x00, 0x00, 0x90}, {0x0A, 0x05, 0x89}},
+        // Other writers' DSZ end codes: the sign bits or bit 0 beside 0x90.
+        {STITCH_FILE_DSZ, {0x0A, 0x00, 0x80}, {0x00, 0x00, 0x86}, {0x00, 0x00, 0xD1}, {0x0A, 0x05, 0x89}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " end " << std::hex << (int)c.end[2]);
+        std::vector<std::vector<BYTE>> records = {c.up, c.up, c.change, c.up, c.up, c.end};
+        std::vector<BYTE> file = DstFile(records);
+        for (int i = 0; i < 8; ++i) file.insert(file.end(), c.after.begin(), c.after.end());
+        CStitchPreview preview;
+        preview.Decode(c.type, file.data(), file.size());
+        EXPECT_EQ(preview.RecordCount(), 6);
+        EXPECT_EQ(preview.Extent().maxX, 0);
+        EXPECT_EQ(preview.Extent().maxY, 40);
+        QImage image;
+        ASSERT_TRUE(preview.Render(60, 60, kGrey, image));
+        EXPECT_EQ(preview.ColorChanges(), 1);
+    }
 }
 
 TEST(StitchPreview, OneColourChangeDrawsGreenThenBlue)
