@@ -1409,9 +1409,8 @@ void CMainFrame::AutoBackup()
     const QString stem = folder + QStringLiteral("20") + now.toString(QStringLiteral("yyMMdd"));
     // Two designs of one title each keep a file of their own.
     std::set<QString> used;
+    // Every open design, changed or not; an empty one writes nothing.
     for (CNrvEmbDoc* doc : tmpl->GetDocuments()) {
-        // A design without changes has nothing a backup would keep.
-        if (!doc->IsModified()) continue;
         const QString title = Q(doc->GetTitle());
         QString path = stem + title + QStringLiteral(".nvd");
         for (int n = 2; used.count(path); ++n) path = stem + title + QStringLiteral(" (%1).nvd").arg(n);

@@ -213,6 +213,13 @@ void CNrvPComplex::PrependPlainFirstStitch()
     list.AddHead(plain);
 }
 
+// Only the sequin fill drops sequins: new stitches of any other type leave the object without the
+// flag, so its links switch no sequin device on for it.
+void CNrvPComplex::ClearSequinsOfOtherTypes()
+{
+    if (m_FillType.m_nStitchType != FILL_SEQUIN) m_Effect.m_bHasSequins = 0;
+}
+
 void CNrvPComplex::GenerateStitches()
 {
     CNrvStitch old;
@@ -264,6 +271,7 @@ void CNrvPComplex::GenerateStitches()
         m_Stitch.CopyFrom(old);
         return;
     }
+    ClearSequinsOfOtherTypes();
     m_Stitch.SetColorIndex(m_nColorIndex);
     m_Stitch.SetSelected(m_bSelected);
     if (HasEmbeddedObjects()) RemapEmbedMarkers(old.m_listStitch, 1);
@@ -300,6 +308,8 @@ void CNrvPComplex::GenerateStitchesForCommand()
     if (m_Stitch.m_listStitch.IsEmpty()) {
         m_Stitch.Reset();
         m_Stitch.CopyFrom(old);
+    } else {
+        ClearSequinsOfOtherTypes();
     }
     m_Stitch.SetColorIndex(m_nColorIndex);
     m_Stitch.SetSelected(m_bSelected);

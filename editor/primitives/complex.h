@@ -139,6 +139,7 @@ protected:
     void MakeSequinTour(CList<CTPoint, CTPoint>& tour);
     // A first stitch with a sequin code gets a plain copy in front of it.
     void PrependPlainFirstStitch();
+    void ClearSequinsOfOtherTypes();
     // After an edit: stitches, links, bounds.
     void Rebuild();
     int IsHeld() const;

@@ -215,7 +215,7 @@ TEST_F(Document, NewDesignReadsAllSixParameterFilesANativeOpenTheFirstThree)
     EXPECT_DOUBLE_EQ(native->GetStyle()->m_DefConnectType.m_LinkAfter.m_dRunLength, 3.0);  // the file's own
 }
 
-TEST_F(Document, BackupWritesOneFilePerChangedDesignAndKeepsItWhenEmptied)
+TEST_F(Document, BackupWritesOneFilePerOpenDesignAndKeepsItWhenEmptied)
 {
     StartApp();
     CMainFrame::SetClock([] { return QDateTime(QDate(2026, 12, 13), QTime(10, 0)); });
@@ -231,17 +231,16 @@ TEST_F(Document, BackupWritesOneFilePerChangedDesignAndKeepsItWhenEmptied)
     ASSERT_EQ(tmpl->GetDocuments().size(), 3u);
     EXPECT_EQ(tmpl->GetDocuments()[1]->GetTitle(), CString(L"rose"));
 
-    // Backups are the user's, in the state folder; a design without changes gets none.
+    // Backups are the user's, in the state folder, one for every open design with objects, changed
+    // or not: neither rose has changed since it was opened.
     const QString backup = m_folder + QStringLiteral("user/state/NorvaneDraw/backup/");
-    theApp.GetMainFrame()->OnTimer(CMainFrame::ID_TIMER_BACKUP);
-    EXPECT_TRUE(QDir(backup).entryList(QDir::Files).isEmpty());
-    EXPECT_FALSE(QDir(m_folder + QStringLiteral("backup")).exists());
-    for (CNrvEmbDoc* doc : tmpl->GetDocuments()) doc->SetModifiedFlag(TRUE);
-
+    for (CNrvEmbDoc* doc : tmpl->GetDocuments()) ASSERT_FALSE(doc->IsModified());
     theApp.GetMainFrame()->OnTimer(CMainFrame::ID_TIMER_BACKUP);  // makes the missing folder
     QStringList files = QDir(backup).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(files, (QStringList{QStringLiteral("20261213rose (2).nvd"), QStringLiteral("20261213rose.nvd")}));
     EXPECT_FALSE(QFile::exists(backup + QStringLiteral("20261213Design1.nvd")));
+    EXPECT_FALSE(QDir(m_folder + QStringLiteral("backup")).exists());
+    for (CNrvEmbDoc* doc : tmpl->GetDocuments()) EXPECT_FALSE(doc->IsModified());
     // The backup is the design as it stands, view state included, which the window set when it opened.
     ASSERT_TRUE(g_SaveDesignFile(tmpl->GetDocuments()[1]->GetStyle(), C(Path("one/now.nvd"))));
     EXPECT_EQ(FirstDifference(ReadAll(backup + QStringLiteral("20261213rose.nvd")), ReadAll(Path("one/now.nvd"))), -1);

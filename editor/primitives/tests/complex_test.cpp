@@ -453,6 +453,36 @@ TEST_F(Complex, SequinRunPushesTheTourEndsOutOnlyWithMoreThanTwoPoints)
     EXPECT_EQ(lib.runPath[1].x, O + 4000);
 }
 
+TEST_F(Complex, AnotherStitchTypeTakesTheSequinsAway)
+{
+    CNrvPComplex* c = Add({Box(O, O, O + 3000, O + 2000)});
+    lib.cells = {CPoint(0, 0), CPoint(20, 0), CPoint(40, 0)};
+    auto hasSequins = [&] {
+        CStitchEffect e;
+        c->GetEffect(e);
+        return e.m_bHasSequins;
+    };
+    for (const bool forCommand : {false, true}) {
+        SCOPED_TRACE(forCommand);
+        auto generate = [&] { forCommand ? c->GenerateStitchesForCommand() : c->GenerateStitches(); };
+        SetFill(c, FILL_SEQUIN);
+        lib.fillResult = 1;
+        generate();
+        ASSERT_EQ(hasSequins(), 1);
+        // A generation that fails keeps the sequins and says so.
+        SetFill(c, FILL_SAWTOOTH);
+        lib.fillResult = 0;
+        generate();
+        EXPECT_EQ(hasSequins(), 1);
+        EXPECT_EQ(Stitches(*c).back().nAttrCode, 30);
+        // The zigzag's own stitches drop none.
+        lib.fillResult = 1;
+        generate();
+        EXPECT_EQ(hasSequins(), 0);
+        for (const CStitchPos& s : Stitches(*c)) EXPECT_LT(s.nAttrCode, 30);
+    }
+}
+
 TEST_F(Complex, AFailedPictureKeepsTheStitchesAndGivesTheWhiteLevelBack)
 {
     CNrvPComplex* c = Add({Box(O, O, O + 3000, O + 2000)});

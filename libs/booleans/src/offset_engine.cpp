@@ -94,13 +94,13 @@ double OffsetTopTurnValue(const std::vector<dPOINT>& pts) {
 }
 
 bool OffsetSpikeCap(const dPOINT& T, double a0, double a1, const dPOINT& V1, const dPOINT& V2,
-                    const dPOINT& V3, double r, double sideSign, std::vector<dPOINT>& arc) {
+                    const dPOINT& V3, double r, bool checkSide, double sideSign, std::vector<dPOINT>& arc) {
     double W = a1 - a0;
     // Directions on both sides of angle 0 still form a spike.
     if (W > kPi) W -= 2.0 * kPi;
     else if (W <= -kPi) W += 2.0 * kPi;
     if (!(std::fabs(W) < 0.2617993877991494) || !(std::fabs(W) > kOffsetTol)) return false;
-    if (sideSign != 0.0 && !(sideSign * W > 0.0)) return false;
+    if (checkSide && !(sideSign * W > 0.0)) return false;
     const double half = W / 2.0 + (W < 0.0 ? kPi : 0.0);
 
     // Q1 and Q3: 1.5 r beyond the corner on each edge's line, moved r to the outside.
@@ -435,7 +435,7 @@ bool OffsetEngine::SpikeCapAt(int t, int before, int after, double r, std::vecto
         const RingVertex& v = m_verts[std::clamp(w.source, 0, (int)m_verts.size() - 1)];
         return dPOINT(v.x, v.y);
     };
-    return OffsetSpikeCap(dPOINT(T.x, T.y), a0, a1, src(B), src(T), src(A), r, m_dDistance, arc);
+    return OffsetSpikeCap(dPOINT(T.x, T.y), a0, a1, src(B), src(T), src(A), r, true, m_dDistance, arc);
 }
 
 bool OffsetEngine::OffsetRingOnce(double d) {

@@ -131,10 +131,10 @@ private:
 
 // Spike cap shared by rings and lines. T is the offset point of corner V2 between neighbours V1 and
 // V3; a0 and a1 are the directions toward the two neighbouring points. Fills arc (43 points) and
-// returns true when the spike reaches farther than 2r from the corner. sideSign, when nonzero, must
-// agree with the turn of the spike.
+// returns true when the spike reaches farther than 2r from the corner. With checkSide, sideSign times
+// the turn of the spike must be positive (a zero distance caps nothing).
 bool OffsetSpikeCap(const dPOINT& T, double a0, double a1, const dPOINT& V1, const dPOINT& V2,
-                    const dPOINT& V3, double r, double sideSign, std::vector<dPOINT>& arc);
+                    const dPOINT& V3, double r, bool checkSide, double sideSign, std::vector<dPOINT>& arc);
 
 // Round-half-to-even conversion back to integers, clamped to the int range.
 int OffsetRoundToInt(double v);

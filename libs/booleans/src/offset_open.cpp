@@ -222,7 +222,7 @@ bool OffsetEngine::OffsetPolylineOnce(double d) {
         kept.push_back(C);
         const double a0 = g_GetAngleOfPointD(C.x, C.y, P.x, P.y);
         const double a1 = g_GetAngleOfPointD(C.x, C.y, N.x, N.y);
-        if (OffsetSpikeCap(T, a0, a1, P, C, N, r, 0.0, arc)) {
+        if (OffsetSpikeCap(T, a0, a1, P, C, N, r, false, 0.0, arc)) {
             for (const dPOINT& q : arc) m_line.emplace_back(q.x, q.y, 1, 0);
         } else {
             m_line.push_back(T);

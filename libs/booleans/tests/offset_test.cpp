@@ -241,6 +241,41 @@ TEST(OffsetRings, SharpCornerGetsRoundCapOutwardOnly) {
     }
 }
 
+TEST(OffsetRings, ZeroDistanceHandsBackTheLoadedRingWithItsNodeKinds) {
+    // A 10-degree spike: no step moves a vertex, so no corner is capped and every copy is the ring
+    // as loaded, its straight-line tip and its smooth node included.
+    const double half = 5.0 * M_PI / 180.0;
+    const std::vector<dPOINT> in = {{0, 0, TPOINT_CORNER},
+                                    {-1000 * std::cos(half), -1000 * std::sin(half), TPOINT_SMOOTH},
+                                    {-1200, 0, TPOINT_CORNER},
+                                    {-1000 * std::cos(half), 1000 * std::sin(half), TPOINT_CORNER},
+                                    {0, 0, TPOINT_CORNER}};
+    for (const bool reversed : {false, true}) {
+        std::vector<dPOINT> ring = in;
+        if (reversed) std::reverse(ring.begin(), ring.end());
+        OffsetEngine e;
+        OffsetSettings settings;
+        settings.nRings = 2;
+        settings.dDistance = 0.0;
+        OffsetOutlines out;
+        e.Offset(ring, out, settings, true);
+        ASSERT_EQ(out.size(), 2u) << reversed;
+        for (const OffsetOutline& o : out) {
+            ASSERT_EQ(o.pts.size(), in.size()) << reversed;
+            int smooth = 0;
+            for (const dPOINT& p : o.pts) {
+                const auto source = std::find_if(in.begin(), in.end(), [&](const dPOINT& q) {
+                    return std::fabs(q.x - p.x) < 1e-9 && std::fabs(q.y - p.y) < 1e-9;
+                });
+                ASSERT_NE(source, in.end()) << p.x << "," << p.y;
+                EXPECT_EQ(p.nType, source->nType) << p.x << "," << p.y << " " << reversed;
+                smooth += p.nType == TPOINT_SMOOTH;
+            }
+            EXPECT_EQ(smooth, 1) << reversed;
+        }
+    }
+}
+
 TEST(OffsetRings, InwardOffsetOfRandomConvexRingsStaysInside) {
     std::mt19937 rng(20261214);
     std::uniform_real_distribution<double> angle(0.0, 2.0 * M_PI), radius(15000.0, 25000.0);

@@ -1,7 +1,9 @@
 #include "tatami_fill.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "common/kernelguard.h"
@@ -18,6 +20,8 @@ namespace plorwin {
 namespace {
 
 constexpr double kEps = 1e-6;
+
+std::atomic<TATAMI_SEED_SOURCE> s_seedSource{nullptr};
 
 struct OWNED_LINES : LINKLIST {
     ~OWNED_LINES() { RemoveAllLines(); }
@@ -331,7 +335,7 @@ LINKNODE* PlaceRandomStretch(const tagSunkenPoint& A, const tagSunkenPoint& B, L
 }
 
 void PlaceRandomStitches(Placement& pl, LINKLIST& points, LINKLIST& lines) {
-    g_KernelSrand(1);
+    g_KernelSrand(g_TatamiSeed());
     double c = pl.r * pl.L, d = pl.L - c;
     if (pl.Lmin > d) {
         c = pl.L - pl.Lmin;
@@ -402,6 +406,13 @@ void PlaceByStyle(BYTE style, Placement& pl, LINKLIST& points, LINKLIST& lines) 
 }
 
 }  // namespace
+
+void g_SetTatamiSeedSource(TATAMI_SEED_SOURCE source) { s_seedSource.store(source); }
+
+unsigned int g_TatamiSeed() {
+    const TATAMI_SEED_SOURCE source = s_seedSource.load();
+    return source ? source() : static_cast<unsigned int>(std::time(nullptr));
+}
 
 bool g_IsRowLine(const FILL_LINE& l) { return IsRow(l); }
 double g_FirstGridPosition(double M, double S, double L) { return FirstGridPosition(M, S, L); }

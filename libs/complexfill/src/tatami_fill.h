@@ -24,6 +24,13 @@ void g_BuildRowLines(LINKLIST& groups, double travelDistance, const LINE_END& en
 void g_PlaceRowStitches(LINKLIST& direction, LINKLIST& outer, TATAMI_PATTERN& tatami, const POINT_TRIPLE& box,
                         BYTE endMark, LINKLIST& points, LINKLIST& lines);
 
+// Where the random-length style takes its seed. Unset (nullptr), the clock: every generation draws
+// new lengths. Tests set a fixed source so that a fill repeats.
+using TATAMI_SEED_SOURCE = unsigned int (*)();
+void g_SetTatamiSeedSource(TATAMI_SEED_SOURCE source);
+// The seed of the next random-length placement.
+unsigned int g_TatamiSeed();
+
 // The fill starts where the user put its start: the first row is sewn from its end nearest the
 // start point (from the end its lead-in reaches, when it has one), and the travels are laid
 // again from the first group's new exit.

@@ -132,7 +132,8 @@ void g_PlaceGridFrom(double R, bool inclusive, const ROW_FRAME& f, const FILL_LI
 void g_MarkTravelEnds(LINKLIST& lines, BYTE endMark);
 // X equals an end or lies strictly between the ends on the row's line (within 1e-6).
 bool g_IsPointOnRow(const tagSunkenPoint& X, const tagSunkenPoint& P, const tagSunkenPoint& Q);
-// Random-length points along every row and on to the next line's start (reseeded with 1).
+// Random-length points along every row and on to the next line's start (reseeded from
+// g_TatamiSeed, the clock unless a test fixed it).
 void g_PlaceRandomRowStitches(TATAMI_PLACEMENT& pl, LINKLIST& points, LINKLIST& lines);
 
 // The ends of every odd row before another row pulled back by d where they lie closer than d

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "fixed_tatami_seed.h"
 #include "plorwin/complexfill.h"
 
 namespace {
@@ -63,6 +64,7 @@ CComplexline* Line(const Poly& p, BYTE hole) {
 }  // namespace
 
 TEST(ComplexRandom, TatamiStaysInsideStarsAndRings) {
+    const plorwin_test::FixedTatamiSeed seed;  // a failing shape fails again
     std::mt19937 rng(20261214);
     std::uniform_int_distribution<int> pick(0, 1 << 30);
     for (int shape = 0; shape < 1000; ++shape) {
@@ -201,6 +203,7 @@ private:
 }  // namespace
 
 TEST(ComplexRandom, RowFillsStayInsideAndRepeat) {
+    const plorwin_test::FixedTatamiSeed seed;
     PatternFolder folder;
     std::mt19937 rng(20261215);
     std::uniform_int_distribution<int> pick(0, 1 << 30);

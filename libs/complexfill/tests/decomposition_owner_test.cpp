@@ -22,6 +22,7 @@
 #include "complex_entry.h"
 #include "complex_region.h"
 #include "fendral/libraryfiles.h"
+#include "fixed_tatami_seed.h"
 #include "library_frame.h"
 #include "plorwin/complexfill.h"
 #include "region_fixture.h"
@@ -420,6 +421,7 @@ TEST(DecompositionOwner, FailedFillsLoseNothing) {
         {"simple towel", 14, 0, -1, false},
     };
     LibraryFolder folder;
+    const plorwin_test::FixedTatamiSeed seed;  // every run of a fill draws the same lengths
     // Only the records fail, not the chunks the record pools take (over-aligned): a pool gives
     // its chunks back once no record is left, so a point or node lost in a failed run shows as
     // the pool's chunks still taken. The sanitizer build has no pools and counts every record.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "kernel_lists.h"
@@ -97,6 +98,48 @@ TEST(TatamiPlacement, OffsetStyleShiftsRowsByTheCoefficients) {
 
 TEST(TatamiPlacement, RandomStyleWithoutRandomIsTheOffsetStyle) {
     EXPECT_EQ(Place(Tatami(0, 3)), Place(Tatami(0, 0)));
+}
+
+namespace {
+unsigned int s_countedSeed = 0;
+unsigned int CountingSeed() { return ++s_countedSeed; }
+std::time_t s_fixedSeed = 0;
+unsigned int FixedSeed() { return (unsigned int)s_fixedSeed; }
+}  // namespace
+
+TEST(TatamiPlacement, RandomStyleDrawsNewLengthsFromTheClock) {
+    for (BYTE mode : {0, 1, 2}) {  // 2: the one-way rows
+        TATAMI_PATTERN t = Tatami(mode, 3);
+        t.dTatamiRandom = 0.5;  // steps of 15 to 30
+
+        // Each generation draws from a seed of its own, so the lengths change.
+        g_SetTatamiSeedSource(CountingSeed);
+        const Rows first = Place(t);
+        EXPECT_NE(first, Place(t)) << (int)mode;
+        EXPECT_GT(first[0].size(), 4u) << (int)mode;
+        // A fixed seed repeats them.
+        s_fixedSeed = 12345;
+        g_SetTatamiSeedSource(FixedSeed);
+        EXPECT_EQ(Place(t), Place(t)) << (int)mode;
+
+        // Left alone, the seed is the time of the generation (retried when a second turns over).
+        g_SetTatamiSeedSource(nullptr);
+        bool compared = false;
+        for (int tries = 0; tries < 5 && !compared; ++tries) {
+            const std::time_t before = std::time(nullptr);
+            const unsigned int seed = g_TatamiSeed();
+            const Rows byClock = Place(t);
+            if (std::time(nullptr) != before) continue;
+            EXPECT_EQ(seed, (unsigned int)before);
+            s_fixedSeed = before;
+            g_SetTatamiSeedSource(FixedSeed);
+            EXPECT_EQ(byClock, Place(t)) << (int)mode;
+            g_SetTatamiSeedSource(nullptr);
+            compared = true;
+        }
+        EXPECT_TRUE(compared);
+    }
+    g_SetTatamiSeedSource(nullptr);
 }
 
 TEST(TatamiPlacement, AngleStyleRowTable) {

@@ -1,0 +1,170 @@
+// A complex fill that was a sequin fill and is given another stitch type in the property pane sews
+// that type only: the machine file switches no sequin device on and drops no sequin.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <cmath>
+#include <functional>
+
+#include "app/tests/started_frame.h"
+#include "dialogs/sheet/fill_page.h"
+#include "formats/sequin_signals.h"
+#include "globals/dialog_seam.h"
+#include "model/nrvstyle.h"
+#include "panes/property_dialog_bar.h"
+#include "primitives/complex.h"
+#include "primitives/nrv_link.h"
+#include "view/nrvembview.h"
+
+namespace {
+
+using frametest::C;
+using frametest::ProcessEventsFor;
+
+constexpr double kPi = 3.141592653589793;
+
+// The records of a DST file after its header: sequin device switches (control bits 01) and the
+// sequins dropped while the device is on (jump records there).
+struct DstSequins {
+    int records = 0, switches = 0, drops = 0;
+    bool ended = false;
+};
+
+DstSequins ReadSequins(const QByteArray& dst)
+{
+    DstSequins r;
+    bool on = false;
+    for (int i = 512; i + 2 < dst.size(); i += 3) {
+        const unsigned char b2 = (unsigned char)dst[i + 2];
+        if ((r.ended = b2 == 0xF3)) break;
+        ++r.records;
+        if ((b2 & 0xC0) == 0x40) {
+            ++r.switches;
+            on = !on;
+        } else if ((b2 & 0xC0) == 0x80 && on) {
+            ++r.drops;
+        }
+    }
+    return r;
+}
+
+class SequinFillChange : public frametest::StartedFrame {
+protected:
+    QAction* MenuItem(UINT id)
+    {
+        QAction* found = nullptr;
+        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            emit menu->aboutToShow();
+            for (QAction* a : menu->actions()) {
+                if (found) break;
+                if (a->menu()) walk(a->menu());
+                else if (a->data().toUInt() == id && a->isVisible()) found = a;
+            }
+            emit menu->aboutToHide();
+        };
+        for (QAction* top : F()->menuBar()->actions())
+            if (!found && top->menu()) walk(top->menu());
+        return found;
+    }
+    void Choose(UINT id)
+    {
+        QAction* a = MenuItem(id);
+        ASSERT_NE(a, nullptr) << id;
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+        ProcessEventsFor(20);
+    }
+    // The pane's stitch type box stepped with the arrow keys to the type, then Apply.
+    void ApplyType(int type)
+    {
+        view->UpdatePropertyBar(-1);
+        CPropertyStitchFillDlg* page = F()->m_wndPropertyBar->FillPage();
+        auto* combo = page->findChild<QComboBox*>(QStringLiteral("3020"));
+        ASSERT_NE(combo, nullptr);
+        combo->setFocus();
+        auto shown = [&] { return page->PanelOfType(type)->isVisibleTo(page); };
+        for (int i = 0; i < combo->count() && !shown(); ++i) QTest::keyClick(combo, Qt::Key_Up);
+        for (int i = 0; i < combo->count() && !shown(); ++i) QTest::keyClick(combo, Qt::Key_Down);
+        ASSERT_TRUE(shown()) << type;
+        F()->m_wndPropertyBar->Button(CPropertyDialogBar::ID_APPLY)->click();
+        ProcessEventsFor(20);
+        CStitchFillType now;
+        fill->GetFillType(now);
+        ASSERT_EQ(now.m_nStitchType, type);
+        ASSERT_GT(fill->GetStitchCount(), 0);
+    }
+    // Other > Save as DST.
+    QByteArray SaveDst(const QString& name)
+    {
+        const QString path = m_dir.filePath(name);
+        g_DialogSeam().m_fileAnswers.push_back({TRUE, C(path), 1});
+        Choose(33691);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        return f.readAll();
+    }
+
+    CNrvEmbView* view = nullptr;
+    CNrvPComplex* fill = nullptr;
+};
+
+TEST_F(SequinFillChange, ZigzagAfterSequinFillSavedAsDstHoldsNoSequin)
+{
+    ASSERT_TRUE(Start());
+    F()->show();
+    ProcessEventsFor(20);
+    Choose(57600);  // File > New
+    view = F()->GetActiveEmbView();
+    ASSERT_NE(view, nullptr);
+    CNrvStyle* s = view->GetStyle();
+
+    // Tool > Complex Fill: a pentagon of radius 109 pixels, Enter three times; selected, stitches on.
+    Choose(32864);
+    const QPoint c = view->viewport()->rect().center();
+    for (int i = 0; i < 5; ++i) {
+        const double a = -kPi / 2 + 2 * kPi * i / 5;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          c + QPoint((int)std::lround(109 * std::cos(a)), (int)std::lround(109 * std::sin(a))));
+    }
+    for (int i = 0; i < 3; ++i) QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(s->m_listObject.GetCount(), 1);
+    fill = dynamic_cast<CNrvPComplex*>(s->m_listObject.GetHead());
+    ASSERT_NE(fill, nullptr);
+    Choose(32850);
+    Choose(32982);
+    ASSERT_TRUE(fill->IsSelected());
+    if (!fill->IsGenerated()) Choose(32911);
+
+    // As a sequin fill the file drops its sequins between a switch on and a switch off.
+    ApplyType(FILL_SEQUIN);
+    const DstSequins sequins = ReadSequins(SaveDst(QStringLiteral("sequins.dst")));
+    ASSERT_TRUE(sequins.ended);
+    ASSERT_GE(sequins.switches, 2);
+    ASSERT_GT(sequins.drops, 0);
+
+    // Given Zigzag, nothing of the sequins is left: not in the object, not in its links, not in the file.
+    ApplyType(FILL_SAWTOOTH);
+    EXPECT_EQ(fill->HasSequins(), 0);
+    for (CNrvStitch* st : {fill->GetStitch(), fill->GetInLink() ? fill->GetInLink()->GetStitch() : nullptr,
+                           fill->GetOutLink() ? fill->GetOutLink()->GetStitch() : nullptr}) {
+        if (!st) continue;
+        for (POSITION p = st->m_listStitch.GetHeadPosition(); p;) {
+            const CStitchPos& q = st->m_listStitch.GetNext(p);
+            EXPECT_FALSE(g_IsSequinOnSignal(q.nFuncCode) || g_IsSequinOffSignal(q.nFuncCode)) << (int)q.nFuncCode;
+            EXPECT_FALSE(q.nAttrCode >= 30 && q.nAttrCode <= 55) << (int)q.nAttrCode;
+        }
+    }
+    const DstSequins zigzag = ReadSequins(SaveDst(QStringLiteral("zigzag.dst")));
+    ASSERT_TRUE(zigzag.ended);
+    EXPECT_GT(zigzag.records, 100);
+    EXPECT_EQ(zigzag.switches, 0);
+    EXPECT_EQ(zigzag.drops, 0);
+}
+
+}  // namespace
