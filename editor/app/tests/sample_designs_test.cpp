@@ -154,22 +154,85 @@ TEST_F(SampleDesigns, EndRecordAfterTheLastMovesAddsNoStitch)
 // Designs of three colour blocks from an independent writer, the first two ended by a trim, then
 // a colour change and the move to the next block: each opens with the counts the writer reads
 // back (its folder's README), every needle point, both trims and both colour changes.
-TEST_F(SampleDesigns, ThreeColourBlocksOfAnotherWriterOpenWhole)
+// The other writer's designs, as its README counts them: needle points, trims, colour changes and
+// extent in mm. Where the editor's reading differs, the row says why.
+struct WriterFile {
+    const char* file;
+    int stitches;
+    int trims;
+    int colourChanges;
+    double width;
+    double height;
+    // Trims found again in the design saved as DST: the same but where the row says why not.
+    int trimsSaved = -1;
+};
+
+const WriterFile kWriterFiles[] = {
+    {"long15.dst", 60, 0, 0, 131.0, 1.0},
+    {"long15.exp", 60, 0, 0, 131.0, 1.0},
+    // JEF has no trim code: the README's reader guesses one from the long jump, the editor keeps
+    // the jump a jump.
+    {"long15.jef", 60, 0, 0, 131.0, 1.0},
+    {"long15.pec", 60, 0, 0, 131.0, 1.0},
+    {"long15.pes", 60, 0, 0, 131.0, 1.0},
+    {"long15.tbf", 60, 0, 0, 131.0, 1.0},
+    {"long15.xxx", 60, 0, 0, 131.0, 1.0},
+    {"satin_start.dst", 50, 0, 0, 38.0, 12.5},
+    {"satin_start.exp", 50, 0, 0, 38.0, 12.5},
+    {"satin_start.jef", 50, 0, 0, 38.0, 12.5},
+    {"satin_start.pec", 50, 0, 0, 38.0, 12.5},
+    {"satin_start.pes", 50, 0, 0, 38.0, 12.5},
+    {"satin_start.tbf", 50, 0, 0, 38.0, 12.5},
+    {"satin_start.xxx", 50, 0, 0, 38.0, 12.5},
+    {"three_colours.dst", 60, 2, 2, 140.0, 1.0},
+    {"three_colours.exp", 60, 2, 2, 140.0, 1.0},
+    // No trim code in JEF (see above).
+    {"three_colours.jef", 60, 0, 2, 140.0, 1.0},
+    // The writer sets the trim bit on the move after the colour change, and the trim stays there:
+    // saved as DST, its jumps follow the change, where the editor reads them as the move to the
+    // next colour (the machine cuts at the change either way).
+    {"three_colours.pec", 60, 2, 2, 140.0, 1.0, 0},
+    {"three_colours.pes", 60, 2, 2, 140.0, 1.0, 0},
+    // TBF marks a colour by its needle, not by a colour-change record: the README's reader counts
+    // no change, the editor one at each new needle.
+    {"three_colours.tbf", 60, 2, 2, 140.0, 1.0},
+    {"three_colours.xxx", 60, 2, 2, 140.0, 1.0},
+};
+
+// Each design of the independent writer opens with no message, with every needle point, trim and
+// colour change the writer's own reader finds, at the same extent; saved as DST and opened again
+// it sews the same needle points with the same trims and colour changes.
+TEST_F(SampleDesigns, EveryFileOfAnotherWriterOpensWithItsCounts)
 {
     const QDir folder(QStringLiteral(NRV_SAMPLE_DESIGNS "/../other-writer"));
     if (!folder.exists()) GTEST_SKIP() << "the other writer's designs are missing";
-    for (const char* name : {"three_colours.pes", "three_colours.pec", "three_colours.xxx"}) {
-        SCOPED_TRACE(name);
+    for (const WriterFile& row : kWriterFiles) {
+        SCOPED_TRACE(row.file);
         g_DialogSeam().m_shownTexts.clear();
         CNrvEmbDoc doc;
-        ASSERT_TRUE(doc.OnOpenDocument(C(folder.filePath(QString::fromUtf8(name)))));
+        ASSERT_TRUE(doc.OnOpenDocument(C(folder.filePath(QString::fromUtf8(row.file)))));
         EXPECT_TRUE(g_DialogSeam().m_shownTexts.empty());
         const Opened o = Measure(doc.GetStyle());
-        EXPECT_EQ((int)o.sewn.size(), 60);
-        EXPECT_EQ(o.colourChanges, 2);
-        EXPECT_EQ(o.trims, 2);
-        EXPECT_NEAR(o.width / 10.0, 140.0, 0.05);
-        EXPECT_NEAR(o.height / 10.0, 1.0, 0.05);
+        EXPECT_EQ((int)o.sewn.size(), row.stitches);
+        EXPECT_EQ(o.trims, row.trims);
+        EXPECT_EQ(o.colourChanges, row.colourChanges);
+        EXPECT_NEAR(o.width / 10.0, row.width, 0.05);
+        EXPECT_NEAR(o.height / 10.0, row.height, 0.05);
+
+        const QString saved = m_dir.filePath(QStringLiteral("saved.dst"));
+        ASSERT_TRUE(doc.OnSaveDocument(C(saved)));
+        CNrvEmbDoc back;
+        ASSERT_TRUE(back.OnOpenDocument(C(saved)));
+        const Opened b = Measure(back.GetStyle());
+        ASSERT_EQ(b.sewn.size(), o.sewn.size());
+        EXPECT_EQ(b.trims, row.trimsSaved < 0 ? o.trims : row.trimsSaved);
+        EXPECT_EQ(b.colourChanges, o.colourChanges);
+        int moved = 0;
+        for (size_t i = 0; i < o.sewn.size(); ++i)
+            if (b.sewn[i].x - b.sewn[0].x != o.sewn[i].x - o.sewn[0].x ||
+                b.sewn[i].y - b.sewn[0].y != o.sewn[i].y - o.sewn[0].y)
+                ++moved;
+        EXPECT_EQ(moved, 0);
     }
 }
 
