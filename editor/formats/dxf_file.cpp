@@ -35,8 +35,10 @@ constexpr double kOrigin = 6000000.0;
 // Splines of a higher degree than any drawing program writes would cost degree squared per sample.
 constexpr int kMaxSplineDegree = 11;
 
-// The longest ellipse run drawn as written: ten thousand turns of whole degrees.
-constexpr double kMaxEllipseRun = 360.0 * 10000;
+// The longest ellipse run drawn as written: a hundred turns of whole degrees. The import refits
+// the run's points onto the outline at a cost that grows faster than their count: a hundred turns
+// open in a tenth of a second, ten thousand took minutes.
+constexpr double kMaxEllipseRun = 360.0 * 100;
 
 // Points in the run of whole degrees s to e (open ellipse): s to 359 and on from 0 when e passes a
 // turn or lies before s.

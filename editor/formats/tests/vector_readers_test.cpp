@@ -229,6 +229,10 @@ TEST(DxfReader, EllipsesRunOverWholeDegreesOfTheirParameter)
         {"to 12.6 radians", "0", "12.6", 0, 721, 0, 360},
         {"4 pi to 6 pi", "12.566370614359", "18.849555921539", 0, 720, 0, 719},
         {"to 100 radians", "0", "100", 0, 5729, 0, 5368},
+        // Up to a hundred turns are drawn; a longer run is taken within one turn.
+        {"a degree short of 100 turns", "0", "628.3098040716986", 0, 35999, 0, 35638},
+        {"a degree past 100 turns", "0", "628.3447106567385", 0, 1, 0, 0},
+        {"-50,000 to 50,000 radians", "-50000", "50000", 0, 177, 91, 267},
         // A billion radians would be millions of turns: taken within one, 33 degrees.
         {"beyond any drawing", "0", "1e9", 0, 33, 0, 32},
     };
@@ -309,6 +313,23 @@ TEST(DxfReader, ValuesBeyondTheDesignOrNotFiniteRefuseTheFile)
         CDxfAdapter b;
         b.addEllipse(DL_EllipseData(0, 0, 0, 1, 0, 0, HUGE_VAL, 0, 1));
         EXPECT_EQ(b.m_bBad, 1);
+    }
+    // Ellipse parameters finite in radians but not in degrees give no points, and the drawing
+    // opens nothing.
+    {
+        const std::string t = Dxf({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "2"}, {21, "0"}, {40, "0.5"},
+                                   {41, "1e307"}, {42, "1e307"}});
+        CDxfAdapter a;
+        ASSERT_EQ(a.ReadBytes(t.data(), t.size()), 1);
+        auto* e = static_cast<CDxfEllipse*>(a.m_listEntity.GetHead());
+        ASSERT_EQ(e->m_dStart, 1e307);
+        CList<CTPoint, CTPoint> pts;
+        pts.AddTail(CTPoint(1, 1));
+        EXPECT_EQ(e->GetPoints(pts), 0);
+        EXPECT_TRUE(pts.IsEmpty());
+        std::vector<DXF_OUTLINE> out;
+        EXPECT_EQ(g_MakeDxfOutlines(a, 0, out), 0);
+        EXPECT_TRUE(out.empty());
     }
     // Entities we do not take contribute nothing.
     const std::string text = Dxf({{0, "TEXT"}, {10, "0"}, {20, "0"}, {1, "abc"}, {0, "INSERT"}, {2, "b"}});

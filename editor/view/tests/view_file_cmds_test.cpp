@@ -284,6 +284,73 @@ TEST_F(OutputRoute, LibraryImportReadsTheJumpAndTrimBits)
     EXPECT_EQ(colours, (std::vector<unsigned long>{RGB(14, 31, 124), RGB(237, 23, 31)}));
 }
 
+// A library of two blocks, the first ended by a trim right before its colour change: three jumps
+// that cancel out, or one move with the trim bit (0xA0). Dropped into the design, the first
+// block's last stitch keeps the trim before the change, as a machine file opens, and the second
+// block takes the next colour.
+TEST_F(OutputRoute, ADroppedTrimBeforeAColourChangeStaysBeforeIt)
+{
+    const std::pair<const char*, std::vector<int>> trims[] = {
+        {"three jumps", {0x90, 0x0A, 0x00, 0x90, 0x0A, 0x00, 0x9F, 0xEC, 0x00}},
+        {"trim bit", {0xA0, 0x0A, 0x00}},
+    };
+    for (const auto& [name, trim] : trims) {
+        QByteArray section(532, ' ');
+        section[48] = 1;
+        section[49] = 1;
+        section[50] = 5;
+        section.replace(528, 4, QByteArray("\x90\x00\x90\x00", 4));  // the move to the start
+        std::vector<int> stitches = {0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x00};
+        stitches.insert(stitches.end(), trim.begin(), trim.end());
+        // The stitch that the colour change takes the place of, then the second block.
+        for (int b : {0x05, 0x00, 0xFE, 0xB0, 0x00, 0x05, 0x00, 0x05, 0x00, 0x05, 0x00, 0xFF, 0x00})
+            stitches.push_back(b);
+        for (int b : stitches) section.append((char)b);
+        QByteArray file("#PES0001");
+        file.append("\x10\0\0\0", 4);
+        file.resize(16, '\0');
+        const QString path = Path(QStringLiteral("trim-change.SLB"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(file + section);
+        f.close();
+        const INT_PTR before = S().m_listObject.GetCount();
+        AnswerFile(path);
+        ASSERT_TRUE(Run(33509)) << name;
+        auto* drop = ToolAs<CNrvTMegerOpen>();
+        ASSERT_NE(drop, nullptr) << name;
+        {
+            Context c(view);
+            c.dp.pt = CTPoint(O, O);
+            drop->OnLButtonDown(&c.dp);
+        }
+        std::vector<CNrvPrimitive*> merged;
+        int k = 0;
+        for (POSITION p = S().m_listObject.GetHeadPosition(); p; ++k) {
+            auto* o = static_cast<CNrvPrimitive*>(S().m_listObject.GetNext(p));
+            if (k >= before) merged.push_back(o);
+        }
+        ASSERT_GE(merged.size(), 2u) << name;
+        EXPECT_NE(merged.front()->GetColorIndex(), merged.back()->GetColorIndex()) << name;
+        // The last stitch sewn before the change carries the trim.
+        std::vector<CStitchPos> all;
+        for (CNrvPrimitive* o : merged)
+            for (const CStitchPos& st : modeltest::Stitches(o)) all.push_back(st);
+        const CStitchPos* lastSewn = nullptr;
+        int changes = 0;
+        for (const CStitchPos& st : all) {
+            if (st.nFuncCode == 8) {
+                ++changes;
+                ASSERT_NE(lastSewn, nullptr) << name;
+                EXPECT_EQ(lastSewn->nAttrCode, 25) << name;
+            } else if (!changes && st.nStitchKind == 1) {
+                lastSewn = &st;
+            }
+        }
+        EXPECT_EQ(changes, 1) << name;
+    }
+}
+
 TEST_F(OutputRoute, DroppedStitchesAreCentredOnTheClickAndTheirColoursFollowTheObjects)
 {
     view->SetZoom(4, 0);
