@@ -654,10 +654,15 @@ void CNrvStyle::MergeStitches(CList<CStitchPos, CStitchPos>& stitches, int fileC
         if (s.nStitchKind == 2) {
             const size_t normal = NextNormal(all, i);
             const size_t j = normal < all.size() ? normal + 1 : normal;
-            if ((long long)(j - i) < m_nMachJumpTrim) {
-                B.insert(B.end(), all.begin() + (long)i, all.begin() + (long)j);
-                i = j;
+            const bool change = normal < all.size() && all[normal].nFuncCode == 8;
+            if ((long long)(j - i) < m_nMachJumpTrim && !HoldsTrimCode(all, i, normal)) {
+                // A colour change after the moves still changes the colour.
+                const size_t to = change ? normal : j;
+                B.insert(B.end(), all.begin() + (long)i, all.begin() + (long)to);
+                i = to;
             } else {
+                // A trim right before a colour change stays on the part's last stitch.
+                KeepTrimBeforeChange(all, normal, B);
                 if (!B.empty()) flush();
                 i = normal;
             }

@@ -254,23 +254,21 @@ void g_PesBlocksToStitches(const CPesBlockList& blocks, CList<CStitchPos, CStitc
     for (size_t b = 0; b < blocks.size(); ++b) {
         const PES_BLOCK& block = blocks[b];
         colours.AddTail((unsigned long)block.m_clrThread);
-        BYTE lastKind = 1;
         for (const PES_STITCH& p : block.m_listStitch) {
             // The flags read as the file import reads them: a jump or trim moves without sewing, a
             // trim ends the part; a long move without either is sewn, as in wide satin columns.
             CStitchPos s((int)std::lround(p.x * 100.0), (int)std::lround(p.y * 100.0));
             g_SetForeignMoveKind(p.m_byMove, s);
-            lastKind = s.nStitchKind;
             stitches.AddTail(s);
         }
-        // The change follows the block's last stitch, where it is: that stitch is sewn too.
+        // The change follows the block's last stitch, where it is: that stitch is sewn too. It is a
+        // record of its own, never a jump, even after a block that ends in moves.
         if (b + 1 < blocks.size() && !stitches.IsEmpty()) {
             needle = (needle + 1) % 256;
             const CStitchPos& last = stitches.GetTail();
             CStitchPos change(last.x, last.y);
             change.nFuncCode = 8;
             change.nNeedle = (BYTE)needle;
-            change.nStitchKind = lastKind;
             stitches.AddTail(change);
         }
     }

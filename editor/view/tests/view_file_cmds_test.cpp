@@ -302,8 +302,8 @@ TEST_F(OutputRoute, ADroppedTrimBeforeAColourChangeStaysBeforeIt)
         section.replace(528, 4, QByteArray("\x90\x00\x90\x00", 4));  // the move to the start
         std::vector<int> stitches = {0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x00};
         stitches.insert(stitches.end(), trim.begin(), trim.end());
-        // The stitch that the colour change takes the place of, then the second block.
-        for (int b : {0x05, 0x00, 0xFE, 0xB0, 0x00, 0x05, 0x00, 0x05, 0x00, 0x05, 0x00, 0xFF, 0x00})
+        // The colour change right after the trim, then the second block.
+        for (int b : {0xFE, 0xB0, 0x00, 0x05, 0x00, 0x05, 0x00, 0x05, 0x00, 0xFF, 0x00})
             stitches.push_back(b);
         for (int b : stitches) section.append((char)b);
         QByteArray file("#PES0001");
