@@ -132,6 +132,23 @@ const std::pair<int, UINT> kStitchCompanions[] = {
 
 QString Text(UINT id) { return Q(g_LoadCommandText((int)id)); }
 
+// Marks while a box's list is open, and until the events of its closing are handled: a pick
+// from the list is reported after the list has gone.
+class CPopupWatch : public QObject {
+public:
+    CPopupWatch(QObject* parent, std::shared_ptr<bool> open) : QObject(parent), m_open(std::move(open)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) *m_open = true;
+        if (event->type() == QEvent::Hide)
+            QTimer::singleShot(0, this, [open = m_open] { *open = false; });
+        return false;
+    }
+
+private:
+    std::shared_ptr<bool> m_open;
+};
+
 }  // namespace
 
 CMainFrame::CMainFrame()
@@ -994,7 +1011,16 @@ void CMainFrame::OnResetToolbar(int resourceId)
             if (CCommandRegistry* reg = theApp.GetCommands()) reg->TriggerCommand(32977);
             QTimer::singleShot(0, this, [busy] { *busy = false; });
         };
-        connect(combo, &QComboBox::activated, this, zoom);
+        // A pick from the list gives the keys back to the design, as Enter does; the arrow keys
+        // step through the list and leave them in the box.
+        auto fromList = std::make_shared<bool>(false);
+        connect(combo, &QComboBox::activated, this, [zoom, fromList] {
+            zoom();
+            if (*fromList) g_FrameServices().FocusActiveView();
+            *fromList = false;
+        });
+        if (QWidget* popup = combo->view() ? combo->view()->window() : nullptr)
+            popup->installEventFilter(new CPopupWatch(popup, fromList));
         // Enter also gives the keys back to the design, as Esc does, so the next key is no longer
         // typed into the box.
         connect(combo->lineEdit(), &QLineEdit::returnPressed, this, [zoom] {
@@ -1071,13 +1097,20 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         const bool back = ctrlOnly && (key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && (mods & Qt::ShiftModifier)));
         const bool next = !back && key->key() == Qt::Key_Tab && mods == Qt::ControlModifier;
         auto* widget = qobject_cast<QWidget*>(watched);
-        // Esc in the zoom box gives the keys back to the design, as in the other toolbar boxes;
-        // taken before the shortcut table, which has its own Esc. An open list closes itself.
+        // Esc in the zoom box drops what was typed and gives the keys back to the design, as in
+        // the other toolbar boxes; taken before the shortcut table, which has its own Esc. An
+        // open list closes itself.
         if (key->key() == Qt::Key_Escape && mods == Qt::NoModifier && widget) {
             QComboBox* zoom = GetZoomComboButton();
             if (zoom && (widget == zoom || zoom->isAncestorOf(widget))) {
-                if (event->type() == QEvent::ShortcutOverride) event->accept();
-                else g_FrameServices().FocusActiveView();
+                if (event->type() == QEvent::ShortcutOverride) {
+                    event->accept();
+                } else {
+                    // Typing never moves the current entry: it is the zoom shown last.
+                    if (zoom->lineEdit() && zoom->currentIndex() >= 0)
+                        zoom->lineEdit()->setText(zoom->itemText(zoom->currentIndex()));
+                    g_FrameServices().FocusActiveView();
+                }
                 return true;
             }
         }

@@ -1,5 +1,6 @@
 #include "view/simulation_wnd.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QOpenGLContext>
 #include <QPainter>
@@ -127,10 +128,11 @@ CSimulationWnd::CSimulationWnd(QWidget* parent) : QOpenGLWidget(parent)
     setFocusPolicy(Qt::NoFocus);
     // A platform without OpenGL cannot compose a GL widget into its window at all (the window
     // would crash on its first flush): such a window stays out of its host, which it still ends
-    // with, and the user is told at once.
+    // with, and the user is told at once. The offscreen platform is one of them even where it
+    // makes contexts on an X display.
     QOpenGLContext probe;
     probe.setFormat(f);
-    if (!probe.create()) {
+    if (QGuiApplication::platformName() == QLatin1String("offscreen") || !probe.create()) {
         QWidget* host = parentWidget();
         setParent(nullptr);
         if (host) connect(host, &QObject::destroyed, this, [this] { delete this; });

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -411,6 +412,34 @@ TEST_F(SaveAndClose, SaveOfASmallLetterNvdAsksAndTheDialogsStartWhereTheLastSave
     R()->GetAction(57604)->trigger();
     ASSERT_EQ(g_DialogSeam().m_fileRequests.size(), 5u);
     EXPECT_EQ(folderOfLastRequest(), Path("anna/Documents").toStdString());
+}
+
+// Save As and Save as DST remember the folder the user saved into: the next Save As opens there.
+TEST_F(SaveAndClose, TheNextSaveAsOpensInTheFolderTheLastSaveAsWentTo)
+{
+    struct Case {
+        UINT command;
+        const char* what;
+        const char* file;
+    };
+    const Case cases[] = {{57604, "Save As", "first/rose.nvd"}, {33691, "Save as DST", "second/rose.dst"}};
+    ASSERT_TRUE(QDir().mkpath(Path("start")));
+    g_strSaveFileNvdPath = C(Path("start/old.nvd"));
+    Edit(0);
+    Stitch();
+    for (const Case& c : cases) {
+        const QString file = Path(c.file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+        AnswerFile(file);
+        R()->GetAction(c.command)->trigger();
+        ASSERT_TRUE(QFileInfo::exists(file)) << c.what;
+        g_DialogSeam().m_fileAnswers.push_back({FALSE, CString(), 1});
+        R()->GetAction(57604)->trigger();
+        ASSERT_FALSE(g_DialogSeam().m_fileRequests.empty());
+        EXPECT_EQ(QDir::cleanPath(Q(g_DialogSeam().m_fileRequests.back().strFolder)).toStdString(),
+                  QFileInfo(file).absolutePath().toStdString())
+            << "the Save As after " << c.what;
+    }
 }
 
 // File > Open lists the native type first, then the machine and drawing types, then All Files, and

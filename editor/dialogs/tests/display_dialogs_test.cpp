@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QSpontaneKeyEvent>
 #include <QSlider>
 #include <QWheelEvent>
 #include <QApplication>
@@ -136,6 +137,17 @@ TEST(SimulationDlg, NoSegmentsOpensNothingAndSegmentsAreTakenOver)
     EXPECT_EQ(static_cast<CSimulationDlg*>(made.get())->SegmentCount(), 1);
 }
 
+// A wheel notch over a point of a window as the window system hands it in: to the window, which
+// gives it to the widget under the point and on to its parents while they leave it.
+void WheelFromTheWindowSystem(QWidget* top, QPoint at, int delta)
+{
+    ASSERT_NE(top->windowHandle(), nullptr);
+    QWheelEvent e(at, top->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    qApp->notify(top->windowHandle(), &e);
+}
+
 TEST(SimulationDlg, TheWheelOverTheDialogMovesTheCameraAndNoOpenGlLeavesTheDialogAlive)
 {
     EnsureApp();
@@ -144,29 +156,28 @@ TEST(SimulationDlg, TheWheelOverTheDialogMovesTheCameraAndNoOpenGlLeavesTheDialo
     {
         CSimulationDlg dlg;
         // Shown as the simulation command shows it: without a GL context the window stays out
-        // of the dialog and the dialog stays without it.
+        // of the dialog and the dialog stays without it; with one it covers the dialog.
         dlg.show();
         QApplication::processEvents();
         CSimulationWnd* wnd = dlg.GetSimulationWnd();
         ASSERT_NE(wnd, nullptr);
         EXPECT_TRUE(dlg.isVisible());
+        // The run on a display with OpenGL must take the window's own route.
+        if (qEnvironmentVariableIsSet("NRV_TEST_EXPECT_GL")) ASSERT_FALSE(wnd->IsFailed()) << "no GL context";
+        const QPoint at(dlg.width() / 2, dlg.height() / 2);
         if (wnd->IsFailed()) {
             EXPECT_FALSE(wnd->isVisible());
             EXPECT_EQ(g_DialogSeam().m_shownTexts.size(), 1u);
+        } else {
+            EXPECT_TRUE(g_DialogSeam().m_shownTexts.empty());
+            EXPECT_EQ(dlg.childAt(at), wnd);
         }
         // A notch back moves the camera one step away from the design, a notch forward towards it.
         const float z = wnd->GetCamera().position.z;
-        QWidget* target = wnd->IsFailed() ? static_cast<QWidget*>(&dlg) : wnd;
-        const QPointF at(10, 10);
-        auto wheel = [&](int delta) {
-            QWheelEvent e(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-            QApplication::sendEvent(target, &e);
-        };
-        wheel(-120);
-        wheel(-120);
+        WheelFromTheWindowSystem(&dlg, at, -120);
+        WheelFromTheWindowSystem(&dlg, at, -120);
         EXPECT_FLOAT_EQ(wnd->GetCamera().position.z, z + 2.0f);
-        wheel(120);
+        WheelFromTheWindowSystem(&dlg, at, 120);
         EXPECT_FLOAT_EQ(wnd->GetCamera().position.z, z + 1.0f);
         dlg.close();
     }

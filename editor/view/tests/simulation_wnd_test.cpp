@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -184,8 +185,10 @@ TEST_F(SimulationWndTest, RibbonsAreTwoCounterClockwiseTrianglesPerStitchAndNone
 TEST_F(SimulationWndTest, WithoutOpenGlTheUserIsToldAndSegmentsAreStillFreed)
 {
     {
+        // The offscreen platform cannot put a GL widget into a window even where it makes contexts.
         QOpenGLContext probe;
-        if (probe.create()) GTEST_SKIP() << "this platform can make a GL context";
+        if (QGuiApplication::platformName() != QLatin1String("offscreen") && probe.create())
+            GTEST_SKIP() << "this platform can make a GL context";
     }
     SimHost host;
     host.show();

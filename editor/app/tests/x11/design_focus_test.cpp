@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStatusBar>
 #include <QTimer>
 #include "controls/general_edit.h"
@@ -748,6 +751,88 @@ TEST_F(DesignFocus, AFieldsEditingKeysActOnTheFieldNotOnTheDesign)
     m_display.Press(CRealDisplay::KeyEscape);
     EXPECT_TRUE(CRealDisplay::WaitFor([&] { return view->hasFocus(); })) << "Esc left the keys in the zoom box";
     EXPECT_EQ(view->m_dScale, scale);
+}
+
+// The zoom box: Esc drops what was typed, and a zoom picked from the list gives the keys back to
+// the design as Enter does.
+TEST_F(DesignFocus, EscAndAPickFromItsListLeaveTheZoomBox)
+{
+    CNrvEmbView* view = F()->GetActiveEmbView();
+    QComboBox* zoom = F()->GetZoomComboButton();
+    ASSERT_NE(zoom, nullptr);
+    for (QWidget* w = zoom->parentWidget(); w; w = w->parentWidget())
+        if (auto* bar = qobject_cast<QToolBar*>(w)) {
+            // On a row of its own, so the box does not sit in the bar's overflow.
+            F()->addToolBarBreak(Qt::TopToolBarArea);
+            F()->addToolBar(Qt::TopToolBarArea, bar);
+            bar->show();
+        }
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return zoom->isVisible(); }));
+    CRealDisplay::Settle();
+    auto type = [&](const char* text) {
+        for (const char* c = text; *c; ++c) m_display.Press((unsigned long)(unsigned char)*c);
+        CRealDisplay::Settle();
+    };
+    auto selectAll = [&] {
+        m_display.Press(0xff50);  // Home
+        m_display.Press(0xff57, {CRealDisplay::KeyShift});  // Shift+End
+    };
+    QLineEdit* zoomText = zoom->lineEdit();
+    m_display.Click(zoomText, zoomText->rect().center());
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return zoomText->hasFocus(); }));
+    selectAll();
+    type("150");
+    m_display.Press(CRealDisplay::KeyReturn);
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return view->hasFocus(); }));
+    ASSERT_NEAR(view->m_dScale / g_dTrueScale, 1.5, 0.01);
+
+    // 300 typed, then Esc: no zoom, the box shows the zoom again, and the keys are the design's.
+    m_display.Click(zoomText, zoomText->rect().center());
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return zoomText->hasFocus(); }));
+    selectAll();
+    type("300");
+    const double scale = view->m_dScale;
+    m_display.Press(CRealDisplay::KeyEscape);
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return view->hasFocus(); })) << "Esc left the keys in the zoom box";
+    CRealDisplay::Settle();
+    EXPECT_EQ(view->m_dScale, scale);
+    EXPECT_EQ(zoom->currentText(), QStringLiteral("150"));
+    // Enter in the box later zooms to what it shows, not to what was typed before Esc.
+    m_display.Click(zoomText, zoomText->rect().center());
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return zoomText->hasFocus(); }));
+    m_display.Press(CRealDisplay::KeyReturn);
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return view->hasFocus(); }));
+    EXPECT_NEAR(view->m_dScale / g_dTrueScale, 1.5, 0.01);
+
+    // 500 picked from the list with the mouse: the design zooms and has the keys.
+    QStyleOptionComboBox option;
+    option.initFrom(zoom);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = zoom->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, zoom);
+    m_display.Click(zoom, arrow.center());
+    QAbstractItemView* list = zoom->view();
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return list->isVisible(); })) << "the list did not open";
+    CRealDisplay::Settle();
+    const int item = zoom->findText(QStringLiteral("500"));
+    ASSERT_GE(item, 0);
+    m_display.Click(list->viewport(), list->visualRect(list->model()->index(item, 0)).center());
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return !list->isVisible(); }));
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return view->hasFocus(); })) << "the pick left the keys in the zoom box";
+    EXPECT_NEAR(view->m_dScale / g_dTrueScale, 5.0, 0.01);
+    type("z");
+    EXPECT_FALSE(zoom->currentText().contains(QLatin1Char('z'), Qt::CaseInsensitive)) << zoom->currentText().toStdString();
+
+    // The arrow keys in the box step through the list and leave the keys there.
+    m_display.Click(zoomText, zoomText->rect().center());
+    ASSERT_TRUE(CRealDisplay::WaitFor([&] { return zoomText->hasFocus(); }));
+    ASSERT_GT(zoom->currentIndex(), 0);
+    const QString above = zoom->itemText(zoom->currentIndex() - 1);
+    m_display.Press(0xff52);  // Up
+    EXPECT_TRUE(CRealDisplay::WaitFor([&] { return zoom->currentText() == above; })) << above.toStdString();
+    CRealDisplay::Settle();
+    EXPECT_TRUE(zoomText->hasFocus());
+    EXPECT_NEAR(view->m_dScale / g_dTrueScale, above.toDouble() / 100.0, 0.01);
 }
 
 // Item: Esc in a Tool > ... Parameters sheet closes it at once, as Cancel.
