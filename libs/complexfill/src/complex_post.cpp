@@ -226,7 +226,7 @@ void g_TakeUnrepeatedStitches(const CList<STITCH_PT>& stitches, std::vector<STIT
     out.resize(w);
 }
 
-void g_SplitLongMoves(std::vector<STITCH_PT>& stitches, double limit) {
+void g_SplitLongMoves(std::vector<STITCH_PT>& stitches, double limit, bool sewn) {
     if (!(limit > 1e-9)) return;
     // The long moves and their piece counts first: most lists have few of them, and the list
     // then widens in place from its end.
@@ -236,6 +236,7 @@ void g_SplitLongMoves(std::vector<STITCH_PT>& stitches, double limit) {
     for (size_t i = 0; i + 1 < n; ++i) {
         const STITCH_PT& s = stitches[i];
         const STITCH_PT& t = stitches[i + 1];
+        if ((s.nMark != 2 && t.nMark != 2) != sewn) continue;
         if (!g_HypotAbove(t.x - s.x, t.y - s.y, limit)) continue;
         const int count = (int)std::ceil(Dist(s, t) / limit / 1.5);
         if (count < 2) continue;
@@ -257,10 +258,12 @@ void g_SplitLongMoves(std::vector<STITCH_PT>& stitches, double limit) {
         const STITCH_PT s = stitches[i];
         const STITCH_PT t = stitches[to];
         for (int k = count - 1; k >= 1; --k) {
-            STITCH_PT p = s;
+            // A sewn piece is a plain stitch of the move's own role; a jump piece carries the
+            // bytes of the stitch it leaves.
+            STITCH_PT p = sewn ? STITCH_PT(0, 0, t.nStitchType, 1) : s;
             p.x = s.x + (t.x - s.x) * k / count;
             p.y = s.y + (t.y - s.y) * k / count;
-            p.nMark = 2;
+            if (!sewn) p.nMark = 2;
             stitches[--to] = p;
         }
     }

@@ -190,23 +190,43 @@ TEST(ComplexRegion, SplitMoveIntoStitches) {
 }
 
 TEST(ComplexPost, SplitLongMoves) {
-    StitchVec list{STITCH_PT(0, 0, 1, 1), STITCH_PT(100, 0, 1, 1), STITCH_PT(206, 0, 3, 1)};
-    list.front().nAttrCode = 5;
+    // A move onto a jump: its pieces are jumps with the bytes of the stitch the move leaves.
+    StitchVec list{STITCH_PT(0, 0, 1, 1), STITCH_PT(100, 0, 1, 1), STITCH_PT(206, 0, 3, 2)};
+    list[1].nAttrCode = 5;
     g_SplitLongMoves(list, 70.0);
     ASSERT_EQ(list.size(), 4u);
-    const STITCH_PT mid = list[2];
-    EXPECT_DOUBLE_EQ(mid.x, 153.0);
-    EXPECT_EQ(mid.nMark, 2);
-    EXPECT_EQ(mid.nStitchType, 1);  // bytes of the stitch before the move
+    EXPECT_DOUBLE_EQ(list[2].x, 153.0);
+    EXPECT_EQ(list[2].nMark, 2);
+    EXPECT_EQ(list[2].nStitchType, 1);
+    EXPECT_EQ(list[2].nAttrCode, 5);
 
-    // Several long moves, the last at the end: every stitch keeps its place in the order.
-    StitchVec more{STITCH_PT(0, 0, 1, 1), STITCH_PT(0, 300, 2, 1), STITCH_PT(5, 300, 3, 1), STITCH_PT(5, 0, 4, 1)};
+    // A stitch between two sewn points waits for the sewn pass, which cuts it into plain stitches
+    // of the move's own role: a jump there would leave the row bare.
+    StitchVec sewn{STITCH_PT(0, 0, 1, 1), STITCH_PT(100, 0, 1, 1), STITCH_PT(206, 0, 3, 1)};
+    sewn[1].nAttrCode = 5;
+    g_SplitLongMoves(sewn, 70.0);
+    EXPECT_EQ(sewn.size(), 3u);
+    g_SplitLongMoves(sewn, 70.0, true);
+    ASSERT_EQ(sewn.size(), 4u);
+    EXPECT_DOUBLE_EQ(sewn[2].x, 153.0);
+    EXPECT_EQ(sewn[2].nMark, 1);
+    EXPECT_EQ(sewn[2].nStitchType, 3);
+    EXPECT_EQ(sewn[2].nAttrCode, 0);
+
+    // Several long moves, the last at the end: every stitch keeps its place in the order, and
+    // each pass cuts only its own moves.
+    StitchVec more{STITCH_PT(0, 0, 1, 1), STITCH_PT(0, 300, 2, 2), STITCH_PT(5, 300, 3, 1), STITCH_PT(5, 0, 4, 1)};
+    auto got = [&] {
+        std::vector<std::pair<double, int>> v;
+        for (const STITCH_PT& s : more) v.emplace_back(s.y, s.nMark);
+        return v;
+    };
     g_SplitLongMoves(more, 70.0);
-    std::vector<std::pair<double, int>> got;
-    for (const STITCH_PT& s : more) got.emplace_back(s.y, s.nMark);
-    EXPECT_EQ(got, (std::vector<std::pair<double, int>>{{0, 1}, {100, 2}, {200, 2}, {300, 1}, {300, 1},
-                                                        {200, 2}, {100, 2}, {0, 1}}));
-    EXPECT_EQ(more[5].nStitchType, 3);
+    EXPECT_EQ(got(), (std::vector<std::pair<double, int>>{{0, 1}, {100, 2}, {200, 2}, {300, 2}, {300, 1}, {0, 1}}));
+    g_SplitLongMoves(more, 70.0, true);
+    EXPECT_EQ(got(), (std::vector<std::pair<double, int>>{{0, 1}, {100, 2}, {200, 2}, {300, 2}, {300, 1},
+                                                          {200, 1}, {100, 1}, {0, 1}}));
+    EXPECT_EQ(more[5].nStitchType, 4);
 }
 
 TEST(ComplexPost, RepeatedPoints) {

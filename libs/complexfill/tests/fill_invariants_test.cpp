@@ -235,7 +235,9 @@ TEST_P(PlorwinFillInvariants, HoldOnEveryShape) {
 
 // With the factory values every fill sews its rows: jumps are a small share of the records, and a
 // move of three jumps or more (which a machine cuts as a trim) starts with a trim, as a move
-// between separate parts does. The pentagon is the one an embroiderer drew, about 55 x 52 mm.
+// between separate parts does. The pentagon is the one an embroiderer drew, about 55 x 52 mm; the
+// two bands, 11 mm across either way, have rows a little shorter than the longest stitch that
+// are still long enough to be cut.
 TEST_P(PlorwinFillInvariants, SewTheirRowsWithFewJumps) {
     const FillCase& fc = GetParam();
     const MotifFolder motif;
@@ -253,6 +255,8 @@ TEST_P(PlorwinFillInvariants, SewTheirRowsWithFewJumps) {
     std::vector<Shape> shapes = ThreeShapes();
     shapes.insert(shapes.begin(), pentagon);
     shapes.push_back(BigRectangle());
+    shapes.push_back({"band_11x60", {{{0, 0}, {11000, 0}, {11000, 60000}, {0, 60000}}}, {}, {0, 0}, {11000, 60000}});
+    shapes.push_back({"band_60x11", {{{0, 0}, {60000, 0}, {60000, 11000}, {0, 11000}}}, {}, {0, 0}, {60000, 11000}});
     for (const Shape& shape : shapes) {
         const std::vector<CStitchPos> st = Sew(fc.type, shape, 0.0, false, fc.cloudType);
         ASSERT_FALSE(st.empty()) << shape.name;

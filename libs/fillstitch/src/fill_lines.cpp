@@ -111,7 +111,8 @@ void EStitch(CList<dPOINT>& points, FILL_REGION& region, FILL_PARAM& fp, STITCH_
     g_ApplySideModifiers(C, D, fp, sp, s, kEStitchModifiers);
     CList<STITCH_PT> list;
     g_CreateEStitchRows(C, D, sp.bEStitchRuns, list);
-    g_SplitLongStitches(list, true, (double)fp.bJumpMaxStitch10, (double)fp.bJumpLength10);
+    // A prong across the shape is sewn in pieces, not jumped over.
+    g_SplitLongStitches(list, false, (double)fp.bJumpMaxStitch10, (double)fp.bJumpLength10);
     out.AddTail(&list);
 }
 
@@ -129,8 +130,8 @@ void Line(CList<dPOINT>& points, FILL_REGION& region, FILL_PARAM& fp, STITCH_PAR
     list.AddTail(&R3);
     list.AddTail(&R2);
     list.AddTail(&R4);
-    // The centre line keeps its long stitches; two edges split them.
-    if (!centric) g_SplitLongStitches(list, true, (double)fp.bJumpMaxStitch10, (double)fp.bJumpLength10);
+    // The centre line keeps its long stitches; two edges split them into stitches that sew.
+    if (!centric) g_SplitLongStitches(list, false, (double)fp.bJumpMaxStitch10, (double)fp.bJumpLength10);
     out.AddTail(&list);
 }
 

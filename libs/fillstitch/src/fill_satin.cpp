@@ -26,7 +26,8 @@ void SatinPostPasses(const CList<dPOINT>& E, const CList<dPOINT>& F, bool textur
         g_DropShortGroupStitches(out, Q, (double)sp.bVariantGap10);
     }
     if (sp.bSatinRepeat > 1) g_RepeatStitchGroups(out, Q, sp.bSatinInterval, sp.bSatinRepeat);
-    g_SplitLongStitches(out, true, (double)fp.bJumpMaxStitch10, (double)fp.bJumpLength10);
+    // The pieces of a long row sew it; only a jump cut in pieces stays a jump.
+    g_SplitLongStitches(out, false, (double)fp.bJumpMaxStitch10, (double)fp.bJumpLength10);
 }
 
 // The column cut into two or more pieces. E and F are the texture's sides, or null to gather the

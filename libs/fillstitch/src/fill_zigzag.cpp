@@ -28,7 +28,9 @@ void ZigzagPostPasses(const CList<dPOINT>& E, const CList<dPOINT>& F, bool textu
         g_ApplyFlexibleSplit(E, F, fp, out, Q);
         g_DropShortGroupStitches(out, Q, (double)sp.bVariantGap10);
     }
-    g_SplitLongStitches(out, true, (double)fp.bJumpMaxStitch10, (double)fp.bJumpLength10);
+    // A row longer than the longest stitch is cut into shorter stitches that sew it: jumps there
+    // would leave the shape bare, and three in a row make the machine cut the thread.
+    g_SplitLongStitches(out, false, (double)fp.bJumpMaxStitch10, (double)fp.bJumpLength10);
 }
 
 // One section from its paired sides: U1 and U2 are the sides the underlay is made from, P0 the

@@ -451,3 +451,44 @@ TEST(FillKinds, SatinRepeatOfRowsSharingTheirEnds) {
     for (const STITCH_PT& s : Vec(out)) xs.push_back(s.x);
     EXPECT_EQ(xs, (std::vector<double>{0, 10, 0, 10, 20, 10, 20, 30, 20, 30, 40, 30, 40}));
 }
+
+TEST(FillKinds, LongRowsAreSewnInPiecesNotJumpedOver) {
+    // With the factory values every fill type sews a column 25 mm wide: its rows are longer than
+    // the longest stitch, and the pieces they are cut into are stitches. Jumps are a small share,
+    // and no three follow each other (a machine cuts the thread there).
+    const int types[] = {1, 2, 3, 4, 6, 9, 10, 11, 12};
+    SplitList splits;
+    PointList e1 = Design({{0, 0}, {30000, 0}, {60000, 0}}), e2 = Design({{0, 25000}, {30000, 25000}, {60000, 25000}});
+    PointList centre = Design({{0, 0}, {30000, 0}, {60000, 0}}), pairs;
+    for (int type : types) {
+        for (const char* road : {"two edges", "opposite sides", "centre"}) {
+            CStitchFillType fill;
+            CStitchEffect effect;
+            fill.m_nStitchType = type;
+            fill.m_InputCenterC.m_nWidth = 2500;
+            CList<CStitchPos, CStitchPos> out;
+            const CTPoint start(0, 0), end(60000, 25000);
+            int made;
+            if (road[0] == 't')
+                made = g_CreateTwainStitch(e1, e2, pairs, splits, start, end, fill, effect, out);
+            else if (road[0] == 'o')
+                made = g_CreateOppoisteStitch(e1, e2, pairs, splits, start, end, fill, effect, out);
+            else
+                made = g_CreateCentricStitch(centre, splits, start, end, fill, effect, out, 0);
+            ASSERT_EQ(made, 1) << type << " " << road;
+            ASSERT_GE(out.GetCount(), 20) << type << " " << road;
+            int jumps = 0, run = 0, groups = 0;
+            for (POSITION p = out.GetHeadPosition(); p;) {
+                if (out.GetNext(p).nStitchKind == 2) {
+                    ++jumps;
+                    if (++run == 3) ++groups;
+                } else {
+                    run = 0;
+                }
+            }
+            EXPECT_LE(jumps * 20, out.GetCount()) << "type " << type << " " << road << ": " << jumps << " jumps in "
+                                                  << out.GetCount();
+            EXPECT_EQ(groups, 0) << "type " << type << " " << road;
+        }
+    }
+}
