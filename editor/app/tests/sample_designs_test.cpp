@@ -60,6 +60,19 @@ Opened Measure(CNrvStyle* style)
     return o;
 }
 
+// The stitches of a sewn list that are not where the other list has them, each taken from the
+// list's first stitch on the DST's 0.1 mm grid (PCS stitches lie between its steps).
+int MovedStitches(const Opened& a, const Opened& b)
+{
+    auto step = [](int v, int from) { return g_DesignToStep(v) - g_DesignToStep(from); };
+    int moved = 0;
+    for (size_t i = 0; i < a.sewn.size() && i < b.sewn.size(); ++i)
+        if (step(b.sewn[i].x, b.sewn[0].x) != step(a.sewn[i].x, a.sewn[0].x) ||
+            step(b.sewn[i].y, b.sewn[0].y) != step(a.sewn[i].y, a.sewn[0].y))
+            ++moved;
+    return moved;
+}
+
 struct Sample {
     const char* file;
     int listed;       // the independent reader's stitch count (the folder's README)
@@ -227,12 +240,7 @@ TEST_F(SampleDesigns, EveryFileOfAnotherWriterOpensWithItsCounts)
         ASSERT_EQ(b.sewn.size(), o.sewn.size());
         EXPECT_EQ(b.trims, row.trimsSaved < 0 ? o.trims : row.trimsSaved);
         EXPECT_EQ(b.colourChanges, o.colourChanges);
-        int moved = 0;
-        for (size_t i = 0; i < o.sewn.size(); ++i)
-            if (b.sewn[i].x - b.sewn[0].x != o.sewn[i].x - o.sewn[0].x ||
-                b.sewn[i].y - b.sewn[0].y != o.sewn[i].y - o.sewn[0].y)
-                ++moved;
-        EXPECT_EQ(moved, 0);
+        EXPECT_EQ(MovedStitches(o, b), 0);
     }
 }
 
@@ -269,13 +277,7 @@ TEST_F(SampleDesigns, EveryMachineFileOfOtherProgramsOpensWholeAndSavesAsDst)
         EXPECT_TRUE(g_DialogSeam().m_shownTexts.empty());
         const Opened b = Measure(back.GetStyle());
         ASSERT_EQ(b.sewn.size(), o.sewn.size());
-        // Every stitch where it was, on the DST's 0.1 mm grid (PCS stitches lie between its steps).
-        auto step = [](int v, int from) { return g_DesignToStep(v) - g_DesignToStep(from); };
-        int moved = 0;
-        for (size_t i = 0; i < o.sewn.size(); ++i)
-            if (step(b.sewn[i].x, b.sewn[0].x) != step(o.sewn[i].x, o.sewn[0].x) ||
-                step(b.sewn[i].y, b.sewn[0].y) != step(o.sewn[i].y, o.sewn[0].y))
-                ++moved;
-        EXPECT_EQ(moved, 0);
+        // Every stitch where it was.
+        EXPECT_EQ(MovedStitches(o, b), 0);
     }
 }

@@ -56,30 +56,6 @@ DstSequins ReadSequins(const QByteArray& dst)
 
 class SequinFillChange : public frametest::StartedFrame {
 protected:
-    QAction* MenuItem(UINT id)
-    {
-        QAction* found = nullptr;
-        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
-            emit menu->aboutToShow();
-            for (QAction* a : menu->actions()) {
-                if (found) break;
-                if (a->menu()) walk(a->menu());
-                else if (a->data().toUInt() == id && a->isVisible()) found = a;
-            }
-            emit menu->aboutToHide();
-        };
-        for (QAction* top : F()->menuBar()->actions())
-            if (!found && top->menu()) walk(top->menu());
-        return found;
-    }
-    void Choose(UINT id)
-    {
-        QAction* a = MenuItem(id);
-        ASSERT_NE(a, nullptr) << id;
-        ASSERT_TRUE(a->isEnabled()) << id;
-        a->trigger();
-        ProcessEventsFor(20);
-    }
     // The pane's stitch type box stepped with the arrow keys to the type, then Apply.
     void ApplyType(int type)
     {

@@ -8,8 +8,12 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -94,6 +98,31 @@ protected:
     }
     CMainFrame* F() const { return theApp.GetMainFrame(); }
     CCommandRegistry* R() const { return theApp.GetCommands(); }
+    // The menu bar's item of a command, found as a user finds it: the menu opened first.
+    QAction* MenuItem(UINT id)
+    {
+        QAction* found = nullptr;
+        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+            emit menu->aboutToShow();
+            for (QAction* a : menu->actions()) {
+                if (found) break;
+                if (a->menu()) walk(a->menu());
+                else if (a->data().toUInt() == id && a->isVisible()) found = a;
+            }
+            emit menu->aboutToHide();
+        };
+        for (QAction* top : F()->menuBar()->actions())
+            if (!found && top->menu()) walk(top->menu());
+        return found;
+    }
+    void Choose(UINT id)
+    {
+        QAction* a = MenuItem(id);
+        ASSERT_NE(a, nullptr) << id;
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+        ProcessEventsFor(20);
+    }
 
     QTemporaryDir m_dir;
     QString m_folder;
