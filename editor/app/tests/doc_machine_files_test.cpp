@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <regex>
 #include <string>
@@ -1007,6 +1008,16 @@ namespace {
 
 CString OtherWriter(const char* name) { return C(QString(NRV_OTHER_WRITER_DESIGNS) + "/" + name); }
 
+// The independent writer's designs lie beside the project, not in it: a checkout without them
+// runs the hand-written cases and says which files it passed over.
+bool Present(const CString& path)
+{
+    const QString p = QString::fromStdString(path.ToUtf8());
+    if (QFile::exists(p)) return true;
+    std::printf("passed over, not beside the project: %s\n", p.toUtf8().constData());
+    return false;
+}
+
 // What a design sews: its needle points in order, relative to the first, its moves and its trims.
 struct Sewn {
     std::vector<std::pair<int, int>> points;
@@ -1081,6 +1092,7 @@ TEST_F(MachineFiles, SatinSplitByJumpsAtTheStartOpensWhole)
     };
     for (const Case& c : cases)
         for (int recognise : {0, 1}) {
+            if (!Present(c.path)) break;
             const std::string what = std::string(c.name) + (recognise ? " recognised" : "");
             CNrvEmbDoc doc;
             doc.GetStyle()->m_bRecognizeObjects = recognise;
@@ -1117,6 +1129,7 @@ TEST_F(MachineFiles, LongStitchesSavedAsTajimaFilesComeBackSewn)
     };
     for (const Case& c : cases)
         for (int recognise : {0, 1}) {
+            if (!Present(c.path)) break;
             const std::string what = std::string(c.name) + (recognise ? " recognised" : "");
             CNrvEmbDoc doc;
             doc.GetStyle()->m_bRecognizeObjects = recognise;
