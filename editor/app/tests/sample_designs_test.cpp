@@ -73,6 +73,21 @@ int MovedStitches(const Opened& a, const Opened& b)
     return moved;
 }
 
+// The machine files the editor writes.
+const char* const kTajimaTypes[] = {"dst", "dsb", "dsz"};
+
+// The design saved at path (its extension picks the format) and opened again, with no message;
+// an empty design where either fails.
+Opened SavedAndOpened(CNrvEmbDoc& doc, const QString& path)
+{
+    g_DialogSeam().m_shownTexts.clear();
+    CNrvEmbDoc back;
+    const bool done = doc.OnSaveDocument(C(path)) && back.OnOpenDocument(C(path));
+    EXPECT_TRUE(done) << path.toStdString();
+    EXPECT_TRUE(g_DialogSeam().m_shownTexts.empty());
+    return done ? Measure(back.GetStyle()) : Opened();
+}
+
 struct Sample {
     const char* file;
     int listed;       // the independent reader's stitch count (the folder's README)
@@ -176,7 +191,7 @@ struct WriterFile {
     int colourChanges;
     double width;
     double height;
-    // Trims found again in the design saved as DST: the same but where the row says why not.
+    // Trims found again in the design saved as DST, DSB or DSZ: the same but where the row says why not.
     int trimsSaved = -1;
 };
 
@@ -202,7 +217,7 @@ const WriterFile kWriterFiles[] = {
     // No trim code in JEF (see above).
     {"three_colours.jef", 60, 0, 2, 140.0, 1.0},
     // The writer sets the trim bit on the move after the colour change, and the trim stays there:
-    // saved as DST, its jumps follow the change, where the editor reads them as the move to the
+    // saved as DST, DSB or DSZ, its jumps follow the change, where the editor reads them as the move to the
     // next colour (the machine cuts at the change either way).
     {"three_colours.pec", 60, 2, 2, 140.0, 1.0, 0},
     {"three_colours.pes", 60, 2, 2, 140.0, 1.0, 0},
@@ -213,8 +228,8 @@ const WriterFile kWriterFiles[] = {
 };
 
 // Each design of the independent writer opens with no message, with every needle point, trim and
-// colour change the writer's own reader finds, at the same extent; saved as DST and opened again
-// it sews the same needle points with the same trims and colour changes.
+// colour change the writer's own reader finds, at the same extent; saved as DST, DSB and DSZ and
+// opened again it sews the same needle points with the same trims and colour changes.
 TEST_F(SampleDesigns, EveryFileOfAnotherWriterOpensWithItsCounts)
 {
     const QDir folder(QStringLiteral(NRV_SAMPLE_DESIGNS "/../other-writer"));
@@ -232,21 +247,21 @@ TEST_F(SampleDesigns, EveryFileOfAnotherWriterOpensWithItsCounts)
         EXPECT_NEAR(o.width / 10.0, row.width, 0.05);
         EXPECT_NEAR(o.height / 10.0, row.height, 0.05);
 
-        const QString saved = m_dir.filePath(QStringLiteral("saved.dst"));
-        ASSERT_TRUE(doc.OnSaveDocument(C(saved)));
-        CNrvEmbDoc back;
-        ASSERT_TRUE(back.OnOpenDocument(C(saved)));
-        const Opened b = Measure(back.GetStyle());
-        ASSERT_EQ(b.sewn.size(), o.sewn.size());
-        EXPECT_EQ(b.trims, row.trimsSaved < 0 ? o.trims : row.trimsSaved);
-        EXPECT_EQ(b.colourChanges, o.colourChanges);
-        EXPECT_EQ(MovedStitches(o, b), 0);
+        for (const char* as : kTajimaTypes) {
+            SCOPED_TRACE(as);
+            const Opened b = SavedAndOpened(doc, m_dir.filePath(QStringLiteral("saved.") + as));
+            ASSERT_EQ(b.sewn.size(), o.sewn.size());
+            EXPECT_EQ(b.trims, row.trimsSaved < 0 ? o.trims : row.trimsSaved);
+            EXPECT_EQ(b.colourChanges, o.colourChanges);
+            EXPECT_EQ(MovedStitches(o, b), 0);
+        }
     }
 }
 
 // Each file opens with no message, with the stitches and extent the independent reader finds
-// (within the conventions noted in the table); saved as DST it opens again to the same stitches.
-TEST_F(SampleDesigns, EveryMachineFileOfOtherProgramsOpensWholeAndSavesAsDst)
+// (within the conventions noted in the table); saved as DST, DSB and DSZ it opens again to the
+// same stitches.
+TEST_F(SampleDesigns, EveryMachineFileOfOtherProgramsOpensWholeAndSavesAsMachineFiles)
 {
     const QDir folder(QStringLiteral(NRV_SAMPLE_DESIGNS));
     // The samples lie beside the project, not in it (they may not be shipped); a checkout without
@@ -270,14 +285,12 @@ TEST_F(SampleDesigns, EveryMachineFileOfOtherProgramsOpensWholeAndSavesAsDst)
         EXPECT_NEAR(o.width / 10.0, row.width, 0.05);
         EXPECT_NEAR(o.height / 10.0, row.height, 0.05);
 
-        const QString saved = m_dir.filePath(QStringLiteral("saved.dst"));
-        ASSERT_TRUE(doc.OnSaveDocument(C(saved)));
-        CNrvEmbDoc back;
-        ASSERT_TRUE(back.OnOpenDocument(C(saved)));
-        EXPECT_TRUE(g_DialogSeam().m_shownTexts.empty());
-        const Opened b = Measure(back.GetStyle());
-        ASSERT_EQ(b.sewn.size(), o.sewn.size());
-        // Every stitch where it was.
-        EXPECT_EQ(MovedStitches(o, b), 0);
+        for (const char* as : kTajimaTypes) {
+            SCOPED_TRACE(as);
+            const Opened b = SavedAndOpened(doc, m_dir.filePath(QStringLiteral("saved.") + as));
+            ASSERT_EQ(b.sewn.size(), o.sewn.size());
+            // Every stitch where it was.
+            EXPECT_EQ(MovedStitches(o, b), 0);
+        }
     }
 }
