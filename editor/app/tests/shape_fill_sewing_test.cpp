@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string>
 
+#include "app/tests/saved_dst.h"
 #include "app/tests/started_frame.h"
 #include "dialogs/sheet/fill_page.h"
 #include "globals/dialog_seam.h"
@@ -156,37 +157,14 @@ TEST_P(ShapeFillSewing, SavedAsDstSewsItsRows)
     const QString path = m_dir.filePath(QStringLiteral("shape.dst"));
     g_DialogSeam().m_fileAnswers.push_back({TRUE, C(path), 1});
     Choose(33691);
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray dst = f.readAll();
-    ASSERT_GT(dst.size(), 512);
-
-    // The header's extents, in tenths of a millimetre.
-    auto extent = [&](const char* key) {
-        const int at = dst.indexOf(key);
-        return at < 0 || at >= 512 ? -1 : dst.mid(at + 3, 5).trimmed().toInt();
-    };
-    EXPECT_NEAR(extent("+X:") + extent("-X:"), width, 25);
-    EXPECT_NEAR(extent("+Y:") + extent("-Y:"), height, 25);
-
-    // The records: bit 7 of the third byte marks a jump, bits 7 and 6 a colour change, 0xF3 the end.
-    int records = 0, jumps = 0, run = 0, groups = 0;
-    bool ended = false;
-    for (int i = 512; i + 2 < dst.size(); i += 3) {
-        const unsigned char b2 = (unsigned char)dst[i + 2];
-        if ((ended = b2 == 0xF3)) break;
-        ++records;
-        if ((b2 & 0x80) && !(b2 & 0x40)) {
-            ++jumps;
-            if (++run == 3) ++groups;
-        } else {
-            run = 0;
-        }
-    }
-    ASSERT_TRUE(ended);
-    ASSERT_GT(records, 100);
-    EXPECT_LE(jumps * 20, records) << jumps << " jumps in " << records << " records";
-    EXPECT_EQ(groups, 0);
+    const frametest::SavedDst dst = frametest::ReadSavedDst(path);
+    ASSERT_TRUE(dst.read);
+    EXPECT_NEAR(dst.width, width, 25);
+    EXPECT_NEAR(dst.height, height, 25);
+    ASSERT_TRUE(dst.ended);
+    ASSERT_GT(dst.records, 100);
+    EXPECT_LE(dst.jumps * 20, dst.records) << dst.jumps << " jumps in " << dst.records << " records";
+    EXPECT_EQ(dst.jumpRuns, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryShapeAndType, ShapeFillSewing, testing::ValuesIn(kCases),
