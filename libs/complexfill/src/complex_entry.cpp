@@ -692,9 +692,10 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
         if (Low(fill.m_Tatami.m_nReturnKind) == 1) minimum = (double)(fill.m_Tatami.m_nMinStitch / 10);
         g_RemoveShortStitches(stitches, minimum);
     }
-    // A sewn stitch still longer than the limit sews in pieces. It runs after the trim pass: a
-    // stitch that leaves the shape has become trimmed jumps by then.
-    g_SplitLongMoves(stitches, 70.0, true);
+    // A sewn stitch longer than a machine record holds (12.1 mm) sews in pieces; a shorter one
+    // stays whole. It runs after the trim pass: a stitch that leaves the shape has become trimmed
+    // jumps by then.
+    g_SplitLongSewnStitches(stitches, 121.0);
     // A penetration in the hole of the one before (in design units) adds nothing, the simple
     // towel's doubled turn points included: their marks steer the engine's cleaning and do not
     // reach the machine.

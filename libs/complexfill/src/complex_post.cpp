@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "cut_stagger.h"
 #include "kernel_lists.h"
 #include "quorith/angles.h"
 #include "quorith/bezierfit.h"
@@ -226,7 +227,7 @@ void g_TakeUnrepeatedStitches(const CList<STITCH_PT>& stitches, std::vector<STIT
     out.resize(w);
 }
 
-void g_SplitLongMoves(std::vector<STITCH_PT>& stitches, double limit, bool sewn) {
+void g_SplitLongMoves(std::vector<STITCH_PT>& stitches, double limit) {
     if (!(limit > 1e-9)) return;
     // The long moves and their piece counts first: most lists have few of them, and the list
     // then widens in place from its end.
@@ -236,7 +237,7 @@ void g_SplitLongMoves(std::vector<STITCH_PT>& stitches, double limit, bool sewn)
     for (size_t i = 0; i + 1 < n; ++i) {
         const STITCH_PT& s = stitches[i];
         const STITCH_PT& t = stitches[i + 1];
-        if ((s.nMark != 2 && t.nMark != 2) != sewn) continue;
+        if (s.nMark != 2 && t.nMark != 2) continue;  // a sewn stitch is left to the sewn pass
         if (!g_HypotAbove(t.x - s.x, t.y - s.y, limit)) continue;
         const int count = (int)std::ceil(Dist(s, t) / limit / 1.5);
         if (count < 2) continue;
@@ -258,15 +259,44 @@ void g_SplitLongMoves(std::vector<STITCH_PT>& stitches, double limit, bool sewn)
         const STITCH_PT s = stitches[i];
         const STITCH_PT t = stitches[to];
         for (int k = count - 1; k >= 1; --k) {
-            // A sewn piece is a plain stitch of the move's own role; a jump piece carries the
-            // bytes of the stitch it leaves.
-            STITCH_PT p = sewn ? STITCH_PT(0, 0, t.nStitchType, 1) : s;
+            // A jump piece carries the bytes of the stitch it leaves.
+            STITCH_PT p = s;
             p.x = s.x + (t.x - s.x) * k / count;
             p.y = s.y + (t.y - s.y) * k / count;
-            if (!sewn) p.nMark = 2;
+            p.nMark = 2;
             stitches[--to] = p;
         }
     }
+}
+
+void g_SplitLongSewnStitches(std::vector<STITCH_PT>& stitches, double maxLength) {
+    if (!(maxLength > 1e-9)) return;
+    CCutStagger stagger;
+    std::vector<STITCH_PT> out;
+    for (size_t i = 0; i < stitches.size(); ++i) {
+        const STITCH_PT& s = stitches[i];
+        if (!out.empty()) out.push_back(s);
+        if (i + 1 == stitches.size()) break;
+        const STITCH_PT& t = stitches[i + 1];
+        if (s.nMark == 2 || t.nMark == 2) continue;  // moves to or from a jump are not sewn
+        if (!g_HypotAbove(t.x - s.x, t.y - s.y, maxLength)) continue;
+        if (out.empty()) {
+            out.reserve(stitches.size() + stitches.size() / 4);
+            out.assign(stitches.begin(), stitches.begin() + (long)i + 1);
+        }
+        // Pieces a fifth shorter than the longest stitch leave room to stagger the cuts.
+        const int count = (int)std::ceil(Dist(s, t) * 1.25 / maxLength);
+        const double shift = stagger.Next(t.x - s.x, t.y - s.y, Dist(s, t) / count, maxLength);
+        for (int k = 1; k < count; ++k) {
+            // A sewn piece is a plain stitch of the move's own role.
+            STITCH_PT p(0, 0, t.nStitchType, 1);
+            const double f = (k + shift) / count;
+            p.x = s.x + (t.x - s.x) * f;
+            p.y = s.y + (t.y - s.y) * f;
+            out.push_back(p);
+        }
+    }
+    if (!out.empty()) stitches.swap(out);
 }
 
 void g_RemoveShortStitches(std::vector<STITCH_PT>& stitches, double minimum) {

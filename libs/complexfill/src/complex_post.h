@@ -27,10 +27,12 @@ void g_OrderComplexStitches(CTypedPtrList<CObList, CComplexline*>& lines, int si
 // Copies the stitches to out, leaving out one that the next one repeats (same place, same bytes
 // but the type bytes).
 void g_TakeUnrepeatedStitches(const CList<STITCH_PT>& stitches, std::vector<STITCH_PT>& out);
-// Splits moves longer than 1.5 limit into equal parts of at most that length. Moves that leave or
-// land on a jump are cut into jumps (sewn false); stitches between two sewn points into stitches
-// that sew (sewn true).
-void g_SplitLongMoves(std::vector<STITCH_PT>& stitches, double limit, bool sewn = false);
+// Splits moves to or from a jump longer than 1.5 limit into jumps of equal length, at most limit.
+void g_SplitLongMoves(std::vector<STITCH_PT>& stitches, double limit);
+// Cuts every stitch between two sewn points longer than maxLength into equal pieces, shifting the
+// cuts of successive long stitches against each other so that the added needle points do not
+// line up across the rows; no piece is longer than maxLength.
+void g_SplitLongSewnStitches(std::vector<STITCH_PT>& stitches, double maxLength);
 // Removes stitches closer than minimum to their neighbour, sparing cut ends (type 6) where it
 // can and stitches that carry a device code.
 void g_RemoveShortStitches(std::vector<STITCH_PT>& stitches, double minimum);

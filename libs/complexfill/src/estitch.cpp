@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "cut_stagger.h"
 #include "kernel_lists.h"
 #include "regions.h"
 #include "rowends.h"
@@ -41,11 +42,13 @@ tagSunkenPoint Marked(double x, double y, BYTE type, BYTE mark) {
     return p;
 }
 
-// Inserts after node the n - 1 points dividing a->b into n equal pieces; returns the last node.
-LINKNODE* Divide(LINKLIST& points, LINKNODE* at, const tagSunkenPoint& a, const tagSunkenPoint& b, int n, BYTE mark) {
+// Inserts after node the n - 1 points dividing a->b into n equal pieces, all moved by shift of a
+// piece; returns the last node.
+LINKNODE* Divide(LINKLIST& points, LINKNODE* at, const tagSunkenPoint& a, const tagSunkenPoint& b, int n, BYTE mark,
+                 double shift = 0.0) {
     const double d = std::hypot(b.x - a.x, b.y - a.y);
     for (int i = 1; i < n; ++i) {
-        const double t = d < kEps ? 0.0 : (double)i / n;
+        const double t = d < kEps ? 0.0 : (i + shift) / n;
         const tagSunkenPoint p = Marked(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, 0, mark);
         at = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(p));
     }
@@ -189,18 +192,23 @@ void ForEachProng(LINKLIST& lines, double runSpacing, LINKLIST& points, Sew sew)
 }  // namespace
 
 void g_SplitProngsEvenly(LINKLIST& lines, double runSpacing, const LINE_END& end, LINKLIST& points, double maxLength) {
+    // The way back takes the holes of the way out; the next prong's lie beside them.
+    CCutStagger stagger;
     ForEachProng(lines, runSpacing, points, [&](LINKNODE* ln, FILL_LINE& l, const tagSunkenPoint& f,
                                                 const tagSunkenPoint& last) {
-        const int n = PieceCount(std::hypot(last.x - f.x, last.y - f.y), maxLength);
-        Divide(points, l.First, f, last, n, 1);
+        const double d = std::hypot(last.x - f.x, last.y - f.y);
+        const int n = PieceCount(d, maxLength);
+        const double shift = n > 1 ? stagger.Next(last.x - f.x, last.y - f.y, d / n, maxLength) : 0.0;
+        Divide(points, l.First, f, last, n, 1, shift);
         if (!Returns(lines, ln, end)) return;
-        LINKNODE* at = Divide(points, l.Last, last, f, n, 1);
+        LINKNODE* at = Divide(points, l.Last, last, f, n, 1, -shift);
         l.Last = points.InsertAfter(at, std::make_unique<tagSunkenPoint>(Marked(f.x, f.y, 0, 1)));
     });
 }
 
 void g_SplitProngsAtThreshold(LINKLIST& points, LINKLIST& lines, double threshold, double runSpacing,
                               double pieceLength, bool byAxis, const LINE_END& end) {
+    CCutStagger stagger;
     ForEachProng(lines, runSpacing, points, [&](LINKNODE* ln, FILL_LINE& l, const tagSunkenPoint& f,
                                                 const tagSunkenPoint& last) {
         const double d = std::hypot(last.x - f.x, last.y - f.y);
@@ -209,9 +217,11 @@ void g_SplitProngsAtThreshold(LINKLIST& points, LINKLIST& lines, double threshol
         LINKNODE* at;
         if (m > threshold) {
             // A prong crosses the shape: its pieces are stitches that sew it, not jumps over it.
+            // The way back takes the holes of the way out; the next prong's lie beside them.
             const int n = PieceCount(d, pieceLength);
-            Divide(points, l.First, f, last, n, 1);
-            at = back ? Divide(points, l.Last, last, f, n, 1) : l.Last;
+            const double shift = n > 1 ? stagger.Next(last.x - f.x, last.y - f.y, d / n, threshold) : 0.0;
+            Divide(points, l.First, f, last, n, 1, shift);
+            at = back ? Divide(points, l.Last, last, f, n, 1, -shift) : l.Last;
         } else {
             // A short prong: one stitch out to a plain copy of its far end.
             l.Last = points.InsertAfter(l.First, std::make_unique<tagSunkenPoint>(Marked(last.x, last.y, 0, 1)));

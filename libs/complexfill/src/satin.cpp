@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/fillgeom.h"
+#include "cut_stagger.h"
 #include "kernel_lists.h"
 #include "regions.h"
 #include "rowends.h"
@@ -310,9 +311,9 @@ void g_CreateSatinStitch(CList<dPOINT>& outline, FILL_REGION& region, CList<dPOI
     else
         g_RepeatSatinLines(points, lines, stitch.bSatinInterval, stitch.bSatinRepeat);
     g_LinesToStitchList(lines, stitches);
-    // A row longer than the longest stitch is cut into shorter stitches that sew it; only a jump
-    // cut in pieces stays a jump.
-    g_SplitLongStitches(stitches, false, fill.bJumpMaxStitch10, fill.bJumpLength10);
+    // A row longer than the longest stitch is cut into shorter stitches that sew it, the cuts
+    // moving from row to row; only a jump cut in pieces stays a jump.
+    g_SplitLongStitchesStaggered(stitches, fill.bJumpMaxStitch10, fill.bJumpLength10);
 }
 
 }  // namespace plorwin

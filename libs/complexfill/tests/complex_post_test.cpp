@@ -1,6 +1,8 @@
 // Region preparation, the shared path helpers and the passes over an engine's stitch list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -200,33 +202,65 @@ TEST(ComplexPost, SplitLongMoves) {
     EXPECT_EQ(list[2].nStitchType, 1);
     EXPECT_EQ(list[2].nAttrCode, 5);
 
-    // A stitch between two sewn points waits for the sewn pass, which cuts it into plain stitches
-    // of the move's own role: a jump there would leave the row bare.
-    StitchVec sewn{STITCH_PT(0, 0, 1, 1), STITCH_PT(100, 0, 1, 1), STITCH_PT(206, 0, 3, 1)};
+    // A stitch between two sewn points is left to the sewn pass, which keeps it whole up to the
+    // longest stitch a record holds.
+    StitchVec sewn{STITCH_PT(0, 0, 1, 1), STITCH_PT(100, 0, 1, 1), STITCH_PT(206, 0, 3, 1), STITCH_PT(206, 121, 3, 1)};
     sewn[1].nAttrCode = 5;
     g_SplitLongMoves(sewn, 70.0);
-    EXPECT_EQ(sewn.size(), 3u);
-    g_SplitLongMoves(sewn, 70.0, true);
-    ASSERT_EQ(sewn.size(), 4u);
-    EXPECT_DOUBLE_EQ(sewn[2].x, 153.0);
-    EXPECT_EQ(sewn[2].nMark, 1);
-    EXPECT_EQ(sewn[2].nStitchType, 3);
-    EXPECT_EQ(sewn[2].nAttrCode, 0);
+    EXPECT_EQ(sewn.size(), 4u);
+    g_SplitLongSewnStitches(sewn, 121.0);
+    EXPECT_EQ(sewn.size(), 4u);
 
     // Several long moves, the last at the end: every stitch keeps its place in the order, and
-    // each pass cuts only its own moves.
+    // each pass cuts only its own moves; sewn pieces are plain stitches of the move's own role.
     StitchVec more{STITCH_PT(0, 0, 1, 1), STITCH_PT(0, 300, 2, 2), STITCH_PT(5, 300, 3, 1), STITCH_PT(5, 0, 4, 1)};
-    auto got = [&] {
-        std::vector<std::pair<double, int>> v;
-        for (const STITCH_PT& s : more) v.emplace_back(s.y, s.nMark);
-        return v;
-    };
+    more[2].nAttrCode = 5;
     g_SplitLongMoves(more, 70.0);
-    EXPECT_EQ(got(), (std::vector<std::pair<double, int>>{{0, 1}, {100, 2}, {200, 2}, {300, 2}, {300, 1}, {0, 1}}));
-    g_SplitLongMoves(more, 70.0, true);
-    EXPECT_EQ(got(), (std::vector<std::pair<double, int>>{{0, 1}, {100, 2}, {200, 2}, {300, 2}, {300, 1},
-                                                          {200, 1}, {100, 1}, {0, 1}}));
-    EXPECT_EQ(more[5].nStitchType, 4);
+    std::vector<std::pair<double, int>> got;
+    for (const STITCH_PT& s : more) got.emplace_back(s.y, s.nMark);
+    EXPECT_EQ(got, (std::vector<std::pair<double, int>>{{0, 1}, {100, 2}, {200, 2}, {300, 2}, {300, 1}, {0, 1}}));
+    g_SplitLongSewnStitches(more, 121.0);
+    ASSERT_GT(more.size(), 7u);
+    EXPECT_EQ(more[4].y, 300);
+    EXPECT_EQ(more.back().y, 0);
+    for (size_t i = 5; i + 1 < more.size(); ++i) {
+        EXPECT_LT(more[i].y, more[i - 1].y);
+        EXPECT_LE(more[i - 1].y - more[i].y, 121.0);
+        EXPECT_EQ(more[i].nMark, 1);
+        EXPECT_EQ(more[i].nStitchType, 4);
+        EXPECT_EQ(more[i].nAttrCode, 0);
+    }
+}
+
+// Back-and-forth rows, and rows all one way joined by jumps, of 12.2 to 40 mm: no piece over the longest stitch,
+// and the cuts of rows up to three apart never at the same place across the rows.
+TEST(ComplexPost, SewnCutsOfNeighbouringRowsStaggered) {
+    for (double len : {122.0, 250.0, 400.0})
+        for (bool oneWay : {false, true}) {
+            StitchVec rows;
+            for (int r = 0; r < 12; ++r) {
+                const bool back = !oneWay && r % 2;
+                // Rows all one way are reached by a jump.
+                if (oneWay && r > 0) rows.emplace_back(len / 2, r * 4.0 - 2, 1, 2);
+                rows.emplace_back(back ? len : 0, r * 4.0, 1, 1);
+                rows.emplace_back(back ? 0 : len, r * 4.0, 1, 1);
+            }
+            g_SplitLongSewnStitches(rows, 121.0);
+            std::vector<std::vector<double>> cuts(12);
+            for (size_t i = 0; i < rows.size(); ++i) {
+                if (i > 0 && rows[i].y == rows[i - 1].y) {
+                    EXPECT_LE(std::fabs(rows[i].x - rows[i - 1].x), 121.0);
+                }
+                if (rows[i].nMark != 2 && rows[i].x > 1 && rows[i].x < len - 1)
+                    cuts[(size_t)(rows[i].y / 4)].push_back(rows[i].x);
+            }
+            for (size_t r = 0; r < 12; ++r) {
+                ASSERT_FALSE(cuts[r].empty()) << len;
+                for (size_t q = r + 1; q < std::min<size_t>(12, r + 4); ++q)
+                    for (double a : cuts[r])
+                        for (double b : cuts[q]) EXPECT_GT(std::fabs(a - b), len / 80) << len << " rows " << r << " " << q;
+            }
+        }
 }
 
 TEST(ComplexPost, RepeatedPoints) {

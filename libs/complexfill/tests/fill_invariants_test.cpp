@@ -236,8 +236,8 @@ TEST_P(PlorwinFillInvariants, HoldOnEveryShape) {
 // With the factory values every fill sews its rows: jumps are a small share of the records, and a
 // move of three jumps or more (which a machine cuts as a trim) starts with a trim, as a move
 // between separate parts does. The pentagon is the one an embroiderer drew, about 55 x 52 mm; the
-// two bands, 11 mm across either way, have rows a little shorter than the longest stitch that
-// are still long enough to be cut.
+// two bands, 11 mm across either way, have rows a little shorter than the longest stitch, once
+// jumped over.
 TEST_P(PlorwinFillInvariants, SewTheirRowsWithFewJumps) {
     const FillCase& fc = GetParam();
     const MotifFolder motif;
@@ -313,5 +313,60 @@ TEST(PlorwinMotifFill, KeepsOutOfASmallHole) {
         // 0.3 mm.
         EXPECT_LE(in, 50) << (reversed ? "reversed" : "");
         EXPECT_LE(across, 300) << (reversed ? "reversed" : "");
+    }
+}
+
+// Rows a little longer than 10.5 mm were cut in the middle, so an 11 mm band got a line of needle
+// points down its centre; rows over 12.1 mm were cut in equal pieces at the same places in every
+// row. A record holds 12.1 mm: only longer rows are cut, and neighbouring rows' cuts lie apart.
+TEST(PlorwinLongRows, CutOnlyOverTheLongestStitchAndNotInLine) {
+    const MotifFolder motif;
+    ASSERT_TRUE(motif.m_made);
+    auto band = [](double width) {
+        return Shape{"band", {{{0, 0}, {width, 0}, {width, 60000}, {0, 60000}}}, {}, {0, 0}, {width, 60000}};
+    };
+    // The pattern split places its cuts by its pattern: only the narrow band for it.
+    for (const auto& [type, name] : {std::pair{2, "zigzag"}, {4, "estitch"}, {10, "pattern_split"}}) {
+        const std::vector<CStitchPos> narrow = Sew(type, band(11000), 0.0, false);
+        ASSERT_GT(narrow.size(), 100u) << name;
+        int central = 0;
+        for (const CStitchPos& s : narrow)
+            if (IsSewn(s) && std::abs(s.x - 5500) <= 250) ++central;
+        EXPECT_LE(central, 6) << name << ": needle points along the centre line of the 11 mm band";
+        if (type == 10) continue;
+
+        // On the 25 mm band a row is the penetrations between two at its sides; its cuts are
+        // those more than 1.5 mm in from the sides.
+        const std::vector<CStitchPos> wide = Sew(type, band(25000), 0.0, false);
+        ASSERT_GT(wide.size(), 100u) << name;
+        std::vector<std::vector<Pt>> rows(1);
+        for (size_t i = 0; i < wide.size(); ++i) {
+            const CStitchPos& s = wide[i];
+            if (i > 0 && IsSewn(s) && IsSewn(wide[i - 1]))
+                EXPECT_LE(std::hypot(double(s.x - wide[i - 1].x), double(s.y - wide[i - 1].y)), kMachineMaximum + 1)
+                    << name << ": stitch " << i;
+            if (!IsSewn(s)) continue;
+            if (s.x > 1500 && s.x < 23500) rows.back().push_back({(double)s.x, (double)s.y});
+            else if (!rows.back().empty()) rows.emplace_back();
+        }
+        // A travel along the band (penetrations every 1.2 mm or so) is no row; the E-stitch sews
+        // its way back through the holes of the way out: one row.
+        rows.erase(std::remove_if(rows.begin(), rows.end(), [](const std::vector<Pt>& r) { return r.size() > 4; }),
+                   rows.end());
+        for (size_t r = 1; r < rows.size();)
+            if (std::is_permutation(rows[r].begin(), rows[r].end(), rows[r - 1].begin(), rows[r - 1].end(),
+                                    [](Pt a, Pt b) { return std::hypot(a.x - b.x, a.y - b.y) <= 3; }))
+                rows.erase(rows.begin() + (long)r);
+            else
+                ++r;
+        int cutRows = 0, close = 0;
+        for (size_t r = 0; r + 1 < rows.size(); ++r) {
+            if (!rows[r].empty()) ++cutRows;
+            for (Pt a : rows[r])
+                for (Pt b : rows[r + 1])
+                    if (std::abs(a.x - b.x) < 500) ++close;
+        }
+        EXPECT_GT(cutRows, 50) << name;
+        EXPECT_EQ(close, 0) << name << ": cuts of neighbouring rows within 0.5 mm of each other";
     }
 }

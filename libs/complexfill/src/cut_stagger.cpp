@@ -1,0 +1,59 @@
+#include "cut_stagger.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/stitchgeom.h"
+
+namespace plorwin {
+
+double CCutStagger::Next(double dx, double dy, double piece, double longest) {
+    // Steps of up to an eighth of a piece: two steps between neighbours, one between rows up to
+    // three apart; the first row is cut in equal pieces.
+    static const int kShift[5] = {0, 2, -1, 1, -2};
+    const double len = std::hypot(dx, dy);
+    if (!(len > 0) || !(piece > 0) || !std::isfinite(len)) return 0.0;
+    dx /= len;
+    dy /= len;
+    const bool reversed = m_nRow > 0 && dx * m_dRefX + dy * m_dRefY < 0;
+    if (reversed) dx = -dx, dy = -dy;
+    m_dRefX = dx;
+    m_dRefY = dy;
+    // An end piece grows by two steps at most: it stays within the longest stitch.
+    const double step = std::clamp((longest / piece - 1.0) / 2.0, 0.0, 0.125);
+    const double shift = kShift[m_nRow++ % 5] * step;
+    return reversed ? -shift : shift;
+}
+
+void g_SplitLongStitchesStaggered(CList<STITCH_PT>& stitches, double t, double l) {
+    if (!(l > 1e-6)) return;
+    POSITION pos = stitches.GetHeadPosition();
+    if (!pos) return;
+    CCutStagger stagger;
+    POSITION prevPos = pos;
+    stitches.GetNext(pos);
+    while (pos) {
+        const POSITION curPos = pos;
+        const STITCH_PT a = stitches.GetAt(prevPos);
+        const STITCH_PT& b = stitches.GetNext(pos);
+        const double len = g_DistOfTwoPtCplx(a.x, a.y, b.x, b.y);
+        if (len > t) {
+            // Pieces shorter than one unit mean nothing to a machine; the cap also keeps a tiny
+            // length from inserting billions of points.
+            const double k = std::min(std::floor(len / l), std::floor(len));
+            const bool jump = a.nMark == 2 && b.nMark == 2;
+            const double shift = jump || k < 1 ? 0.0 : stagger.Next(b.x - a.x, b.y - a.y, len / (k + 1), t);
+            POSITION at = prevPos;
+            for (double i = 1; i <= k; i += 1) {
+                STITCH_PT s;
+                s.x = a.x + (b.x - a.x) * (i + shift) / (k + 1);
+                s.y = a.y + (b.y - a.y) * (i + shift) / (k + 1);
+                s.nMark = jump ? 2 : 1;
+                at = stitches.InsertAfter(at, s);
+            }
+        }
+        prevPos = curPos;
+    }
+}
+
+}  // namespace plorwin

@@ -1,0 +1,30 @@
+// Rows cut into pieces one after the other get their cuts shifted against each other, so that
+// the added needle points do not line up in a groove across the fill.
+#pragma once
+
+#include <cstddef>
+
+#include "afx.h"
+#include "common/stitchrec.h"
+
+namespace plorwin {
+
+class CCutStagger {
+public:
+    // The shift, as a share of a piece, of the cuts of the next row (dx, dy its run) cut into
+    // pieces `piece` long, of which the end ones may grow to `longest`: cut i of n lies at
+    // (i + shift) / n of the row. A row that runs against the one before is measured from its
+    // far end, so that the shifts lie along the rows' common direction.
+    double Next(double dx, double dy, double piece, double longest);
+
+private:
+    size_t m_nRow = 0;
+    double m_dRefX = 0, m_dRefY = 0;
+};
+
+// Splits stitches longer than t into floor(length / l) + 1 equal pieces, as the engines' split of
+// long stitches does: between two jump points into jumps; any other into stitches that sew,
+// whose cuts move from row to row (CCutStagger) with no piece longer than t.
+void g_SplitLongStitchesStaggered(CList<STITCH_PT>& stitches, double t, double l);
+
+}  // namespace plorwin
