@@ -49,23 +49,33 @@ public:
             Polyline(A.begin(), A.end(), 0);
         } else {
             for (size_t i = 0; i + 1 < A.size(); i += 2) Row(A[i], A[i + 1], 0, true);
-            if (A.size() % 2) m_out.AddTail(A.back());
+            if (A.size() % 2) Put(A.back());
         }
         for (POSITION p = travel.GetHeadPosition(); p;) m_out.AddTail(travel.GetNext(p));
+        // The second list is placed from its tail, so the rhythm runs on from the neighbouring last
+        // row of the first, but it is sewn in its own order: it begins where the travel ends.
+        m_reversed = true;
+        m_anchor = m_out.GetTailPosition();
         if (m_form == RowForm::Polyline) {
             Polyline(B.rbegin(), B.rend(), 1);
         } else {
-            if (B.size() % 2) m_out.AddTail(B.back());
+            if (B.size() % 2) Put(B.back());
             for (size_t n = B.size() - B.size() % 2; n >= 2; n -= 2) Row(B[n - 1], B[n - 2], 1, true);
         }
     }
 
 private:
+    // Appends, or while walking the second list puts the stitch in front of those already walked.
+    POSITION Put(const STITCH_PT& s) {
+        if (!m_reversed) return m_last = m_out.AddTail(s);
+        return m_last = m_anchor ? m_out.InsertAfter(m_anchor, s) : m_out.AddHead(s);
+    }
+
     template <class It>
     void Polyline(It begin, It end, BYTE part) {
         if (begin == end) return;
         It prev = begin;
-        m_out.AddTail(*begin);
+        Put(*begin);
         for (It it = std::next(begin); it != end; prev = it, ++it) Row(*prev, *it, part, false);
     }
 
@@ -87,7 +97,7 @@ private:
         const BYTE kind = (BYTE)(m_row % 2);
         ++m_row;
 
-        POSITION first = appendStart ? m_out.AddTail(S) : m_out.GetTailPosition();
+        POSITION first = appendStart ? Put(S) : m_last;
         if (m_place) {
             m_rhythm.AdvancePast(b, 0.0);
             if (d >= 1.0) {
@@ -101,17 +111,17 @@ private:
                     STITCH_PT s = S;
                     s.x = S.x + (E.x - S.x) * q / d;
                     s.y = S.y + (E.y - S.y) * q / d;
-                    m_out.AddTail(s);
+                    Put(s);
                     b += m_rhythm.Next();
                 }
             }
             m_c = d - b;
         }
-        POSITION last = m_out.AddTail(E);
+        POSITION last = Put(E);
         if (m_groups) {
             GROUP_INFO g;
-            g.First = first;
-            g.Last = last;
+            g.First = m_reversed ? last : first;
+            g.Last = m_reversed ? first : last;
             g.bGroupFlag = part;
             g.bGroupKind = kind;
             m_groups->AddTail(g);
@@ -128,6 +138,8 @@ private:
     double m_c = 0.0;
     STITCH_PT m_R;
     unsigned m_row = 0;
+    bool m_reversed = false;
+    POSITION m_anchor = nullptr, m_last = nullptr;
 };
 
 }  // namespace

@@ -37,7 +37,8 @@ void g_CreateSectionStitches(const CList<dPOINT>& sideA, const CList<dPOINT>& si
 // ---- row penetrations ---------------------------------------------------------------------------
 
 // Row lists pair their records into rows (0-1, 2-3, ...). The output takes the rows of first, its
-// unpaired last record, travel unchanged, then second walked from its tail. One group per row.
+// unpaired last record, travel unchanged, then second in its own order (its penetrations placed
+// walking from its tail). One group per row, the second list's groups in walking order.
 void g_PlacePatternRowPenetrations(const CList<STITCH_PT>& first, const CList<STITCH_PT>& travel,
                                    const CList<STITCH_PT>& second, const STITCH_PARAM& stitch,
                                    CList<STITCH_PT>& out, CList<GROUP_INFO>& groups);

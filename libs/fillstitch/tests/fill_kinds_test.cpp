@@ -492,3 +492,58 @@ TEST(FillKinds, LongRowsAreSewnInPiecesNotJumpedOver) {
         }
     }
 }
+
+TEST(FillKinds, PatternRepeatSewsNoStitchAcrossTheCounter) {
+    // Pattern Repeat Split round a counter 17 mm in radius: a ring 6 mm wide given as its centre
+    // line, and a three-quarter bowl between two arcs as a letter's column. Whichever rows the
+    // travel leads to, no sewn stitch cuts across the counter.
+    const double pi = 3.141592653589793;
+    auto arc = [&](double r, double from, double to, int n) {
+        PointList l;
+        for (int i = 0; i <= n; ++i) {
+            const double t = (from + (to - from) * i / n) * pi / 180;
+            l.AddTail(CTPoint((int)std::lround(r * std::cos(t)), (int)std::lround(r * std::sin(t))));
+        }
+        return l;
+    };
+    auto at = [&](double r, double degrees) {
+        return CTPoint((int)std::lround(r * std::cos(degrees * pi / 180)), (int)std::lround(r * std::sin(degrees * pi / 180)));
+    };
+    struct Case {
+        bool ring;
+        double startAt, endAt;  // degrees
+    } cases[] = {{true, 0, 180}, {true, 90, 300}, {false, 0, 135}, {false, 135, 270}, {false, 270, 90}};
+    SplitList splits;
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.ring ? "ring from " : "bowl from ") + std::to_string(c.startAt) + " to " +
+                     std::to_string(c.endAt));
+        CStitchFillType fill;
+        CStitchEffect effect;
+        fill.m_nStitchType = 10;
+        fill.m_InputCenterC.m_nWidth = 600;
+        CList<CStitchPos, CStitchPos> out;
+        int made;
+        if (c.ring) {
+            PointList centre = arc(20000, 0, 352.5, 47);
+            made = g_CreateCentricStitch(centre, splits, at(20000, c.startAt), at(20000, c.endAt), fill, effect, out, 1);
+        } else {
+            PointList outer = arc(23000, 0, 270, 36), inner = arc(17000, 0, 270, 36), pairs;
+            made = g_CreateOppoisteStitch(outer, inner, pairs, splits, at(23000, c.startAt), at(23000, c.endAt), fill,
+                                          effect, out);
+        }
+        ASSERT_EQ(made, 1);
+        ASSERT_GE(out.GetCount(), 50);
+        int crossing = 0;
+        CStitchPos prev = out.GetHead();
+        for (POSITION p = out.GetHeadPosition(); p;) {
+            const CStitchPos& s = out.GetNext(p);
+            // The counter's edge is a polygon inside the 17 mm circle; 0.5 mm leeway for that.
+            if (s.nStitchKind == 1 && SegmentDistance(0, 0, prev.x, prev.y, s.x, s.y) < 16500) {
+                if (crossing++ == 0)
+                    ADD_FAILURE() << "sewn from " << prev.x << "," << prev.y << " to " << s.x << "," << s.y;
+            }
+            prev = s;
+        }
+        EXPECT_EQ(crossing, 0);
+    }
+}

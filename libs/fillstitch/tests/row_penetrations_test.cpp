@@ -54,8 +54,9 @@ TEST(PatternRows, RandomStepsStayBetweenTheShortenedAndFullLength) {
     }
 }
 
-// Part order: rows of the first list, its odd record, the travel list, then the second list from
-// its tail; one group per row, parity running on across both parts.
+// Part order: rows of the first list, its odd record, the travel list, then the second list in
+// its own order, so that it starts where the travel ends; one group per row, parity running on
+// across both parts, the second list's groups walked from its tail.
 TEST(PatternRows, ListsAreWalkedInPartOrderWithGroupsPerRow) {
     for (BYTE shape : {0, 1}) {
         SCOPED_TRACE((int)shape);
@@ -68,8 +69,8 @@ TEST(PatternRows, ListsAreWalkedInPartOrderWithGroupsPerRow) {
         CList<GROUP_INFO> groups;
         g_PlacePatternRowPenetrations(a, t, b, p, out, groups);
         // Rows shorter than the least distance from the ends keep only their ends.
-        const double xs[] = {0, 2, 2, 0, 7, 50, 9, 0, 3, 3, 0};
-        const double ys[] = {0, 0, 10, 10, 7, 50, 9, 30, 30, 20, 20};
+        const double xs[] = {0, 2, 2, 0, 7, 50, 0, 3, 3, 0, 9};
+        const double ys[] = {0, 0, 10, 10, 7, 50, 20, 20, 30, 30, 9};
         std::vector<STITCH_PT> s = SVec(out);
         ASSERT_EQ(s.size(), 11u);
         for (size_t i = 0; i < s.size(); ++i) {
@@ -84,7 +85,10 @@ TEST(PatternRows, ListsAreWalkedInPartOrderWithGroupsPerRow) {
             EXPECT_EQ(g.bGroupFlag, flags[i]);
             EXPECT_EQ(g.bGroupKind, kinds[i]);
         }
-        EXPECT_EQ(out.GetAt(groups.GetTail().Last).y, 20.0);
+        // Each group names its first stitch in the list first.
+        EXPECT_EQ(groups.GetTail().First, out.FindIndex(6));
+        EXPECT_EQ(groups.GetTail().Last, out.FindIndex(7));
+        EXPECT_EQ(groups.GetAt(groups.FindIndex(2)).First, out.FindIndex(8));
     }
 }
 
