@@ -2,6 +2,7 @@
 // dividing every row in equal parts, sewn back and forth with their penetrations staggered.
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "row_pairing.h"
@@ -99,6 +100,112 @@ std::vector<Penetration> WalkLine(const ContourGrid& grid, int j, double g, Stit
     return out;
 }
 
+// The needle points sewn so far, looked up by cells of the shortest stitch.
+class SewnPoints {
+public:
+    explicit SewnPoints(double reach) : m_reach(reach) {}
+    bool Near(const dPOINT& p) const {
+        if (!Usable(p)) return false;
+        const long long cx = Cell(p.x), cy = Cell(p.y);
+        for (long long x = cx - 1; x <= cx + 1; ++x)
+            for (long long y = cy - 1; y <= cy + 1; ++y) {
+                const auto it = m_cells.find(Key(x, y));
+                if (it == m_cells.end()) continue;
+                for (const dPOINT& q : it->second)
+                    if (Dist(p, q) < m_reach) return true;
+            }
+        return false;
+    }
+    void Add(const dPOINT& p) {
+        if (Usable(p)) m_cells[Key(Cell(p.x), Cell(p.y))].push_back(p);
+    }
+
+private:
+    bool Usable(const dPOINT& p) const {
+        return m_reach > 0.0 && std::fabs(p.x / m_reach) < 1e15 && std::fabs(p.y / m_reach) < 1e15;
+    }
+    long long Cell(double v) const { return (long long)std::floor(v / m_reach); }
+    // Cells that share a key only cost a few more distance checks.
+    static unsigned long long Key(long long x, long long y) {
+        return (unsigned long long)x * 0x9E3779B97F4A7C15ULL ^ (unsigned long long)y;
+    }
+
+    double m_reach;
+    std::unordered_map<unsigned long long, std::vector<dPOINT>> m_cells;
+};
+
+// The section: its two sides (the outer lines, which the end effects leave alone) joined by its
+// first and last rows.
+class SectionOutline {
+public:
+    explicit SectionOutline(const ContourGrid& grid) {
+        for (int i = 0; i < grid.rows; ++i) m_ring.push_back(grid.At(0, i));
+        for (int i = grid.rows - 1; i >= 0; --i) m_ring.push_back(grid.At(grid.lines - 1, i));
+        m_ring.push_back(m_ring.front());
+    }
+    // True when the straight stitch from a to b stays in the section; touching its outline counts
+    // as in.
+    bool Holds(const dPOINT& a, const dPOINT& b) const {
+        const double ab = Dist(a, b);
+        if (!(ab > kTouch)) return true;
+        const double x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+        const double y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+        for (size_t k = 0; k + 1 < m_ring.size(); ++k) {
+            const dPOINT &c = m_ring[k], &d = m_ring[k + 1];
+            if (std::max(c.x, d.x) < x0 || std::min(c.x, d.x) > x1 || std::max(c.y, d.y) < y0 ||
+                std::min(c.y, d.y) > y1)
+                continue;
+            const double cd = Dist(c, d);
+            if (!(cd > kTouch)) continue;
+            const double sc = Side(a, b, c) / ab, sd = Side(a, b, d) / ab;
+            const double sa = Side(c, d, a) / cd, sb = Side(c, d, b) / cd;
+            if (Apart(sc, sd) && Apart(sa, sb)) return false;
+        }
+        // With no crossing the stitch is in or out as a whole (its ends may lie on the outline).
+        const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+        bool in = false;
+        for (size_t k = 0; k + 1 < m_ring.size(); ++k) {
+            const dPOINT &c = m_ring[k], &d = m_ring[k + 1];
+            if ((c.y > my) != (d.y > my) && mx < (d.x - c.x) * (my - c.y) / (d.y - c.y) + c.x) in = !in;
+        }
+        return in;
+    }
+
+private:
+    static constexpr double kTouch = 1e-6;
+    static double Side(const dPOINT& a, const dPOINT& b, const dPOINT& p) {
+        return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    }
+    // Clearly on opposite sides.
+    static bool Apart(double u, double v) {
+        return (u > kTouch && v < -kTouch) || (u < -kTouch && v > kTouch);
+    }
+
+    std::vector<dPOINT> m_ring;
+};
+
+// Where the lines converge (the poles of a circle, the tip of a lens) their ends and penetrations
+// crowd one spot, which a machine punches into a hole: a needle point within the shortest stitch
+// of one already sewn is left out. It stays when the stitch over it would grow past the longest
+// stitch or leave the section (across the inside of a bend). The first and the last stay.
+std::vector<STITCH_PT> SkipCrowdedPoints(const std::vector<STITCH_PT>& s, const SectionOutline& section,
+                                         double shortest, double longest) {
+    if (s.size() < 3 || !(shortest > 0.0)) return s;
+    std::vector<STITCH_PT> kept;
+    kept.reserve(s.size());
+    SewnPoints sewn(shortest);
+    for (size_t k = 0; k < s.size(); ++k) {
+        const dPOINT p(s[k].x, s[k].y);
+        if (k > 0 && k + 1 < s.size() && sewn.Near(p)) {
+            const dPOINT from(kept.back().x, kept.back().y), to(s[k + 1].x, s[k + 1].y);
+            if (Dist(from, to) <= longest && section.Holds(from, to)) continue;
+        }
+        kept.push_back(s[k]);
+        sewn.Add(p);
+    }
+    return kept;
+}
+
 }  // namespace
 
 ContourShortFields::ContourShortFields(const FILL_PARAM& p)
@@ -173,6 +280,7 @@ void g_CreateContourStitch(const CList<dPOINT>& side1, const CList<dPOINT>& side
     };
 
     const int n = grid.rows;
+    std::vector<STITCH_PT> sewn;
     const dPOINT& o0 = grid.At(0, 0);
     const dPOINT& o1 = grid.At(0, n > 1 ? 1 : 0);
     const double d01 = Dist(o0, o1);
@@ -204,8 +312,10 @@ void g_CreateContourStitch(const CList<dPOINT>& side1, const CList<dPOINT>& side
             for (auto it = pen.rbegin(); it != pen.rend(); ++it) line.push_back(Stitch(it->point));
             if (ends && n > 1 && Dist(first, prevFirst) >= m) line.push_back(Stitch(first));
         }
-        for (const STITCH_PT& s : line) out.AddTail(s);
+        sewn.insert(sewn.end(), line.begin(), line.end());
     }
+    const SectionOutline section(grid);
+    for (const STITCH_PT& s : SkipCrowdedPoints(sewn, section, m, (double)params.bJumpMaxStitch10)) out.AddTail(s);
 }
 
 }  // namespace tessaro

@@ -5,7 +5,11 @@
 #include <map>
 #include <vector>
 
+#include "../../complexfill/tests/fill_invariants.h"
+#include "common/params/effect_params.h"
+#include "common/params/fill_params.h"
 #include "section_test_util.h"
+#include "tessaro/fillstitch.h"
 
 using namespace tessaro;
 using namespace sectiontest;
@@ -178,4 +182,115 @@ TEST(ContourFill, CrowdedEndsAreCutBack) {
     }
     EXPECT_DOUBLE_EQ(grid.At(0, 0).x, 0.0);
     EXPECT_DOUBLE_EQ(grid.At(4, 0).x, 0.0);
+}
+
+namespace {
+
+namespace fi = fill_invariants;
+
+// A shape whose two rails run from one point to another where they meet: the filled outline, the
+// rails in design units and the pair line the editor hands over with them (may be empty).
+struct Rails {
+    fi::Shape shape;
+    std::vector<fi::Pt> rail1, rail2, pair;
+};
+
+std::vector<fi::Pt> Arc(double cx, double cy, double r, double from, double to, int n) {
+    std::vector<fi::Pt> out;
+    for (int i = 0; i <= n; ++i) {
+        const double a = from + (to - from) * i / n;
+        out.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return out;
+}
+
+Rails Closed(const char* name, std::vector<fi::Pt> rail1, std::vector<fi::Pt> rail2, std::vector<fi::Pt> pair) {
+    Rails r{{name, {}, {}, rail1.front(), rail2.back()}, rail1, rail2, pair};
+    fi::Ring outline = rail1;
+    outline.insert(outline.end(), rail2.rbegin() + 1, rail2.rend() - 1);
+    r.shape.outers.push_back(outline);
+    return r;
+}
+
+// The circle tool's 60 mm circle: both halves from the start pole to the other, the crossing
+// diameter as the pair line.
+Rails CircleRails() {
+    const double h = fi::kPi / 2;
+    return Closed("circle", Arc(0, 0, 30000, -h, h, 48), Arc(0, 0, 30000, -h, -3 * h, 48), {{30000, 0}, {-30000, 0}});
+}
+// Two arcs 60 mm long meeting at their ends, 24 mm across at the middle.
+Rails LensRails() {
+    const double r = (30000.0 * 30000.0 + 12000.0 * 12000.0) / 24000.0, a = std::asin(30000.0 / r);
+    const double h = fi::kPi / 2;
+    return Closed("lens", Arc(30000, 12000 - r, r, h + a, h - a, 48), Arc(30000, r - 12000, r, -h - a, -h + a, 48), {});
+}
+// A point at the left, a round end 30 mm across at the right, 60 mm long.
+Rails TeardropRails() {
+    const double a = std::asin(15000.0 / 45000.0), t = std::sqrt(45000.0 * 45000.0 - 15000.0 * 15000.0);
+    std::vector<fi::Pt> upper, lower;
+    for (int i = 0; i < 12; ++i) {
+        upper.push_back({t * std::cos(a) * i / 12, t * std::sin(a) * i / 12});
+        lower.push_back({upper.back().x, -upper.back().y});
+    }
+    const double h = fi::kPi / 2;
+    for (const fi::Pt& p : Arc(45000, 0, 15000, h + a, 0, 36)) {
+        upper.push_back(p);
+        lower.push_back({p.x, -p.y});
+    }
+    return Closed("teardrop", upper, lower, {});
+}
+
+CList<CTPoint, CTPoint> Nodes(const std::vector<fi::Pt>& v) {
+    CList<CTPoint, CTPoint> l;
+    for (const fi::Pt& p : v) l.AddTail(CTPoint((int)std::lround(p.x), (int)std::lround(p.y)));
+    return l;
+}
+
+// Contour at factory values, as the editor sews an opposite-edge shape.
+std::vector<CStitchPos> SewContour(const Rails& r) {
+    CStitchFillType fill;
+    CStitchEffect effect;
+    fill.m_nStitchType = 12;
+    CList<CTPoint, CTPoint> e1 = Nodes(r.rail1), e2 = Nodes(r.rail2), pairs = Nodes(r.pair);
+    CTypedPtrList<CObList, CDefinedSplit*> splits;
+    CList<CStitchPos, CStitchPos> out;
+    const CTPoint start((int)std::lround(r.shape.start.x), (int)std::lround(r.shape.start.y));
+    const CTPoint end((int)std::lround(r.shape.end.x), (int)std::lround(r.shape.end.y));
+    g_CreateOppoisteStitch(e1, e2, pairs, splits, start, end, fill, effect, out);
+    std::vector<CStitchPos> v;
+    for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+    return v;
+}
+
+// The most needle points (the point itself among them) within radius of any one of them.
+int MostWithin(const std::vector<CStitchPos>& st, double radius) {
+    std::vector<fi::Pt> pts;
+    for (const CStitchPos& s : st)
+        if (fi::IsSewn(s)) pts.push_back({(double)s.x, (double)s.y});
+    int most = 0;
+    for (const fi::Pt& p : pts) {
+        int n = 0;
+        for (const fi::Pt& q : pts) n += std::hypot(q.x - p.x, q.y - p.y) <= radius;
+        most = std::max(most, n);
+    }
+    return most;
+}
+
+}  // namespace
+
+// Where the lines of a shape converge to a point (the poles of a circle, the tips of a lens or a
+// teardrop) no spot takes the needle again and again, and the fill still covers the shape, inside
+// it, with no sewn stitch over the machine's longest.
+TEST(ContourFill, ConvergingLinesDoNotCrowdOneSpot) {
+    for (const Rails& r : {CircleRails(), LensRails(), TeardropRails()}) {
+        SCOPED_TRACE(r.shape.name);
+        const std::vector<CStitchPos> st = SewContour(r);
+        ASSERT_GT(st.size(), 500u);
+        EXPECT_LE(MostWithin(st, 100), 3);
+        EXPECT_LE(MostWithin(st, 300), 10);
+        for (const fi::Finding& f : fi::Inspect(r.shape, st, fi::Ends()))
+            ADD_FAILURE() << fi::CheckName(f.check) << ": " << f.what;
+        fi::Pt bare;
+        EXPECT_FALSE(fi::FindBare(r.shape, st, 1000, 1000, bare)) << bare.x << "," << bare.y;
+    }
 }
