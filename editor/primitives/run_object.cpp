@@ -430,12 +430,12 @@ void CNrvPRun::PostProcess()
 {
     CStitchPosList& out = m_Stitch.m_listStitch;
     if (m_nRunKind == RUN_KIND_MOTIF) {
-        for (POSITION p = out.GetHeadPosition(); p;) {
-            if (out.GetNext(p).nAttrCode >= 30) {
-                SetEffectMarkFlag(1);
-                break;
-            }
-        }
+        // The flag follows the new stitches: a motif without sequins, or the plain run type, drops
+        // none, so its links switch no sequin device on for it.
+        int sequins = 0;
+        for (POSITION p = out.GetHeadPosition(); p && !sequins;)
+            if (out.GetNext(p).nAttrCode >= 30) sequins = 1;
+        SetEffectMarkFlag(sequins);
     } else {
         runbody::PrependPlainFirstStitch(out, 30, 55);
     }

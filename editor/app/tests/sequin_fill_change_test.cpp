@@ -1,8 +1,10 @@
 // A complex fill that was a sequin fill and is given another stitch type in the property pane sews
-// that type only: the machine file switches no sequin device on and drops no sequin.
+// that type only: the machine file switches no sequin device on and drops no sequin. So does a
+// motif run given a motif without sequins or the plain run type.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,12 +16,16 @@
 
 #include "app/tests/started_frame.h"
 #include "dialogs/sheet/fill_page.h"
+#include "dialogs/sheet/outline_page.h"
+#include "fendral/libraryfiles.h"
 #include "formats/sequin_signals.h"
 #include "globals/dialog_seam.h"
 #include "model/nrvstyle.h"
+#include "panels/motif_panels.h"
 #include "panes/property_dialog_bar.h"
 #include "primitives/complex.h"
 #include "primitives/nrv_link.h"
+#include "primitives/run_object.h"
 #include "view/nrvembview.h"
 
 namespace {
@@ -141,6 +147,106 @@ TEST_F(SequinFillChange, ZigzagAfterSequinFillSavedAsDstHoldsNoSequin)
     EXPECT_GT(zigzag.records, 100);
     EXPECT_EQ(zigzag.switches, 0);
     EXPECT_EQ(zigzag.drops, 0);
+}
+
+// The outline page of the pane: a combo stepped with the arrow keys to the entry shown as text.
+void StepComboTo(QComboBox* combo, const QString& text)
+{
+    ASSERT_NE(combo, nullptr);
+    combo->setFocus();
+    for (int i = 0; i < combo->count() && combo->currentText() != text; ++i) QTest::keyClick(combo, Qt::Key_Up);
+    for (int i = 0; i < combo->count() && combo->currentText() != text; ++i) QTest::keyClick(combo, Qt::Key_Down);
+    ASSERT_EQ(combo->currentText(), text);
+}
+
+TEST_F(SequinFillChange, MotifRunWithoutSequinsSavedAsDstHoldsNoSequin)
+{
+    ASSERT_TRUE(Start());
+    F()->show();
+    ProcessEventsFor(20);
+    // The motif library: the default motif plain, "sparkle" with a sequin feed at its middle.
+    ASSERT_TRUE(QDir().mkpath(m_folder + QStringLiteral("theme/default")));
+    auto motif = [](const wchar_t* name, BYTE feed) {
+        CList<CStitchPos, CStitchPos> l;
+        for (const CStitchPos& p : {CStitchPos(0, 0), CStitchPos(2500, 1500), CStitchPos(5000, 3000), CStitchPos(5000, 0)})
+            l.AddTail(p);
+        l.GetAt(l.FindIndex(1)).nAttrCode = feed;
+        return g_CreateMotifFile(l, L"default", name);
+    };
+    ASSERT_TRUE(motif(L"motif001", 0));
+    ASSERT_TRUE(motif(L"sparkle", 31));
+
+    Choose(57600);  // File > New
+    view = F()->GetActiveEmbView();
+    ASSERT_NE(view, nullptr);
+    CNrvStyle* s = view->GetStyle();
+
+    // Tool > Motif Run: a line of three clicks, ended with Enter; selected, stitches on.
+    Choose(32874);
+    const QPoint c = view->viewport()->rect().center();
+    for (const QPoint& d : {QPoint(-150, 0), QPoint(0, 60), QPoint(150, 0)})
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, c + d);
+    for (int i = 0; i < 3 && s->m_listObject.GetCount() == 0; ++i) QTest::keyClick(view, Qt::Key_Return);
+    ASSERT_EQ(s->m_listObject.GetCount(), 1);
+    auto* run = dynamic_cast<CNrvPRun*>(s->m_listObject.GetHead());
+    ASSERT_NE(run, nullptr);
+    Choose(32850);
+    Choose(32982);
+    ASSERT_TRUE(run->IsSelected());
+    if (!run->IsGenerated()) Choose(32911);
+
+    CPropertyStitchOutlineDlg* page = F()->m_wndPropertyBar->OutlinePage();
+    auto* panel = dynamic_cast<CStitchMotifRunDlg*>(page->Panel(2));
+    ASSERT_NE(panel, nullptr);
+    auto apply = [&] {
+        F()->m_wndPropertyBar->Button(CPropertyDialogBar::ID_APPLY)->click();
+        ProcessEventsFor(20);
+        ASSERT_GT(run->GetStitchCount(), 0);
+    };
+    // The motif list of the pane's motif-run panel, then Apply.
+    auto pickMotif = [&](const char* name) {
+        view->UpdatePropertyBar(-1);
+        ASSERT_TRUE(panel->isVisibleTo(page));
+        StepComboTo(panel->m_comboMotif, QString::fromLatin1(name));
+        apply();
+        CStitchOutlineType now;
+        run->GetOutlineType(now);
+        ASSERT_EQ(now.m_MotifRun.m_strMotif, CString::FromUtf8(name));
+    };
+    auto sparkles = [&](const char* file) {
+        pickMotif("sparkle");
+        ASSERT_EQ(run->HasSequins(), 1);
+        const DstSequins sequins = ReadSequins(SaveDst(QString::fromLatin1(file)));
+        ASSERT_TRUE(sequins.ended);
+        ASSERT_GE(sequins.switches, 2);
+    };
+    auto noSequins = [&](const char* file) {
+        EXPECT_EQ(run->HasSequins(), 0);
+        const DstSequins none = ReadSequins(SaveDst(QString::fromLatin1(file)));
+        ASSERT_TRUE(none.ended);
+        EXPECT_GT(none.records, 10);
+        EXPECT_EQ(none.switches, 0);
+        EXPECT_EQ(none.drops, 0);
+    };
+
+    {
+        SCOPED_TRACE("a motif without sequins");
+        sparkles("sparkle1.dst");
+        pickMotif("motif001");
+        noSequins("plain_motif.dst");
+    }
+    {
+        SCOPED_TRACE("the plain run type");
+        sparkles("sparkle2.dst");
+        view->UpdatePropertyBar(-1);
+        StepComboTo(page->Combo(), page->Combo()->itemText(0));
+        ASSERT_TRUE(page->Panel(0)->isVisibleTo(page));
+        apply();
+        CStitchOutlineType now;
+        run->GetOutlineType(now);
+        ASSERT_EQ(now.m_nStitchType, OUTLINE_RUN);
+        noSequins("run.dst");
+    }
 }
 
 }  // namespace

@@ -238,6 +238,25 @@ TEST(SimSegments, ColourChangesStartNewSegmentsInTheNeedlesColours)
     CNrvPrimitive* g = d.Add(2, {St(1, 0, 1, 8, 4), St(2, 0)});
     g->AppendSimSegments(&dp, f.list);
     EXPECT_EQ(f.Xs(), (std::vector<std::vector<int>>{{}, {1, 2}}));
+
+    // A colour change followed by jumps still switches the colour, whether the jumps cut the
+    // thread (trim count 3) or are sewn through (4).
+    const struct {
+        int trim;
+        std::vector<std::vector<int>> segments;
+    } jumped[] = {{3, {{1, 2}, {3}, {7, 8}}}, {4, {{1, 2}, {3, 7, 7, 8}}}};
+    for (const auto& k : jumped) {
+        d.style.m_nMachJumpTrim = k.trim;
+        CNrvPrimitive* h = d.Add(3 + k.trim, {St(1, 0), St(2, 0), St(3, 0, 1, 8, 4), St(4, 0, 2), St(5, 0, 2),
+                                              St(6, 0, 2), St(7, 0), St(8, 0)});
+        h->GetStitch()->SetColorIndex(1);
+        Segments j;
+        h->AppendSimSegments(&dp, j.list);
+        EXPECT_EQ(j.Xs(), k.segments) << k.trim;
+        if ((size_t)j.list.GetCount() != k.segments.size()) continue;
+        EXPECT_EQ(j.Colour(0), 0x000011) << k.trim;
+        for (int i = 1; i < (int)k.segments.size(); ++i) EXPECT_EQ(j.Colour(i), 0x000044) << k.trim << " " << i;
+    }
 }
 
 TEST(SimSegments, JumpRunsCutAtTheTrimCountOrAreSewnThrough)

@@ -273,6 +273,17 @@ TEST_F(RunObject, LeadingSequinFeedGetsAPlainCopyExceptOnMotifRuns)
     motif.GetEffect(e);
     EXPECT_EQ(e.m_bHasSequins, 1);
     EXPECT_EQ(Stitches(motif).size(), 2u);
+
+    // Stitches without a sequin feed (a motif without sequins, or the plain run type) take the
+    // mark away again, from either slot.
+    for (const bool command : {false, true}) {
+        lib.answer = {St(O, O, 32), St(O + 300, O)};
+        motif.GenerateStitches();
+        lib.answer = {St(O, O), St(O + 300, O)};
+        command ? motif.GenerateStitchesForCommand() : motif.GenerateStitches();
+        motif.GetEffect(e);
+        EXPECT_EQ(e.m_bHasSequins, 0) << command;
+    }
 }
 
 TEST_F(RunObject, KeepFunctionCodesDecidesWhetherAHandInsertedCodeSurvivesRegeneration)

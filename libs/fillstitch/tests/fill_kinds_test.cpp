@@ -456,16 +456,25 @@ TEST(FillKinds, LongRowsAreSewnInPiecesNotJumpedOver) {
     // With the factory values every fill type sews a column 25 mm wide: its rows are longer than
     // the longest stitch, and the pieces they are cut into are stitches. Jumps are a small share,
     // and no three follow each other (a machine cuts the thread there).
-    const int types[] = {1, 2, 3, 4, 6, 9, 10, 11, 12};
+    // The last row: the straight line's 12.0 mm stitches cut for a longest stitch of 7.0 mm; none
+    // of its pieces may be a jump.
+    struct Row {
+        int type;
+        int lineStitch = 0, maxStitch = 0;  // hundredths of a millimetre; 0 keeps the factory value
+    };
+    const Row rows[] = {{1}, {2}, {3}, {4}, {6}, {9}, {10}, {11}, {12}, {11, 1200, 700}};
     SplitList splits;
     PointList e1 = Design({{0, 0}, {30000, 0}, {60000, 0}}), e2 = Design({{0, 25000}, {30000, 25000}, {60000, 25000}});
     PointList centre = Design({{0, 0}, {30000, 0}, {60000, 0}}), pairs;
-    for (int type : types) {
+    for (const Row& row : rows) {
+        const int type = row.type;
         for (const char* road : {"two edges", "opposite sides", "centre"}) {
             CStitchFillType fill;
             CStitchEffect effect;
             fill.m_nStitchType = type;
             fill.m_InputCenterC.m_nWidth = 2500;
+            if (row.lineStitch) fill.m_Line.m_nStitchLength = row.lineStitch;
+            if (row.maxStitch) effect.m_Jump.m_nMaxStitch = row.maxStitch;
             CList<CStitchPos, CStitchPos> out;
             const CTPoint start(0, 0), end(60000, 25000);
             int made;
@@ -488,6 +497,7 @@ TEST(FillKinds, LongRowsAreSewnInPiecesNotJumpedOver) {
             }
             EXPECT_LE(jumps * 20, out.GetCount()) << "type " << type << " " << road << ": " << jumps << " jumps in "
                                                   << out.GetCount();
+            if (row.maxStitch) EXPECT_EQ(jumps, 0) << "type " << type << " " << road;
             EXPECT_EQ(groups, 0) << "type " << type << " " << road;
         }
     }
