@@ -10,16 +10,17 @@
 #include "formats/machine_stitches.h"
 #include "formats/sequin_signals.h"
 
-// Where the 0x1A bytes at the file's end begin (size when there are none): a copy through an old
-// transfer program pads a file to whole blocks with them.
+// Where the padding at the file's end begins (size when there is none): a copy through an old
+// transfer program pads a file to whole blocks with 0x1A or 0x00, and the whole-file check takes
+// both alike.
 inline size_t g_TajimaPaddingStart(const BYTE* data, size_t size)
 {
-    while (size > 0 && data[size - 1] == 0x1A) --size;
+    while (size > 0 && (data[size - 1] == 0x1A || data[size - 1] == 0x00)) --size;
     return size;
 }
 
 // Reads whole 3-byte records from start. decode(rec, final, dx, dy, stitch) classifies one record;
-// final is set on the record that nothing but 0x1A follows, however many. 1 with the
+// final is set on the record that nothing but padding follows, however much. 1 with the
 // stitches appended to out, 0 when the file is refused (out untouched).
 template <class Decode>
 int g_ReadTajimaRecords(const BYTE* data, size_t size, size_t minSize, size_t start, CStitchPosList& out,

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "formats/machine_stitches.h"
+#include "formats/sequin_signals.h"
 #include "model/undo_records.h"
 #include "model/nrvstyle.h"
 #include "model/style_sink.h"
@@ -411,11 +412,11 @@ long long ShareOf(long long d, long long k, long long n)
 }
 
 // The fewest equal pieces on the 0.1 mm grid, none longer than LONGEST_SEWN_STEPS, of the move
-// (dx, dy) in steps.
+// (dx, dy) in steps. A move whose x and y each fit one record stays whole.
 long long SewnPieces(long long dx, long long dy)
 {
+    if (std::llabs(dx) <= LONGEST_SEWN_STEPS && std::llabs(dy) <= LONGEST_SEWN_STEPS) return 1;
     const long long most = LONGEST_SEWN_STEPS * LONGEST_SEWN_STEPS;
-    if (dx * dx + dy * dy <= most) return 1;
     long long n = (long long)std::ceil(std::sqrt((double)(dx * dx + dy * dy)) / (double)LONGEST_SEWN_STEPS);
     for (n = std::max<long long>(n, 2);; ++n) {
         bool fits = true;
@@ -428,30 +429,102 @@ long long SewnPieces(long long dx, long long dy)
     }
 }
 
+// Whether the writers put s out as a jump record: a run of them before a needle record is what
+// machines and readers count towards a thread cut.
+bool JumpRecord(const CStitchPos& s)
+{
+    const bool moves = s.nStitchKind == 2 || s.nStitchKind == 3 || s.nStitchKind == 5 || s.nAttrCode == 30;
+    return moves && s.nFuncCode != 8 && s.nFuncCode != 15 && !g_IsSequinOnSignal(s.nFuncCode) &&
+           !g_IsSequinOffSignal(s.nFuncCode);
+}
+
+// A move that only takes the needle on: its place may change without changing what is sewn.
+bool PlainMove(const CStitchPos& s)
+{
+    return (s.nStitchKind == 2 || s.nStitchKind == 3) && s.nFuncCode == 0 && s.nAttrCode == 0;
+}
+
+// Puts the n - 1 points that cut the way from `from` to `to` into n equal pieces on the grid
+// after at, each of the given kind.
+void PutPieces(CList<CStitchPos, CStitchPos>& stitches, POSITION at, const CStitchPos& from,
+                   const CStitchPos& to, long long n, BYTE kind)
+{
+    const long long ax = g_DesignToStep(from.x), ay = g_DesignToStep(from.y);
+    const long long dx = g_DesignToStep(to.x) - ax, dy = g_DesignToStep(to.y) - ay;
+    for (long long k = 1; k < n; ++k) {
+        CStitchPos piece((int)((ax + ShareOf(dx, k, n)) * MACHINE_UNITS_PER_STEP),
+                         (int)((ay + ShareOf(dy, k, n)) * MACHINE_UNITS_PER_STEP));
+        piece.nStitchKind = kind;
+        if (kind == 1) piece.nNeedle = to.nNeedle;
+        at = stitches.InsertAfter(at, piece);
+    }
+}
+
+long long PiecesBetween(const CStitchPos& a, const CStitchPos& b)
+{
+    return SewnPieces(g_DesignToStep(b.x) - g_DesignToStep(a.x), g_DesignToStep(b.y) - g_DesignToStep(a.y));
+}
+
+// The sewn stitch at b, from the record at `at`, goes out in records that each hold their move.
+// Its pieces are jumps, then the stitch, but never so many jumps in a row before it that the
+// machine cuts the thread (cut of them), unless a trim is there already: then the moves just
+// before it are laid anew so that they take the stitch's jumps in, or, where even that makes too
+// many, the stitch is sewn in pieces. The thread runs straight from the needle point before the
+// moves, so the pieces lie on that line and the moves go.
+void SplitSewnStitch(CList<CStitchPos, CStitchPos>& stitches, POSITION at, POSITION b, int cut)
+{
+    const CStitchPos to = stitches.GetAt(b);
+    const long long n = PiecesBetween(stitches.GetAt(at), to);
+    if (n == 1) return;
+    // The jump records right before the stitch, nearest first.
+    std::vector<POSITION> run;
+    bool trim = false;
+    POSITION before = at;
+    while (before && JumpRecord(stitches.GetAt(before))) {
+        trim = trim || stitches.GetAt(before).nAttrCode == 25;
+        run.push_back(before);
+        stitches.GetPrev(before);
+    }
+    if (before && stitches.GetAt(before).nAttrCode == 25) trim = true;
+    if (trim || (long long)run.size() >= cut || (long long)run.size() + n - 1 < cut) {
+        PutPieces(stitches, at, stitches.GetAt(at), to, n, 2);
+        return;
+    }
+    // Lay the last f moves anew from the record before them, as few as reach the stitch.
+    for (size_t f = 1; f <= run.size() && PlainMove(stitches.GetAt(run[f - 1])); ++f) {
+        const POSITION anchor = f < run.size() ? run[f] : before;
+        if (!anchor) break;
+        const long long kept = (long long)(run.size() - f);
+        const long long pieces = PiecesBetween(stitches.GetAt(anchor), to);
+        if (kept + pieces - 1 >= cut) continue;
+        for (size_t k = 0; k < f; ++k) stitches.RemoveAt(run[k]);
+        PutPieces(stitches, anchor, stitches.GetAt(anchor), to, pieces, 2);
+        return;
+    }
+    if (before && SewnRecord(stitches.GetAt(before)) &&
+        std::all_of(run.begin(), run.end(), [&](POSITION q) { return PlainMove(stitches.GetAt(q)); })) {
+        for (POSITION q : run) stitches.RemoveAt(q);
+        at = before;
+    }
+    PutPieces(stitches, at, stitches.GetAt(at), to, PiecesBetween(stitches.GetAt(at), to), 1);
+}
+
 }  // namespace
 
 void CNrvStyle::SplitLongStitchesForExport(CList<CStitchPos, CStitchPos>& stitches)
 {
     const int limit = g_FloatToInt(g_LengthToCoord(12.1));
     const double step = g_LengthToCoord(5.0);
+    // This many jumps in a row are a thread cut to this program's reader, and three to machines
+    // and other readers.
+    const int cut = std::clamp(m_nMachJumpTrim, 1, 3);
     for (POSITION p = stitches.GetHeadPosition(); p;) {
         POSITION at = p;
         CStitchPos a = stitches.GetNext(p);
         if (!p) break;
         const CStitchPos& b = stitches.GetAt(p);
         if (SewnRecord(b)) {
-            // A long sewn stitch goes out as the fewest pieces a needle record holds: jumps, then
-            // the stitch. Pieces of 5 mm would put three jumps or more before it, which machines
-            // and readers take for a thread cut.
-            const long long ax = g_DesignToStep(a.x), ay = g_DesignToStep(a.y);
-            const long long dx = g_DesignToStep(b.x) - ax, dy = g_DesignToStep(b.y) - ay;
-            const long long n = SewnPieces(dx, dy);
-            for (long long k = 1; k < n; ++k) {
-                CStitchPos jump((int)((ax + ShareOf(dx, k, n)) * MACHINE_UNITS_PER_STEP),
-                                (int)((ay + ShareOf(dy, k, n)) * MACHINE_UNITS_PER_STEP));
-                jump.nStitchKind = 2;
-                at = stitches.InsertAfter(at, jump);
-            }
+            SplitSewnStitch(stitches, at, p, cut);
             continue;
         }
         const double d = g_DistOfTwoPoint(a.x, a.y, b.x, b.y);

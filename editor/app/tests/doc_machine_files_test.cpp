@@ -1110,22 +1110,33 @@ TEST_F(MachineFiles, SatinSplitByJumpsAtTheStartOpensWhole)
 }
 
 // Designs of long sewn stitches: the independent writer's satin 12.5 mm wide that begins the
-// design and its 15 mm stitch between two runs, both from PEC, where each is one record, and a
-// satin 15 mm wide written by hand as DSB. Saved as DST, DSB and DSZ, no file holds three jumps
-// in a row (a thread cut to the machine) but for the design's own trims, and each opens again in
-// either import mode with the same needle points and no trim added.
+// design and its 15 mm stitch between two runs, both from PEC, where each is one record; written
+// by hand as DSB, a satin 15 mm wide, two short moves before a 15 mm stitch, one move before a
+// 25 mm stitch, and a stitch 12.1 mm across and 0.4 mm along, which one record holds. Saved as
+// DST, DSB and DSZ, no file holds three jumps in a row (a thread cut to the machine) but for the
+// design's own trims, and each opens again in either import mode with the same needle points and
+// no trim added.
 TEST_F(MachineFiles, LongStitchesSavedAsTajimaFilesComeBackSewn)
 {
+    auto dsb = [](const QByteArray& records) {
+        const QByteArray run = Times(10, {0x80, 0, 0x0A});
+        return Tajima(Bytes({0x80, 0, 0}) + run + records + run + Bytes({0xF8, 0, 0, 0x1A}));
+    };
     const QByteArray satin15 = Tajima(Bytes({0x80, 0, 0}) + Times(10, {0x80, 0x96, 0x04, 0xC0, 0x96, 0x04}) +
                                       Times(10, {0x80, 0, 0x0A}) + Bytes({0xF8, 0, 0, 0x1A}));
     struct Case {
         const char* name;
         CString path;
         int points;
+        int jumps;  // in each saved file, but for the moves of recognised objects' connections
+        double longest;
     } cases[] = {
-        {"satin_start.pec", OtherWriter("satin_start.pec"), 50},
-        {"long15.pec", OtherWriter("long15.pec"), 60},
-        {"satin15.dsb", Write("satin15.dsb", satin15), 31},
+        {"satin_start.pec", OtherWriter("satin_start.pec"), 50, 40, 121},
+        {"long15.pec", OtherWriter("long15.pec"), 60, 1, 121},
+        {"satin15.dsb", Write("satin15.dsb", satin15), 31, 20, 121},
+        {"moves15.dsb", Write("moves15.dsb", dsb(Times(2, {0x81, 0, 0x0A}) + Bytes({0x80, 0, 0x96}))), 22, 2, 121},
+        {"move25.dsb", Write("move25.dsb", dsb(Bytes({0x81, 0, 0x14, 0x80, 0, 0xFA}))), 22, 2, 121},
+        {"across.dsb", Write("across.dsb", dsb(Bytes({0x80, 0x04, 0x79}))), 22, 0, std::hypot(121, 4)},
     };
     for (const Case& c : cases)
         for (int recognise : {0, 1}) {
@@ -1146,8 +1157,9 @@ TEST_F(MachineFiles, LongStitchesSavedAsTajimaFilesComeBackSewn)
                 EXPECT_TRUE(m.ended) << as;
                 EXPECT_EQ(m.trims, opened.trims) << as;
                 EXPECT_EQ(m.stitches, c.points) << as;
-                // A DST record reaches 12.1 mm: the longest stitch here needs one jump, no more.
-                EXPECT_LE(m.longest, 121.0) << as;
+                if (!recognise) EXPECT_EQ(m.jumps, c.jumps) << as;
+                // A DST record reaches 12.1 mm on either axis.
+                EXPECT_LE(m.longest, c.longest + 1e-9) << as;
                 CNrvEmbDoc back;
                 back.GetStyle()->m_bRecognizeObjects = recognise;
                 ASSERT_TRUE(back.OnOpenDocument(C(Path(name.c_str())))) << as;
@@ -1158,9 +1170,94 @@ TEST_F(MachineFiles, LongStitchesSavedAsTajimaFilesComeBackSewn)
         }
 }
 
-// A design saved here as DST, DSB and DSZ, then padded with 0x1A to whole blocks of 128 bytes (or
-// one block more), as a copy through an old transfer program leaves it: each file opens, in the
-// Open dialog's check as in the document, to the stitches of the file as it was saved.
+namespace {
+
+// A PEC file of one thread: a move to the start, then the records from 532 and the end mark.
+QByteArray OneThreadPec(const QByteArray& records)
+{
+    QByteArray s(532, ' ');
+    s.replace(48, 2, Bytes({0, 1}));
+    s.replace(528, 4, Bytes({0x90, 0x00, 0x90, 0x00}));
+    return QByteArray("#PEC0001") + s + records + Bytes({0xFF, 0});
+}
+
+// Whether got holds the needle points of want in their order, and any other point of got lies on
+// the stitch between the two points of want around it: "" when so, else where it is not.
+std::string PiecesOnTheirStitches(const std::vector<std::pair<int, int>>& want,
+                                  const std::vector<std::pair<int, int>>& got)
+{
+    size_t next = 0;
+    for (size_t i = 0; i < got.size(); ++i) {
+        if (next < want.size() && got[i] == want[next]) {
+            ++next;
+            continue;
+        }
+        if (next == 0 || next >= want.size()) return "point " + std::to_string(i) + " is no needle point";
+        const double ax = want[next - 1].first, ay = want[next - 1].second;
+        const double bx = want[next].first, by = want[next].second;
+        const double px = got[i].first, py = got[i].second;
+        const double off = std::abs((bx - ax) * (py - ay) - (by - ay) * (px - ax)) / std::hypot(bx - ax, by - ay);
+        if (off > 100) return "point " + std::to_string(i) + " is off its stitch";
+    }
+    return next == want.size() ? "" : "needle point " + std::to_string(next) + " is missing";
+}
+
+}  // namespace
+
+// A satin of stitches 40 mm long, longer than three records reach, at the start of a design and
+// between two runs, opened in either import mode. Saved as DST, DSB and DSZ it holds no run of
+// three jumps: each stitch is sewn in pieces of at most 12.1 mm. Opened again it is whole: every
+// needle point in its order, the pieces on their stitches, 40 mm wide, no trim. (Opened again
+// recognising objects, the pieces make objects and connections of their own.)
+TEST_F(MachineFiles, SatinOfStitchesLongerThanThreeRecordsOpensAgainWhole)
+{
+    // x 0.4 mm, y 40 mm up and down as 12-bit values; ten stitches of 1 mm.
+    const QByteArray satin = Times(10, {0x04, 0x81, 0x90, 0x04, 0x8E, 0x70});
+    const QByteArray run = Times(10, {0x0A, 0x00});
+    struct Case {
+        const char* name;
+        CString path;
+        int points;
+    } cases[] = {
+        {"start.pec", Write("start.pec", OneThreadPec(Bytes({0, 0}) + satin + run)), 31},
+        {"middle.pec", Write("middle.pec", OneThreadPec(Bytes({0, 0}) + run + satin + run)), 41},
+    };
+    for (const Case& c : cases)
+        for (int recognise : {0, 1}) {
+            const std::string what = std::string(c.name) + (recognise ? " recognised" : "");
+            CNrvEmbDoc doc;
+            doc.GetStyle()->m_bRecognizeObjects = recognise;
+            ASSERT_TRUE(doc.OnOpenDocument(c.path)) << what;
+            const Sewn opened = SewnBy(doc.GetStyle());
+            ASSERT_EQ((int)opened.points.size(), c.points) << what;
+            if (!recognise) EXPECT_EQ(opened.trims, 0) << what;
+            for (const char* ext : {"dst", "dsb", "dsz"}) {
+                const std::string name = std::string("satin40.") + ext, as = what + " as " + ext;
+                ASSERT_TRUE(doc.OnSaveDocument(C(Path(name.c_str())))) << as;
+                const QByteArray written = ReadAll(Path(name.c_str()));
+                const MachineReading m = machinetest::ReadMachineFile(std::vector<BYTE>(written.begin(), written.end()), ext);
+                EXPECT_EQ(m.trims, opened.trims) << as;
+                EXPECT_LE(m.longest, 121.0) << as;
+                CNrvEmbDoc back;
+                ASSERT_TRUE(back.OnOpenDocument(C(Path(name.c_str())))) << as;
+                const Sewn again = SewnBy(back.GetStyle());
+                EXPECT_EQ(again.trims, opened.trims) << as;
+                // Three pieces more for each of the 20 stitches (recognised, the connection onto
+                // the satin may be one of them, which stays a move).
+                EXPECT_EQ((int)again.points.size(), m.stitches) << as;
+                if (!recognise) EXPECT_EQ(again.points.size(), opened.points.size() + 60) << as;
+                EXPECT_EQ(PiecesOnTheirStitches(opened.points, again.points), "") << as;
+                int widest = 0;
+                for (const auto& [x, y] : again.points) widest = std::max(widest, std::abs(y));
+                EXPECT_EQ(widest, 40000) << as;
+            }
+        }
+}
+
+// A design saved here as DST, DSB and DSZ, then padded with 0x1A or 0x00 to whole blocks of 128 or
+// 512 bytes (or one block more), as a copy through an old transfer program leaves it: each file
+// opens, in the Open dialog's check as in the document, to the stitches of the file as it was
+// saved.
 TEST_F(MachineFiles, SavedFilesPaddedToBlocksOpenAlike)
 {
     CNrvEmbDoc design;
@@ -1173,19 +1270,25 @@ TEST_F(MachineFiles, SavedFilesPaddedToBlocksOpenAlike)
         ASSERT_TRUE(plain.OnOpenDocument(C(Path(name.c_str())))) << ext;
         const Sewn want = SewnBy(plain.GetStyle());
         ASSERT_EQ(want.points.size(), 8u) << ext;
-        const int toBlock = (128 - saved.size() % 128) % 128;
-        for (int pad : {toBlock, toBlock + 128}) {
-            const std::string what = std::string(ext) + " +" + std::to_string(pad);
-            const std::string padded = std::string("padded.") + ext;
-            const CString path = Write(padded.c_str(), saved + QByteArray(pad, '\x1A'));
-            EXPECT_TRUE(g_IsWholeMachineFile(path)) << what;
-            CNrvEmbDoc doc;
-            ASSERT_TRUE(doc.OnOpenDocument(path)) << what;
-            EXPECT_EQ(Messages(), 0u) << what;
-            const Sewn got = SewnBy(doc.GetStyle());
-            EXPECT_EQ(got.points, want.points) << what;
-            EXPECT_EQ(got.colourChanges, want.colourChanges) << what;
-            EXPECT_EQ(doc.GetStyle()->m_nStitchTotal, plain.GetStyle()->m_nStitchTotal) << what;
+        const struct {
+            int block;
+            char fill;
+        } paddings[] = {{128, '\x1A'}, {128, '\0'}, {512, '\0'}};
+        for (const auto& f : paddings) {
+            const int toBlock = (f.block - saved.size() % f.block) % f.block;
+            for (int pad : {toBlock, toBlock + f.block}) {
+                const std::string what = std::string(ext) + " +" + std::to_string(pad) + (f.fill ? " 1A" : " 00");
+                const std::string padded = std::string("padded.") + ext;
+                const CString path = Write(padded.c_str(), saved + QByteArray(pad, f.fill));
+                EXPECT_TRUE(g_IsWholeMachineFile(path)) << what;
+                CNrvEmbDoc doc;
+                ASSERT_TRUE(doc.OnOpenDocument(path)) << what;
+                EXPECT_EQ(Messages(), 0u) << what;
+                const Sewn got = SewnBy(doc.GetStyle());
+                EXPECT_EQ(got.points, want.points) << what;
+                EXPECT_EQ(got.colourChanges, want.colourChanges) << what;
+                EXPECT_EQ(doc.GetStyle()->m_nStitchTotal, plain.GetStyle()->m_nStitchTotal) << what;
+            }
         }
     }
 }

@@ -81,7 +81,7 @@ private:
 
 class CDszRecordDecoder {
 public:
-    // final: nothing but 0x1A (any number of them) follows this record; a 00 00 F3
+    // final: nothing but padding (0x00, 0x1A, any number) follows this record; a 00 00 F3
     // there is our writers' end record, elsewhere it keeps its colour change.
     TajimaStep Next(const BYTE rec[3], bool final, int& dx, int& dy, CStitchPos& s);
     // Other writers set the sign bits or bit 0 beside the end code 0x90.

@@ -141,7 +141,8 @@ TEST(TajimaWriters, EmptyDesignIsHeaderAndEnd)
 }
 
 // Positions are written as v / 100 rounded half to even; a stitch of 12.1 mm goes in one record,
-// one of 12.2 mm in a jump and a stitch.
+// one of 12.2 mm in a jump and a stitch. One 12.1 mm across and 0.4 mm along fits one record of
+// each format.
 TEST(TajimaWriters, RoundingAndSplitLimit)
 {
     const std::vector<BYTE> half = Write(g_WriteDsbData, List({S(0, 0), S(150, 0), S(250, -50), S(-50, 0)}));
@@ -150,6 +151,9 @@ TEST(TajimaWriters, RoundingAndSplitLimit)
     EXPECT_EQ(Write(g_WriteDsbData, List({S(0, 0), S(12090, 0)})).size(), 512u + 6 + 4);
     EXPECT_EQ(Write(g_WriteDsbData, List({S(0, 0), S(12100, 0)})).size(), 512u + 6 + 4);
     EXPECT_EQ(Write(g_WriteDsbData, List({S(0, 0), S(12200, 0)})).size(), 512u + 9 + 4);
+    EXPECT_EQ(Write(g_WriteDstData, List({S(0, 0), S(12100, 400)})).size(), 512u + 6 + 4);
+    EXPECT_EQ(Write(g_WriteDsbData, List({S(0, 0), S(-12100, 400)})).size(), 512u + 6 + 4);
+    EXPECT_EQ(Write(g_WriteDszData, List({S(0, 0), S(400, -12100)})).size(), 512u + 6 + 4);
 }
 
 // Twelve colour changes cycle through 0x85..0x8F and start again.

@@ -285,7 +285,7 @@ TEST(FunctionCodes, ExportSplitsLongStitches)
         return v;
     };
     // A sewn stitch goes out in the fewest pieces of at most 12.1 mm, on the 0.1 mm grid: jumps,
-    // then the stitch, never three jumps (a thread cut to the machine) below 36.3 mm.
+    // then the stitch.
     std::vector<CStitchPos> v = split({0, 30000});
     ASSERT_EQ(v.size(), 4u);
     EXPECT_EQ(v[1].x, 10000);
@@ -325,6 +325,82 @@ TEST(FunctionCodes, ExportSplitsLongStitches)
     for (int k = 1; k <= 6; ++k) {
         EXPECT_NEAR(v[k].x, 30000.0 * k / 7, 1) << k;
         EXPECT_EQ(v[k].nStitchKind, 2);
+    }
+}
+
+// Three jumps in a row before a needle record are a thread cut to machines and readers: a long
+// sewn stitch never adds its jumps to moves so that they reach three, unless a trim is there
+// already. The moves are laid anew to take its jumps in, or else the stitch is sewn in pieces.
+// Each record holds its move, and the needle points stay, in order, with any piece on its stitch.
+TEST(FunctionCodes, ExportNeverMakesASewnStitchATrim)
+{
+    struct Case {
+        const char* name;
+        std::vector<CStitchPos> in;
+        int records;
+        int jumps;
+        int longestRun;  // jumps in a row
+    };
+    auto at = [](int x, int y, BYTE kind = 1, BYTE attr = 0) {
+        CStitchPos s(x, y);
+        s.nStitchKind = kind;
+        s.nAttrCode = attr;
+        return s;
+    };
+    const Case cases[] = {
+        // 12.1 mm across and 0.4 mm along fits one record.
+        {"12.1 x 0.4", {at(0, 0), at(12100, 400)}, 2, 0, 0},
+        {"two moves, 15 mm", {at(0, 0), at(1000, 0), at(2000, 0, 2), at(3000, 0, 2), at(18000, 0)}, 5, 2, 2},
+        {"two moves, 12.5 mm", {at(0, 0), at(1000, 0), at(1000, 1000, 2), at(1000, 2000, 2), at(13500, 2000)}, 5, 2, 2},
+        {"one move, 25 mm", {at(0, 0), at(1000, 0), at(3000, 0, 2), at(28000, 0)}, 5, 2, 2},
+        // Laid anew from the stitch before, the way of 38 mm would still need three jumps.
+        {"one move, 30 mm", {at(0, 0), at(-8000, 0, 2), at(-38000, 0)}, 5, 0, 0},
+        {"40 mm", {at(0, 0), at(0, 40000), at(400, 0), at(800, 40000)}, 13, 0, 0},
+        // The thread runs from the needle point before the moves: the pieces lie on that line.
+        {"40 mm after a move", {at(0, 0), at(4000, 0, 2), at(400, 40000)}, 5, 0, 0},
+        // A trim stays a trim: three moves, or a trim code and its jumps.
+        {"three moves, 15 mm", {at(0, 0), at(1000, 0, 2), at(2000, 0, 2), at(3000, 0, 2), at(18000, 0)}, 6, 4, 4},
+        {"trim, 25 mm", {at(0, 0, 1, 25), at(1000, 0, 3), at(26000, 0)}, 5, 3, 3},
+    };
+    for (const Case& c : cases) {
+        CNrvStyle s;
+        CStitchPosList list;
+        for (const CStitchPos& st : c.in) list.AddTail(st);
+        s.SplitLongStitchesForExport(list);
+        std::vector<CStitchPos> out;
+        for (POSITION p = list.GetHeadPosition(); p;) out.push_back(list.GetNext(p));
+        EXPECT_EQ((int)out.size(), c.records) << c.name;
+        int jumps = 0, run = 0, longestRun = 0;
+        size_t next = 0;  // the next needle point of the design to meet
+        for (size_t i = 0; i < out.size(); ++i) {
+            const CStitchPos& st = out[i];
+            if (i > 0) {
+                EXPECT_LE(std::abs(st.x - out[i - 1].x), 12100) << c.name << " " << i;
+                EXPECT_LE(std::abs(st.y - out[i - 1].y), 12100) << c.name << " " << i;
+            }
+            if (st.nStitchKind != 1) {
+                ++jumps;
+                longestRun = std::max(longestRun, ++run);
+                continue;
+            }
+            run = 0;
+            while (next < c.in.size() && c.in[next].nStitchKind != 1) ++next;
+            ASSERT_LT(next, c.in.size()) << c.name;
+            if (st.x == c.in[next].x && st.y == c.in[next].y) {
+                ++next;
+                continue;
+            }
+            // A piece: on the way from the needle point before to the next one.
+            size_t from = next;
+            while (from > 0 && c.in[--from].nStitchKind != 1) {}
+            const double ax = c.in[from].x, ay = c.in[from].y, bx = c.in[next].x, by = c.in[next].y;
+            const double off = std::abs((bx - ax) * (st.y - ay) - (by - ay) * (st.x - ax)) / std::hypot(bx - ax, by - ay);
+            EXPECT_LE(off, 100.0) << c.name << " " << i;
+        }
+        while (next < c.in.size() && c.in[next].nStitchKind != 1) ++next;
+        EXPECT_EQ(next, c.in.size()) << c.name;
+        EXPECT_EQ(jumps, c.jumps) << c.name;
+        EXPECT_EQ(longestRun, c.longestRun) << c.name;
     }
 }
 
