@@ -1,10 +1,10 @@
-// A DXF drawing of one open ellipse whose parameters run many turns, opened as a user opens it:
-// the reading, the refitting of its points in both curve modes, and the curve object made of
-// them. The run is given in whole degrees: 720 (two turns), 5,729 (to 100 radians), a degree
-// short of and a degree past the longest run drawn as written (100 turns), a degree short of
-// 10,000 turns and a billion degrees, both taken within one turn. Each must open within a second
-// or two: the refitting grows faster than the run (in the Bezier mode 0.3 s for 100,000 points,
-// 3.7 s for 360,000, 28 s for a million on an 8-core machine under load).
+// A DXF drawing of one ellipse whose parameters run many turns, opened as a user opens it: the
+// reading, the refitting of its points in both curve modes, and the curve object made of them.
+// The run is given in whole degrees: 720 (two turns), 5,729 (to 100 radians), a degree short of
+// and a degree past the longest run drawn as written (100 turns), a degree short of 10,000 turns
+// and a billion degrees; the runs past 100 turns are drawn as the whole ellipse once. Each must
+// open within a second or two: the refitting grows faster than the run (in the Bezier mode 0.3 s
+// for 100,000 points, 3.7 s for 360,000, 28 s for a million on an 8-core machine under load).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>

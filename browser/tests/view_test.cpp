@@ -406,6 +406,24 @@ TEST_F(ViewTest, ThreeColourDstIsDrawnGreenBlueRedWithTwoChanges)
     EXPECT_DOUBLE_EQ(info.dWidth, 8.1);  // from the first point at x 9, not from 0
 }
 
+// What a writer left after the end record is not the design: colour changes and long moves
+// there count for nothing and stretch nothing.
+TEST_F(ViewTest, BytesAfterTheEndRecordAreNotTheDesign)
+{
+    QByteArray file = ThreeColourDst();
+    for (int i = 0; i < 4; ++i) file.append("\x00\x00\xC3\x51\x51\x83\x51\x51\x03", 9);
+    file.append("\x1A\x00", 2);
+    Write("a.dst", file);
+    MakeView();
+    m_view->OnFolderChanged(Folder());
+    Grab();
+    const PREVIEW_INFO info = m_view->CellInfo(0);
+    EXPECT_EQ(info.nColors, 3);
+    EXPECT_EQ(info.nStitches, 18);
+    EXPECT_DOUBLE_EQ(info.dHeight, 4.5);
+    EXPECT_DOUBLE_EQ(info.dWidth, 8.1);
+}
+
 // "C:" reads the colours for every kind of file: a machine file's colour changes and its first
 // thread, a native design the colours it stored.
 TEST_F(ViewTest, TheColourLineCountsThreadColoursForEveryKind)

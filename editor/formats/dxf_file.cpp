@@ -50,6 +50,21 @@ double EllipseRunLength(double s, double e)
     return 0;
 }
 
+// Whether the run of degrees s to e is drawn as written.
+bool EllipseRunDrawnAsWritten(double s, double e)
+{
+    return std::fabs(s) <= kMaxEllipseRun && std::fabs(e) <= kMaxEllipseRun &&
+           EllipseRunLength(std::trunc(s), std::trunc(e)) <= kMaxEllipseRun;
+}
+
+// A run of a turn or more too long to draw as written is the whole ellipse: taken within one
+// turn, a whole number of turns would leave nothing and 100.5 turns half of it.
+bool WholeEllipsePastTheCap(double startRadians, double endRadians)
+{
+    const double s = startRadians * 180.0 / kPi, e = endRadians * 180.0 / kPi;
+    return std::isfinite(s) && std::isfinite(e) && !EllipseRunDrawnAsWritten(s, e) && e - s >= 360;
+}
+
 // A file point (design units, y up) in design orientation.
 int ToDesign(double x, double y, CTPoint& out)
 {
@@ -308,10 +323,10 @@ int CDxfEllipse::GetPoints(CList<CTPoint, CTPoint>& out) const
     } else {
         double s = m_dStart * 180.0 / pi, e = m_dEnd * 180.0 / pi;
         if (!std::isfinite(s) || !std::isfinite(e)) return 0;
-        // Parameters of several turns are drawn as written. Only a run too long to draw, or a
-        // value beyond it, is taken within one turn, which names the same points.
-        if (!(std::fabs(s) <= kMaxEllipseRun && std::fabs(e) <= kMaxEllipseRun &&
-              EllipseRunLength(std::trunc(s), std::trunc(e)) <= kMaxEllipseRun)) {
+        // Parameters of several turns are drawn as written. A run too long to draw, or a value
+        // beyond it, is the whole ellipse (m_bFull) from a turn up and is otherwise taken within
+        // one turn, which names the same points.
+        if (!EllipseRunDrawnAsWritten(s, e)) {
             s = std::fmod(std::fmod(s, 360.0) + 360.0, 360.0);
             e = std::fmod(std::fmod(e, 360.0) + 360.0, 360.0);
         }
@@ -417,7 +432,8 @@ void CDxfAdapter::addEllipse(const DL_EllipseData& d)
     e->m_dRatio = d.ratio;
     e->m_dStart = d.angle1;
     e->m_dEnd = d.angle2;
-    e->m_bFull = std::fabs(d.angle2 - d.angle1 - 2 * kPi) < 1e-15 ? 1 : 0;
+    e->m_bFull =
+        std::fabs(d.angle2 - d.angle1 - 2 * kPi) < 1e-15 || WholeEllipsePastTheCap(d.angle1, d.angle2) ? 1 : 0;
     const double R = g_DistOfTwoPoint(e->m_cx, e->m_cy, e->m_xMajor, e->m_yMajor);
     if (!std::isfinite(d.ratio) || !std::isfinite(d.angle1) || !std::isfinite(d.angle2) ||
         !RoundWithin(e->m_cx, e->m_cy, R * std::max(1.0, std::fabs(d.ratio))))

@@ -229,12 +229,18 @@ TEST(DxfReader, EllipsesRunOverWholeDegreesOfTheirParameter)
         {"to 12.6 radians", "0", "12.6", 0, 721, 0, 360},
         {"4 pi to 6 pi", "12.566370614359", "18.849555921539", 0, 720, 0, 719},
         {"to 100 radians", "0", "100", 0, 5729, 0, 5368},
-        // Up to a hundred turns are drawn; a longer run is taken within one turn.
+        // Up to a hundred turns are drawn. Past that a run of a turn or more is the whole ellipse,
+        // closed and drawn once; a shorter run is taken within one turn.
         {"a degree short of 100 turns", "0", "628.3098040716986", 0, 35999, 0, 35638},
-        {"a degree past 100 turns", "0", "628.3447106567385", 0, 1, 0, 0},
-        {"-50,000 to 50,000 radians", "-50000", "50000", 0, 177, 91, 267},
-        // A billion radians would be millions of turns: taken within one, 33 degrees.
-        {"beyond any drawing", "0", "1e9", 0, 33, 0, 32},
+        {"a degree past 100 turns", "0", "628.3447106567385", 1, 360, 0, 359},
+        {"101 turns", "0", "634.6017160251382", 1, 360, 0, 359},
+        {"100.5 turns", "0", "631.4601233715484", 1, 360, 0, 359},
+        {"10,000 turns", "0", "62831.853071795864", 1, 360, 0, 359},
+        {"-101 turns to 0", "-634.6017160251382", "0", 1, 360, 0, 359},
+        {"-50,000 to 50,000 radians", "-50000", "50000", 1, 360, 0, 359},
+        {"beyond any drawing", "0", "1e9", 1, 360, 0, 359},
+        // 1,000 to 1,001 radians: 55.8 to 113.1 degrees.
+        {"part of a turn at 1,000 radians", "1000", "1001", 0, 58, 55, 112},
     };
     for (const auto& c : cases) {
         const std::string t = Dxf({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "2"}, {21, "0"}, {40, "0.5"},
@@ -252,6 +258,10 @@ TEST(DxfReader, EllipsesRunOverWholeDegreesOfTheirParameter)
             EXPECT_NEAR(at.x, 6000000 + 2000 * std::cos(t0), 1.0) << c.name << " " << degree;
             EXPECT_NEAR(at.y, 6000000 - 1000 * std::sin(t0), 1.0) << c.name << " " << degree;
         }
+        std::vector<DXF_OUTLINE> out;
+        ASSERT_EQ(g_MakeDxfOutlines(a, 0, out), 1) << c.name;
+        ASSERT_EQ(out.size(), 1u) << c.name;
+        EXPECT_EQ(out[0].closed, c.full) << c.name;
     }
     // The full ellipse is closed, the partial one open.
     const std::string t = Dxf({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "2"}, {21, "0"}, {40, "0.5"}, {41, "0"},
