@@ -218,44 +218,33 @@ void g_BuildTatamiCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& si
     g_FindSectionEndIndices(sideA, sideB, isClosed, indices, region.ptStart, region.ptEnd);
     sec.Read(indices);
     const int n = sec.n, s = sec.s, e = sec.e;
-    const auto &A = sec.A, &B = sec.B;
     const PathPoint point{offsetSwitch, offset, 1};
 
+    // Each path ends where its part's first row begins, so no row sews back over it: the first
+    // part's rows start on the side opposite the end, the second part's on the end side. A start
+    // already on that point needs no path; an end on a far row leaves no second part to lead to.
     CList<dPOINT> first, second;
-    if (e < s) {
-        if (s < n - 1) {
-            first.AddTail(sec.StartSide()[s]);
-            AddRowsUp(first, sec, point, s + 1, n - 2);
-            first.AddTail(B[n - 1]);
-        } else if (sec.startOnA) {
-            first.AddTail(A[n - 1]);
-            first.AddTail(B[n - 1]);
-        }
-        if (e > 0) {
-            second.AddTail(sec.EndSide()[e]);
-            AddRowsDown(second, sec, point, e - 1, 1);
-            second.AddTail(A[0]);
-        } else if (!sec.endOnA) {
-            second.AddTail(A[0]);
-            second.AddTail(B[0]);
-        }
-    } else {
-        if (s > 0) {
-            first.AddTail(sec.StartSide()[s]);
-            AddRowsDown(first, sec, point, s - 1, 1);
-            first.AddTail(A[0]);
-        } else if (!sec.startOnA && e > 0) {
-            first.AddTail(B[0]);
-            first.AddTail(A[0]);
-        }
-        if (e < n - 1) {
-            second.AddTail(sec.EndSide()[e]);
-            AddRowsUp(second, sec, point, e + 1, n - 2);
-            second.AddTail(B[n - 1]);
-        } else if (sec.endOnA) {
-            second.AddTail(B[n - 1]);
-            second.AddTail(A[n - 1]);
-        }
+    const dPOINT startV = sec.StartSide()[s];
+    if (e < s && s < n - 1) {
+        first.AddTail(startV);
+        AddRowsUp(first, sec, point, s + 1, n - 2);
+        first.AddTail(sec.Opposite()[n - 1]);
+    } else if (e >= s && s > 0) {
+        first.AddTail(startV);
+        AddRowsDown(first, sec, point, s - 1, 1);
+        first.AddTail(sec.Opposite()[0]);
+    } else if (sec.startOnA == sec.endOnA) {
+        first.AddTail(startV);
+        first.AddTail(sec.StartOther()[s]);
+    }
+    if (e < s && e > 0) {
+        second.AddTail(sec.EndSide()[e]);
+        AddRowsDown(second, sec, point, e - 1, 1);
+        second.AddTail(sec.EndSide()[0]);
+    } else if (e >= s && e < n - 1) {
+        second.AddTail(sec.EndSide()[e]);
+        AddRowsUp(second, sec, point, e + 1, n - 2);
+        second.AddTail(sec.EndSide()[n - 1]);
     }
 
     CList<dPOINT> r1, r2;

@@ -2,6 +2,7 @@
 // passes on small shapes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -555,5 +556,58 @@ TEST(FillKinds, PatternRepeatSewsNoStitchAcrossTheCounter) {
             prev = s;
         }
         EXPECT_EQ(crossing, 0);
+    }
+}
+
+TEST(FillKinds, CentreColumnEndsAreNotSewnBackOverTheTravel) {
+    // A centre line of 60 mm, 25 mm wide, with the start and end the Centre Input tool gives it
+    // (first point of the second side, last of the first side), reversed, and both on one side.
+    // The fill begins at the start and ends at the end; no stitch at either end is longer than the
+    // longest the kind sews in the middle of the column (give or take 0.1 mm); and where start and end lie on different
+    // sides, each end row is crossed once, not travelled down and sewn back up.
+    SplitList splits;
+    PointList centre = Design({{0, 0}, {60000, 0}});
+    const struct {
+        int type;
+        const char* name;
+    } kinds[] = {{3, "tatami"}, {10, "pattern repeat"}, {1, "satin"}, {2, "zigzag"}};
+    for (const auto& kind : kinds) {
+        CStitchFillType fill;
+        CStitchEffect effect;
+        fill.m_nStitchType = kind.type;
+        fill.m_InputCenterC.m_nWidth = 2500;
+        PointList a, b, rungs;
+        g_GetCentricTwoSidePoint(centre, fill, 0, a, b, rungs);
+        ASSERT_FALSE(a.IsEmpty() || b.IsEmpty());
+        const struct {
+            CTPoint start, end;
+            bool crossOnce;
+        } ends[] = {{b.GetHead(), a.GetTail(), true}, {a.GetTail(), b.GetHead(), true}, {a.GetHead(), a.GetTail(), false}};
+        for (const auto& e : ends) {
+            SCOPED_TRACE(testing::Message() << kind.name << " from " << e.start.x << "," << e.start.y << " to "
+                                            << e.end.x << "," << e.end.y);
+            CList<CStitchPos, CStitchPos> out;
+            ASSERT_EQ(g_CreateCentricStitch(centre, splits, e.start, e.end, fill, effect, out, 0), 1);
+            std::vector<CStitchPos> v;
+            for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+            ASSERT_GT(v.size(), 20u);
+            EXPECT_LE(std::hypot(v.front().x - e.start.x, v.front().y - e.start.y), 10);
+            EXPECT_LE(std::hypot(v.back().x - e.end.x, v.back().y - e.end.y), 10);
+            auto len = [&](size_t i) { return std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y); };
+            auto inMiddle = [&](size_t i) { return std::min(v[i].x, v[i - 1].x) > 5000 && std::max(v[i].x, v[i - 1].x) < 55000; };
+            double middle = 0;
+            for (size_t i = 1; i < v.size(); ++i)
+                if (inMiddle(i)) middle = std::max(middle, len(i));
+            for (size_t i = 1; i < v.size(); ++i)
+                if (!inMiddle(i)) EXPECT_LE(len(i), middle + 100) << "stitch " << i << " of " << v.size();
+            if (!e.crossOnce) continue;
+            for (int x : {0, 60000}) {
+                std::vector<int> ys;
+                for (const CStitchPos& s : v)
+                    if (s.x == x) ys.push_back(s.y);
+                EXPECT_TRUE(std::is_sorted(ys.begin(), ys.end()) || std::is_sorted(ys.rbegin(), ys.rend()))
+                    << "end row at x " << x << ": " << ys.size() << " needle points";
+            }
+        }
     }
 }

@@ -483,19 +483,21 @@ TEST(CentrePathVariants, ExtremeRows) {
     g_BuildZigzagCentrePath(one, oneB, 0, 0, idx, p1, p2, bc, dPOINT(), dPOINT(), 10.0, 0.0);
     EXPECT_TRUE(p1.IsEmpty() && p2.IsEmpty());
 
-    // Tatami: start on B row 0 gives no first path with e = 0, B[0] -> A[0] with e > 0.
+    // Tatami: a start on B row 0 crosses to A[0] when the end lies on B too (the first row then
+    // begins on A), and needs no first path when the end lies on A.
     FILL_REGION region;
     region.ptStart = dPOINT(21, 0);
-    region.ptEnd = dPOINT(21, 0);
+    region.ptEnd = dPOINT(21, 30);
     CList<STITCH_PT> t1, t2;
     int ti[4] = {-1, -1, -1, -1};
     g_BuildTatamiCentrePath(a, b, region, 0, t1, t2, ti, 100.0, 0.0);
-    EXPECT_TRUE(t1.IsEmpty());
-    region.ptEnd = dPOINT(21, 30);
-    int tj[4] = {-1, -1, -1, -1};
-    g_BuildTatamiCentrePath(a, b, region, 0, t1, t2, tj, 100.0, 0.0);
     ASSERT_FALSE(t1.IsEmpty());
     EXPECT_TRUE(Same(t1.GetHead(), 20, 0));
+    region.ptEnd = dPOINT(-1, 30);
+    CList<STITCH_PT> u1, u2;
+    int tj[4] = {-1, -1, -1, -1};
+    g_BuildTatamiCentrePath(a, b, region, 0, u1, u2, tj, 100.0, 0.0);
+    EXPECT_TRUE(u1.IsEmpty());
 
     // Straight line: a start on row n - 2 with e < s has no first path.
     region.ptStart = dPOINT(-1, 30);
@@ -569,6 +571,55 @@ TEST(CentrePathVariants, TravelNextToTheFarRowsRunsStraightOn) {
             EXPECT_TRUE(monotone(SVec(p2)));
         }
     }
+}
+
+// For every start and end row and side, the sewing runs on without a long move: the start vertex,
+// the first travel, the first part's rows, the second travel, the second part's rows, each piece
+// beginning within a travel step of where the one before it stopped.
+TEST(CentrePathVariants, EachTravelEndsWhereItsPartsFirstRowBegins) {
+    const int n = 5;
+    CList<dPOINT> a, b;
+    Ladder(n, a, b);
+    const double step = 1.0;
+    STITCH_PARAM plain;
+    plain.SetDefaults();
+    plain.bKind = 3;
+    plain.bKindVariant = 0;
+    using Build = std::function<void(dPOINT, dPOINT, CList<STITCH_PT>&, CList<STITCH_PT>&, int*)>;
+    const std::vector<std::pair<const char*, Build>> builders = {
+        {"section",
+         [&](dPOINT st, dPOINT en, CList<STITCH_PT>& p1, CList<STITCH_PT>& p2, int* idx) {
+             g_BuildSectionCentrePath(a, b, 0, 0, 0, 0, p1, p2, idx, st, en, step, 0.0);
+         }},
+        {"tatami",
+         [&](dPOINT st, dPOINT en, CList<STITCH_PT>& p1, CList<STITCH_PT>& p2, int* idx) {
+             FILL_REGION region;
+             region.ptStart = st;
+             region.ptEnd = en;
+             g_BuildTatamiCentrePath(a, b, region, 0, p1, p2, idx, step, 0.0);
+         }},
+    };
+    for (const auto& [name, build] : builders)
+        for (int s = 0; s < n; ++s)
+            for (int e = 0; e < n; ++e)
+                for (int startOnA = 0; startOnA < 2; ++startOnA)
+                    for (int endOnA = 0; endOnA < 2; ++endOnA) {
+                        SCOPED_TRACE(testing::Message() << name << " s=" << s << (startOnA ? "A" : "B")
+                                                        << " e=" << e << (endOnA ? "A" : "B"));
+                        const dPOINT st(startOnA ? -1 : 21, 10.0 * s), en(endOnA ? -1 : 21, 10.0 * e);
+                        CList<STITCH_PT> p1, p2, r1, r2;
+                        int idx[4] = {-1, -1, -1, -1};
+                        build(st, en, p1, p2, idx);
+                        g_EmitSectionRows(a, b, plain, idx, r1, r2);
+                        dPOINT at(startOnA ? 0 : 20, 10.0 * s);
+                        for (const auto* piece : {&p1, &r1, &p2, &r2}) {
+                            if (piece->IsEmpty()) continue;
+                            const STITCH_PT& head = piece->GetHead();
+                            EXPECT_LE(std::hypot(head.x - at.x, head.y - at.y), step + 1e-9);
+                            at = dPOINT(piece->GetTail().x, piece->GetTail().y);
+                        }
+                        EXPECT_TRUE(Same(at, endOnA ? 0 : 20, 10.0 * e));
+                    }
 }
 
 // ---- generators -------------------------------------------------------------------------------
