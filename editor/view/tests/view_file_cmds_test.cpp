@@ -313,12 +313,13 @@ TEST_F(OutputRoute, ADroppedTrimBeforeAColourChangeStaysBeforeIt)
         int points;
         int changes;
         bool trimBeforeChange;
+        size_t parts;  // the objects the drop makes; 0 where not counted
     } rows[] = {
         {"three jumps", join({four, {0x90, 0x0A, 0x00, 0x90, 0x0A, 0x00, 0x9F, 0xEC, 0x00}, change, {0x05, 0x00, 0x05, 0x00, 0x05, 0x00}}),
-         7, 1, true},
-        {"trim bit", join({four, {0xA0, 0x0A, 0x00}, change, {0x05, 0x00, 0x05, 0x00, 0x05, 0x00}}), 7, 1, true},
-        {"one move", join({four, {0x0A, 0x00, 0x90, 0x0A, 0x00}, change, four, {0x0A, 0x00}}), 10, 1, false},
-        {"satin split by jumps", satin, 10, 0, false},
+         7, 1, true, 0},
+        {"trim bit", join({four, {0xA0, 0x0A, 0x00}, change, {0x05, 0x00, 0x05, 0x00, 0x05, 0x00}}), 7, 1, true, 0},
+        {"one move", join({four, {0x0A, 0x00, 0x90, 0x0A, 0x00}, change, four, {0x0A, 0x00}}), 10, 1, false, 2},
+        {"satin split by jumps", satin, 10, 0, false, 1},
     };
     for (const Row& r : rows) {
         const char* name = r.name;
@@ -354,6 +355,7 @@ TEST_F(OutputRoute, ADroppedTrimBeforeAColourChangeStaysBeforeIt)
             if (k >= before) merged.push_back(o);
         }
         ASSERT_GE(merged.size(), 1u) << name;
+        if (r.parts) EXPECT_EQ(merged.size(), r.parts) << name;
         // A change gives the part after it the next colour.
         EXPECT_EQ(merged.front()->GetColorIndex() != merged.back()->GetColorIndex(), r.changes > 0) << name;
         std::vector<CStitchPos> all;
