@@ -305,9 +305,8 @@ int g_Read10oStream(BIN_FILE* f, CMdPointList& points)
         // first record 0x8A places the needle at the start and sews nothing there either.
         const bool placement = first && c == 0x8A;
         first = false;
-        const BYTE flag = (c & 5) == 5                                        ? MD_COLOR_CHANGE
-                          : ((c & 1) || (c & 0x1F) == 0x10 || placement) ? MD_JUMP_TRIM
-                                                                          : MD_STITCH;
+        const bool move = (c & 1) || (c & 0x1F) == 0x10 || placement;
+        const BYTE flag = (c & 5) == 5 ? MD_COLOR_CHANGE : move ? MD_JUMP_TRIM : MD_STITCH;
         x += (c & 0x20) ? -(int)rec[2] : (int)rec[2];
         y -= (c & 0x40) ? -(int)rec[1] : (int)rec[1];
         read.AddTail(CMdPoint(x, y, flag));

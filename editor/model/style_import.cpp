@@ -592,7 +592,8 @@ void CNrvStyle::AddImportedStitchesBySection(CList<CStitchPos, CStitchPos>& stit
             const bool trim = (long long)(j - i) >= m_nMachJumpTrim || HoldsTrimCode(all, i, j);
             // A trim after one stitch since the last moves stays inside the part, but for a part
             // of one needle point: that one is cut off, the trim kept.
-            const bool lone = std::count_if(B.begin(), B.end(), [](const CStitchPos& b) { return b.nStitchKind == 1; }) == 1;
+            const bool lone =
+                std::count_if(B.begin(), B.end(), [](const CStitchPos& b) { return b.nStitchKind == 1; }) == 1;
             if (!trim || (!B.empty() && run <= 1 && !lone)) {
                 B.insert(B.end(), all.begin() + (long)i, all.begin() + (long)j);
                 run = 0;
