@@ -255,7 +255,7 @@ int g_ReadSewStream(BIN_FILE* f, CMdPointList& points, CMdColorList& colours)
             }
             read.AddTail(CMdPoint(x, y, flag));
         }
-        if (!read.IsEmpty() && read.GetHead().flag == MD_JUMP_TRIM) read.GetHead().flag = MD_STITCH;
+        // A first jump (the placement record) stays a move: it sews nothing where it lands.
     }
     points.AddTail(&read);
     colours.AddTail(&fileColours);
@@ -297,11 +297,16 @@ int g_Read10oStream(BIN_FILE* f, CMdPointList& points)
     CMdPointList read;
     double x = 0, y = 0;
     BYTE rec[3];
+    bool first = true;
     while (g_BinRead(f, rec, 3, 1) == 1) {
         const BYTE c = rec[0];
         if (c == 0x87 || c == 0x91 || c == 0xF8) break;
-        // Bit 0 marks a trim and bit 4 alone (beside the sign bits) a move: both lay no thread.
-        const BYTE flag = (c & 5) == 5 ? MD_COLOR_CHANGE : ((c & 1) || (c & 0x1F) == 0x10) ? MD_JUMP_TRIM : MD_STITCH;
+        // Bit 0 marks a trim and bit 4 alone (beside the sign bits) a move: both lay no thread. A
+        // first record 0x8A places the needle at the start and sews nothing there either.
+        const bool placement = first && c == 0x8A;
+        first = false;
+        const bool move = (c & 1) || (c & 0x1F) == 0x10 || placement;
+        const BYTE flag = (c & 5) == 5 ? MD_COLOR_CHANGE : move ? MD_JUMP_TRIM : MD_STITCH;
         x += (c & 0x20) ? -(int)rec[2] : (int)rec[2];
         y -= (c & 0x40) ? -(int)rec[1] : (int)rec[1];
         read.AddTail(CMdPoint(x, y, flag));

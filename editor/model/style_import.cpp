@@ -77,23 +77,14 @@ bool HoldsTrimCode(const std::vector<CStitchPos>& all, size_t from, size_t to)
 }
 
 // Where the file's first needle point is: colour changes and moves before it only bring the
-// needle to the start. From there on every stitch counts, also one that moves lead away from: a
-// writer that splits long stitches begins a wide satin with stitch, jump, stitch, jump. Only a
-// first stitch whose moves travel to the start (the next stitch is where they land, sewn on the
-// spot) or cut the thread is the needle's place before the design, and sews nothing.
-size_t FirstSewn(const std::vector<CStitchPos>& all, int jumpsAsTrim)
+// needle to the start. From there on every stitch counts, also one that moves or a trim lead away
+// from: a writer that splits long stitches begins a wide satin with stitch, jump, stitch, jump, and
+// the readers hand a file's own placement record over as a move.
+size_t FirstSewn(const std::vector<CStitchPos>& all)
 {
     size_t i = 0;
-    for (;;) {
-        while (i < all.size() && (all[i].nFuncCode == 8 || AnyJump(all[i]))) ++i;
-        if (i + 1 >= all.size() || !AnyJump(all[i + 1])) return i;
-        const size_t j = NextNormal(all, i + 1);
-        const bool trim = (long long)(j - i - 1) >= jumpsAsTrim || HoldsTrimCode(all, i + 1, j);
-        const bool travel = j < all.size() && all[j].nFuncCode != 8 && all[j].x == all[j - 1].x &&
-                            all[j].y == all[j - 1].y;
-        if (!trim && !travel) return i;
-        i = j;
-    }
+    while (i < all.size() && (all[i].nFuncCode == 8 || AnyJump(all[i]))) ++i;
+    return i;
 }
 
 // A part that a trim ends right before a colour change (all[next]) keeps the trim on its last
@@ -489,7 +480,7 @@ void CNrvStyle::AddImportedStitchesByColour(CList<CStitchPos, CStitchPos>& stitc
     // Objects made in the current colour: a colour change after a trim or moves (nothing left in
     // B) still gives the next part the next colour.
     INT_PTR madeBefore = m_listObject.GetCount();
-    size_t i = FirstSewn(all, m_nMachJumpTrim);
+    size_t i = FirstSewn(all);
     while (i < all.size()) {
         const CStitchPos& s = all[i];
         // Nothing was sewn from a landing alone: it is no part of its own.
@@ -511,7 +502,9 @@ void CNrvStyle::AddImportedStitchesByColour(CList<CStitchPos, CStitchPos>& stitc
             if ((long long)(j - i) < m_nMachJumpTrim && !HoldsTrimCode(all, i, j)) {
                 B.insert(B.end(), all.begin() + (long)i, all.begin() + (long)j);
             } else {
-                if (sewn() <= 1) {
+                // A lone stitch that a trim follows is a part of its own: sewn on into the next
+                // part it would lose the trim.
+                if (sewn() == 0) {
                     MakeManualObject(&all[i], (int)(j - i), colour.current);
                 } else {
                     KeepTrimBeforeChange(all, j, B);
@@ -567,7 +560,7 @@ void CNrvStyle::AddImportedStitchesBySection(CList<CStitchPos, CStitchPos>& stit
     // Objects made in the current colour: a colour change after a trim or moves (nothing left in
     // B) still gives the next part the next colour.
     INT_PTR madeBefore = m_listObject.GetCount();
-    size_t i = FirstSewn(all, m_nMachJumpTrim);
+    size_t i = FirstSewn(all);
     while (i < all.size()) {
         const CStitchPos& s = all[i];
         if (landingOnly && (s.nFuncCode == 8 || s.nStitchKind == 2)) {
@@ -597,7 +590,11 @@ void CNrvStyle::AddImportedStitchesBySection(CList<CStitchPos, CStitchPos>& stit
         if (s.nStitchKind == 2) {
             const size_t j = NextNormal(all, i);
             const bool trim = (long long)(j - i) >= m_nMachJumpTrim || HoldsTrimCode(all, i, j);
-            if (!trim || (!B.empty() && run <= 1)) {
+            // A trim after one stitch since the last moves stays inside the part, but for a part
+            // of one needle point: that one is cut off, the trim kept.
+            const bool lone =
+                std::count_if(B.begin(), B.end(), [](const CStitchPos& b) { return b.nStitchKind == 1; }) == 1;
+            if (!trim || (!B.empty() && run <= 1 && !lone)) {
                 B.insert(B.end(), all.begin() + (long)i, all.begin() + (long)j);
                 run = 0;
             } else {
@@ -639,7 +636,7 @@ void CNrvStyle::MergeStitches(CList<CStitchPos, CStitchPos>& stitches, int fileC
         if (CNrvPrimitive* o = MakeManualObject(B.data(), (int)B.size(), colour.current)) made.push_back(o);
         B.clear();
     };
-    size_t i = FirstSewn(all, m_nMachJumpTrim);
+    size_t i = FirstSewn(all);
     while (i < all.size()) {
         const CStitchPos& s = all[i];
         if (s.nFuncCode == 8) {

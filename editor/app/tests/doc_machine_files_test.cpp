@@ -103,16 +103,16 @@ QByteArray Exp()
            Bytes({0x80, 0x80, 0, 0}) + Bytes({0x3A, 0}) + Times(5, {0x0A, 0});
 }
 
-// 10O (control, |y|, |x|): a record at the start that does not move, a trim (bit 0) and two moves
-// (0x90); between the parts a trim and two moves of 2.9 mm; the end code 0x87.
+// 10O (control, |y|, |x|): the placement record 8A 00 00 and one move (0x90) of 8.9 mm to the
+// first part; between the parts a trim and two moves of 2.9 mm; the end code 0x87.
 QByteArray TenO()
 {
-    return Bytes({0, 0, 0, 0x81, 0, 0}) + Times(2, {0x90, 0x14, 0x28}) + Times(5, {0, 0, 0x0A}) + Bytes({0x81, 0, 0}) +
+    return Bytes({0x8A, 0, 0, 0x90, 0x28, 0x50}) + Times(5, {0, 0, 0x0A}) + Bytes({0x81, 0, 0}) +
            Times(2, {0x90, 0, 0x1D}) + Times(5, {0, 0, 0x0A}) + Bytes({0x87, 0, 0});
 }
 
-// SEW: one thread; the records from 0x1D78, the first placing the start. Two jumps (80 04) away
-// from it, the first part, three jumps of 5.8 mm in all, the second part, the end 80 10.
+// SEW: one thread; the records from 0x1D78, the first placing the start. The placement record, a
+// jump (80 04), and one jump more to the first part, three jumps of 5.8 mm in all, the second part, the end 80 10.
 QByteArray Sew()
 {
     QByteArray b = Bytes({1, 0, 5, 0});
@@ -424,12 +424,12 @@ TEST_F(MachineFiles, FilesOfOtherSystemsKeepTheirTrimsAndSewNoMoveWhenSavedAsMac
         QByteArray bytes;
         int trims;
         int colourChanges;
-        // The file's first needle point is moved away from, not to where the next is sewn: it is
-        // sewn, the moves after it too.
+        // The file's first needle point is moved away from: it is sewn, the moves after it too.
+        // A placement record is no needle point: the design starts at the first part.
         bool firstKept = false;
     } cases[] = {
         {"letters.dsb", Dsb(), 1, 0}, {"letters.exp", Exp(), 1, 0}, {"letters.10o", TenO(), 1, 0},
-        {"letters.sew", Sew(), 1, 0, true}, {"letters.hus", Hus(), 1, 0, true}, {"letters.pes", Pes(), 2, 1},
+        {"letters.sew", Sew(), 1, 0}, {"letters.hus", Hus(), 1, 0, true}, {"letters.pes", Pes(), 2, 1},
         {"letters.pec", Pec(), 2, 1},
     };
     for (const Case& c : cases) {

@@ -137,13 +137,13 @@ TEST(ForeignReaders, Sew)
 {
     std::vector<COLORREF> colours;
     // The first record places the start; 127 makes a jump of it and of the next record; a first
-    // stored jump becomes a stitch.
+    // stored jump (the placement record) stays a move.
     const std::vector<Pt> p = ReadColours(
         g_ReadSewStream, Sew({10, -80}, {0x02, 0x00, 0x7F, 0x00, 0x01, 0x00, 0x01, 0x81, 0x80, 0x01, 0x00, 0x00, 0x80,
                                           0x04, 0x01, 0x01, 0x80, 0x10, 0x05, 0x05}),
         &colours);
     EXPECT_EQ(colours, (std::vector<COLORREF>{RGB(0xFF, 0, 0), RGB(0xE3, 0xAC, 0x81)}));
-    EXPECT_EQ(p, (std::vector<Pt>{{129, 0, 0}, {130, 0, 2}, {131, 127, 2}, {131, 127, 4}, {132, 126, 2}}));
+    EXPECT_EQ(p, (std::vector<Pt>{{129, 0, 2}, {130, 0, 2}, {131, 127, 2}, {131, 127, 4}, {132, 126, 2}}));
     // 200 colours.
     std::vector<BYTE> many(0x1D78, 0);
     many[0] = 0xC8;
@@ -202,6 +202,9 @@ TEST(ForeignReaders, TenO)
                                            0x81, 0x00, 0x00, 0x00, 0x00, 0x01, 0x87, 0x00, 0x00})),
               (std::vector<Pt>{{1, -2, 0}, {1, -102, 2}, {-99, -102, 2}, {-109, -92, 2}, {-109, -92, 2},
                                {-108, -92, 0}}));
+    // The placement record 0x8A first moves the needle to the start; later it is a stitch.
+    EXPECT_EQ(Read(g_Read10oStream, Bytes({0x8A, 0x02, 0x01, 0x8A, 0x00, 0x01, 0x87, 0x00, 0x00})),
+              (std::vector<Pt>{{1, -2, 2}, {2, -2, 0}}));
     EXPECT_EQ(Read(g_Read10oStream, Bytes({0x00, 0x02, 0x01, 0xF8, 0, 0})).size(), 1u);
     EXPECT_EQ(Read(g_Read10oStream, Bytes({0x00, 0x02, 0x01, 0x91, 0, 0, 0, 1, 1})).size(), 1u);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "formats/preview/design_head.h"
 #include "model/tests/stitch_ops_support.h"
 #include "primitives/manual_run.h"
 #include "primitives/oppoiste.h"
@@ -114,18 +115,44 @@ TEST(StitchImport, TrimCodeCutsAndEveryStitchFromTheFirstIsKept)
         EXPECT_EQ(v[3].x, O);
         EXPECT_EQ(v[3].nStitchKind, 1);
 
-        // A first stitch that moves lead away from to where the next stitch is sewn on the spot,
-        // or that a trim (three moves) follows, is where the needle was: the design starts at
-        // the run after the moves.
-        for (int trim : {0, 1}) {
-            MachineList t;
-            t.Run(1, O - 9000).Jumps(trim ? 3 : 2, O - 5000).Run(5, trim ? O : O - 5000 + 100);
+        // The first stitch is a needle point whatever follows it: moves to where the next stitch
+        // is sewn on the spot, a trim, lone stitches each cut off by a trim, or the jump of a
+        // 12.5 mm upright stitch split at its middle. Every needle point opens, in order, and
+        // each trim stays after the needle point it follows.
+        struct Row {
+            const char* what;
+            MachineList m;
+            std::vector<int> trimmedAfter;  // the needle points that a trim follows
+        };
+        Row rows[] = {{"moves to the spot", MachineList(), {}},
+                      {"trim", MachineList(), {0}},
+                      {"three lone stitches", MachineList(), {0, 1, 2}},
+                      {"upright", MachineList(), {}}};
+        rows[0].m.Run(1, O - 9000).Jumps(2, O - 5000).Run(5, O - 5000 + 100);
+        rows[1].m.Run(1, O - 9000).Jumps(3, O - 5000).Run(5, O);
+        rows[2].m.Run(1, O - 9000).Jumps(3, O - 8000).Run(1, O - 7000).Jumps(3, O - 6000).Run(1, O - 5000);
+        rows[2].m.Jumps(3, O - 4000).Run(10, O);
+        rows[3].m.Run(1, O).Jumps(1, O, O + 6250).Run(1, O, O + 12500).Run(4, O + 100, O + 12500);
+        for (Row& r : rows) {
+            const std::string what = std::string(r.what) + (import == kImports[1] ? " recognised" : "");
+            std::vector<std::pair<int, int>> want, got;
+            for (POSITION p = r.m.list.GetHeadPosition(); p;) {
+                const CStitchPos& st = r.m.list.GetNext(p);
+                if (st.nStitchKind == 1) want.emplace_back(st.x, st.y);
+            }
             CNrvStyle u;
-            (u.*import)(t.list, 0);
-            v = stitches(u);
-            ASSERT_FALSE(v.empty()) << trim;
-            EXPECT_EQ(v[0].x, trim ? O : O - 4900) << trim;
-            EXPECT_EQ(v[0].nStitchKind, 1) << trim;
+            (u.*import)(r.m.list, 0);
+            std::vector<int> trimmedAfter;
+            for (const CStitchPos& st : stitches(u)) {
+                if (st.nStitchKind == 1 && st.nFuncCode == 0) got.emplace_back(st.x, st.y);
+                if (st.nAttrCode >= 25 && st.nAttrCode <= 27) trimmedAfter.push_back((int)got.size() - 1);
+            }
+            EXPECT_EQ(got, want) << what;
+            EXPECT_EQ(trimmedAfter, r.trimmedAfter) << what;
+            CDesignInfo info;
+            CList<int, int> threads;
+            u.GetDesignStatistics(info, threads);
+            EXPECT_EQ(info.m_nTrims, (int)r.trimmedAfter.size()) << what;
         }
     }
 }

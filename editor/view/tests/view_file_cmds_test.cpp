@@ -284,32 +284,56 @@ TEST_F(OutputRoute, LibraryImportReadsTheJumpAndTrimBits)
     EXPECT_EQ(colours, (std::vector<unsigned long>{RGB(14, 31, 124), RGB(237, 23, 31)}));
 }
 
-// A library of two blocks, the first ended by a trim right before its colour change: three jumps
-// that cancel out, or one move with the trim bit (0xA0). Dropped into the design, the first
-// block's last stitch keeps the trim before the change, as a machine file opens, and the second
-// block takes the next colour.
+// Libraries dropped into the design, each written out by hand after the move to the start:
+// - two blocks, the first ended by a trim right before its colour change (three jumps that cancel
+//   out, or one move with the trim bit 0xA0): the first block's last stitch keeps the trim before
+//   the change, as a machine file opens, and the second block takes the next colour;
+// - two blocks of five stitches, the first ending in one move (0x90): the change after the move
+//   is still a change, so the second block takes the next colour;
+// - one block that starts with a satin 12.5 mm wide, each of its stitches but the first split at
+//   its middle by a jump (0x90): all ten needle points are sewn.
 TEST_F(OutputRoute, ADroppedTrimBeforeAColourChangeStaysBeforeIt)
 {
-    const std::pair<const char*, std::vector<int>> trims[] = {
-        {"three jumps", {0x90, 0x0A, 0x00, 0x90, 0x0A, 0x00, 0x9F, 0xEC, 0x00}},
-        {"trim bit", {0xA0, 0x0A, 0x00}},
+    const std::vector<int> four = {0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x00};
+    const std::vector<int> change = {0xFE, 0xB0, 0x00};
+    auto join = [](std::initializer_list<std::vector<int>> parts) {
+        std::vector<int> v;
+        for (const std::vector<int>& p : parts) v.insert(v.end(), p.begin(), p.end());
+        return v;
     };
-    for (const auto& [name, trim] : trims) {
+    std::vector<int> satin = {0x02, 0x00};
+    for (int k = 0; k < 9; ++k) {
+        // Up 6.2 mm as a jump then 6.3 mm sewn, or down the same.
+        if (k % 2 == 0) satin.insert(satin.end(), {0x01, 0x90, 0x3E, 0x01, 0x3F});
+        else satin.insert(satin.end(), {0x01, 0x9F, 0xC2, 0x01, 0x41});
+    }
+    struct Row {
+        const char* name;
+        std::vector<int> records;
+        int points;
+        int changes;
+        bool trimBeforeChange;
+        size_t parts;  // the objects the drop makes; 0 where not counted
+    } rows[] = {
+        {"three jumps", join({four, {0x90, 0x0A, 0x00, 0x90, 0x0A, 0x00, 0x9F, 0xEC, 0x00}, change, {0x05, 0x00, 0x05, 0x00, 0x05, 0x00}}),
+         7, 1, true, 0},
+        {"trim bit", join({four, {0xA0, 0x0A, 0x00}, change, {0x05, 0x00, 0x05, 0x00, 0x05, 0x00}}), 7, 1, true, 0},
+        {"one move", join({four, {0x0A, 0x00, 0x90, 0x0A, 0x00}, change, four, {0x0A, 0x00}}), 10, 1, false, 2},
+        {"satin split by jumps", satin, 10, 0, false, 1},
+    };
+    for (const Row& r : rows) {
+        const char* name = r.name;
         QByteArray section(532, ' ');
         section[48] = 1;
         section[49] = 1;
         section[50] = 5;
         section.replace(528, 4, QByteArray("\x90\x00\x90\x00", 4));  // the move to the start
-        std::vector<int> stitches = {0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x00};
-        stitches.insert(stitches.end(), trim.begin(), trim.end());
-        // The colour change right after the trim, then the second block.
-        for (int b : {0xFE, 0xB0, 0x00, 0x05, 0x00, 0x05, 0x00, 0x05, 0x00, 0xFF, 0x00})
-            stitches.push_back(b);
-        for (int b : stitches) section.append((char)b);
+        for (int b : r.records) section.append((char)b);
+        section.append("\xFF\x00", 2);
         QByteArray file("#PES0001");
         file.append("\x10\0\0\0", 4);
         file.resize(16, '\0');
-        const QString path = Path(QStringLiteral("trim-change.SLB"));
+        const QString path = Path(QStringLiteral("library.SLB"));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(file + section);
@@ -330,24 +354,28 @@ TEST_F(OutputRoute, ADroppedTrimBeforeAColourChangeStaysBeforeIt)
             auto* o = static_cast<CNrvPrimitive*>(S().m_listObject.GetNext(p));
             if (k >= before) merged.push_back(o);
         }
-        ASSERT_GE(merged.size(), 2u) << name;
-        EXPECT_NE(merged.front()->GetColorIndex(), merged.back()->GetColorIndex()) << name;
-        // The last stitch sewn before the change carries the trim.
+        ASSERT_GE(merged.size(), 1u) << name;
+        if (r.parts) EXPECT_EQ(merged.size(), r.parts) << name;
+        // A change gives the part after it the next colour.
+        EXPECT_EQ(merged.front()->GetColorIndex() != merged.back()->GetColorIndex(), r.changes > 0) << name;
         std::vector<CStitchPos> all;
         for (CNrvPrimitive* o : merged)
             for (const CStitchPos& st : modeltest::Stitches(o)) all.push_back(st);
         const CStitchPos* lastSewn = nullptr;
-        int changes = 0;
+        int changes = 0, points = 0;
         for (const CStitchPos& st : all) {
             if (st.nFuncCode == 8) {
                 ++changes;
                 ASSERT_NE(lastSewn, nullptr) << name;
-                EXPECT_EQ(lastSewn->nAttrCode, 25) << name;
-            } else if (!changes && st.nStitchKind == 1) {
-                lastSewn = &st;
+                // The last stitch sewn before the change carries the trim.
+                EXPECT_EQ(lastSewn->nAttrCode == 25, r.trimBeforeChange) << name;
+            } else if (st.nStitchKind == 1) {
+                ++points;
+                if (!changes) lastSewn = &st;
             }
         }
-        EXPECT_EQ(changes, 1) << name;
+        EXPECT_EQ(changes, r.changes) << name;
+        EXPECT_EQ(points, r.points) << name;
     }
 }
 
