@@ -122,6 +122,38 @@ CList<dPOINT> ResampleWhole(const CList<dPOINT>& path, double step) {
     return out;
 }
 
+// The travels before each part's rows: the first leads from the start to where the first part's
+// rows begin, on the side opposite the end (a start already across from it only crosses its own
+// row); the second from the end side's point e to the far row the second part begins on.
+void FirstTravel(const Section& sec, const PathPoint& point, CList<dPOINT>& first) {
+    const int n = sec.n, s = sec.s, e = sec.e;
+    const dPOINT startV = sec.StartSide()[s];
+    if (e < s && s < n - 1) {
+        first.AddTail(startV);
+        AddRowsUp(first, sec, point, s + 1, n - 2);
+        first.AddTail(sec.Opposite()[n - 1]);
+    } else if (e >= s && s > 0) {
+        first.AddTail(startV);
+        AddRowsDown(first, sec, point, s - 1, 1);
+        first.AddTail(sec.Opposite()[0]);
+    } else if (sec.startOnA == sec.endOnA) {
+        first.AddTail(startV);
+        first.AddTail(sec.StartOther()[s]);
+    }
+}
+void SecondTravel(const Section& sec, const PathPoint& point, CList<dPOINT>& second) {
+    const int n = sec.n, s = sec.s, e = sec.e;
+    if (e < s && e > 0) {
+        second.AddTail(sec.EndSide()[e]);
+        AddRowsDown(second, sec, point, e - 1, 1);
+        second.AddTail(sec.EndSide()[0]);
+    } else if (e >= s && e < n - 1) {
+        second.AddTail(sec.EndSide()[e]);
+        AddRowsUp(second, sec, point, e + 1, n - 2);
+        second.AddTail(sec.EndSide()[n - 1]);
+    }
+}
+
 }  // namespace
 
 void g_FindSectionEndIndices(const CList<dPOINT>& sideA, const CList<dPOINT>& sideB, BYTE closed, int indices[4],
@@ -169,35 +201,13 @@ void g_BuildSectionCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& s
     const BYTE isClosed = closed ? closed : (EndsMeet(sec) ? 1 : 0);
     g_FindSectionEndIndices(sideA, sideB, isClosed, indices, start, end);
     sec.Read(indices);
-    const int n = sec.n, s = sec.s, e = sec.e;
 
     PathPoint point{offsetSwitch, offset, 1};
     if (sawtoothOn) point.towards = sawtoothSide == 1 ? 2 : sawtoothSide == 2 ? 1 : 0;
 
     CList<dPOINT> first, second;
-    const dPOINT startV = sec.StartSide()[s];
-    if (e < s && s < n - 1) {
-        first.AddTail(startV);
-        AddRowsUp(first, sec, point, s + 1, n - 2);
-        first.AddTail(sec.Opposite()[n - 1]);
-    } else if (e >= s && s > 0) {
-        first.AddTail(startV);
-        AddRowsDown(first, sec, point, s - 1, 1);
-        first.AddTail(sec.Opposite()[0]);
-    } else if (sec.startOnA == sec.endOnA) {
-        first.AddTail(startV);
-        first.AddTail(sec.StartOther()[s]);
-    }
-    const dPOINT endV = sec.EndSide()[e];
-    if (e < s && e > 0) {
-        second.AddTail(endV);
-        AddRowsDown(second, sec, point, e - 1, 1);
-        second.AddTail(sec.EndSide()[0]);
-    } else if (e >= s && e < n - 1) {
-        second.AddTail(endV);
-        AddRowsUp(second, sec, point, e + 1, n - 2);
-        second.AddTail(sec.EndSide()[n - 1]);
-    }
+    FirstTravel(sec, point, first);
+    SecondTravel(sec, point, second);
 
     CList<dPOINT> r1, r2;
     g_ResampleEndSegments(first, r1, step);
@@ -217,35 +227,15 @@ void g_BuildTatamiCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& si
     const BYTE isClosed = region.bClosed ? region.bClosed : (EndsMeet(sec) ? 1 : 0);
     g_FindSectionEndIndices(sideA, sideB, isClosed, indices, region.ptStart, region.ptEnd);
     sec.Read(indices);
-    const int n = sec.n, s = sec.s, e = sec.e;
+    const int s = sec.s, e = sec.e;
     const PathPoint point{offsetSwitch, offset, 1};
 
     // Each path ends where its part's first row begins, so no row sews back over it: the first
     // part's rows start on the side opposite the end, the second part's on the end side. A start
     // already on that point needs no path; an end on a far row leaves no second part to lead to.
     CList<dPOINT> first, second;
-    const dPOINT startV = sec.StartSide()[s];
-    if (e < s && s < n - 1) {
-        first.AddTail(startV);
-        AddRowsUp(first, sec, point, s + 1, n - 2);
-        first.AddTail(sec.Opposite()[n - 1]);
-    } else if (e >= s && s > 0) {
-        first.AddTail(startV);
-        AddRowsDown(first, sec, point, s - 1, 1);
-        first.AddTail(sec.Opposite()[0]);
-    } else if (sec.startOnA == sec.endOnA) {
-        first.AddTail(startV);
-        first.AddTail(sec.StartOther()[s]);
-    }
-    if (e < s && e > 0) {
-        second.AddTail(sec.EndSide()[e]);
-        AddRowsDown(second, sec, point, e - 1, 1);
-        second.AddTail(sec.EndSide()[0]);
-    } else if (e >= s && e < n - 1) {
-        second.AddTail(sec.EndSide()[e]);
-        AddRowsUp(second, sec, point, e + 1, n - 2);
-        second.AddTail(sec.EndSide()[n - 1]);
-    }
+    FirstTravel(sec, point, first);
+    SecondTravel(sec, point, second);
 
     CList<dPOINT> r1, r2;
     g_ResampleEndSegments(first, r1, step);
