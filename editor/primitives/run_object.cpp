@@ -429,15 +429,20 @@ void CNrvPRun::CallLibrary(int sequinKind, int useBead)
 void CNrvPRun::PostProcess()
 {
     CStitchPosList& out = m_Stitch.m_listStitch;
+    auto holdsSequins = [&] {
+        for (POSITION p = out.GetHeadPosition(); p;)
+            if (out.GetNext(p).nAttrCode >= 30) return 1;
+        return 0;
+    };
     if (m_nRunKind == RUN_KIND_MOTIF) {
         // The flag follows the new stitches: a motif without sequins, or the plain run type, drops
         // none, so its links switch no sequin device on for it.
-        int sequins = 0;
-        for (POSITION p = out.GetHeadPosition(); p && !sequins;)
-            if (out.GetNext(p).nAttrCode >= 30) sequins = 1;
-        SetEffectMarkFlag(sequins);
+        SetEffectMarkFlag(holdsSequins());
     } else {
         runbody::PrependPlainFirstStitch(out, 30, 55);
+        // A run of another kind given the motif run type and a sequin motif drops sequins too: its
+        // links must switch the device on for them.
+        if (m_nRunKind >= RUN_KIND_RUN && m_nRunKind <= RUN_KIND_ROPE) SetEffectMarkFlag(holdsSequins());
     }
     m_Stitch.SetColorIndex(m_nColorIndex);
     m_Stitch.SetSelected(m_bSelected);

@@ -1,6 +1,7 @@
 // A complex fill that was a sequin fill and is given another stitch type in the property pane sews
 // that type only: the machine file switches no sequin device on and drops no sequin. So does a
-// motif run given a motif without sequins or the plain run type.
+// motif run given a motif without sequins or the plain run type; a run given the motif run type and
+// a sequin motif switches the device on for its sequins.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -246,6 +247,44 @@ TEST_F(SequinFillChange, MotifRunWithoutSequinsSavedAsDstHoldsNoSequin)
         run->GetOutlineType(now);
         ASSERT_EQ(now.m_nStitchType, OUTLINE_RUN);
         noSequins("run.dst");
+    }
+    {
+        // The other way round: a run drawn with Tool > Run and given the motif run type and the
+        // sequin motif drops its sequins with the device switched on.
+        SCOPED_TRACE("a run given the motif run type");
+        Choose(57600);
+        view = F()->GetActiveEmbView();
+        ASSERT_NE(view, nullptr);
+        s = view->GetStyle();
+        Choose(32870);
+        for (const QPoint& d : {QPoint(-150, 0), QPoint(0, 60), QPoint(150, 0)})
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, c + d);
+        for (int i = 0; i < 3 && s->m_listObject.GetCount() == 0; ++i) QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_EQ(s->m_listObject.GetCount(), 1);
+        run = dynamic_cast<CNrvPRun*>(s->m_listObject.GetHead());
+        ASSERT_NE(run, nullptr);
+        Choose(32850);
+        Choose(32982);
+        ASSERT_TRUE(run->IsSelected());
+        if (!run->IsGenerated()) Choose(32911);
+        page = F()->m_wndPropertyBar->OutlinePage();
+        panel = dynamic_cast<CStitchMotifRunDlg*>(page->Panel(2));
+        ASSERT_NE(panel, nullptr);
+        view->UpdatePropertyBar(-1);
+        page->Combo()->setFocus();
+        for (int i = 0; i < page->Combo()->count() && !panel->isVisibleTo(page); ++i)
+            QTest::keyClick(page->Combo(), Qt::Key_Down);
+        ASSERT_TRUE(panel->isVisibleTo(page));
+        StepComboTo(panel->m_comboMotif, QStringLiteral("sparkle"));
+        apply();
+        CStitchOutlineType now;
+        run->GetOutlineType(now);
+        ASSERT_EQ(now.m_nStitchType, OUTLINE_MOTIF_RUN);
+        EXPECT_EQ(run->HasSequins(), 1);
+        const DstSequins drops = ReadSequins(SaveDst(QStringLiteral("sparkle3.dst")));
+        ASSERT_TRUE(drops.ended);
+        EXPECT_GE(drops.switches, 2);
+        EXPECT_GT(drops.drops, 0);
     }
 }
 
