@@ -78,8 +78,10 @@ void g_ApplySideModifiers(CList<dPOINT>& side1, CList<dPOINT>& side2, const FILL
 // The underlay of a column: the sides paired every 2.0 and stitched into T (emptied first). The
 // layers are given that 2.0 as the step of their sides, never the kind's own pairing step: they
 // resample the sides by it, so any other value would scale the rows away from the spacing set.
+// zigzagRows: the rows that follow are a zigzag section's, which begin on side1.
 void g_SewColumnUnderlay(const CList<dPOINT>& side1, const CList<dPOINT>& side2, const FILL_PARAM& fp,
-                         const FILL_REGION& region, const STITCH_PARAM& sp, CList<STITCH_PT>& T);
+                         const FILL_REGION& region, const STITCH_PARAM& sp, CList<STITCH_PT>& T,
+                         bool zigzagRows = false);
 
 // ---- paired row passes --------------------------------------------------------------------------
 

@@ -43,7 +43,7 @@ void SewZigzagPairs(CList<dPOINT>& PA, CList<dPOINT>& PB, const dPOINT& P0, cons
     g_AppendDPointList(PA, E, 1);
     g_AppendDPointList(PB, F, 1);
     CList<STITCH_PT> T;
-    g_SewColumnUnderlay(U1, U2, fp, region, sp, T);
+    g_SewColumnUnderlay(U1, U2, fp, region, sp, T, true);
     g_ApplySideModifiers(PA, PB, fp, sp, s, kCompensationFirst);
 
     int R[4] = {-1, -1, -1, -1};

@@ -49,7 +49,7 @@ void g_ApplySideModifiers(CList<dPOINT>& side1, CList<dPOINT>& side2, const FILL
 }
 
 void g_SewColumnUnderlay(const CList<dPOINT>& side1, const CList<dPOINT>& side2, const FILL_PARAM& fp,
-                         const FILL_REGION& region, const STITCH_PARAM& sp, CList<STITCH_PT>& T) {
+                         const FILL_REGION& region, const STITCH_PARAM& sp, CList<STITCH_PT>& T, bool zigzagRows) {
     T.RemoveAll();
     if (!fp.stLayer[0].bOn) return;
     // The layers read the step the sides were paired at to lay their rows at the spacing set.
@@ -57,7 +57,7 @@ void g_SewColumnUnderlay(const CList<dPOINT>& side1, const CList<dPOINT>& side2,
     CList<dPOINT> P1, P2;
     g_PairSideSections(side1, side2, P1, P2, kUnderlayPairStep);
     g_CreateSectionStitches(P1, P2, fp, region, T, kUnderlayPairStep, sp.nCommon2 / 10.0,
-                            (double)(sp.nCommon1 / 10));
+                            (double)(sp.nCommon1 / 10), zigzagRows);
 }
 
 // ---- paired row passes --------------------------------------------------------------------------

@@ -28,11 +28,12 @@ void g_ResampleEvenPolyline(const CList<dPOINT>& in, CList<dPOINT>& out, double 
 void g_CreateUnderlayLayer(const CList<dPOINT>& sideC, const CList<dPOINT>& sideD, const FILL_PARAM& params,
                            BOOL first, CList<STITCH_PT>& out, double rowSpacing);
 
-// The centre path, both underlay layers and the travel runs up to the start of the fill; nothing
-// unless the first layer is on. out is emptied first.
+// The centre path, both underlay layers and the travel runs up to the start of the fill's first
+// row (zigzagRows: the zigzag's rows, which begin on side A); nothing unless the first layer is on.
+// out is emptied first.
 void g_CreateSectionStitches(const CList<dPOINT>& sideA, const CList<dPOINT>& sideB, const FILL_PARAM& params,
                              const FILL_REGION& region, CList<STITCH_PT>& out, double rowSpacing,
-                             double offsetDistance, double pathStep);
+                             double offsetDistance, double pathStep, bool zigzagRows = false);
 
 // ---- row penetrations ---------------------------------------------------------------------------
 

@@ -623,7 +623,7 @@ void g_CreateUnderlayLayer(const CList<dPOINT>& sideC, const CList<dPOINT>& side
 
 void g_CreateSectionStitches(const CList<dPOINT>& sideA, const CList<dPOINT>& sideB, const FILL_PARAM& params,
                              const FILL_REGION& region, CList<STITCH_PT>& out, double rowSpacing,
-                             double offsetDistance, double pathStep) {
+                             double offsetDistance, double pathStep, bool zigzagRows) {
     out.RemoveAll();
     if (!params.stLayer[0].bOn) return;
 
@@ -650,7 +650,13 @@ void g_CreateSectionStitches(const CList<dPOINT>& sideA, const CList<dPOINT>& si
             out.AddTail(&L1);
         }
     }
-    if (!out.IsEmpty() && !C.IsEmpty()) AppendTravel(out, C.GetHead(), kTravelStep);
+    if (out.IsEmpty() || C.IsEmpty()) return;
+    // The last travel leads to where the fill's first row begins, so that row does not sew back
+    // across the end: at the start end, on the side away from the end (zigzag rows: on side A).
+    const bool startOnA = indices[0] >= 0, endOnA = indices[1] >= 0;
+    const bool rowsOnC = zigzagRows ? startOnA : startOnA != endOnA;
+    const bool known = s >= 0 && e >= 0 && !D.IsEmpty();
+    AppendTravel(out, !known || rowsOnC ? C.GetHead() : D.GetHead(), kTravelStep);
 }
 
 }  // namespace tessaro

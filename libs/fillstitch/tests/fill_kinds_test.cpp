@@ -611,3 +611,64 @@ TEST(FillKinds, CentreColumnEndsAreNotSewnBackOverTheTravel) {
         }
     }
 }
+
+TEST(FillKinds, ColumnUnderlayLeadsToWhereTheFirstRowBegins) {
+    // A centre line of 60 mm, 10 mm wide, under each underlay kind, with start and end on different
+    // sides, reversed, and on one side (A forwards and back, B). The underlay's last travel ends
+    // where the fill's first row begins: the stitch into that row is no longer than a travel
+    // stitch (a run of up to 3.3 mm has no inner point) nor than the fill's stitches in the middle,
+    // and the column still begins at its start end.
+    SplitList splits;
+    PointList centre = Design({{0, 0}, {60000, 0}});
+    const struct {
+        int type;
+        const char* name;
+    } kinds[] = {{3, "tatami"}, {10, "pattern repeat"}, {1, "satin"}, {2, "zigzag"}};
+    for (const auto& kind : kinds) {
+        CStitchFillType fill;
+        fill.m_nStitchType = kind.type;
+        fill.m_InputCenterC.m_nWidth = 1000;
+        PointList a, b, rungs;
+        g_GetCentricTwoSidePoint(centre, fill, 0, a, b, rungs);
+        ASSERT_FALSE(a.IsEmpty() || b.IsEmpty());
+        const struct {
+            CTPoint start, end;
+        } ends[] = {{b.GetHead(), a.GetTail()},
+                    {a.GetTail(), b.GetHead()},
+                    {a.GetHead(), a.GetTail()},
+                    {a.GetTail(), a.GetHead()},
+                    {b.GetHead(), b.GetTail()}};
+        for (const auto& e : ends) {
+            CStitchEffect effect;
+            std::vector<CStitchPos> plain;
+            {
+                CList<CStitchPos, CStitchPos> out;
+                ASSERT_EQ(g_CreateCentricStitch(centre, splits, e.start, e.end, fill, effect, out, 0), 1);
+                for (POSITION p = out.GetHeadPosition(); p;) plain.push_back(out.GetNext(p));
+            }
+            double middle = 0;
+            for (size_t i = 1; i < plain.size(); ++i)
+                if (std::min(plain[i].x, plain[i - 1].x) > 5000 && std::max(plain[i].x, plain[i - 1].x) < 55000)
+                    middle = std::max(middle, std::hypot(plain[i].x - plain[i - 1].x, plain[i].y - plain[i - 1].y));
+            for (int type = 0; type <= 5; ++type) {
+                SCOPED_TRACE(testing::Message() << kind.name << ", underlay " << type << ", from " << e.start.x << ","
+                                                << e.start.y << " to " << e.end.x << "," << e.end.y);
+                effect.m_Underlay.m_Layer[0].m_bUse = 1;
+                effect.m_Underlay.m_Layer[0].m_nType = type;
+                CList<CStitchPos, CStitchPos> out;
+                ASSERT_EQ(g_CreateCentricStitch(centre, splits, e.start, e.end, fill, effect, out, 0), 1);
+                std::vector<CStitchPos> v;
+                for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+                // The fill's rows are the same with the underlay as without: the first stitch of
+                // what both end with is the first row's first.
+                size_t i = v.size(), j = plain.size();
+                while (i > 0 && j > 0 && v[i - 1].x == plain[j - 1].x && v[i - 1].y == plain[j - 1].y) --i, --j;
+                ASSERT_GT(i, 0u);
+                ASSERT_LT(i, v.size());
+                const double into = std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y);
+                EXPECT_LE(into, std::min(middle, 3300.0) + 100) << "from " << v[i - 1].x << "," << v[i - 1].y;
+                EXPECT_LE(std::hypot(v.front().x - e.start.x, v.front().y - e.start.y), 5100);
+            }
+        }
+    }
+}
