@@ -559,19 +559,51 @@ TEST(FillKinds, PatternRepeatSewsNoStitchAcrossTheCounter) {
     }
 }
 
+namespace {
+
+// The fill kinds a centre-input column is tried with, and the needle points of one such column.
+struct ColumnKind {
+    int type;
+    const char* name;
+};
+constexpr ColumnKind kColumnKinds[] = {{3, "tatami"}, {10, "pattern repeat"}, {1, "satin"}, {2, "zigzag"}};
+
+std::vector<CStitchPos> SewColumn(PointList& centre, const CTPoint& start, const CTPoint& end,
+                                  CStitchFillType& fill, CStitchEffect& effect) {
+    SplitList splits;
+    CList<CStitchPos, CStitchPos> out;
+    std::vector<CStitchPos> v;
+    if (g_CreateCentricStitch(centre, splits, start, end, fill, effect, out, 0) != 1) return v;
+    for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+    return v;
+}
+
+double StitchLength(const std::vector<CStitchPos>& v, size_t i) {
+    return std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y);
+}
+
+// Whether stitch i of a column along x from 0 to 60 mm lies in its middle, 5 mm or more from either end.
+bool InColumnMiddle(const std::vector<CStitchPos>& v, size_t i) {
+    return std::min(v[i].x, v[i - 1].x) > 5000 && std::max(v[i].x, v[i - 1].x) < 55000;
+}
+
+double LongestInColumnMiddle(const std::vector<CStitchPos>& v) {
+    double longest = 0;
+    for (size_t i = 1; i < v.size(); ++i)
+        if (InColumnMiddle(v, i)) longest = std::max(longest, StitchLength(v, i));
+    return longest;
+}
+
+}  // namespace
+
 TEST(FillKinds, CentreColumnEndsAreNotSewnBackOverTheTravel) {
     // A centre line of 60 mm, 25 mm wide, with the start and end the Centre Input tool gives it
     // (first point of the second side, last of the first side), reversed, and both on one side.
     // The fill begins at the start and ends at the end; no stitch at either end is longer than the
     // longest the kind sews in the middle of the column (give or take 0.1 mm); and where start and end lie on different
     // sides, each end row is crossed once, not travelled down and sewn back up.
-    SplitList splits;
     PointList centre = Design({{0, 0}, {60000, 0}});
-    const struct {
-        int type;
-        const char* name;
-    } kinds[] = {{3, "tatami"}, {10, "pattern repeat"}, {1, "satin"}, {2, "zigzag"}};
-    for (const auto& kind : kinds) {
+    for (const ColumnKind& kind : kColumnKinds) {
         CStitchFillType fill;
         CStitchEffect effect;
         fill.m_nStitchType = kind.type;
@@ -586,20 +618,15 @@ TEST(FillKinds, CentreColumnEndsAreNotSewnBackOverTheTravel) {
         for (const auto& e : ends) {
             SCOPED_TRACE(testing::Message() << kind.name << " from " << e.start.x << "," << e.start.y << " to "
                                             << e.end.x << "," << e.end.y);
-            CList<CStitchPos, CStitchPos> out;
-            ASSERT_EQ(g_CreateCentricStitch(centre, splits, e.start, e.end, fill, effect, out, 0), 1);
-            std::vector<CStitchPos> v;
-            for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+            const std::vector<CStitchPos> v = SewColumn(centre, e.start, e.end, fill, effect);
             ASSERT_GT(v.size(), 20u);
             EXPECT_LE(std::hypot(v.front().x - e.start.x, v.front().y - e.start.y), 10);
             EXPECT_LE(std::hypot(v.back().x - e.end.x, v.back().y - e.end.y), 10);
-            auto len = [&](size_t i) { return std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y); };
-            auto inMiddle = [&](size_t i) { return std::min(v[i].x, v[i - 1].x) > 5000 && std::max(v[i].x, v[i - 1].x) < 55000; };
-            double middle = 0;
-            for (size_t i = 1; i < v.size(); ++i)
-                if (inMiddle(i)) middle = std::max(middle, len(i));
-            for (size_t i = 1; i < v.size(); ++i)
-                if (!inMiddle(i)) EXPECT_LE(len(i), middle + 100) << "stitch " << i << " of " << v.size();
+            const double middle = LongestInColumnMiddle(v);
+            for (size_t i = 1; i < v.size(); ++i) {
+                if (InColumnMiddle(v, i)) continue;
+                EXPECT_LE(StitchLength(v, i), middle + 100) << "stitch " << i << " of " << v.size();
+            }
             if (!e.crossOnce) continue;
             for (int x : {0, 60000}) {
                 std::vector<int> ys;
@@ -618,13 +645,8 @@ TEST(FillKinds, ColumnUnderlayLeadsToWhereTheFirstRowBegins) {
     // where the fill's first row begins: the stitch into that row is no longer than a travel
     // stitch (a run of up to 3.3 mm has no inner point) nor than the fill's stitches in the middle,
     // and the column still begins at its start end.
-    SplitList splits;
     PointList centre = Design({{0, 0}, {60000, 0}});
-    const struct {
-        int type;
-        const char* name;
-    } kinds[] = {{3, "tatami"}, {10, "pattern repeat"}, {1, "satin"}, {2, "zigzag"}};
-    for (const auto& kind : kinds) {
+    for (const ColumnKind& kind : kColumnKinds) {
         CStitchFillType fill;
         fill.m_nStitchType = kind.type;
         fill.m_InputCenterC.m_nWidth = 1000;
@@ -640,33 +662,23 @@ TEST(FillKinds, ColumnUnderlayLeadsToWhereTheFirstRowBegins) {
                     {b.GetHead(), b.GetTail()}};
         for (const auto& e : ends) {
             CStitchEffect effect;
-            std::vector<CStitchPos> plain;
-            {
-                CList<CStitchPos, CStitchPos> out;
-                ASSERT_EQ(g_CreateCentricStitch(centre, splits, e.start, e.end, fill, effect, out, 0), 1);
-                for (POSITION p = out.GetHeadPosition(); p;) plain.push_back(out.GetNext(p));
-            }
-            double middle = 0;
-            for (size_t i = 1; i < plain.size(); ++i)
-                if (std::min(plain[i].x, plain[i - 1].x) > 5000 && std::max(plain[i].x, plain[i - 1].x) < 55000)
-                    middle = std::max(middle, std::hypot(plain[i].x - plain[i - 1].x, plain[i].y - plain[i - 1].y));
+            const std::vector<CStitchPos> plain = SewColumn(centre, e.start, e.end, fill, effect);
+            ASSERT_FALSE(plain.empty());
+            const double middle = LongestInColumnMiddle(plain);
             for (int type = 0; type <= 5; ++type) {
                 SCOPED_TRACE(testing::Message() << kind.name << ", underlay " << type << ", from " << e.start.x << ","
                                                 << e.start.y << " to " << e.end.x << "," << e.end.y);
                 effect.m_Underlay.m_Layer[0].m_bUse = 1;
                 effect.m_Underlay.m_Layer[0].m_nType = type;
-                CList<CStitchPos, CStitchPos> out;
-                ASSERT_EQ(g_CreateCentricStitch(centre, splits, e.start, e.end, fill, effect, out, 0), 1);
-                std::vector<CStitchPos> v;
-                for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+                const std::vector<CStitchPos> v = SewColumn(centre, e.start, e.end, fill, effect);
+                ASSERT_FALSE(v.empty());
                 // The fill's rows are the same with the underlay as without: the first stitch of
                 // what both end with is the first row's first.
                 size_t i = v.size(), j = plain.size();
                 while (i > 0 && j > 0 && v[i - 1].x == plain[j - 1].x && v[i - 1].y == plain[j - 1].y) --i, --j;
                 ASSERT_GT(i, 0u);
                 ASSERT_LT(i, v.size());
-                const double into = std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y);
-                EXPECT_LE(into, std::min(middle, 3300.0) + 100) << "from " << v[i - 1].x << "," << v[i - 1].y;
+                EXPECT_LE(StitchLength(v, i), std::min(middle, 3300.0) + 100) << "from " << v[i - 1].x << "," << v[i - 1].y;
                 EXPECT_LE(std::hypot(v.front().x - e.start.x, v.front().y - e.start.y), 5100);
             }
         }
