@@ -57,12 +57,16 @@ bool EllipseRunDrawnAsWritten(double s, double e)
            EllipseRunLength(std::trunc(s), std::trunc(e)) <= kMaxEllipseRun;
 }
 
-// A run of a turn or more too long to draw as written is the whole ellipse: taken within one
-// turn, a whole number of turns would leave nothing and 100.5 turns half of it.
-bool WholeEllipsePastTheCap(double startRadians, double endRadians)
+// A run that goes round the whole ellipse either way and is not drawn as written is the whole
+// ellipse, closed and drawn once: past the longest run drawn a run of a turn or more, and at any
+// length a run written backwards over a turn or more (2 pi to 0, two turns to 0), which would
+// otherwise leave nothing, or half of it for 100.5 turns.
+bool WholeEllipseRun(double startRadians, double endRadians)
 {
     const double s = startRadians * 180.0 / kPi, e = endRadians * 180.0 / kPi;
-    return std::isfinite(s) && std::isfinite(e) && !EllipseRunDrawnAsWritten(s, e) && e - s >= 360;
+    if (!std::isfinite(s) || !std::isfinite(e)) return false;
+    if (s - e >= 360 - 1e-9) return true;
+    return !EllipseRunDrawnAsWritten(s, e) && e - s >= 360;
 }
 
 // A file point (design units, y up) in design orientation.
@@ -325,13 +329,19 @@ int CDxfEllipse::GetPoints(CList<CTPoint, CTPoint>& out) const
         if (!std::isfinite(s) || !std::isfinite(e)) return 0;
         // Parameters of several turns are drawn as written. A run too long to draw, or a value
         // beyond it, is the whole ellipse (m_bFull) from a turn up and is otherwise taken within
-        // one turn, which names the same points.
-        if (!EllipseRunDrawnAsWritten(s, e)) {
+        // one turn, which names the same points. So is a run written backwards (under a turn
+        // here): it goes round from the start to where the end falls.
+        const bool backwards = e < s;
+        if (backwards || !EllipseRunDrawnAsWritten(s, e)) {
             s = std::fmod(std::fmod(s, 360.0) + 360.0, 360.0);
             e = std::fmod(std::fmod(e, 360.0) + 360.0, 360.0);
         }
         const int sd = (int)s, ed = (int)e;
-        if (ed > 360) {
+        if (backwards && sd == ed) {
+            // Backwards within one degree: all but a hair of the turn.
+            for (int d = sd; d < 360; ++d) degrees.push_back(d);
+            for (int d = 0; d < sd; ++d) degrees.push_back(d);
+        } else if (ed > 360) {
             for (int d = sd; d < 360; ++d) degrees.push_back(d);
             for (int d = 0; d < ed - 360; ++d) degrees.push_back(d);
         } else if (sd < ed) {
@@ -433,7 +443,7 @@ void CDxfAdapter::addEllipse(const DL_EllipseData& d)
     e->m_dStart = d.angle1;
     e->m_dEnd = d.angle2;
     e->m_bFull =
-        std::fabs(d.angle2 - d.angle1 - 2 * kPi) < 1e-15 || WholeEllipsePastTheCap(d.angle1, d.angle2) ? 1 : 0;
+        std::fabs(d.angle2 - d.angle1 - 2 * kPi) < 1e-15 || WholeEllipseRun(d.angle1, d.angle2) ? 1 : 0;
     const double R = g_DistOfTwoPoint(e->m_cx, e->m_cy, e->m_xMajor, e->m_yMajor);
     if (!std::isfinite(d.ratio) || !std::isfinite(d.angle1) || !std::isfinite(d.angle2) ||
         !RoundWithin(e->m_cx, e->m_cy, R * std::max(1.0, std::fabs(d.ratio))))

@@ -652,7 +652,9 @@ void CNrvStyle::MergeStitches(CList<CStitchPos, CStitchPos>& stitches, int fileC
             const size_t normal = NextNormal(all, i);
             const size_t j = normal < all.size() ? normal + 1 : normal;
             const bool change = normal < all.size() && all[normal].nFuncCode == 8;
-            if ((long long)(j - i) < m_nMachJumpTrim && !HoldsTrimCode(all, i, normal)) {
+            // Only the moves count towards a trim, as on opening a file: the stitch after them
+            // is taken along but is no jump.
+            if ((long long)(normal - i) < m_nMachJumpTrim && !HoldsTrimCode(all, i, normal)) {
                 // A colour change after the moves still changes the colour.
                 const size_t to = change ? normal : j;
                 B.insert(B.end(), all.begin() + (long)i, all.begin() + (long)to);

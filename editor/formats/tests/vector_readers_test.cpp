@@ -241,6 +241,19 @@ TEST(DxfReader, EllipsesRunOverWholeDegreesOfTheirParameter)
         {"beyond any drawing", "0", "1e9", 1, 360, 0, 359},
         // 1,000 to 1,001 radians: 55.8 to 113.1 degrees.
         {"part of a turn at 1,000 radians", "1000", "1001", 0, 58, 55, 112},
+        // From 1 to 2 turns past the cap: whole.
+        {"101 to 102.05 turns", "634.6017160251382", "641.1990605976767", 1, 360, 0, 359},
+        {"101 to 102.5 turns", "634.6017160251382", "644.0264939859076", 1, 360, 0, 359},
+        // Backwards: a turn or more either way is the whole ellipse, under the cap and past it.
+        {"2 pi to 0", "6.283185307179586", "0", 1, 360, 0, 359},
+        {"two turns to 0", "12.566370614359172", "0", 1, 360, 0, 359},
+        {"0 to -99.5 turns", "0", "-625.1769380643689", 1, 360, 0, 359},
+        {"0 to -100.5 turns", "0", "-631.4601233715484", 1, 360, 0, 359},
+        {"0 to -101 turns", "0", "-634.6017160251382", 1, 360, 0, 359},
+        {"0 to -10,000 turns", "0", "-62831.853071795864", 1, 360, 0, 359},
+        // Backwards by less than a turn: round from the start to where the end falls.
+        {"420 to 380 degrees", "7.3303828583761845", "6.632251157578453", 0, 320, 60, 19},
+        {"0 to -90 degrees", "0", "-1.5707963267948966", 0, 270, 0, 269},
     };
     for (const auto& c : cases) {
         const std::string t = Dxf({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "2"}, {21, "0"}, {40, "0.5"},

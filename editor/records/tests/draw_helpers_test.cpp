@@ -81,6 +81,9 @@ TEST(DrawHelpers, ChainHullKeepsInputOrder)
     // A dent is dropped from the chain that walks around it.
     Pts hull = g_ChainHullOfPoints(CChainHull(Pts{{0, 0}, {0, 10}, {3, 5}, {10, 10}, {10, 0}}));
     EXPECT_EQ(Pts(hull.begin(), hull.begin() + 4), (Pts{{0, 0}, {0, 10}, {10, 10}, {10, 0}}));
+    // A point on the line of a hull edge is no corner: both chains drop it.
+    EXPECT_EQ(g_ChainHullOfPoints(CChainHull(Pts{{0, 0}, {0, 5}, {0, 10}, {10, 10}, {10, 5}, {10, 0}})),
+              (Pts{{0, 0}, {0, 10}, {10, 10}, {10, 0}, {10, 0}, {0, 0}}));
 }
 
 TEST(DrawHelpers, LineAndMirror)

@@ -291,11 +291,14 @@ TEST_F(OutputRoute, LibraryImportReadsTheJumpAndTrimBits)
 // - two blocks of five stitches, the first ending in one move (0x90): the change after the move
 //   is still a change, so the second block takes the next colour;
 // - one block that starts with a satin 12.5 mm wide, each of its stitches but the first split at
-//   its middle by a jump (0x90): all ten needle points are sewn.
+//   its middle by a jump (0x90): all ten needle points are sewn;
+// - ten stitches, two jumps, ten stitches: two jumps are no trim, so the drop is one part.
 TEST_F(OutputRoute, ADroppedTrimBeforeAColourChangeStaysBeforeIt)
 {
     const std::vector<int> four = {0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x00, 0x0A, 0x00};
     const std::vector<int> change = {0xFE, 0xB0, 0x00};
+    std::vector<int> ten;
+    for (int k = 0; k < 10; ++k) ten.insert(ten.end(), {0x0A, 0x00});
     auto join = [](std::initializer_list<std::vector<int>> parts) {
         std::vector<int> v;
         for (const std::vector<int>& p : parts) v.insert(v.end(), p.begin(), p.end());
@@ -320,6 +323,8 @@ TEST_F(OutputRoute, ADroppedTrimBeforeAColourChangeStaysBeforeIt)
         {"trim bit", join({four, {0xA0, 0x0A, 0x00}, change, {0x05, 0x00, 0x05, 0x00, 0x05, 0x00}}), 7, 1, true, 0},
         {"one move", join({four, {0x0A, 0x00, 0x90, 0x0A, 0x00}, change, four, {0x0A, 0x00}}), 10, 1, false, 2},
         {"satin split by jumps", satin, 10, 0, false, 1},
+        // Two jumps stay inside the part, as when the same stitches are opened.
+        {"two jumps", join({ten, {0x90, 0x0A, 0x00, 0x90, 0x0A, 0x00}, ten}), 20, 0, false, 1},
     };
     for (const Row& r : rows) {
         const char* name = r.name;

@@ -358,6 +358,27 @@ TEST(StitchParams, FillOlderVersionsKeepOrResetTheNewerParts)
     EXPECT_EQ(v5.m_bUnderAlongEdge, 1);
     EXPECT_EQ(v5.m_Towel.m_nValue[0], 0);
     EXPECT_EQ(v5.m_Towel2.m_nSpacing, 999);
+
+    // Version 6 adds the simple towel and still no switch; version 7 reads the switch, then the
+    // same members.
+    const Bytes upToTowel2 = Join({firstNine, StipplingFactory(), ZigzagFactory(), TowelFactory(), Towel2Factory()});
+    CStitchFillType v6 = target();
+    r = LoadRecord(v6, Join({ByteWriter().Is({6, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 130, 70}), upToTowel2}));
+    EXPECT_TRUE(r.known);
+    EXPECT_EQ(r.left, 0u);
+    EXPECT_EQ(v6.m_nUnderEdgeDist, 70);
+    EXPECT_EQ(v6.m_bUnderAlongEdge, 1);
+    EXPECT_EQ(v6.m_Towel2.m_nSpacing, 160);
+    EXPECT_EQ(v6.m_FillSequin.m_nSequinSpacing, 999);
+
+    CStitchFillType v7 = target();
+    r = LoadRecord(v7, Join({ByteWriter().Is({7, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 130, 70, 0}), upToTowel2}));
+    EXPECT_TRUE(r.known);
+    EXPECT_EQ(r.left, 0u);
+    EXPECT_EQ(v7.m_nUnderEdgeDist, 70);
+    EXPECT_EQ(v7.m_bUnderAlongEdge, 0);
+    EXPECT_EQ(v7.m_Towel2.m_nSpacing, 160);
+    EXPECT_EQ(v7.m_FillSequin.m_nSequinSpacing, 999);
 }
 
 TEST(StitchParams, SatinOlderVersions)
