@@ -85,6 +85,38 @@ TEST(ArcFit, CircleSamplesGiveArcs) {
     for (const CTPoint& p : Vec(flat)) EXPECT_NEAR(std::hypot(p.x - 10000, p.y - 10000), 3000, 60);
 }
 
+TEST(ArcFit, ArcsThatRunOnIntoEachOtherJoinSmoothly) {
+    // One circle of radius 300 scaled units, sampled every 2 degrees up to 180 and every 8 after:
+    // the change of spacing ends the first arc at 180 degrees and the second starts there. Both
+    // run the same way at the join, so it is smooth, not a corner.
+    PtList in = Arc(10000, 10000, 3000, 0, 180, 2), out;
+    for (const CTPoint& p : Vec(Arc(10000, 10000, 3000, 188, 340, 8))) in.AddTail(p);
+    g_IdCurveCtrlPointOfArc(in, out, 0);
+    std::vector<CTPoint> v = Vec(out);
+    ASSERT_EQ(v.size(), 13u);
+    EXPECT_EQ(v[6].x, 7000);
+    EXPECT_EQ(v[6].y, 10000);
+    EXPECT_EQ(v[5].nType, TPOINT_CONTROL);
+    EXPECT_EQ(v[7].nType, TPOINT_CONTROL);
+    EXPECT_EQ(v[6].nType, TPOINT_SMOOTH);
+    EXPECT_EQ(v[0].nType, TPOINT_CORNER);
+}
+
+TEST(ArcFit, CornersOnTheLineOfTheirNeighboursAreDropped) {
+    // Two lines meeting at a bend 50 units off their ends' chord: too much for one line, so the
+    // fit keeps a corner near the bend, which lies within 100 of the chord and goes.
+    PtList in, out;
+    for (int x = 1000; x <= 11000; x += 100) {
+        const int y = 1000 + 50 - std::abs(x - 6000) / 100;
+        in.AddTail(CTPoint(x, y));
+    }
+    g_IdCurveCtrlPointOfArc(in, out, 0);
+    std::vector<CTPoint> v = Vec(out);
+    ASSERT_EQ(v.size(), 2u);
+    EXPECT_TRUE(v[0] == CTPoint(1000, 1000)) << v[0].x << "," << v[0].y;
+    EXPECT_TRUE(v[1] == CTPoint(11000, 1000)) << v[1].x << "," << v[1].y;
+}
+
 TEST(ArcFit, ShortAndClosedInputs) {
     PtList out;
     PtList three;
