@@ -145,11 +145,27 @@ TEST(ComplexRegion, ResamplingKeepsRightAnglesOnly) {
     g_ResamplePathWithCorners(square, 1, 1000, out);
     EXPECT_EQ(Xy(out), (std::vector<std::pair<int, int>>{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}));
 
-    // Shorter than the step, ends far apart: just the two ends.
-    Pts shortPath = Path({CTPoint(0, 0), CTPoint(50, 0)});
-    out.RemoveAll();
-    g_ResamplePathForward(shortPath, out, 100);
-    EXPECT_EQ(out.GetCount(), 2);
+    // Shorter than the step: just the two ends when they lie more than half the path's length
+    // apart, else the ends and the points at a third and two thirds along.
+    struct Short {
+        std::vector<CTPoint> path;
+        double step;
+        std::vector<std::pair<int, int>> want;
+    } shorts[] = {
+        {{CTPoint(0, 0), CTPoint(50, 0)}, 150, {{0, 0}, {50, 0}}},
+        {{CTPoint(0, 0), CTPoint(33, 56), CTPoint(66, 0)}, 150, {{0, 0}, {66, 0}}},  // 130 long, ends 66 apart
+        {{CTPoint(0, 0), CTPoint(40, 75), CTPoint(80, 0)}, 200, {{0, 0}, {27, 50}, {53, 50}, {80, 0}}},  // 170, 80
+        {{CTPoint(0, 0), CTPoint(50, 0), CTPoint(0, 0)}, 150, {{0, 0}, {33, 0}, {33, 0}, {0, 0}}},      // back again
+        // A step of the path's own length is no short path.
+        {{CTPoint(0, 0), CTPoint(50, 0)}, 50, {{0, 0}, {25, 0}, {50, 0}}},
+    };
+    for (const Short& c : shorts) {
+        Pts shortPath;
+        for (const CTPoint& p : c.path) shortPath.AddTail(p);
+        out.RemoveAll();
+        g_ResamplePathForward(shortPath, out, c.step);
+        EXPECT_EQ(Xy(out), c.want) << c.path.size() << " points ending at " << c.path.back().x << ", step " << c.step;
+    }
 }
 
 TEST(ComplexRegion, RowsAndTurns) {
