@@ -432,3 +432,36 @@ TEST(PathExports, ZigzagOneLinePerRegion) {
         }
     }
 }
+
+// Order 1 walks each region's rows from the smallest y, order 2 from the largest: the rows are
+// turned round for order 2 only.
+TEST(PathExports, ZigzagOrderTwoWalksTheRowsFromTheOtherEnd) {
+    Lines lines(kOuter);
+    for (int order : {1, 2}) {
+        SCOPED_TRACE(order);
+        CStitchFillType fill;
+        fill.m_nStitchType = 5;
+        fill.m_Zigzag.m_nSpacing = 100;
+        fill.m_Zigzag.m_nValue[2] = order;
+        fill.m_Zigzag.m_nValue[3] = 0;
+        fill.m_Zigzag.m_nValue[5] = 0;
+        fill.m_Zigzag.m_nValue[6] = 0;
+        fill.m_Zigzag.m_nValue[8] = 0;
+        CStitchEffect effect;
+        OutLines out;
+        ASSERT_EQ(g_GetPathOfZigzag(lines, CTPoint(0, 0), CTPoint(1000, 0), CTPoint(0, 0), CTPoint(0, 0), fill,
+                                    effect, out),
+                  1);
+        ASSERT_EQ(out.GetCount(), 1);
+        const std::vector<CTPoint> path = Points(out.At(0)->m_listPoint);
+        ASSERT_GE(path.size(), 4u);
+        int lo = path[0].y, hi = path[0].y;
+        for (const CTPoint& p : path) {
+            lo = std::min(lo, p.y);
+            hi = std::max(hi, p.y);
+        }
+        EXPECT_GT(hi - lo, 30000);
+        EXPECT_EQ(path.front().y, order == 1 ? lo : hi);
+        EXPECT_EQ(path.back().y, order == 1 ? hi : lo);
+    }
+}
