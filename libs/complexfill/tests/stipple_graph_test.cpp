@@ -206,6 +206,37 @@ TEST_F(StippleGraph, TreeTakesUpToFourChildrenAndGrowsTheLastFirst) {
         EXPECT_EQ(g.Node(i).visited, 0);
 }
 
+// A 3 x 3 grid started at its centre. With axis neighbours only the ring around the centre joins
+// them through the corners, yet the root takes all four at once; with the diagonals too it has
+// eight, and the first four nodes made are its children.
+TEST_F(StippleGraph, TreeRootTakesFourFreeNeighboursAtItsFirstExpansion) {
+    std::vector<STIPPLE_POINT> grid;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            grid.push_back(P(x, y));
+    for (int seed : {1, 2, 3, 7, 11}) {
+        for (double step : {1.0, 1.25}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", step " << step);
+            g_ReleaseStippleSettings();
+            auto& s = g_GetStippleSettings();
+            s.seed = seed;
+            STIPPLE_GRAPH g = Graph(grid, step);
+            g.GrowTreeFrom(P(0, 0));
+            ASSERT_EQ(s.treeNodes.size(), grid.size());
+            for (size_t k = 1; k <= 4; ++k)
+                EXPECT_EQ(s.treeNodes[k]->parent, s.treeRoot) << k;
+            int children = 0;
+            for (auto* c : s.treeRoot->child)
+                if (c) {
+                    ++children;
+                    if (step == 1.0)
+                        EXPECT_NEAR(g_PointDistance(c->point, P(0, 0)), 1.0, 1e-9);
+                }
+            EXPECT_EQ(children, 4);
+        }
+    }
+}
+
 TEST_F(StippleGraph, TreeOfOnePointIsTheRootAlone) {
     STIPPLE_GRAPH g = Graph({P(3, 3)}, 1.0);
     g.GrowTreeFrom(P(0, 0));
