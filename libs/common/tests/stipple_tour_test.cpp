@@ -418,6 +418,19 @@ TEST(StippleTourPath, FirstPathAndDetours) {
     EXPECT_TRUE(g_InsertDetours(t, stack));
     EXPECT_EQ(Chain(t), (std::vector<int>{a, x, b}));
     EXPECT_FALSE(g_InsertDetours(t, stack));
+
+    // a -> c, with i joined to a and c and k joined to a and i. The first walk takes a -> i -> c
+    // (k leads nowhere but back into the tour); only a second walk finds a -> k -> i.
+    TOUR_SOLVER u = MakeSolver();
+    const int ua = g_AddTourPoint(u, 10, 10), uc = g_AddTourPoint(u, 30, 10), ui = g_AddTourPoint(u, 20, 20),
+              uk = g_AddTourPoint(u, 15, 25);
+    Link(u, {ua, uc});
+    g_AddTourEdge(u, ua, ui, 0);
+    g_AddTourEdge(u, ui, uc, 0);
+    g_AddTourEdge(u, ua, uk, 0);
+    g_AddTourEdge(u, uk, ui, 0);
+    EXPECT_TRUE(g_InsertDetours(u, stack));
+    EXPECT_EQ(Chain(u), (std::vector<int>{ua, uk, ui, uc}));
 }
 
 TEST(StippleTourPath, ShortcutOverFourStepsDropsThree) {
@@ -434,6 +447,17 @@ TEST(StippleTourPath, ShortcutOverFourStepsDropsThree) {
         EXPECT_FALSE(s.points[i].inTour);
         EXPECT_EQ(s.points[i].next, -1);
     }
+    // The improvement ends with the short-cut passes.
+    TOUR_SOLVER v = MakeSolver();
+    for (int i = 0; i < 6; ++i) g_AddTourPoint(v, 20 + 10 * i, 20);
+    const int vq = g_AddTourPoint(v, 50, 60);
+    Link(v, {0, 1, 2, 3, 4, 5});
+    g_AddTourEdge(v, 0, vq, 0);
+    g_AddTourEdge(v, 4, vq, 0);
+    ISLAND_SIZES sizes;
+    g_ImproveTour(v, sizes, stack);
+    EXPECT_EQ(Chain(v), (std::vector<int>{0, vq, 4, 5}));
+
     // Five steps apart is too far.
     TOUR_SOLVER t = MakeSolver();
     for (int i = 0; i < 7; ++i) g_AddTourPoint(t, 20 + 10 * i, 20);
@@ -467,6 +491,22 @@ TEST(StippleTourPath, LinkIslandLinksOrReplaces) {
     EXPECT_EQ(Chain(t), (std::vector<int>{d, x, n}));
     EXPECT_FALSE(t.points[b].inTour);
     EXPECT_EQ(t.points[b].next, -1);
+
+    // x hangs off the last point b; d -> x crosses the edge y1 - y2 but c -> x does not: x takes
+    // d's place, and d leaves the tour.
+    TOUR_SOLVER w = MakeSolver();
+    const int wc = g_AddTourPoint(w, 10, 10), wd = g_AddTourPoint(w, 20, 10), wb = g_AddTourPoint(w, 30, 10);
+    const int wx = g_AddTourPoint(w, 30, 20), y1 = g_AddTourPoint(w, 27, 13), y2 = g_AddTourPoint(w, 23, 15);
+    Link(w, {wc, wd, wb});
+    g_AddTourEdge(w, wb, wx, 0);
+    g_AddTourEdge(w, y1, y2, 0);
+    w.points[wx].island = 1;
+    ASSERT_TRUE(g_IsEdgeBlocked(w, wd, wx));
+    ASSERT_FALSE(g_IsEdgeBlocked(w, wc, wx));
+    EXPECT_TRUE(g_LinkIsland(w, ISLAND_SIZES{{1, 8}}));
+    EXPECT_EQ(Chain(w), (std::vector<int>{wc, wx, wb}));
+    EXPECT_FALSE(w.points[wd].inTour);
+    EXPECT_EQ(w.points[wd].next, -1);
 
     // Islands below the size are left alone.
     TOUR_SOLVER u = MakeSolver();
