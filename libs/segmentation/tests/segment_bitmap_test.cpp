@@ -7,7 +7,10 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <tuple>
 
 using namespace ostrel;
 
@@ -239,5 +242,86 @@ TEST(SegmentBitmap, SameMaskSameColumnsWithAnyThreads) {
         SetWorkerThreads(0);
         ASSERT_FALSE(results[0].empty());
         for (size_t k = 1; k < results.size(); ++k) EXPECT_EQ(results[k], results[0]) << "run " << k;
+    }
+}
+
+
+// Spurs are pruned unless they join two nodes, a piece keeps its longest branch, and junction
+// pixels two apart become one node between them. Flat distance 20: a branch shorter than 16 is a
+// spur in a whole shape, one shorter than 32 in a piece.
+TEST(SegmentBitmap, BranchGraphPrunesSpursAndMergesCloseJunctions) {
+    using Segment = std::pair<cv::Point, cv::Point>;
+    struct Case {
+        const char* name;
+        int mode;
+        std::vector<Segment> lines;
+        std::vector<Segment> branches;  // ends of each branch, in any order and either way round
+        std::vector<cv::Point> junctions;
+    } cases[] = {
+        {"a spur off a bar goes, and the bar is one branch again",
+         1,
+         {{{20, 100}, {180, 100}}, {{100, 99}, {100, 94}}},
+         {{{20, 100}, {180, 100}}},
+         {}},
+        {"a short bridge between two nodes stays",
+         1,
+         {{{90, 20}, {90, 180}}, {{100, 20}, {100, 180}}, {{91, 100}, {99, 100}}},
+         {{{90, 20}, {90, 100}}, {{90, 100}, {90, 180}}, {{100, 20}, {100, 100}}, {{100, 100}, {100, 180}},
+          {{90, 100}, {100, 100}}},
+         {{90, 100}, {100, 100}}},
+        {"a piece of nothing but a spur keeps it", 2, {{{90, 100}, {100, 100}}}, {{{90, 100}, {100, 100}}}, {}},
+        {"two nodes two apart are one",
+         1,
+         {{{20, 100}, {180, 100}}, {{99, 99}, {99, 20}}, {{101, 101}, {101, 180}}},
+         {{{20, 100}, {100, 100}}, {{100, 100}, {180, 100}}, {{99, 20}, {100, 100}}, {{100, 100}, {101, 180}}},
+         {{100, 100}}},
+        {"a cross is four branches at one node",
+         1,
+         {{{20, 20}, {180, 180}}, {{20, 180}, {180, 20}}},
+         {{{20, 20}, {100, 100}}, {{20, 180}, {100, 100}}, {{100, 100}, {180, 20}}, {{100, 100}, {180, 180}}},
+         {{100, 100}}},
+        {"a fork is three branches at one node",
+         1,
+         {{{100, 100}, {100, 180}}, {{100, 100}, {30, 30}}, {{101, 99}, {170, 30}}},
+         {{{30, 30}, {100, 100}}, {{100, 100}, {100, 180}}, {{100, 100}, {170, 30}}},
+         {{100, 100}}},
+        {"two nodes three apart stay two",
+         1,
+         {{{20, 100}, {180, 100}}, {{98, 99}, {98, 20}}, {{101, 101}, {101, 180}}},
+         {{{20, 100}, {98, 100}}, {{98, 100}, {101, 100}}, {{101, 100}, {180, 100}}, {{98, 20}, {98, 100}},
+          {{101, 100}, {101, 180}}},
+         {{98, 100}, {101, 100}}},
+    };
+    auto sorted = [](std::vector<Segment> v) {
+        for (Segment& e : v)
+            if (std::make_pair(e.second.x, e.second.y) < std::make_pair(e.first.x, e.first.y))
+                std::swap(e.first, e.second);
+        std::sort(v.begin(), v.end(), [](const Segment& a, const Segment& b) {
+            return std::make_tuple(a.first.x, a.first.y, a.second.x, a.second.y) <
+                   std::make_tuple(b.first.x, b.first.y, b.second.x, b.second.y);
+        });
+        return v;
+    };
+    auto text = [](const std::vector<Segment>& v) {
+        std::string t;
+        for (const Segment& e : v)
+            t += "(" + std::to_string(e.first.x) + "," + std::to_string(e.first.y) + ")-(" +
+                 std::to_string(e.second.x) + "," + std::to_string(e.second.y) + ") ";
+        return t;
+    };
+    for (const Case& c : cases) {
+        CSegmentBitmap engine;
+        engine.m_Skeleton = cv::Mat(200, 200, CV_8UC1, cv::Scalar::all(255));
+        engine.m_Distance = cv::Mat(200, 200, CV_32FC1, cv::Scalar::all(20.0f));
+        for (const Segment& l : c.lines)
+            cv::line(engine.m_Skeleton, l.first, l.second, cv::Scalar::all(0), 1, cv::LINE_8);
+        engine.BuildBranchGraph(c.mode);
+        std::vector<Segment> got;
+        for (const auto& b : engine.m_Branches) got.emplace_back(b.front(), b.back());
+        EXPECT_EQ(text(sorted(got)), text(sorted(c.branches))) << c.name;
+        std::vector<Segment> nodes, want;
+        for (const cv::Point& j : engine.m_Junctions) nodes.emplace_back(j, j);
+        for (const cv::Point& j : c.junctions) want.emplace_back(j, j);
+        EXPECT_EQ(text(sorted(nodes)), text(sorted(want))) << c.name;
     }
 }
