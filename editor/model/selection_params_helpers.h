@@ -65,12 +65,13 @@ public:
     {
         // A letter's stitches need not follow its fill type, and it keeps none it failed to make.
         if (!IsFillType(o->GetObjectType()) || o->GetObjectType() == 24) return;
-        m_fill = true;
         CStitchFillType fill;
         o->GetFillType(fill);
         m_type = fill.m_nStitchType;
         const CStitchPosList& l = o->GetStitch()->m_listStitch;
         for (POSITION p = l.GetHeadPosition(); p;) m_sewn.push_back(l.GetNext(p));
+        // An object that sews nothing shows no type it does not sew.
+        m_fill = !m_sewn.empty();
     }
     // After the edit's regeneration: answers true when the object had to go back.
     bool KeepAfterRegenerate(bool recalc)
