@@ -94,7 +94,9 @@ void TakeDefaultSplits(CNrvStyle& s, CNrvPrimitive* o, const EditSet& e)
 
 void ApplyEditSet(CNrvStyle& s, const EditSet& e, const Geometry* g)
 {
+    int kept = 0;
     RecordObjectEdit(s, OP_OBJECT_PROPERTIES, true, true, IsTaken, [&](CNrvPrimitive* o) {
+        SewnFillType sewn(o);
         if (g) ApplyGeometry(s, o, *g);
         if (o->GetKind() == PRIM_KIND_VECTOR) {
             if (e.vectorFlags.IsAnySet() && e.pages.m_bVector) o->SetVectorParaSelected(e.vector, e.vectorFlags);
@@ -126,8 +128,10 @@ void ApplyEditSet(CNrvStyle& s, const EditSet& e, const Geometry* g)
             }
         }
         Regenerate(o, true);
+        if (sewn.KeepAfterRegenerate(true)) ++kept;
         return true;
     });
+    TellFillTypeKept(s, kept);
 }
 
 }  // namespace

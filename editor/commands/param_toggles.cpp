@@ -17,11 +17,15 @@ void TakeDefaultSplits(CNrvStyle& s, CNrvPrimitive* o, const CStitchEffect& effe
 template <class Change>
 void EditEligible(CNrvStyle& s, Change change, bool recalc = false)
 {
+    int kept = 0;
     RecordObjectEdit(s, OP_OBJECT_PROPERTIES, false, recalc, IsTakenEmbroidery, [&](CNrvPrimitive* o) {
+        SewnFillType sewn(o);
         change(o);
         Regenerate(o, recalc);
+        if (sewn.KeepAfterRegenerate(recalc)) ++kept;
         return true;
     });
+    TellFillTypeKept(s, kept);
 }
 
 }  // namespace

@@ -469,6 +469,7 @@ const NRV_STRING_ENTRY g_kEnglishStrings[] = {
     {52011, "No program to show PDF files could be started, so the user manual was not opened. The manual is %1."},
     {52020, "The production package was written to the folder %1."},
     {52030, "The design has no stitches to sew, so no file was written."},
+    {52040, "The stitch type chosen gives this object no stitches: it keeps the stitch type it is sewn with."},
     {50987, "Too many cross cells (more than 1,048,576): use a larger cross size or a smaller width and height."},
     {50470, "Colour Block List"},
     {50471, "Production Sheet"},

@@ -1,9 +1,12 @@
 // Small shared tests of the parameter gathers and edit commands.
 #pragma once
 
+#include <vector>
+
 #include "afx.h"
 #include "model/undo_records.h"
 #include "model/nrvstyle.h"
+#include "model/style_sink.h"
 #include "primitives/manual_run.h"
 #include "primitives/nrvprimitive.h"
 #include "primitives/run_object.h"
@@ -52,6 +55,58 @@ inline void Regenerate(CNrvPrimitive* o, bool recalc)
     if (!recalc) return;
     o->RecalcBounds();
     o->SetSelected(1);
+}
+
+// A fill type changed by an edit that gives the object no stitches of its own would show one type
+// while the object sews another: the object goes back to the type it sews. Taken before the edit.
+class SewnFillType {
+public:
+    explicit SewnFillType(CNrvPrimitive* o) : m_obj(o)
+    {
+        // A letter's stitches need not follow its fill type, and it keeps none it failed to make.
+        if (!IsFillType(o->GetObjectType()) || o->GetObjectType() == 24) return;
+        CStitchFillType fill;
+        o->GetFillType(fill);
+        m_type = fill.m_nStitchType;
+        const CStitchPosList& l = o->GetStitch()->m_listStitch;
+        for (POSITION p = l.GetHeadPosition(); p;) m_sewn.push_back(l.GetNext(p));
+        // An object that sews nothing shows no type it does not sew.
+        m_fill = !m_sewn.empty();
+    }
+    // After the edit's regeneration: answers true when the object had to go back.
+    bool KeepAfterRegenerate(bool recalc)
+    {
+        if (!m_fill) return false;
+        CStitchFillType fill;
+        m_obj->GetFillType(fill);
+        if (fill.m_nStitchType == m_type || !SameStitches()) return false;
+        fill.m_nStitchType = m_type;
+        m_obj->SetFillType(fill);
+        Regenerate(m_obj, recalc);
+        return true;
+    }
+
+private:
+    bool SameStitches() const
+    {
+        const CStitchPosList& l = m_obj->GetStitch()->m_listStitch;
+        if ((size_t)l.GetCount() != m_sewn.size()) return false;
+        size_t i = 0;
+        for (POSITION p = l.GetHeadPosition(); p; ++i)
+            if (!(l.GetNext(p) == m_sewn[i])) return false;
+        return true;
+    }
+    CNrvPrimitive* m_obj;
+    bool m_fill = false;
+    int m_type = 0;
+    std::vector<CStitchPos> m_sewn;
+};
+
+// The word of an edit that had to leave objects at the type they sew.
+constexpr UINT TEXT_FILL_TYPE_KEPT = 52040;
+inline void TellFillTypeKept(CNrvStyle& s, int kept)
+{
+    if (kept && s.GetSink()) s.GetSink()->MessageBox(TEXT_FILL_TYPE_KEPT);
 }
 
 // One undo step over the objects take() accepts, in list order: each is copied with its stitches

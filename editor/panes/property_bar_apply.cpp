@@ -182,6 +182,18 @@ void CPropertyDialogBar::ApplyEdits(bool entry)
         RECT send = changed;
         frame.SendViewMessage(WM_PANE_CHANGED, reinterpret_cast<WPARAM>(&send), 1);
         frame.FocusActiveView();
+        // A stitch type the objects could not be sewn with was refused: the pages show what
+        // they sew again.
+        if (fillFlags.m_bStitchType) {
+            CStitchFillData nowFlags;
+            CStitchFillType now;
+            s.GatherSelectionFillType(nowFlags, now);
+            if (now.m_nStitchType != fill.m_nStitchType) {
+                SetModified(0);
+                FillPages(m_nFilledPage);
+                return;
+            }
+        }
     }
     if (entry) SetModified(0);
 }

@@ -37,10 +37,13 @@ CString FolderOr(const CString& path)
     return C(info.isDir() ? info.absoluteFilePath() : info.absolutePath());
 }
 
+// The types a picture object is written in, and only those: the first is the dialog's default.
+constexpr int kPictureSaveTypes[] = {1000, 1005, 1006, 1004, 1001};
+
 CString PictureSaveFilter()
 {
     CString f;
-    for (int t : {1000, 1005, 1006, 1002}) f += g_GetFileTypeFilter(t, 0) + L"|";
+    for (int t : kPictureSaveTypes) f += g_GetFileTypeFilter(t, 0) + L"|";
     return f + L"|";
 }
 
@@ -50,7 +53,7 @@ BOOL AskPictureSavePath(CString& path)
     NRV_FILE_DIALOG req;
     req.bOpen = FALSE;
     req.strFilter = PictureSaveFilter();
-    req.strDefExt = g_GetFileTypeExt(0);
+    req.strDefExt = g_GetFileTypeExt(kPictureSaveTypes[0]);
     req.strFolder = FolderOr(g_strSaveFileImagePath);
     int index = 1;
     return g_DialogSeam().FileDialog(req, path, index);

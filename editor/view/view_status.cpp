@@ -49,6 +49,9 @@ int StitchKindTextId(int kind)
     case 10: return 50008;
     case 11: return 50009;
     case 12: return 50010;
+    case 13: return 50012;
+    case 14: return 50011;
+    case 15: return 50020;
     case 20: return 50013;
     case 21: return 50014;
     case 22: return 50015;
@@ -168,13 +171,15 @@ void ShowSelectionStitchType(CNrvEmbView* view, const CStitchSheetData* given)
         CStitchFillType fill;
         style->GatherSelectionFillType(fd, fill);
         kind = fill.m_nStitchType;
-        if (kind == FILL_MOTIF) {
-            value = fill.m_Motif.m_nHSpacing;
-            known = true;
-        } else if (kind != FILL_TOOTHBRUSH && kind != FILL_STIPPLING) {
-            if (int* spacing = CNrvEmbView::FillSpacing(fill, kind)) value = *spacing, known = true;
-            if (kind == FILL_TEXTURE) value = fill.m_Texture.m_nSpacing, known = true;
-        }
+        // Every type the object can sew is named, with the spacing of its rows, rings or motifs.
+        known = true;
+        if (int* spacing = CNrvEmbView::FillSpacing(fill, kind)) value = *spacing;
+        else if (kind == FILL_MOTIF) value = fill.m_Motif.m_nHSpacing;
+        else if (kind == FILL_TEXTURE) value = fill.m_Texture.m_nSpacing;
+        else if (kind == FILL_STIPPLING) value = fill.m_Stippling.m_nRingSpacing;
+        else if (kind == FILL_TOWEL2) value = fill.m_Towel2.m_nSpacing;
+        else if (kind == FILL_SEQUIN) value = fill.m_FillSequin.m_nSequinSpacing;
+        else known = false;
     } else if (flags.m_bOutline || flags.m_bRun) {
         CStitchOutlineData od;
         CStitchOutlineType outline;
@@ -193,7 +198,12 @@ void ShowSelectionStitchType(CNrvEmbView* view, const CStitchSheetData* given)
     } else {
         return;  // element 4 stays as it is
     }
-    f.SetStatusStitchType(known ? KindName(kind) + L"   " + Format(L"%.2f%s", value / 100.0, L"mm") : CString(L"   "));
+    if (!known) {
+        // A type without a spacing of its own still says what the object sews.
+        f.SetStatusStitchType(KindName(kind) + L"   ");
+        return;
+    }
+    f.SetStatusStitchType(KindName(kind) + L"   " + Format(L"%.2f%s", value / 100.0, L"mm"));
 }
 
 }  // namespace
