@@ -234,6 +234,37 @@ TEST(EffectPages, JumpLimitsFollowTheMachineAndEnterIsTheBars)
     EXPECT_EQ(returns, 0);
 }
 
+// The jump length is held to the machine's jump limit, not its stitch limit, whichever is larger.
+TEST(EffectPages, JumpLengthIsBoundedByTheJumpLimit)
+{
+    SettingGuard setting(1);
+    StandInBar bar;
+    bar.Create();
+    struct Case {
+        int stitchLimit, jumpLimit, jump;
+        const char* shown;
+        int held;
+    } cases[] = {
+        {1210, 700, 900, "7.0", 700},     // the factory limits: 9 mm is refused above 7
+        {1210, 700, 650, "6.5", 650},
+        {2000, 1000, 1500, "10.0", 1000},
+        {1210, 1500, 1400, "14.0", 1400},  // a jump limit above the stitch limit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.jump);
+        bar.jump->m_nMaxStitchLimit = c.stitchLimit;
+        bar.jump->m_nMaxJumpLimit = c.jumpLimit;
+        CEffectJump record;
+        record.m_nJumpLength = c.jump;
+        bar.jump->UpdatePara(record, CEffectJumpData());
+        EXPECT_EQ(Text(bar.jump, 3541), QString::fromLatin1(c.shown));
+        CEffectJump got;
+        CEffectJumpData flags;
+        bar.jump->GetPara(got, flags);
+        EXPECT_EQ(got.m_nJumpLength, c.held);
+    }
+}
+
 TEST(EffectPages, CompensationShortStitchesAndGradient)
 {
     SettingGuard setting(0);

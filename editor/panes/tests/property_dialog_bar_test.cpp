@@ -25,6 +25,7 @@
 #include "afxpath.h"
 #include "controls/general_edit.h"
 #include "dialogs/sheet/fill_page.h"
+#include "dialogs/sheet/letters_page.h"
 #include "dialogs/sheet/link_page.h"
 #include "dialogs/sheet/outline_page.h"
 #include "dialogs/sheet/special_pages.h"
@@ -310,6 +311,30 @@ TEST_F(PropertyBar, LettersWithVectorsKeepTheNestedPage)
     AddVector(5);
     Show(17, 1);
     EXPECT_EQ(bar->SpecialPage()->ShownPage(), bar->SpecialPage()->EmbPage());
+}
+
+// Letters carry an outline, so selecting them refreshes the outline page as well as the letters
+// page; a satin has none and leaves the page as it was.
+TEST_F(PropertyBar, SelectingLettersRefreshesTheOutlinePage)
+{
+    Show(3, 0);
+    ASSERT_EQ(bar->OutlinePage()->ShownStitchType(), OUTLINE_RUN);
+    CStitchOutlineType outline;
+    outline.m_nStitchType = OUTLINE_THREE_RUN;
+    SatinObject* satin = AddSatin(40);
+    satin->SetOutlineType(outline);
+    Show(-1, 0);
+    EXPECT_EQ(bar->OutlinePage()->ShownStitchType(), OUTLINE_RUN);
+
+    satin->SetSelected(0);
+    auto* letters = new CNrvPrimitive(&S(), 24, PRIM_KIND_EMBROIDERY);
+    S().AddObject(letters);
+    letters->SetSelected(1);
+    outline.m_nStitchType = OUTLINE_ROPE_RUN;
+    letters->SetOutlineType(outline);
+    Show(-1, 0);
+    EXPECT_EQ(bar->OutlinePage()->ShownStitchType(), OUTLINE_ROPE_RUN);
+    EXPECT_EQ(bar->SpecialPage()->ShownPage(), bar->SpecialPage()->LettersPage());
 }
 
 TEST_F(PropertyBar, ConnectionPageShowsSharedValuesAndOnlyForStitchedObjects)

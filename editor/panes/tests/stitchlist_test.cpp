@@ -307,6 +307,72 @@ TEST(StitchListPane, FiltersRunToAndEditsThroughTheSeam)
     EXPECT_EQ(p.spy.got[0], Message(0x468, 0, 0));
 }
 
+// Every sequin code, the single devices (30 to 44) and the combined ones (45 to 55), can be
+// changed from the row's menu; other codes cannot.
+TEST(StitchListPane, ModifySequinIsOfferedForEverySequinCode)
+{
+    const int codes[] = {29, 30, 44, 45, 50, 55, 56};
+    std::vector<Stitch> v;
+    for (int i = 0; i < 7; ++i) v.push_back({i * 100, 0, 0, codes[i]});
+    Pane p(v);
+    CDialogSeam& seam = g_DialogSeam();
+    for (int row = 0; row < 7; ++row) {
+        SCOPED_TRACE(codes[row]);
+        p.style.SetStitchCursor(row + 1);
+        p.Press(Qt::RightButton, row, 0);
+        const auto& items = seam.m_menusShown.back();
+        const bool offered = std::find(items.begin(), items.end(), 33251u) != items.end();
+        EXPECT_EQ(offered, codes[row] >= 30 && codes[row] <= 55);
+    }
+
+    // On a code-50 stitch the chosen sequin replaces it.
+    p.style.SetStitchCursor(5);
+    seam.m_menuAnswers.push_back(33251);
+    seam.m_answers.push_back(IDOK);
+    seam.m_valueAnswers.push_back({{QStringLiteral("m_nSequinCode"), 33}});
+    p.Press(Qt::RightButton, 4, 0);
+    STITCH_CURSOR c;
+    p.style.GetStitchCursor(c);
+    EXPECT_EQ(c.stitch.nAttrCode, 33);
+}
+
+// The move dialog opened by a double click moves the stitch by what the user changed; confirming it
+// unchanged, or changed by less than its 0.01 mm step, leaves the design and its undo list alone.
+TEST(StitchListPane, MoveStitchDialogActsOnlyOnAChange)
+{
+    struct Case {
+        const char* name;
+        double dx, dy;  // added to what the dialog shows, mm
+        int dxDesign, dyDesign;
+        int undoSteps;
+    } cases[] = {
+        {"unchanged", 0, 0, 0, 0, 0},
+        {"below the step", 0.004, -0.004, 0, 0, 0},
+        {"one millimetre right", 1.0, 0, 1000, 0, 1},
+        {"half a millimetre up", 0, -0.5, 0, -500, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Pane p(TenStitches());
+        CDialogSeam& seam = g_DialogSeam();
+        p.style.SetStitchCursor(3);
+        const CTPoint before = p.style.GetCursorPosition();
+        const int undo = (int)p.style.m_listUndo.GetCount();
+        seam.m_answers.push_back(IDOK);
+        seam.m_valueAnswers.push_back({{QStringLiteral("m_dX"), 0.1 + k.dx}, {QStringLiteral("m_dY"), k.dy}});
+        QTest::mouseDClick(p.G()->viewport(), Qt::LeftButton, Qt::NoModifier, p.Cell(2, 0));
+        ASSERT_EQ(seam.m_dialogRequests.back().className, "CMoveSitichDlg");
+        EXPECT_EQ(seam.m_dialogRequests.back().values.value(QStringLiteral("m_nStitchNo")).toInt(), 3);
+        EXPECT_EQ((int)p.style.m_listUndo.GetCount(), undo + k.undoSteps);
+        const CTPoint after = p.style.GetCursorPosition();
+        EXPECT_EQ(after.x - before.x, k.dxDesign);
+        EXPECT_EQ(after.y - before.y, k.dyDesign);
+        QCoreApplication::processEvents();
+        const bool told = std::find(p.spy.got.begin(), p.spy.got.end(), Message(0x468, 0, 0)) != p.spy.got.end();
+        EXPECT_EQ(told, k.undoSteps > 0);
+    }
+}
+
 TEST(StitchListPane, AHiddenPaneTakesTheDesignWhenShownAndDropsItOnNull)
 {
     Pane p(TenStitches());

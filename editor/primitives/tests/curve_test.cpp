@@ -426,13 +426,17 @@ TEST_F(NodeSettings, RoundCorners)
     ASSERT_EQ(v.size(), 10u);
     ExpectPoint(v[0], 0, 0, 0);
     ExpectPoint(v[1], 700, 0, 0);
-    EXPECT_EQ(v[2].nType, 3);
-    EXPECT_EQ(v[3].nType, 3);
-    EXPECT_EQ(v[4].nType, 2);
-    EXPECT_GT(v[4].x, 900);
-    EXPECT_LT(v[4].y, 100);
-    EXPECT_EQ(v[5].nType, 3);
-    EXPECT_EQ(v[6].nType, 3);
+    // The arc's controls stand 0.358 of the way from the old corner (107 units), split at its
+    // middle: controls at 0.5 would put the middle at (906, 94).
+    const struct {
+        int x, y, kind;
+    } arc[] = {{796, 0, 3}, {871, 27, 3}, {922, 78, 2}, {973, 129, 3}, {1000, 204, 3}};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i + 2);
+        EXPECT_NEAR(v[i + 2].x, arc[i].x, 1);
+        EXPECT_NEAR(v[i + 2].y, arc[i].y, 1);
+        EXPECT_EQ(v[i + 2].nType, arc[i].kind);
+    }
     ExpectPoint(v[7], 1000, 300, 0);
     ExpectPoint(v[8], 1000, 1000, 0);
 
@@ -665,6 +669,31 @@ TEST_F(CurvePixels, OpenCurveIsNeverFilledAndHatchIsErasedBySecondDrawing)
     EXPECT_NE(xorCanvas.image, before);
     c->DrawHatched(&xorCanvas.dp);
     EXPECT_EQ(xorCanvas.image, before);
+}
+
+// The magic tool's hatch takes the curve's own fill colour only for a plain fill; any other fill
+// kind is hatched over the view's background colour.
+TEST_F(CurvePixels, HatchTakesTheFillColourOnlyForAPlainFill)
+{
+    const COLORREF bk = g_clrWorkViewBkColor, fill = 0x0000FF, back = 0x204060;
+    g_clrWorkViewBkColor = back;
+    struct Case {
+        int fillKind;
+        COLORREF base;
+    } cases[] = {{0, back}, {1, fill}, {2, back}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.fillKind);
+        CNrvPCloseCurve* c = d.Add<CNrvPCloseCurve>(Square(1000, 1000, 9000));  // pixels 10 to 100
+        CVectorPara vp;
+        c->GetVectorPara(vp);
+        vp.m_nFillType = k.fillKind;
+        c->SetVectorPara(vp);
+        canvas.image.fill(Qt::white);
+        c->DrawHatched(&canvas.dp);
+        EXPECT_EQ(canvas.At(10, 50), k.base ^ 0x808080u);  // the outline
+        EXPECT_TRUE(Has(k.base ^ 0x0000FFu));               // the hatch lines
+    }
+    g_clrWorkViewBkColor = bk;
 }
 
 TEST_F(CurvePixels, PictureInABoxKeepsItsSizeAndIsCentred)

@@ -21,6 +21,7 @@
 #include "model/tests/style_test_support.h"
 #include "primitives/image.h"
 #include "records/draw_pens.h"
+#include "records/shaded_thread.h"
 #include "tools/nrvtool.h"
 #include "records/draw_para.h"
 #include "view/nrvembview.h"
@@ -256,6 +257,38 @@ TEST_F(ViewTest, DrawingContextFillsByCaller)
         view->PrepareDrawPara(&t, &client, 1, 0);
         EXPECT_EQ(t.nNodeSize, c.size) << c.zoom << " " << c.scaled;
     }
+}
+
+// The shaded threads are as wide as the zoom makes them, never thinner than 0.3 pixels; printing
+// keeps them at most the full setting.
+TEST_F(ViewTest, ShadedThreadWidthFollowsTheZoomDownToAFloor)
+{
+    const int width = g_nThreadWidth;
+    g_nThreadWidth = 100;
+    doc.GetStyle()->m_bShow3DView = 1;
+    CClientDC client(view);
+    struct Case {
+        bool printing;
+        double zoom;
+        double width;
+    } cases[] = {{false, 2.4, 2.0}, {false, 0.6, 0.5}, {false, 0.24, 0.3}, {false, 0.01, 0.3},
+                 {true, 2.4, 1.0}, {true, 0.6, 0.5}, {true, 0.01, 0.3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.printing ? "print " : "screen ") << c.zoom);
+        g_GetShadedThreadView().SetThreadWidthDC(9.0);
+        DRAW_PARA t;
+        if (c.printing) {
+            t.bPrinting = 1;
+            t.bShow3D = 1;
+            t.dScale = c.zoom;
+            view->SetupThreadShading(&t);
+        } else {
+            view->m_dScale = c.zoom;
+            view->PrepareDrawPara(&t, &client, 1, 0);
+        }
+        EXPECT_NEAR(g_GetShadedThreadView().m_dThreadWidth, c.width, 1e-9);
+    }
+    g_nThreadWidth = width;
 }
 
 // ---- zoom and scroll -------------------------------------------------------------------------------

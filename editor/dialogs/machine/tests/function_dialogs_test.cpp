@@ -80,6 +80,41 @@ TEST(FunctionDialogs, InsertFunctionSetsCodeAndPositions)
     EXPECT_EQ(v.value(QStringLiteral("m_nFunction")).toInt(), 15);
 }
 
+// Each function offers only the insert positions it allows: trim and jump go at the current stitch,
+// the empty stitch and empty jump make a new stitch position, the rest may go either way and keep the
+// position chosen before.
+TEST(FunctionDialogs, InsertFunctionOffersTheAllowedPositions)
+{
+    EnsureApp();
+    g_RegisterMachineDialogs();
+    struct Case {
+        int row, code;
+        bool newPosition, atStitch;
+        int checked;  // 3757 or 3758
+    } cases[] = {
+        {0, 8, true, true, 3758},   {1, 25, false, true, 3758}, {2, 2, false, true, 3758},
+        {3, 15, true, true, 3758},  {4, 4, true, false, 3757},  {5, 5, true, false, 3757},
+        {6, 9, true, true, 3758},   {7, 10, true, true, 3758},  {8, 30, true, true, 3758},
+    };
+    QVariantMap v{{QStringLiteral("m_nFunction"), 0},
+                  {QStringLiteral("m_nInsertPos"), 0},
+                  {QStringLiteral("m_bShowPosition"), 1}};
+    RunThroughSeam("CInsertFunDlg", v, [&cases](QDialog* d) {
+        auto* list = Child<QListWidget>(d, 3754);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.row);
+            // From trim (at the current stitch), or from the empty stitch for those that preset it.
+            ClickRow(list, c.row == 1 || c.row == 2 ? 4 : 1);
+            ClickRow(list, c.row);
+            EXPECT_EQ(d->property("m_nFunction").toInt(), c.code);
+            EXPECT_EQ(Child<QRadioButton>(d, 3757)->isEnabled(), c.newPosition);
+            EXPECT_EQ(Child<QRadioButton>(d, 3758)->isEnabled(), c.atStitch);
+            EXPECT_TRUE(Child<QRadioButton>(d, c.checked)->isChecked());
+        }
+        Click(d, 2);
+    });
+}
+
 TEST(FunctionDialogs, ModifyShowsListsAndChangesNothing)
 {
     EnsureApp();
