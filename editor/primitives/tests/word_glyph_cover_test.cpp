@@ -151,3 +151,34 @@ TEST(WordGlyphCover, EveryDigitAndCommonMarkIsSewnWhole)
 {
     EXPECT_EQ(Faults(QStringLiteral("0123456789.,:;!?-()/&%#@+=\"'")), "");
 }
+
+// Contour on 12 mm letters built as columns sews its lines in stitches of about the stitch length
+// (4 mm): where a column's lines run to a point they are not thinned into long stitches.
+TEST(WordGlyphCover, ContourLettersKeepTheirStitchLength)
+{
+    EnsureApp();
+    wordtest::FontDC f(-120);
+    CNrvStyle style;
+    for (QChar ch : QStringLiteral("Bobo8&@")) {
+        SCOPED_TRACE(std::string(1, ch.toLatin1()));
+        CNrvPWord w(&style, ch.unicode(), WORD_BUILD_COLUMNS);
+        w.m_fill.m_nStitchType = FILL_CONTOUR;
+        w.BuildFromTrueTypeGlyph(&f.dp);
+        w.GenerateStitches();
+        ASSERT_GT(w.GetPartCount(), 0);
+        double longest = 0;
+        for (POSITION p = w.m_listParts.GetHeadPosition(); p;) {
+            CNrvPrimitive* part = w.m_listParts.GetNext(p);
+            CStitchPos st, prev;
+            bool sewn = false;
+            for (POSITION q = part->GetFirstStitchPosition(); q;) {
+                part->GetNextStitch(st, q);
+                const bool stitch = st.nStitchKind < 2 || st.nStitchKind > 5;
+                if (stitch && sewn) longest = std::max(longest, std::hypot(st.x - prev.x, st.y - prev.y));
+                prev = st;
+                sewn = stitch;
+            }
+        }
+        EXPECT_LE(longest, 4500);
+    }
+}

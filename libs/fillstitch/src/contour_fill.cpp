@@ -100,27 +100,33 @@ std::vector<Penetration> WalkLine(const ContourGrid& grid, int j, double g, Stit
     return out;
 }
 
-// The needle points sewn so far, looked up by cells of the shortest stitch.
+// The needle points sewn so far with the line each belongs to, looked up by cells of the reach.
 class SewnPoints {
 public:
     explicit SewnPoints(double reach) : m_reach(reach) {}
-    bool Near(const dPOINT& p) const {
+    // True when a point of another line lies within the reach of p: a line meets its own start
+    // only at the seam of a closed section, which is no crowding.
+    bool Near(const dPOINT& p, int line) const {
         if (!Usable(p)) return false;
         const long long cx = Cell(p.x), cy = Cell(p.y);
         for (long long x = cx - 1; x <= cx + 1; ++x)
             for (long long y = cy - 1; y <= cy + 1; ++y) {
                 const auto it = m_cells.find(Key(x, y));
                 if (it == m_cells.end()) continue;
-                for (const dPOINT& q : it->second)
-                    if (Dist(p, q) < m_reach) return true;
+                for (const Sewn& q : it->second)
+                    if (q.line != line && Dist(p, q.point) < m_reach) return true;
             }
         return false;
     }
-    void Add(const dPOINT& p) {
-        if (Usable(p)) m_cells[Key(Cell(p.x), Cell(p.y))].push_back(p);
+    void Add(const dPOINT& p, int line) {
+        if (Usable(p)) m_cells[Key(Cell(p.x), Cell(p.y))].push_back({p, line});
     }
 
 private:
+    struct Sewn {
+        dPOINT point;
+        int line;
+    };
     bool Usable(const dPOINT& p) const {
         return m_reach > 0.0 && std::fabs(p.x / m_reach) < 1e15 && std::fabs(p.y / m_reach) < 1e15;
     }
@@ -131,7 +137,7 @@ private:
     }
 
     double m_reach;
-    std::unordered_map<unsigned long long, std::vector<dPOINT>> m_cells;
+    std::unordered_map<unsigned long long, std::vector<Sewn>> m_cells;
 };
 
 // The section: its two sides (the outer lines, which the end effects leave alone) joined by its
@@ -185,23 +191,25 @@ private:
 };
 
 // Where the lines converge (the poles of a circle, the tip of a lens) their ends and penetrations
-// crowd one spot, which a machine punches into a hole: a needle point within the shortest stitch
-// of one already sewn is left out. It stays when the stitch over it would grow past the longest
-// stitch or leave the section (across the inside of a bend). The first and the last stay.
-std::vector<STITCH_PT> SkipCrowdedPoints(const std::vector<STITCH_PT>& s, const SectionOutline& section,
-                                         double shortest, double longest) {
-    if (s.size() < 3 || !(shortest > 0.0)) return s;
+// crowd one spot, which a machine punches into a hole: a needle point within the reach of one
+// already sewn on another line is left out. The reach is the shortest stitch, but under half the
+// line spacing, so that lines laid at their own spacing never thin each other. A point stays when
+// the stitch over it would grow past the longest stitch or leave the section (across the inside
+// of a bend). The first and the last stay. line[k] is the line of s[k].
+std::vector<STITCH_PT> SkipCrowdedPoints(const std::vector<STITCH_PT>& s, const std::vector<int>& line,
+                                         const SectionOutline& section, double reach, double longest) {
+    if (s.size() < 3 || !(reach > 0.0)) return s;
     std::vector<STITCH_PT> kept;
     kept.reserve(s.size());
-    SewnPoints sewn(shortest);
+    SewnPoints sewn(reach);
     for (size_t k = 0; k < s.size(); ++k) {
         const dPOINT p(s[k].x, s[k].y);
-        if (k > 0 && k + 1 < s.size() && sewn.Near(p)) {
+        if (k > 0 && k + 1 < s.size() && sewn.Near(p, line[k])) {
             const dPOINT from(kept.back().x, kept.back().y), to(s[k + 1].x, s[k + 1].y);
             if (Dist(from, to) <= longest && section.Holds(from, to)) continue;
         }
         kept.push_back(s[k]);
-        sewn.Add(p);
+        sewn.Add(p, line[k]);
     }
     return kept;
 }
@@ -281,6 +289,7 @@ void g_CreateContourStitch(const CList<dPOINT>& side1, const CList<dPOINT>& side
 
     const int n = grid.rows;
     std::vector<STITCH_PT> sewn;
+    std::vector<int> lineOf;
     const dPOINT& o0 = grid.At(0, 0);
     const dPOINT& o1 = grid.At(0, n > 1 ? 1 : 0);
     const double d01 = Dist(o0, o1);
@@ -313,9 +322,12 @@ void g_CreateContourStitch(const CList<dPOINT>& side1, const CList<dPOINT>& side
             if (ends && n > 1 && Dist(first, prevFirst) >= m) line.push_back(Stitch(first));
         }
         sewn.insert(sewn.end(), line.begin(), line.end());
+        lineOf.insert(lineOf.end(), line.size(), j);
     }
     const SectionOutline section(grid);
-    for (const STITCH_PT& s : SkipCrowdedPoints(sewn, section, m, (double)params.bJumpMaxStitch10)) out.AddTail(s);
+    const double reach = std::min(m, S / 2);
+    for (const STITCH_PT& s : SkipCrowdedPoints(sewn, lineOf, section, reach, (double)params.bJumpMaxStitch10))
+        out.AddTail(s);
 }
 
 }  // namespace tessaro

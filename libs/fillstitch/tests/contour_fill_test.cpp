@@ -246,11 +246,14 @@ CList<CTPoint, CTPoint> Nodes(const std::vector<fi::Pt>& v) {
     return l;
 }
 
-// Contour at factory values, as the editor sews an opposite-edge shape.
-std::vector<CStitchPos> SewContour(const Rails& r) {
+// Contour at the spacing and random share given (hundredths), else at factory values, as the
+// editor sews an opposite-edge shape.
+std::vector<CStitchPos> SewContour(const Rails& r, int spacing = 0, int random = -1) {
     CStitchFillType fill;
     CStitchEffect effect;
     fill.m_nStitchType = 12;
+    if (spacing > 0) fill.m_Contour.m_nSpacing = spacing;
+    if (random >= 0) fill.m_Contour.m_nRandomFactor = random;
     CList<CTPoint, CTPoint> e1 = Nodes(r.rail1), e2 = Nodes(r.rail2), pairs = Nodes(r.pair);
     CTypedPtrList<CObList, CDefinedSplit*> splits;
     CList<CStitchPos, CStitchPos> out;
@@ -276,6 +279,21 @@ int MostWithin(const std::vector<CStitchPos>& st, double radius) {
     return most;
 }
 
+// How many needle points lie within radius of one sewn before them.
+int NearAnEarlierOne(const std::vector<CStitchPos>& st, double radius) {
+    std::vector<fi::Pt> pts;
+    for (const CStitchPos& s : st)
+        if (fi::IsSewn(s)) pts.push_back({(double)s.x, (double)s.y});
+    int count = 0;
+    for (size_t i = 0; i < pts.size(); ++i)
+        for (size_t k = 0; k < i; ++k)
+            if (std::hypot(pts[k].x - pts[i].x, pts[k].y - pts[i].y) < radius) {
+                ++count;
+                break;
+            }
+    return count;
+}
+
 }  // namespace
 
 // Where the lines of a shape converge to a point (the poles of a circle, the tips of a lens or a
@@ -288,9 +306,116 @@ TEST(ContourFill, ConvergingLinesDoNotCrowdOneSpot) {
         ASSERT_GT(st.size(), 500u);
         EXPECT_LE(MostWithin(st, 100), 3);
         EXPECT_LE(MostWithin(st, 300), 10);
+        // Lines 0.4 mm apart come no closer than 0.2 mm where they do not converge; of the
+        // points that do, only the few whose removal would sew too long a stitch are left.
+        EXPECT_LE(NearAnEarlierOne(st, 200), 10);
         for (const fi::Finding& f : fi::Inspect(r.shape, st, fi::Ends()))
             ADD_FAILURE() << fi::CheckName(f.check) << ": " << f.what;
         fi::Pt bare;
         EXPECT_FALSE(fi::FindBare(r.shape, st, 1000, 1000, bare)) << bare.x << "," << bare.y;
+    }
+}
+
+namespace {
+
+// Whether the straight stitches a-b and c-d cross (touching does not count).
+bool Cross(fi::Pt a, fi::Pt b, fi::Pt c, fi::Pt d) {
+    auto side = [](fi::Pt p, fi::Pt q, fi::Pt r) { return (q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x); };
+    const double d1 = side(a, b, c), d2 = side(a, b, d), d3 = side(c, d, a), d4 = side(c, d, b);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+// The sewn stitches that cross a later one.
+int Crossings(const std::vector<CStitchPos>& st) {
+    auto at = [&](size_t i) { return fi::Pt{(double)st[i].x, (double)st[i].y}; };
+    int count = 0;
+    for (size_t i = 1; i < st.size(); ++i) {
+        if (!fi::IsSewn(st[i]) || !fi::IsSewn(st[i - 1])) continue;
+        for (size_t k = i + 2; k < st.size(); ++k)
+            if (fi::IsSewn(st[k]) && fi::IsSewn(st[k - 1]) && Cross(at(i - 1), at(i), at(k - 1), at(k))) {
+                ++count;
+                break;
+            }
+    }
+    return count;
+}
+
+std::vector<CStitchPos> Vec(const CList<CStitchPos, CStitchPos>& out) {
+    std::vector<CStitchPos> v;
+    for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+    return v;
+}
+
+}  // namespace
+
+// A ring is one closed section whose lines start and end on its seam: where a line comes round to
+// its own start is no crowding. The Ring object (edges of 30 and 20 mm radius handed over closed)
+// and a closed centre line as wide sew every line up to the seam, with no line across another.
+TEST(ContourFill, ClosedSectionsAreSewnUpToTheirSeam) {
+    const double turn = 2 * fi::kPi;
+    const std::vector<fi::Pt> outer = Arc(0, 0, 30000, 0, turn, 96), inner = Arc(0, 0, 20000, 0, turn, 64);
+    const fi::Shape ring{"ring", {outer}, {inner}, outer.front(), inner.front()};
+    for (bool centreLine : {false, true}) {
+        SCOPED_TRACE(centreLine ? "closed centre line" : "ring object");
+        CStitchFillType fill;
+        CStitchEffect effect;
+        fill.m_nStitchType = 12;
+        CTypedPtrList<CObList, CDefinedSplit*> splits;
+        CList<CStitchPos, CStitchPos> out;
+        if (centreLine) {
+            fill.m_InputCenterC.m_nWidth = 1000;
+            CList<CTPoint, CTPoint> centre = Nodes(Arc(0, 0, 25000, 0, turn, 64));
+            g_CreateCentricStitch(centre, splits, CTPoint(25000, 0), CTPoint(25000, 0), fill, effect, out, 1);
+        } else {
+            CList<CTPoint, CTPoint> e1 = Nodes(outer), e2 = Nodes(inner), pairs;
+            g_CreateTwainStitch(e1, e2, pairs, splits, CTPoint(30000, 0), CTPoint(20000, 0), fill, effect, out);
+        }
+        const std::vector<CStitchPos> st = Vec(out);
+        ASSERT_GT(st.size(), 1000u);
+        for (const fi::Finding& f : fi::Inspect(ring, st, fi::Ends()))
+            ADD_FAILURE() << fi::CheckName(f.check) << ": " << f.what;
+        fi::Pt bare;
+        EXPECT_FALSE(fi::FindBare(ring, st, 500, 500, bare)) << bare.x << "," << bare.y;
+        EXPECT_EQ(Crossings(st), 0);
+        EXPECT_LE(MostWithin(st, 100), 3);
+    }
+}
+
+// Lines laid closer than the shortest stitch (0.28 mm, 0.20 mm) are no crowding: they keep the
+// stitch length along them and cover the shape, and where they do converge (the circle's poles)
+// no spot takes the needle again and again, with or without a random share.
+TEST(ContourFill, FineSpacingKeepsTheStitchLength) {
+    const Rails rectangle{{"rectangle", {{{0, 0}, {60000, 0}, {60000, 25000}, {0, 25000}}}, {}, {0, 0}, {60000, 25000}},
+                          {{0, 0}, {60000, 0}},
+                          {{0, 25000}, {60000, 25000}},
+                          {}};
+    struct Case {
+        const Rails& rails;
+        int spacing, random;
+        double longest;  // no sewn stitch longer
+        int over8;       // at most so many sewn stitches over 8 mm
+    };
+    const Rails circle = CircleRails();
+    const Case cases[] = {{rectangle, 28, 50, 5000, 0}, {rectangle, 20, 50, 5000, 0}, {circle, 28, 50, 12100, 20},
+                          {circle, 20, 50, 12100, 20},  {circle, 20, 0, 12100, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rails.shape.name + " spacing " + std::to_string(c.spacing) + " random " + std::to_string(c.random));
+        const std::vector<CStitchPos> st = SewContour(c.rails, c.spacing, c.random);
+        ASSERT_GT(st.size(), 1000u);
+        double longest = 0;
+        int over8 = 0;
+        for (size_t i = 1; i < st.size(); ++i) {
+            if (!fi::IsSewn(st[i]) || !fi::IsSewn(st[i - 1])) continue;
+            const double len = std::hypot(st[i].x - st[i - 1].x, st[i].y - st[i - 1].y);
+            longest = std::max(longest, len);
+            over8 += len > 8000;
+        }
+        EXPECT_LE(longest, c.longest);
+        EXPECT_LE(over8, c.over8);
+        EXPECT_LE(MostWithin(st, 100), 3);
+        for (const fi::Finding& f : fi::Inspect(c.rails.shape, st, fi::Ends()))
+            ADD_FAILURE() << fi::CheckName(f.check) << ": " << f.what;
+        fi::Pt bare;
+        EXPECT_FALSE(fi::FindBare(c.rails.shape, st, 1000, 15.0 * c.spacing, bare)) << bare.x << "," << bare.y;
     }
 }
