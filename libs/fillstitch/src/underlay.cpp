@@ -408,14 +408,20 @@ void DoubleZigzag(const Section& s, const UNDERLAY_LAYER& ly, CList<STITCH_PT>& 
 
     PairForZigzag(s.d, s.c, step, E, F, s, true);
     if (E.empty()) return;
-    const dPOINT B0 = E.front(), B1 = E.back();
-    Emit(Divide(A1, B1, t, false, false), out);
     // Back from the last rung that has a partner: each leg E[i] -> F[i] whole, then on to E[i - 1].
+    std::vector<dPOINT> back;
     for (size_t i = std::min(E.size(), F.size()); i-- > 0;) {
-        Emit(Divide(E[i], F[i], t, true, true), out);
-        if (i > 0) Emit(Divide(F[i], E[i - 1], t, false, true), out);
+        for (const dPOINT& p : Divide(E[i], F[i], t, true, true)) back.push_back(p);
+        if (i > 0)
+            for (const dPOINT& p : Divide(F[i], E[i - 1], t, false, true)) back.push_back(p);
     }
-    Emit(Divide(B0, A0, t, false, false), out);
+    if (back.empty()) back.push_back(E.front());
+    // The crossings join the two passes where they really end and begin: the way back starts at
+    // the last rung with a partner and ends on that partner, not on the sides' own end points,
+    // and a crossing aimed at those would leave a stitch of up to a whole width and more.
+    Emit(Divide(A1, back.front(), t, false, false), out);
+    Emit(back, out);
+    Emit(Divide(back.back(), A0, t, false, false), out);
 }
 
 void CentreRunThereAndBack(const Section& s, const UNDERLAY_LAYER& ly, double J, double K, CList<STITCH_PT>& out) {
@@ -638,9 +644,21 @@ void g_CreateSectionStitches(const CList<dPOINT>& sideA, const CList<dPOINT>& si
     g_AppendDPointList(indices[0] >= 0 ? sideA : sideB, C, forward);
     g_AppendDPointList(indices[0] >= 0 ? sideB : sideA, D, forward);
 
+    // The path leads to where the first layer begins, not to the first row, which may lie across
+    // the start end: the layer would then sew straight back over it.
+    CList<STITCH_PT> layer;
+    g_CreateUnderlayLayer(C, D, params, TRUE, layer, rowSpacing);
+    if (!layer.IsEmpty()) {
+        const dPOINT head(layer.GetHead().x, layer.GetHead().y);
+        CList<STITCH_PT> unused;
+        int again[4] = {-1, -1, -1, -1};
+        path1.RemoveAll();
+        g_BuildSectionCentrePath(sideA, sideB, region.bClosed, 0, 0, 0, path1, unused, again, region.ptStart,
+                                 region.ptEnd, pathStep, offsetDistance, &head);
+    }
     CList<STITCH_PT> L0;
     g_RetypeStitchList(path1, 3, L0);
-    g_CreateUnderlayLayer(C, D, params, TRUE, L0, rowSpacing);
+    L0.AddTail(&layer);
     out.AddTail(&L0);
     if (params.stLayer[1].bOn) {
         CList<STITCH_PT> L1;
