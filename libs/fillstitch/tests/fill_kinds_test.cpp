@@ -705,7 +705,9 @@ TEST(FillKinds, ColumnUnderlayBeginsWhereTheFirstTravelEnds) {
     // underlay begins, so the needle crosses the start row at most once before it moves on along
     // the column (before, the travel ran across to the other side and the underlay began back on
     // the start side: a 15-23 mm stitch, or the same line in split pieces). And no stitch is
-    // longer than the longest stitch (the double zigzag's crossings between its two passes).
+    // longer than the longest stitch (the double zigzag's crossings between its two passes), nor
+    // at the column's ends longer than the longest in its middle (the run back along the middle
+    // after zigzag and tatami layers, the step from one contour line to the next).
     PointList line = Design({{0, 0}, {60000, 0}}), ring;
     for (int k = 0; k < 24; ++k)
         ring.AddTail(CTPoint((int)(20000 * std::cos(k * M_PI / 12)), (int)(20000 * std::sin(k * M_PI / 12))));
@@ -752,6 +754,13 @@ TEST(FillKinds, ColumnUnderlayBeginsWhereTheFirstTravelEnds) {
                         if (StitchLength(v, i) > StitchLength(v, longest)) longest = i;
                     EXPECT_LE(StitchLength(v, longest), 12100 + 1)
                         << "from " << v[longest - 1].x << "," << v[longest - 1].y;
+                    if (closed) continue;
+                    size_t end = 0;
+                    for (size_t i = 1; i < v.size(); ++i)
+                        if (!InColumnMiddle(v, i) && (end == 0 || StitchLength(v, i) > StitchLength(v, end))) end = i;
+                    ASSERT_GT(end, 0u);
+                    EXPECT_LE(StitchLength(v, end), LongestInColumnMiddle(v) + 100)
+                        << "from " << v[end - 1].x << "," << v[end - 1].y << " to " << v[end].x << "," << v[end].y;
                 }
             }
         }

@@ -180,8 +180,9 @@ TEST(Underlay, ZigzagsCutBothSidesAtTheSameRung) {
     }
 }
 
-// Line k divides every pair at k / (N - 1); lines alternate in direction and the last one's first
-// point is joined back to the first line's.
+// Line k divides every pair at k / (N - 1); lines alternate in direction, each joined to the next
+// by a run along the end, and the last one's first point is joined back to the first line's. No
+// stitch is longer than the stitch length (one from line to line spanned the gap between them).
 TEST(Underlay, ContourReturnLaysItsLinesBackAndForth) {
     struct Case {
         int count;
@@ -193,6 +194,7 @@ TEST(Underlay, ContourReturnLaysItsLinesBackAndForth) {
         UNDERLAY_LAYER l = Layer(5);
         l.nContourCount = c.count;
         std::vector<STITCH_PT> s = Lay(Section(), l);
+        for (size_t k = 1; k < s.size(); ++k) EXPECT_LE(Dist(s[k - 1], s[k]), 25.0 + 1e-6) << k;
         size_t i = 0;
         for (size_t k = 0; k < c.lines.size(); ++k) {
             const bool forward = k % 2 == 0;
@@ -200,11 +202,17 @@ TEST(Underlay, ContourReturnLaysItsLinesBackAndForth) {
             EXPECT_TRUE(Near(s[i], forward ? 0 : 200, c.lines[k])) << k;
             while (i < s.size() && std::fabs(s[i].y - c.lines[k]) < 1e-6) ++i;
             EXPECT_TRUE(Near(s[i - 1], forward ? 200 : 0, c.lines[k])) << k;
+            if (k + 1 == c.lines.size()) break;
+            size_t joins = 0;
+            for (; i < s.size() && s[i].y > c.lines[k] + 1e-6 && s[i].y < c.lines[k + 1] - 1e-6; ++i, ++joins)
+                EXPECT_NEAR(s[i].x, forward ? 200.0 : 0.0, 1e-6) << k;
+            EXPECT_GT(joins, 0u) << k;
         }
-        // What is left is the closing run on x = 0, without its ends.
+        // What is left is the closing run to the first line's start, without its ends: on x = 0
+        // after a last line sewn backwards, from the far end after one sewn forwards.
         EXPECT_EQ(i < s.size(), c.closes);
         for (; i < s.size(); ++i) {
-            EXPECT_NEAR(s[i].x, 0.0, 1e-9);
+            if (c.count % 2 == 0) EXPECT_NEAR(s[i].x, 0.0, 1e-9);
             EXPECT_GT(s[i].y, 0.0);
             EXPECT_LT(s[i].y, 100.0);
         }
