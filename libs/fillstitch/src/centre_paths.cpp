@@ -125,20 +125,21 @@ CList<dPOINT> ResampleWhole(const CList<dPOINT>& path, double step) {
 // The travels before each part's rows: the first leads from the start to where the first part's
 // rows begin, on the side opposite the end (a start already across from it only crosses its own
 // row); the second from the end side's point e to the far row the second part begins on.
-void FirstTravel(const Section& sec, const PathPoint& point, CList<dPOINT>& first) {
+// With to given, the first leads there instead (where an underlay begins), still through the middle.
+void FirstTravel(const Section& sec, const PathPoint& point, CList<dPOINT>& first, const dPOINT* to = nullptr) {
     const int n = sec.n, s = sec.s, e = sec.e;
     const dPOINT startV = sec.StartSide()[s];
     if (e < s && s < n - 1) {
         first.AddTail(startV);
         AddRowsUp(first, sec, point, s + 1, n - 2);
-        first.AddTail(sec.Opposite()[n - 1]);
+        first.AddTail(to ? *to : sec.Opposite()[n - 1]);
     } else if (e >= s && s > 0) {
         first.AddTail(startV);
         AddRowsDown(first, sec, point, s - 1, 1);
-        first.AddTail(sec.Opposite()[0]);
+        first.AddTail(to ? *to : sec.Opposite()[0]);
     } else if (sec.startOnA == sec.endOnA) {
         first.AddTail(startV);
-        first.AddTail(sec.StartOther()[s]);
+        first.AddTail(to ? *to : sec.StartOther()[s]);
     }
 }
 void SecondTravel(const Section& sec, const PathPoint& point, CList<dPOINT>& second) {
@@ -195,7 +196,8 @@ void g_ResampleEndSegments(const CList<dPOINT>& polyline, CList<dPOINT>& out, do
 
 void g_BuildSectionCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& sideB, BYTE closed, int offsetSwitch,
                               BYTE sawtoothOn, int sawtoothSide, CList<STITCH_PT>& path1, CList<STITCH_PT>& path2,
-                              int indices[4], dPOINT start, dPOINT end, double step, double offset) {
+                              int indices[4], dPOINT start, dPOINT end, double step, double offset,
+                              const dPOINT* firstTo) {
     Section sec;
     if (!ReadSection(sideA, sideB, sec)) return;
     const BYTE isClosed = closed ? closed : (EndsMeet(sec) ? 1 : 0);
@@ -206,7 +208,7 @@ void g_BuildSectionCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& s
     if (sawtoothOn) point.towards = sawtoothSide == 1 ? 2 : sawtoothSide == 2 ? 1 : 0;
 
     CList<dPOINT> first, second;
-    FirstTravel(sec, point, first);
+    FirstTravel(sec, point, first, firstTo);
     SecondTravel(sec, point, second);
 
     CList<dPOINT> r1, r2;

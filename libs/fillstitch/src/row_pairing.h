@@ -65,9 +65,12 @@ void g_FindSectionEndIndices(const CList<dPOINT>& sideA, const CList<dPOINT>& si
 // The first segment, the middle and the last segment resampled apart, so the end vertices stay.
 void g_ResampleEndSegments(const CList<dPOINT>& polyline, CList<dPOINT>& out, double step);
 
+// firstTo: where the first path ends in place of the first part's first row (where an underlay
+// begins); that point itself is not part of the path.
 void g_BuildSectionCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& sideB, BYTE closed, int offsetSwitch,
                               BYTE sawtoothOn, int sawtoothSide, CList<STITCH_PT>& path1, CList<STITCH_PT>& path2,
-                              int indices[4], dPOINT start, dPOINT end, double step, double offset);
+                              int indices[4], dPOINT start, dPOINT end, double step, double offset,
+                              const dPOINT* firstTo = nullptr);
 void g_BuildTatamiCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& sideB, const FILL_REGION& region,
                              int offsetSwitch, CList<STITCH_PT>& path1, CList<STITCH_PT>& path2, int indices[4],
                              double step, double offset);

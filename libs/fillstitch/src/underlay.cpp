@@ -137,6 +137,14 @@ void AppendTravel(CList<STITCH_PT>& out, const dPOINT& target, double step) {
     out.AddTail(&run);
 }
 
+// The same travel in equal pieces no longer than step: a run's last piece may be half a step
+// longer, the longest stitch at the column's end where the layer turns back along the middle.
+void AppendEvenTravel(CList<STITCH_PT>& out, const dPOINT& target, double step) {
+    if (out.IsEmpty()) return;
+    const dPOINT from(out.GetTail().x, out.GetTail().y);
+    for (const dPOINT& p : Divide(from, target, step, false, false)) out.AddTail(STITCH_PT(p.x, p.y));
+}
+
 // Inside the closed outline (even-odd), or within near of it.
 bool InOrNear(const std::vector<dPOINT>& poly, double x, double y, double near) {
     bool in = false;
@@ -208,7 +216,7 @@ void AppendTravelInside(const Section& s, const dPOINT& target, double step, CLi
     for (int i = 1; i < n && inside && outline.size() >= 3; ++i)
         inside = InOrNear(outline, from.x + (target.x - from.x) * i / n, from.y + (target.y - from.y) * i / n, 5.0);
     if (inside || s.centre.size() < 2) {
-        AppendTravel(out, target, step);
+        AppendEvenTravel(out, target, step);
         return;
     }
     auto nearest = [&](const dPOINT& p) {
@@ -225,10 +233,10 @@ void AppendTravelInside(const Section& s, const dPOINT& target, double step, CLi
     }
     for (const dPOINT& w : way) {
         if (Dist(dPOINT(out.GetTail().x, out.GetTail().y), w) < kTiny || Dist(w, target) < kTiny) continue;
-        AppendTravel(out, w, step);
+        AppendEvenTravel(out, w, step);
         Emit({w}, out);
     }
-    AppendTravel(out, target, step);
+    AppendEvenTravel(out, target, step);
 }
 
 // The centre run back to the start: a travel run to its far end, then the run backwards.
@@ -408,14 +416,20 @@ void DoubleZigzag(const Section& s, const UNDERLAY_LAYER& ly, CList<STITCH_PT>& 
 
     PairForZigzag(s.d, s.c, step, E, F, s, true);
     if (E.empty()) return;
-    const dPOINT B0 = E.front(), B1 = E.back();
-    Emit(Divide(A1, B1, t, false, false), out);
     // Back from the last rung that has a partner: each leg E[i] -> F[i] whole, then on to E[i - 1].
+    std::vector<dPOINT> back;
     for (size_t i = std::min(E.size(), F.size()); i-- > 0;) {
-        Emit(Divide(E[i], F[i], t, true, true), out);
-        if (i > 0) Emit(Divide(F[i], E[i - 1], t, false, true), out);
+        for (const dPOINT& p : Divide(E[i], F[i], t, true, true)) back.push_back(p);
+        if (i > 0)
+            for (const dPOINT& p : Divide(F[i], E[i - 1], t, false, true)) back.push_back(p);
     }
-    Emit(Divide(B0, A0, t, false, false), out);
+    if (back.empty()) back.push_back(E.front());
+    // The crossings join the two passes where they really end and begin: the way back starts at
+    // the last rung with a partner and ends on that partner, not on the sides' own end points,
+    // and a crossing aimed at those would leave a stitch of up to a whole width and more.
+    Emit(Divide(A1, back.front(), t, false, false), out);
+    Emit(back, out);
+    Emit(Divide(back.back(), A0, t, false, false), out);
 }
 
 void CentreRunThereAndBack(const Section& s, const UNDERLAY_LAYER& ly, double J, double K, CList<STITCH_PT>& out) {
@@ -536,9 +550,22 @@ void ContourReturn(const Section& s, const UNDERLAY_LAYER& ly, CList<STITCH_PT>&
             W.push_back(dPOINT(s.c[i].x + (s.d[i].x - s.c[i].x) * t, s.c[i].y + (s.d[i].y - s.c[i].y) * t));
         if (k == 0) S0 = W.front();
         if (k == N - 1) SN = W.front();
-        Emit(Resampled(W, step), out, k % 2 == 0);
+        std::vector<dPOINT> line = Resampled(W, step);
+        if (k % 2 != 0) std::reverse(line.begin(), line.end());
+        // From one line's end across to the next line's start in stitches of the line's length, as
+        // the closing run: one stitch would span the gap between the lines, at a column's end
+        // longer than any stitch along it.
+        if (k > 0 && !line.empty() && !out.IsEmpty())
+            Emit(Divide(dPOINT(out.GetTail().x, out.GetTail().y), line.front(), step, false, false), out);
+        Emit(line, out);
     }
-    Emit(Divide(SN, S0, step, false, false), out);
+    // Back to the first line's start from where the last line ended: its first point when it ran
+    // backwards; with an odd count it ran forwards and ended at the far end, and a run from its
+    // first point would begin with a stitch the whole length of the section.
+    if (N % 2 == 0)
+        Emit(Divide(SN, S0, step, false, false), out);
+    else
+        AppendTravelInside(s, S0, step, out);
 }
 
 }  // namespace
@@ -638,9 +665,21 @@ void g_CreateSectionStitches(const CList<dPOINT>& sideA, const CList<dPOINT>& si
     g_AppendDPointList(indices[0] >= 0 ? sideA : sideB, C, forward);
     g_AppendDPointList(indices[0] >= 0 ? sideB : sideA, D, forward);
 
+    // The path leads to where the first layer begins, not to the first row, which may lie across
+    // the start end: the layer would then sew straight back over it.
+    CList<STITCH_PT> layer;
+    g_CreateUnderlayLayer(C, D, params, TRUE, layer, rowSpacing);
+    if (!layer.IsEmpty()) {
+        const dPOINT head(layer.GetHead().x, layer.GetHead().y);
+        CList<STITCH_PT> unused;
+        int again[4] = {-1, -1, -1, -1};
+        path1.RemoveAll();
+        g_BuildSectionCentrePath(sideA, sideB, region.bClosed, 0, 0, 0, path1, unused, again, region.ptStart,
+                                 region.ptEnd, pathStep, offsetDistance, &head);
+    }
     CList<STITCH_PT> L0;
     g_RetypeStitchList(path1, 3, L0);
-    g_CreateUnderlayLayer(C, D, params, TRUE, L0, rowSpacing);
+    L0.AddTail(&layer);
     out.AddTail(&L0);
     if (params.stLayer[1].bOn) {
         CList<STITCH_PT> L1;

@@ -569,11 +569,11 @@ struct ColumnKind {
 constexpr ColumnKind kColumnKinds[] = {{3, "tatami"}, {10, "pattern repeat"}, {1, "satin"}, {2, "zigzag"}};
 
 std::vector<CStitchPos> SewColumn(PointList& centre, const CTPoint& start, const CTPoint& end,
-                                  CStitchFillType& fill, CStitchEffect& effect) {
+                                  CStitchFillType& fill, CStitchEffect& effect, int closed = 0) {
     SplitList splits;
     CList<CStitchPos, CStitchPos> out;
     std::vector<CStitchPos> v;
-    if (g_CreateCentricStitch(centre, splits, start, end, fill, effect, out, 0) != 1) return v;
+    if (g_CreateCentricStitch(centre, splits, start, end, fill, effect, out, closed) != 1) return v;
     for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
     return v;
 }
@@ -680,6 +680,88 @@ TEST(FillKinds, ColumnUnderlayLeadsToWhereTheFirstRowBegins) {
                 ASSERT_LT(i, v.size());
                 EXPECT_LE(StitchLength(v, i), std::min(middle, 3300.0) + 100) << "from " << v[i - 1].x << "," << v[i - 1].y;
                 EXPECT_LE(std::hypot(v.front().x - e.start.x, v.front().y - e.start.y), 5100);
+            }
+        }
+    }
+}
+
+namespace {
+
+// How much the needle sews within 0.5 mm of the row from a to b, from its first needle point until it
+// first leaves there.
+double SewnAtRowBeforeLeaving(const std::vector<CStitchPos>& v, const CTPoint& a, const CTPoint& b) {
+    const auto near = [&](const CStitchPos& p) { return SegmentDistance(p.x, p.y, a.x, a.y, b.x, b.y) <= 500; };
+    double sewn = 0;
+    for (size_t i = 1; i < v.size() && near(v[i - 1]) && near(v[i]); ++i) sewn += StitchLength(v, i);
+    return sewn;
+}
+
+}  // namespace
+
+TEST(FillKinds, ColumnUnderlayBeginsWhereTheFirstTravelEnds) {
+    // A centre line of 60 mm, 25 mm wide, with start and end on one side at one end (side A or B,
+    // forwards or back) or as the Centre Input tool gives them, and a closed centre line (a ring)
+    // with start = end, under each underlay kind. The travel from the start leads to where the
+    // underlay begins, so the needle crosses the start row at most once before it moves on along
+    // the column (before, the travel ran across to the other side and the underlay began back on
+    // the start side: a 15-23 mm stitch, or the same line in split pieces). And no stitch is
+    // longer than the longest stitch (the double zigzag's crossings between its two passes), nor
+    // at the column's ends longer than the longest in its middle (the run back along the middle
+    // after zigzag and tatami layers, the step from one contour line to the next).
+    PointList line = Design({{0, 0}, {60000, 0}}), ring;
+    for (int k = 0; k < 24; ++k)
+        ring.AddTail(CTPoint((int)(20000 * std::cos(k * M_PI / 12)), (int)(20000 * std::sin(k * M_PI / 12))));
+    for (const ColumnKind& kind : kColumnKinds) {
+        for (int closed : {0, 1}) {
+            PointList& centre = closed ? ring : line;
+            CStitchFillType fill;
+            fill.m_nStitchType = kind.type;
+            fill.m_InputCenterC.m_nWidth = 2500;
+            PointList a, b, rungs;
+            g_GetCentricTwoSidePoint(centre, fill, closed, a, b, rungs);
+            ASSERT_FALSE(a.IsEmpty() || b.IsEmpty());
+            struct Ends {
+                CTPoint start, end, rowA, rowB;
+                bool oneSide;
+            };
+            std::vector<Ends> ends;
+            if (closed) {
+                ends.push_back({a.GetHead(), a.GetHead(), a.GetHead(), b.GetHead(), true});
+            } else {
+                ends.push_back({a.GetHead(), a.GetTail(), a.GetHead(), b.GetHead(), true});
+                ends.push_back({a.GetTail(), a.GetHead(), a.GetTail(), b.GetTail(), true});
+                ends.push_back({b.GetHead(), b.GetTail(), a.GetHead(), b.GetHead(), true});
+                ends.push_back({b.GetTail(), b.GetHead(), a.GetTail(), b.GetTail(), true});
+                // The Centre Input tool's start and end, on different sides: there the column
+                // begins with the underlay's own first stitch.
+                ends.push_back({b.GetHead(), a.GetTail(), a.GetHead(), b.GetHead(), false});
+            }
+            for (const Ends& e : ends) {
+                const double row = std::hypot(e.rowB.x - e.rowA.x, e.rowB.y - e.rowA.y);
+                for (int type = 0; type <= 5; ++type) {
+                    SCOPED_TRACE(testing::Message() << kind.name << (closed ? ", ring" : "") << ", underlay " << type
+                                                    << ", from " << e.start.x << "," << e.start.y << " to "
+                                                    << e.end.x << "," << e.end.y);
+                    CStitchEffect effect;
+                    effect.m_Underlay.m_Layer[0].m_bUse = 1;
+                    effect.m_Underlay.m_Layer[0].m_nType = type;
+                    const std::vector<CStitchPos> v = SewColumn(centre, e.start, e.end, fill, effect, closed);
+                    ASSERT_GT(v.size(), 20u);
+                    if (e.oneSide) EXPECT_LE(std::hypot(v.front().x - e.start.x, v.front().y - e.start.y), 10);
+                    EXPECT_LE(SewnAtRowBeforeLeaving(v, e.rowA, e.rowB), row + 1000);
+                    size_t longest = 1;
+                    for (size_t i = 2; i < v.size(); ++i)
+                        if (StitchLength(v, i) > StitchLength(v, longest)) longest = i;
+                    EXPECT_LE(StitchLength(v, longest), 12100 + 1)
+                        << "from " << v[longest - 1].x << "," << v[longest - 1].y;
+                    if (closed) continue;
+                    size_t end = 0;
+                    for (size_t i = 1; i < v.size(); ++i)
+                        if (!InColumnMiddle(v, i) && (end == 0 || StitchLength(v, i) > StitchLength(v, end))) end = i;
+                    ASSERT_GT(end, 0u);
+                    EXPECT_LE(StitchLength(v, end), LongestInColumnMiddle(v) + 100)
+                        << "from " << v[end - 1].x << "," << v[end - 1].y << " to " << v[end].x << "," << v[end].y;
+                }
             }
         }
     }

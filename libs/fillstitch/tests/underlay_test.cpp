@@ -180,8 +180,9 @@ TEST(Underlay, ZigzagsCutBothSidesAtTheSameRung) {
     }
 }
 
-// Line k divides every pair at k / (N - 1); lines alternate in direction and the last one's first
-// point is joined back to the first line's.
+// Line k divides every pair at k / (N - 1); lines alternate in direction, each joined to the next
+// by a run along the end, and the last one's first point is joined back to the first line's. No
+// stitch is longer than the stitch length (one from line to line spanned the gap between them).
 TEST(Underlay, ContourReturnLaysItsLinesBackAndForth) {
     struct Case {
         int count;
@@ -193,6 +194,7 @@ TEST(Underlay, ContourReturnLaysItsLinesBackAndForth) {
         UNDERLAY_LAYER l = Layer(5);
         l.nContourCount = c.count;
         std::vector<STITCH_PT> s = Lay(Section(), l);
+        for (size_t k = 1; k < s.size(); ++k) EXPECT_LE(Dist(s[k - 1], s[k]), 25.0 + 1e-6) << k;
         size_t i = 0;
         for (size_t k = 0; k < c.lines.size(); ++k) {
             const bool forward = k % 2 == 0;
@@ -200,11 +202,17 @@ TEST(Underlay, ContourReturnLaysItsLinesBackAndForth) {
             EXPECT_TRUE(Near(s[i], forward ? 0 : 200, c.lines[k])) << k;
             while (i < s.size() && std::fabs(s[i].y - c.lines[k]) < 1e-6) ++i;
             EXPECT_TRUE(Near(s[i - 1], forward ? 200 : 0, c.lines[k])) << k;
+            if (k + 1 == c.lines.size()) break;
+            size_t joins = 0;
+            for (; i < s.size() && s[i].y > c.lines[k] + 1e-6 && s[i].y < c.lines[k + 1] - 1e-6; ++i, ++joins)
+                EXPECT_NEAR(s[i].x, forward ? 200.0 : 0.0, 1e-6) << k;
+            EXPECT_GT(joins, 0u) << k;
         }
-        // What is left is the closing run on x = 0, without its ends.
+        // What is left is the closing run to the first line's start, without its ends: on x = 0
+        // after a last line sewn backwards, from the far end after one sewn forwards.
         EXPECT_EQ(i < s.size(), c.closes);
         for (; i < s.size(); ++i) {
-            EXPECT_NEAR(s[i].x, 0.0, 1e-9);
+            if (c.count % 2 == 0) EXPECT_NEAR(s[i].x, 0.0, 1e-9);
             EXPECT_GT(s[i].y, 0.0);
             EXPECT_LT(s[i].y, 100.0);
         }
@@ -227,38 +235,39 @@ TEST(Underlay, NoZigzagStitchIsLongerThanItsStep) {
     }
 }
 
-// Rungs every 20: forward E[i] (y 0) -> F[i] (y 100, 10 further on) -> E[i + 1] up to A1 (200, 0),
-// across to B1 (200, 100) without its ends; back on the swapped pairing from E[9], each rung
-// E[i] (y 100) to its F[i] (y 0, 10 further on), then to E[i - 1]; then B0 (0, 100) to A0
-// without its ends.
+// Rungs every 20: forward E[i] (y 0) -> F[i] (y 100, 10 further on) -> E[i + 1] up to A1 (200, 0);
+// back on the swapped pairing from E[9] (180, 100), each rung E[i] (y 100) to its F[i] (y 0, 10
+// further on), then to E[i - 1], ending on F[0] (10, 0). The crossings join those very points, in
+// pieces no longer than the stitch length: aimed at the sides' end points instead, they left a
+// stitch longer than the step at each end (the way back never starts or ends there).
 TEST(Underlay, DoubleZigzagComesBackFromEachRungToItsOwnPartner) {
     const std::vector<STITCH_PT> s = Lay(Section(), Layer(2));
     auto at = [&](double x, double y, size_t from) {
         while (from < s.size() && !Near(s[from], x, y)) ++from;
         return from;
     };
-    const size_t across = at(200, 25, 0);
-    ASSERT_LT(across + 3, s.size());
-    EXPECT_TRUE(Near(s[across - 1], 200, 0));
-    EXPECT_TRUE(Near(s[across + 2], 200, 75));
-    const size_t back = across + 3;
-    EXPECT_TRUE(Near(s[back], 180, 100)) << s[back].x << " " << s[back].y;
+    for (size_t k = 1; k < s.size(); ++k) EXPECT_LE(Dist(s[k - 1], s[k]), 30.0 + 1e-6) << k;
+    const size_t a1 = at(200, 0, 0);
+    const size_t back = at(180, 100, a1);
+    ASSERT_LT(back, s.size());
+    EXPECT_EQ(back, a1 + 4);  // 102 in four pieces
+    for (size_t k = a1 + 1; k < back; ++k)
+        EXPECT_NEAR(s[k].y, 25.0 * (double)(k - a1), 1e-6) << k;
 
     const size_t last = at(10, 0, back);
-    ASSERT_LT(last + 3, s.size());
+    ASSERT_LT(last, s.size());
     std::vector<std::pair<double, double>> sides, expected;
     for (size_t k = back; k <= last; ++k) {
         const std::pair<double, double> p(std::round(s[k].x * 1e3) / 1e3, std::round(s[k].y * 1e3) / 1e3);
         if ((p.second == 0 || p.second == 100) && (sides.empty() || sides.back() != p)) sides.push_back(p);
-        if (k > back) EXPECT_LE(Dist(s[k - 1], s[k]), 30.0 + 1e-6) << k;
     }
     for (int i = 9; i >= 0; --i) {
         expected.push_back({20.0 * i, 100});
         expected.push_back({20.0 * i + 10, 0});
     }
     EXPECT_EQ(sides, expected);
-    EXPECT_EQ(s.size(), last + 4);
-    for (int k = 1; k <= 3; ++k) EXPECT_TRUE(Near(s[last + k], 0, 100 - 25.0 * k)) << k;
+    // (10, 0) to A0 (0, 0) is one stitch, whose end the next travel takes.
+    EXPECT_EQ(s.size(), last + 1);
 }
 
 TEST(Underlay, CutsShortenTheLayerAndMayRemoveIt) {
