@@ -3,6 +3,9 @@
 
 #include <QImage>
 
+#include <cmath>
+#include <vector>
+
 #include "afxgdi.h"
 #include "primitives/tests/letter_test_support.h"
 #include "records/draw_para.h"
@@ -84,4 +87,42 @@ TEST(LetterBuild, AnUnknownFontSourceOrAMissingDeviceBuildsNoCharacters)
     t.style.m_DefLetterPara.m_nFontType = 1;
     t.dp.pDC = nullptr;
     EXPECT_EQ(t.Build(L"Hi", 2, 1200)->GetCharacters().GetCount(), 0);
+}
+
+// Where a glyph's corner is drawn with many tiny segments, pairing laid the column's rows a few
+// hundredths of a millimetre apart: "Bobo" and "8&@" at 12 mm, built as columns, put 14 needle
+// points within 0.1 mm of one spot with E-Stitch, 7 to 9 with Straight Line and 6 to 7 with Pattern
+// Repeat Split. No needle point has more than 3 others within 0.1 mm, and no stitch has no length.
+TEST(LetterBuild, ColumnLettersPunchNoSpotAgainAndAgain)
+{
+    SystemText t;
+    for (const wchar_t* text : {L"Bobo", L"8&@"}) {
+        auto letter = t.Build(text, WORD_BUILD_COLUMNS, 1200);
+        for (int type : {4, 10, 11}) {
+            SCOPED_TRACE(testing::Message() << CString(text).ToUtf8() << ", fill type " << type);
+            CStitchFillType fill = t.style.m_DefFillType;
+            fill.m_nStitchType = type;
+            letter->SetFillType(fill);
+            letter->GenerateStitchesForCommand();
+            std::vector<CStitchPos> sewn;
+            int zero = 0;
+            for (POSITION p = letter->GetFirstStitchPosition(); p;) {
+                CStitchPos s;
+                letter->GetNextStitch(s, p);
+                if (s.nStitchKind >= 2 && s.nStitchKind <= 5) continue;  // jumps and empty stitches
+                if (!sewn.empty() && s.x == sewn.back().x && s.y == sewn.back().y && !s.nAttrCode && !s.nFuncCode) ++zero;
+                sewn.push_back(s);
+            }
+            ASSERT_GT(sewn.size(), 300u);
+            EXPECT_EQ(zero, 0);
+            int most = 0;
+            CStitchPos at;
+            for (const CStitchPos& a : sewn) {
+                int near = -1;
+                for (const CStitchPos& b : sewn) near += std::hypot(double(b.x - a.x), double(b.y - a.y)) <= 100 ? 1 : 0;
+                if (near > most) most = near, at = a;
+            }
+            EXPECT_LE(most, 3) << "others within 0.1 mm of " << at.x - O << "," << at.y - O;
+        }
+    }
 }

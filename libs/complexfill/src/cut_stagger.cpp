@@ -7,10 +7,18 @@
 
 namespace plorwin {
 
+namespace {
+
+// Steps of up to an eighth of a piece: two steps between neighbours, one between rows up to
+// three apart; the first row is cut in equal pieces.
+const int kShift[5] = {0, 2, -1, 1, -2};
+
+// An end piece grows by two steps at most: it stays within the longest stitch.
+double Step(double piece, double longest) { return std::clamp((longest / piece - 1.0) / 2.0, 0.0, 0.125); }
+
+}  // namespace
+
 double CCutStagger::Next(double dx, double dy, double piece, double longest) {
-    // Steps of up to an eighth of a piece: two steps between neighbours, one between rows up to
-    // three apart; the first row is cut in equal pieces.
-    static const int kShift[5] = {0, 2, -1, 1, -2};
     const double len = std::hypot(dx, dy);
     if (!(len > 0) || !(piece > 0) || !std::isfinite(len)) return 0.0;
     dx /= len;
@@ -19,17 +27,25 @@ double CCutStagger::Next(double dx, double dy, double piece, double longest) {
     if (reversed) dx = -dx, dy = -dy;
     m_dRefX = dx;
     m_dRefY = dy;
-    // An end piece grows by two steps at most: it stays within the longest stitch.
-    const double step = std::clamp((longest / piece - 1.0) / 2.0, 0.0, 0.125);
-    const double shift = kShift[m_nRow++ % 5] * step;
+    const double shift = kShift[m_nRow++ % 5] * Step(piece, longest);
     return reversed ? -shift : shift;
 }
 
-void g_SplitLongStitchesStaggered(CList<STITCH_PT>& stitches, double t, double l) {
+double CCutStagger::Again(double dx, double dy, double piece, double longest) const {
+    if (m_nRow == 0) return 0.0;
+    const double len = std::hypot(dx, dy);
+    if (!(len > 0) || !(piece > 0) || !std::isfinite(len)) return 0.0;
+    const double shift = kShift[(m_nRow - 1) % 5] * Step(piece, longest);
+    return dx * m_dRefX + dy * m_dRefY < 0 ? -shift : shift;
+}
+
+namespace {
+
+void SplitLong(CList<STITCH_PT>& stitches, double t, double l, CCutStagger& stagger, bool oneRow) {
     if (!(l > 1e-6)) return;
     POSITION pos = stitches.GetHeadPosition();
     if (!pos) return;
-    CCutStagger stagger;
+    bool rowShifted = false;
     POSITION prevPos = pos;
     stitches.GetNext(pos);
     while (pos) {
@@ -42,7 +58,12 @@ void g_SplitLongStitchesStaggered(CList<STITCH_PT>& stitches, double t, double l
             // length from inserting billions of points.
             const double k = std::min(std::floor(len / l), std::floor(len));
             const bool jump = a.nMark == 2 && b.nMark == 2;
-            const double shift = jump || k < 1 ? 0.0 : stagger.Next(b.x - a.x, b.y - a.y, len / (k + 1), t);
+            double shift = 0.0;
+            if (!jump && k >= 1) {
+                const double dx = b.x - a.x, dy = b.y - a.y, piece = len / (k + 1);
+                shift = oneRow && rowShifted ? stagger.Again(dx, dy, piece, t) : stagger.Next(dx, dy, piece, t);
+                rowShifted = true;
+            }
             POSITION at = prevPos;
             for (double i = 1; i <= k; i += 1) {
                 STITCH_PT s;
@@ -54,6 +75,17 @@ void g_SplitLongStitchesStaggered(CList<STITCH_PT>& stitches, double t, double l
         }
         prevPos = curPos;
     }
+}
+
+}  // namespace
+
+void g_SplitLongStitchesStaggered(CList<STITCH_PT>& stitches, double t, double l) {
+    CCutStagger stagger;
+    SplitLong(stitches, t, l, stagger, false);
+}
+
+void g_SplitLongStitchesOfRow(CList<STITCH_PT>& row, double t, double l, CCutStagger& stagger) {
+    SplitLong(row, t, l, stagger, true);
 }
 
 }  // namespace plorwin

@@ -16,6 +16,9 @@ public:
     // (i + shift) / n of the row. A row that runs against the one before is measured from its
     // far end, so that the shifts lie along the rows' common direction.
     double Next(double dx, double dy, double piece, double longest);
+    // The shift of a further stitch of the row Next was last asked for: the row's own step
+    // along the common direction, for pieces of this stitch.
+    double Again(double dx, double dy, double piece, double longest) const;
 
 private:
     size_t m_nRow = 0;
@@ -26,5 +29,8 @@ private:
 // long stitches does: between two jump points into jumps; any other into stitches that sew,
 // whose cuts move from row to row (CCutStagger) with no piece longer than t.
 void g_SplitLongStitchesStaggered(CList<STITCH_PT>& stitches, double t, double l);
+// The same for the stitches of one row, which share one shift: a row cut in several places keeps
+// its cuts off those of the rows before and after, however many long stitches it has.
+void g_SplitLongStitchesOfRow(CList<STITCH_PT>& row, double t, double l, CCutStagger& stagger);
 
 }  // namespace plorwin

@@ -9,6 +9,7 @@
 #include "common/stitchparam.h"
 #include "common/stitchrec.h"
 #include "contour_index.h"
+#include "cut_stagger.h"
 #include "contour_walks.h"
 #include "hole_order.h"
 #include "kernel_lists.h"
@@ -527,7 +528,7 @@ void g_LayMotifFill(const tagSunkenPoint& start, const tagSunkenPoint& end, cons
         if (d.Holes[i].Head) d.Holes[i].BuildIndex();
     g_MarkLineCrossings(d.Outer, d.Holes, d.HoleCount, d.CutPointsB, d.CutSegmentsB);
     g_AddGapMidpoints(d.CutPointsB, d.CutSegmentsB);
-    g_ShiftLines(d1, d.CutPointsB, d.CutSegmentsB, d2);
+    g_ShiftLines(d1, d.CutPointsB, d.CutSegmentsB, d2, &d.Box);
 
     MOTIF_PLACEMENT pl;
     pl.Template = &templ;
@@ -559,7 +560,8 @@ int g_CreateMotifStitch(const CList<dPOINT>& rp, const FILL_REGION& region, cons
     OwnedStitches link;
     for (POSITION p = motif.GetHeadPosition(); p;) link.AddTail(std::make_unique<STITCH_PT>(motif.GetNext(p)));
     g_LayMotifFill(start, end, sp, link, out, rp, region);
-    g_SplitLongStitches(out, false, fp.bJumpMaxStitch10, fp.bJumpLength10);
+    // The copies are alike: equal pieces would cut every copy at the same places.
+    g_SplitLongStitchesStaggered(out, fp.bJumpMaxStitch10, fp.bJumpLength10);
     return 0;
 }
 

@@ -182,14 +182,32 @@ void g_SetPointsAlongLine(const LINKLIST& source, const CList<double>& distances
 }
 
 void g_ShiftLine(const LINKLIST& points, const LINKLIST& segments, double x, const LINKLIST& q, int flag,
-                 LINKLIST& out) {
+                 LINKLIST& out, const ROTATED_BOX* box) {
     if (!points.Head || !segments.Head || !q.Head || std::fabs(x) <= kEps) return;
     const FILL_SEGMENT* ref = DataOf<FILL_SEGMENT>(flag ? segments.Tail : segments.Head);
     const tagSunkenPoint& q0 = *PointOf(q.Head);
+    auto on = [&](const FILL_SEGMENT* s) {
+        return std::fabs(PointOf(s->First)->x - q0.x) <= kEps && std::fabs(PointOf(s->First)->y - q0.y) <= kEps;
+    };
     tagSunkenPoint n;
-    if (std::fabs(PointOf(ref->First)->x - q0.x) <= kEps && std::fabs(PointOf(ref->First)->y - q0.y) <= kEps) {
+    if (on(ref)) {
         ref = DataOf<FILL_SEGMENT>(flag ? segments.Head : segments.Tail);
-        n = Towards(q0, *PointOf(ref->First), x);
+        if (on(ref)) {
+            // Both end rows lie on this line (a shape one row of copies high, where the two
+            // families meet on one line): the box tells which way the first row lies.
+            if (!box) return;
+            const tagSunkenPoint& top = box->Point[kBoxUpperLeft];
+            const tagSunkenPoint& bottom = box->Point[kBoxLowerLeft];
+            // The lines are laid from the lower side up: the first row lies towards it.
+            const tagSunkenPoint& towards = flag ? bottom : top;
+            const tagSunkenPoint& from = flag ? top : bottom;
+            if (Dist(top, bottom) < kEps) return;
+            n = q0;
+            n.x += (towards.x - from.x) * x / Dist(top, bottom);
+            n.y += (towards.y - from.y) * x / Dist(top, bottom);
+        } else {
+            n = Towards(q0, *PointOf(ref->First), x);
+        }
     } else {
         const tagSunkenPoint& r0 = *PointOf(ref->First);
         n = Towards(r0, q0, Dist(r0, q0) + x);
@@ -204,7 +222,7 @@ void g_ShiftLine(const LINKLIST& points, const LINKLIST& segments, double x, con
     g_SetPointsAlongLine(q, distances, out);
 }
 
-void g_ShiftLines(double a, LINKLIST& points, LINKLIST& segments, double b) {
+void g_ShiftLines(double a, LINKLIST& points, LINKLIST& segments, double b, const ROTATED_BOX* box) {
     // the reference lines are read from the lists as they stand
     OWNED_POINTS refPoints;
     OWNED_SEGMENTS refSegments;
@@ -213,7 +231,7 @@ void g_ShiftLines(double a, LINKLIST& points, LINKLIST& segments, double b) {
         const double d = seg.Kind != 0 ? b : a;
         if (std::fabs(d) <= kEps) return;
         OWNED_POINTS out;
-        g_ShiftLine(refPoints, refSegments, d, w, seg.Kind == 0, out);
+        g_ShiftLine(refPoints, refSegments, d, w, seg.Kind == 0, out, box);
         if (!out.Head) return;
         w.RemoveAllPoints();
         while (out.Head) {

@@ -12,11 +12,14 @@ namespace plorwin {
 void g_MarkLineCrossings(LINKLIST& outer, LINKLIST* holes, int holeCount, LINKLIST& points, LINKLIST& segments);
 // Line ends and the midpoints of the gaps between pieces become Type 11 marks.
 void g_AddGapMidpoints(LINKLIST& points, LINKLIST& segments);
-// Rows (Kind 0) move by a, other lines by b.
-void g_ShiftLines(double a, LINKLIST& points, LINKLIST& segments, double b);
-// line moved by x away from the reference line (the last row when flag is set, else the first).
+// Rows (Kind 0) move by a, other lines by b. box, the box the lines were laid across, gives the
+// way to move where every other line lies on the moved one.
+void g_ShiftLines(double a, LINKLIST& points, LINKLIST& segments, double b, const ROTATED_BOX* box = nullptr);
+// line moved by x away from the reference line (the last row when flag is set, else the first);
+// with no reference line apart from it, towards the side of the box the lines were laid from
+// (the lower one) when flag is set, else away from it (nothing without a box).
 void g_ShiftLine(const LINKLIST& points, const LINKLIST& segments, double x, const LINKLIST& line, int flag,
-                 LINKLIST& out);
+                 LINKLIST& out, const ROTATED_BOX* box = nullptr);
 void g_SetPointsAlongLine(const LINKLIST& source, const CList<double>& distances, LINKLIST& out);
 void g_GetBoxSideDistances(const ROTATED_BOX& box, const LINKLIST& points, double& upper, double& lower);
 void g_GetBoxEndDistances(const ROTATED_BOX& box, const LINKLIST& points, double& left, double& right);

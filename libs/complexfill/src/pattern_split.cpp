@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "common/fillgeom.h"
+#include "cut_stagger.h"
 #include "kernel_lists.h"
 #include "regions.h"
 #include "row_anchors.h"
@@ -386,14 +387,16 @@ void g_CreatePatternSplitFill(CList<dPOINT>& outline, FILL_REGION& region, CList
 
     g_SplitLinesAtUserLines(fill, points, lines, 1);
     // Long stitches are split line by line: a long move from one line to the next may leave the
-    // outline and is left whole, for the long-move pass to make it a jump.
+    // outline and is left whole, for the long-move pass to make it a jump. The added cuts move
+    // from row to row; the pattern's own needle points stay.
+    CCutStagger stagger;
     for (LINKNODE* ln = lines.Head; ln; ln = ln->Next) {
         LINKLIST one;
         one.AddTail(DataOf<FILL_LINE>(ln));
         CList<STITCH_PT> made;
         g_LinesToStitchList(one, made);
         one.RemoveAll();
-        g_SplitLongStitches(made, false, fill.bJumpMaxStitch10, fill.bJumpLength10);
+        g_SplitLongStitchesOfRow(made, fill.bJumpMaxStitch10, fill.bJumpLength10, stagger);
         stitches.AddTail(&made);
     }
 }

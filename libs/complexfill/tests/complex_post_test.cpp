@@ -249,9 +249,10 @@ TEST(ComplexPost, SplitLongMoves) {
 }
 
 // Back-and-forth rows, and rows all one way joined by jumps, of 12.2 to 40 mm: no piece over the longest stitch,
-// and the cuts of rows up to three apart never at the same place across the rows.
+// and the cuts of rows up to three apart never at the same place across the rows. Rows of 23.5 mm would fit
+// two pieces of 11.75 mm, which leave no room to move the cuts.
 TEST(ComplexPost, SewnCutsOfNeighbouringRowsStaggered) {
-    for (double len : {122.0, 250.0, 400.0})
+    for (double len : {122.0, 235.0, 250.0, 400.0})
         for (bool oneWay : {false, true}) {
             StitchVec rows;
             for (int r = 0; r < 12; ++r) {

@@ -139,11 +139,12 @@ private:
     std::filesystem::path m_root;
 };
 
-std::vector<CStitchPos> Sew(int type, const Shape& shape, double angle, bool reversed, int cloudType = 0) {
+std::vector<CStitchPos> Sew(int type, const Shape& shape, double angle, bool reversed, int cloudType = 0,
+                            const CStitchFillType& settings = CStitchFillType()) {
     Outlines lines;
     for (const Ring& r : shape.outers) lines.AddTail(Line(r, 0));
     for (const Ring& r : shape.holes) lines.AddTail(Line(r, 1));
-    CStitchFillType fill;
+    CStitchFillType fill = settings;
     CStitchEffect effect;
     CStitchConnectType connect;
     fill.m_nStitchType = type;
@@ -316,6 +317,53 @@ TEST(PlorwinMotifFill, KeepsOutOfASmallHole) {
     }
 }
 
+// A band a little higher than one row of copies (8.96 mm) has its two rows of copies on one line:
+// the first row's copies were not moved to the band's edge and lay on the second's, so the fill
+// sewed a 2 mm strip along one side. Both rows are sewn, whichever way the direction line runs.
+TEST(PlorwinMotifFill, CoversABandOfLittleMoreThanOneRow) {
+    const MotifFolder motif;
+    ASSERT_TRUE(motif.m_made);
+    const Shape band{"band_60x11", {{{0, 0}, {60000, 0}, {60000, 11000}, {0, 11000}}}, {}, {0, 0}, {60000, 11000}};
+    for (bool reversed : {false, true}) {
+        const std::vector<CStitchPos> st = Sew(9, band, 0.0, reversed);
+        ASSERT_GT(st.size(), 20u) << reversed;
+        EXPECT_TRUE(Inspect(band, st, Ends()).empty()) << reversed;
+        // Inside a copy of the zigzag no point lies 2.5 mm from its thread.
+        Pt bare;
+        EXPECT_FALSE(FindBare(band, st, 1000, 3000, bare)) << reversed << ": bare at " << bare.x << "," << bare.y;
+    }
+}
+
+// Copies of a motif 30 x 20 mm have strokes over the longest stitch, which were cut in equal
+// pieces, the same in every copy: the cuts lay in lines across the fill. Each copy's cuts lie
+// elsewhere in it than the copy's before.
+TEST(PlorwinMotifFill, CutsOfLongStrokesMoveFromCopyToCopy) {
+    const MotifFolder motif;
+    ASSERT_TRUE(motif.m_made);
+    CStitchFillType settings;
+    settings.m_Motif.m_nWidth = settings.m_Motif.m_nHSpacing = 3000;
+    settings.m_Motif.m_nHeight = settings.m_Motif.m_nVSpacing = 2000;
+    const Shape box{"rectangle_150x100", {{{0, 0}, {150000, 0}, {150000, 100000}, {0, 100000}}}, {}, {0, 0}, {150000, 100000}};
+    const std::vector<CStitchPos> st = Sew(9, box, 0.0, false, 0, settings);
+    // Needle points inside a copy, away from its corners (every 7.5 mm along, at its top and
+    // bottom), by their place in the copy.
+    std::map<std::pair<int, int>, int> places;
+    int cuts = 0;
+    for (size_t i = 0; i < st.size(); ++i) {
+        if (!IsSewn(st[i])) continue;
+        if (i > 0 && IsSewn(st[i - 1]))
+            EXPECT_LE(std::hypot(double(st[i].x - st[i - 1].x), double(st[i].y - st[i - 1].y)), kMachineMaximum + 1);
+        const int u = st[i].x % 30000, v = st[i].y % 20000;
+        if (v < 500 || v > 19500 || st[i].x < 500 || st[i].x > 149500) continue;
+        ++cuts;
+        ++places[{u / 100, v / 100}];
+    }
+    ASSERT_GT(cuts, 100);
+    int most = 0;
+    for (const auto& [place, count] : places) most = std::max(most, count);
+    EXPECT_LE(most, cuts / 20) << "of " << cuts << " cuts, " << most << " at one place in their copies";
+}
+
 // Rows a little longer than 10.5 mm were cut in the middle, so an 11 mm band got a line of needle
 // points down its centre; rows over 12.1 mm were cut in equal pieces at the same places in every
 // row. A record holds 12.1 mm: only longer rows are cut, and neighbouring rows' cuts lie apart.
@@ -325,7 +373,7 @@ TEST(PlorwinLongRows, CutOnlyOverTheLongestStitchAndNotInLine) {
     auto band = [](double width) {
         return Shape{"band", {{{0, 0}, {width, 0}, {width, 60000}, {0, 60000}}}, {}, {0, 0}, {width, 60000}};
     };
-    // The pattern split places its cuts by its pattern: only the narrow band for it.
+    // Without a pattern file the pattern split's rows are cut by the split of long stitches alone.
     for (const auto& [type, name] : {std::pair{2, "zigzag"}, {4, "estitch"}, {10, "pattern_split"}}) {
         const std::vector<CStitchPos> narrow = Sew(type, band(11000), 0.0, false);
         ASSERT_GT(narrow.size(), 100u) << name;
@@ -333,7 +381,6 @@ TEST(PlorwinLongRows, CutOnlyOverTheLongestStitchAndNotInLine) {
         for (const CStitchPos& s : narrow)
             if (IsSewn(s) && std::abs(s.x - 5500) <= 250) ++central;
         EXPECT_LE(central, 6) << name << ": needle points along the centre line of the 11 mm band";
-        if (type == 10) continue;
 
         // On the 25 mm band a row is the penetrations between two at its sides; its cuts are
         // those more than 1.5 mm in from the sides.

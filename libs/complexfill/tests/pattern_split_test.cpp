@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -361,5 +362,106 @@ TEST(PatternSplit, FinishesAtTheRowEndNearestTheEndPoint) {
                 EXPECT_LE(std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y), 12100 + 1) << "stitch " << i;
             }
         }
+    }
+}
+
+namespace {
+
+// The pattern file "Arrow" as the program folder has it: a shaft and an open head.
+void WriteArrowPattern() {
+    CTypedPtrList<CObList, CDefinedSplit*> pattern;
+    auto line = [&](std::initializer_list<CTPoint> pts) {
+        auto* s = new CDefinedSplit;
+        for (CTPoint p : pts) s->m_listPoint.AddTail(p);
+        s->m_bClosed = 0;
+        pattern.AddTail(s);
+    };
+    line({CTPoint(-220, 0), CTPoint(220, 0)});
+    line({CTPoint(60, -160), CTPoint(220, 0), CTPoint(60, 160)});
+    ASSERT_TRUE(g_CreatePatternFile(pattern, L"Arrow"));
+    while (!pattern.IsEmpty()) delete pattern.RemoveHead();
+}
+
+// A w x h rectangle with a corner at the origin, rows along x, started at the origin.
+std::vector<CStitchPos> SewRectangle(int w, int h, const CStitchFillType& fill) {
+    CTypedPtrList<CObList, CComplexline*> lines;
+    auto* l = new CComplexline;
+    for (CTPoint p : {CTPoint(0, 0), CTPoint(w, 0), CTPoint(w, h), CTPoint(0, h), CTPoint(0, 0)})
+        l->m_listPoint.AddTail(p);
+    l->m_bClosed = 1;
+    l->RecalcBoundRect();
+    lines.AddTail(l);
+    CTypedPtrList<CObList, CDefinedSplit*> splits;
+    CStitchFillType f = fill;
+    CStitchEffect effect;
+    CStitchConnectType connect;
+    CList<CStitchPos, CStitchPos> out;
+    g_CreateComplexStitch(lines, CTPoint(0, h + 1000), CTPoint(10000, h + 1000), splits, CTPoint(0, 0), CTPoint(w, h),
+                          f, effect, connect, out);
+    delete lines.RemoveHead();
+    std::vector<CStitchPos> v;
+    for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+    return v;
+}
+
+}  // namespace
+
+// Rows over the longest stitch were cut in equal pieces at the same places in every row: on a
+// 25 mm band with the Arrow pattern copies 15 or 30 mm apart, nearly every row had a cut within
+// 0.25 mm of one in the row after it. The cuts added to a row move from row to row; the
+// pattern's own crossings are where the pattern puts them.
+TEST(PatternSplit, CutsAddedToLongRowsDoNotLineUpWithTheNextRows) {
+    ProgramFolder folder;
+    WriteArrowPattern();
+    for (int spacing : {1500, 3000}) {
+        CStitchFillType fill;
+        fill.m_nStitchType = 10;
+        fill.m_Texture.m_nRowSpacing = fill.m_Texture.m_nColSpacing = spacing;
+        const std::vector<CStitchPos> v = SewRectangle(25000, 60000, fill);
+        std::map<int, std::vector<int>> added;  // row -> the cuts of the split of long stitches
+        int crossings = 0;
+        for (size_t i = 0; i < v.size(); ++i) {
+            const CStitchPos& s = v[i];
+            if (i > 0) EXPECT_LE(std::hypot(s.x - v[i - 1].x, s.y - v[i - 1].y), 12100 + 1) << spacing << " " << i;
+            if (s.nStitchKind != 1 || s.x < 500 || s.x > 24500) continue;
+            if (s.nStitchType == 4) ++crossings;
+            else added[s.y].push_back(s.x);
+        }
+        EXPECT_GT(crossings, 50) << spacing;
+        ASSERT_GT(added.size(), 250u) << spacing;
+        int close = 0;
+        for (auto it = added.begin(); std::next(it) != added.end(); ++it) {
+            bool near = false;
+            for (int a : it->second)
+                for (int b : std::next(it)->second) near = near || std::abs(a - b) < 250;
+            close += near ? 1 : 0;
+        }
+        EXPECT_LE(close, (int)added.size() / 50) << spacing << ": neighbouring rows with cuts within 0.25 mm";
+    }
+}
+
+// The rows lie at half the stitch spacing the user sets: 0.2 mm apart at the factory 0.4 mm, 0.3
+// mm at 0.6 mm.
+TEST(PatternSplit, RowsLieAtHalfTheStitchSpacing) {
+    for (int spacing : {40, 60}) {
+        CStitchFillType fill;
+        fill.m_nStitchType = 10;
+        fill.m_Texture.m_strPattern = L"NoSuchPattern";
+        fill.m_Texture.m_nSpacing = spacing;
+        const std::vector<CStitchPos> v = SewRectangle(40000, 20000, fill);
+        std::map<int, int> rows;  // height -> penetrations
+        for (const CStitchPos& s : v)
+            if (s.nStitchKind == 1) ++rows[s.y];
+        std::vector<int> gaps;
+        int previous = INT_MIN;
+        for (const auto& [y, count] : rows) {
+            if (count < 2) continue;  // a travel's needle point
+            if (previous != INT_MIN) gaps.push_back(y - previous);
+            previous = y;
+        }
+        ASSERT_GT(gaps.size(), 20u) << spacing;
+        std::sort(gaps.begin(), gaps.end());
+        EXPECT_NEAR(gaps[gaps.size() / 2], spacing * 5, 5) << spacing;
+        EXPECT_NEAR((double)gaps.size(), 20000.0 / (spacing * 5), 3) << spacing;
     }
 }

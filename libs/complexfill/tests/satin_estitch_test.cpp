@@ -2,7 +2,9 @@
 // the joins that stay inside one group, and the prongs sewn out and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "common/stitchparam.h"
@@ -285,6 +287,33 @@ TEST(EStitchEngine, ProngsAreSewnOutAndBack) {
         plorwin::FILL_LINE* a = f.Add({{0, 0}, {c.length, 0}});
         g_SplitProngsEvenly(f.lines, 20, end, f.points, c.max);
         EXPECT_EQ(Lines::Xs(a), c.xs) << c.length << " " << c.max;
+    }
+}
+
+// Prongs split evenly with their cuts moved from prong to prong (the first prong's are not
+// moved): each prong's way back goes through the holes of its own way out, whichever way the
+// prongs run.
+TEST(EStitchEngine, WayBackOfEveryProngTakesTheHolesOfItsWayOut) {
+    LINE_END end;
+    end.AtFirst = 1;
+    for (bool alternate : {false, true}) {
+        Lines f;
+        std::vector<plorwin::FILL_LINE*> prongs;
+        for (int r = 0; r < 6; ++r) {
+            const bool back = alternate && r % 2;
+            prongs.push_back(f.Add({{back ? 90.5 : 0, 4.0 * r}, {back ? 0 : 90.5, 4.0 * r}}, 0, 0, r));
+        }
+        g_SplitProngsEvenly(f.lines, 20, end, f.points, 30);
+        std::set<double> firstCuts;
+        for (size_t r = 0; r < prongs.size(); ++r) {
+            const std::vector<double> xs = Lines::Xs(prongs[r]);
+            ASSERT_EQ(xs.size(), 9u) << r;  // out in four pieces, back in four
+            std::vector<double> out(xs.begin() + 1, xs.begin() + 4), back(xs.begin() + 5, xs.begin() + 8);
+            std::reverse(back.begin(), back.end());
+            for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(back[i], out[i], 1e-3) << "prong " << r << " cut " << i;
+            if (r == 0) firstCuts.insert(out.begin(), out.end());
+            else if (r == 1) EXPECT_FALSE(firstCuts.count(out[0])) << "the cuts of the second prong are moved";
+        }
     }
 }
 

@@ -367,6 +367,27 @@ void g_PairSideSections(const CList<dPOINT>& side1, const CList<dPOINT>& side2, 
     out2.AddTail(&o2);
 }
 
+void g_DropBunchedRungs(CList<dPOINT>& side1, CList<dPOINT>& side2, double near) {
+    if (!(near > 0.0) || side1.GetCount() != side2.GetCount() || side1.GetCount() < 3) return;
+    const std::vector<dPOINT> a = ToVector(side1), b = ToVector(side2);
+    std::vector<size_t> kept{0};
+    auto bunched = [&](size_t i, size_t k) {
+        return std::hypot(a[i].x - a[k].x, a[i].y - a[k].y) < near && std::hypot(b[i].x - b[k].x, b[i].y - b[k].y) < near;
+    };
+    for (size_t i = 1; i + 1 < a.size(); ++i)
+        if (!bunched(i, kept.back())) kept.push_back(i);
+    // The last rung ends the column: it takes the place of a kept rung it bunches with.
+    if (kept.size() > 1 && bunched(a.size() - 1, kept.back())) kept.pop_back();
+    kept.push_back(a.size() - 1);
+    if (kept.size() == a.size()) return;
+    side1.RemoveAll();
+    side2.RemoveAll();
+    for (size_t i : kept) {
+        side1.AddTail(a[i]);
+        side2.AddTail(b[i]);
+    }
+}
+
 void g_PairSidesForZigzag(const CList<dPOINT>& side1, const CList<dPOINT>& side2, CList<dPOINT>& out1,
                           CList<dPOINT>& out2, double step) {
     if (side1.IsEmpty() && side2.IsEmpty()) return;

@@ -16,7 +16,7 @@ FillRoutines DefaultRoutines() {
     r.pullCompensation = g_ApplyPullCompensation;
     r.sawtoothEdge = g_ApplySawtoothEdge;
     r.repeatEverySegment = g_RepeatEveryStitchSegment;
-    r.splitLongStitches = g_SplitLongStitches;
+    r.splitLongStitches = g_SplitStarRows;
     r.pairSection = g_PairSectionByProjection;
     return r;
 }

@@ -34,6 +34,15 @@ void g_PairSectionByProjection(const CList<dPOINT>& section1, const CList<dPOINT
 void g_PairSideSections(const CList<dPOINT>& side1, const CList<dPOINT>& side2, CList<dPOINT>& out1,
                         CList<dPOINT>& out2, double step);
 
+// Drops every rung whose two ends both lie within near of the ends of the rung kept before it; the
+// first and the last rung stay. Where a side's nodes bunch (a glyph's corner drawn with many tiny
+// segments) pairing lays rungs a few hundredths of a millimetre apart, and a kind that sews each
+// rung end once or twice punches one spot again and again.
+void g_DropBunchedRungs(CList<dPOINT>& side1, CList<dPOINT>& side2, double near);
+// The share of the pairing step within which the kinds that sew rung ends more than once take
+// two rungs as one.
+constexpr double kBunchedRungShare = 0.25;
+
 // Pairs like g_PairSideSections, then moves every point of out2 half a rung forward along side 2.
 void g_PairSidesForZigzag(const CList<dPOINT>& side1, const CList<dPOINT>& side2, CList<dPOINT>& out1,
                           CList<dPOINT>& out2, double step);

@@ -1,5 +1,6 @@
 #include "star_fill.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -101,6 +102,36 @@ void g_ResampleStarOutline(CList<dPOINT>& half1, CList<dPOINT>& half2, double st
     }
     const dPOINT& end = poly.back();
     (placed > n / 2 ? half2 : half1).AddTail(dPOINT(end.x, end.y));
+}
+
+void g_SplitStarRows(CList<STITCH_PT>& stitches, bool markAll, double t, double l) {
+    if (!(l > 1e-6)) return;
+    POSITION pos = stitches.GetHeadPosition();
+    if (!pos) return;
+    POSITION prevPos = pos;
+    stitches.GetNext(pos);
+    while (pos) {
+        const POSITION curPos = pos;
+        const STITCH_PT a = stitches.GetAt(prevPos);
+        const STITCH_PT& b = stitches.GetNext(pos);
+        const double len = Dist(a.x, a.y, b.x, b.y);
+        if (len > t) {
+            // Pieces shorter than one unit mean nothing to a machine; the cap also keeps a tiny
+            // length from inserting billions of points.
+            double k = std::min(std::floor(len / l), std::floor(len));
+            if (std::fmod(k, 2.0) == 1.0 && k + 1 < std::floor(len)) k += 1;
+            const BYTE mark = markAll || (a.nMark == 2 && b.nMark == 2) ? 2 : 1;
+            POSITION at = prevPos;
+            for (double i = 1; i <= k; i += 1) {
+                STITCH_PT s;
+                s.x = a.x + (b.x - a.x) * i / (k + 1);
+                s.y = a.y + (b.y - a.y) * i / (k + 1);
+                s.nMark = mark;
+                at = stitches.InsertAfter(at, s);
+            }
+        }
+        prevPos = curPos;
+    }
 }
 
 void g_FillStarRegion(CList<dPOINT>& outline, FILL_REGION& region, FILL_PARAM& params, STITCH_PARAM& stitch,

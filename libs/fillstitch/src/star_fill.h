@@ -17,6 +17,11 @@ void g_SplitStarOutline(const CList<dPOINT>& outline, double rx, double ry, CLis
 // took the last point.
 void g_ResampleStarOutline(CList<dPOINT>& half1, CList<dPOINT>& half2, double step);
 
+// Splits every stitch longer than t as g_SplitLongStitches does, into floor(length / l) + 1
+// equal pieces, or one more when that count is even: a star's rows all cross its middle, and a
+// cut at each row's middle would punch it again and again.
+void g_SplitStarRows(CList<STITCH_PT>& stitches, bool markAll, double t, double l);
+
 // The handler of region type 8.
 void g_FillStarRegion(CList<dPOINT>& outline, FILL_REGION& region, FILL_PARAM& params, STITCH_PARAM& stitch,
                       CList<STITCH_PT>& out);

@@ -220,6 +220,38 @@ TEST(PairSideSections, CornersPairSectionBySectionAndExtraCornersFanOut) {
     EXPECT_EQ(r2.GetCount(), 10);
 }
 
+// Rungs a few hundredths apart where a side's nodes bunch are one rung; a rung that moves on either
+// side (the fan round a pivot) stays, and so do the first and the last.
+TEST(DropBunchedRungs, KeepsTheRungsThatMoveAndTheEnds) {
+    struct Case {
+        const char* name;
+        std::vector<P> a, b;
+        std::vector<double> keptX;  // x of the kept rungs' first ends
+    } cases[] = {
+        {"bunched in the middle",
+         {{0, 0}, {5, 0}, {5.12, 0}, {5.24, 0}, {5.36, 0}, {10, 0}},
+         {{0, 10}, {5, 10}, {5.12, 10}, {5.24, 10}, {5.36, 10}, {10, 10}},
+         {0, 5, 10}},
+        {"a pivot: the first side stands, the second moves",
+         {{0, 0}, {5, 0}, {5, 0}, {5, 0}, {10, 0}},
+         {{0, 10}, {5, 10}, {8, 9}, {10, 7}, {10, 10}},
+         {0, 5, 5, 5, 10}},
+        {"bunched at the end: the last rung stays in place of the one before",
+         {{0, 0}, {5, 0}, {9.9, 0}, {10, 0}},
+         {{0, 10}, {5, 10}, {9.9, 10}, {10, 10}},
+         {0, 5, 10}},
+        {"two rungs only", {{0, 0}, {0.1, 0}}, {{0, 10}, {0.1, 10}}, {0, 0.1}},
+    };
+    for (const Case& c : cases) {
+        CList<dPOINT> a = Pts(c.a), b = Pts(c.b);
+        g_DropBunchedRungs(a, b, 1.0);
+        ASSERT_EQ(a.GetCount(), b.GetCount()) << c.name;
+        std::vector<double> xs;
+        for (const dPOINT& p : Vec(a)) xs.push_back(p.x);
+        EXPECT_EQ(xs, c.keptX) << c.name;
+    }
+}
+
 TEST(PairSidesForZigzag, SecondSideMovesHalfARungForward) {
     CList<dPOINT> o1, o2;
     g_PairSidesForZigzag(Pts({{0, 0}, {40, 0}}), Pts({{0, 10}, {40, 10}}), o1, o2, 4.0);

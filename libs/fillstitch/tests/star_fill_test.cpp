@@ -212,3 +212,38 @@ TEST(StarFill, FactoryValuesCutTheLongRowsIntoStitchesNotJumps) {
     EXPECT_EQ(jumps, 0);
     EXPECT_LE(longest, params.bJumpMaxStitch10);
 }
+
+// Every row of a star crosses its middle, a quarter of a row spacing from it. Cut in an even number
+// of equal pieces, the rows put a needle point there again and again (6 within 0.1 mm on the
+// 52.9 mm star); no needle point has more than 3 others within 0.1 mm, and none lies in the middle.
+TEST(StarFill, RowsCrossingTheMiddlePutNoNeedlePointsThere) {
+    for (double radius : {26450.0, 15000.0}) {
+        CList<CTPoint, CTPoint> design = filltest::EllipseOutline(0, 0, radius, radius, 0);
+        CList<dPOINT> outline;
+        for (POSITION p = design.GetHeadPosition(); p;) outline.AddTail(dPOINT::FromDesign(design.GetNext(p)));
+        FILL_REGION region;
+        region.bRegionType = 8;
+        region.bClosed = 1;
+        region.ptStart = dPOINT(0, -radius / 100);
+        FILL_PARAM params;
+        params.SetDefaults();
+        STITCH_PARAM stitch;
+        stitch.SetDefaults();
+        stitch.dZigzagSpacing = 1.0;
+        stitch.bZigzagRepeat = 1;
+        CList<STITCH_PT> out;
+        g_FillStarRegion(outline, region, params, stitch, out);
+        std::vector<STITCH_PT> v;
+        for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+        ASSERT_GT(v.size(), 400u);
+        int most = 0, middle = 0;
+        for (const STITCH_PT& a : v) {
+            int near = 0;
+            for (const STITCH_PT& b : v) near += std::hypot(b.x - a.x, b.y - a.y) <= 1.0 ? 1 : 0;
+            most = std::max(most, near - 1);
+            middle += std::hypot(a.x, a.y) <= 5.0 ? 1 : 0;
+        }
+        EXPECT_LE(most, 3) << radius;
+        EXPECT_EQ(middle, 0) << radius << ": needle points within 0.5 mm of the middle";
+    }
+}
