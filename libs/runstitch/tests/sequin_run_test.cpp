@@ -411,6 +411,93 @@ TEST(SequinFigures, RingChordAndLastRing) {
     }
 }
 
+// Each stitch of a chain figure named after the point it lies on: S2 the drop at point 2, c2 its
+// centre without a drop, I2 and O2 its entry and exit points at the size the figure should use.
+std::string ChainLabels(const CList<STITCH_PT>& out, const CSequinPtList& pts, double size) {
+    const std::vector<SEQUIN_PT> v = ToVector(pts);
+    std::string labels;
+    for (POSITION pos = out.GetHeadPosition(); pos;) {
+        const STITCH_PT& s = out.GetNext(pos);
+        std::string name = "?";
+        for (size_t i = 0; i < v.size() && name == "?"; ++i) {
+            SEQUIN_PT pair[2] = {v[i], i + 1 < v.size() ? v[i + 1] : Seq(1e300, 1e300)};
+            STITCH_PT io[2];
+            g_GetInOutTackPositions(pair, io, size > 0 ? size : v[i].dSize, 2);
+            const std::string at = std::to_string(i);
+            if (Dist(s, v[i].stitch.x, v[i].stitch.y) < 1e-6) name = (g_GetStitchCode(s) ? "S" : "c") + at;
+            else if (!IsSequinPt(v[i])) continue;
+            else if (Dist(s, io[0].x, io[0].y) < 1e-6) name = "I" + at;
+            else if (Dist(s, io[1].x, io[1].y) < 1e-6) name = "O" + at;
+        }
+        labels += (labels.empty() ? "" : " ") + name;
+    }
+    return labels;
+}
+
+// Every chain style through the style choice, on an open list, a list with run points at both ends,
+// a lone sequin and a closed ring whose ends meet.
+TEST(SequinFigures, ChainFiguresFollowTheirTable) {
+    const CSequinPtList open = Linked({Seq(0, 0), RunPt(25, 0), Seq(60, 0), Seq(120, 0)});
+    const CSequinPtList runEnds = Linked({RunPt(0, 0), Seq(40, 0), RunPt(80, 0)});
+    const CSequinPtList lone = Linked({Seq(0, 0)});
+    const CSequinPtList ring = Linked({Seq(0, 0), Seq(60, 0), Seq(60, 60), Seq(0, 20)}, true);
+    // Own sizes: the larger sequin in the middle and last.
+    const CSequinPtList custom =
+        Linked({Seq(0, 0, 30, 30), RunPt(25, 0), Seq(60, 0, 31, 50), Seq(120, 0, 31, 50)});
+    struct Case {
+        SequinFamily family;
+        BYTE style;
+        const CSequinPtList* pts;
+        bool closed;
+        const char* want;
+    } cases[] = {
+        {SequinFamily::Kind30, 8, &open, false, "I0 S0 c1 S2 S3 O3"},
+        {SequinFamily::Kind30, 9, &open, false, "I0 S0 c1 c0 c1 S2 c3 c2 S3 O3 c3 O3"},
+        {SequinFamily::Kind30, 10, &open, false, "I0 S0 c1 S2 S3 O3"},
+        {SequinFamily::Kind30, 11, &open, false, "I0 S0 c1 c0 I0 c0 c1 S2 c3 c2 c1 c2 S3 O3 c3 c2 c3 O3"},
+        {SequinFamily::Kind30, 12, &open, false, "c1 S0 c1 c2 c3 S2 c3 O3 S3 O3"},
+        {SequinFamily::Kind31, 8, &open, false, "I0 S0 O0 c1 I2 S2 S3 O3"},
+        {SequinFamily::Kind31, 9, &open, false, "I0 S0 O0 c0 c1 S2 c3 c2 S3 O3 c3 O3"},
+        {SequinFamily::Kind31, 10, &open, false, "I0 S0 c1 S2 S3 O3"},
+        {SequinFamily::Kind31, 11, &open, false, "I0 S0 O0 c0 I0 c0 c1 S2 c3 c2 I2 c2 S3 O3 c3 I3 c3 O3"},
+        {SequinFamily::Kind31, 12, &open, false, "O0 S0 c1 c2 c3 S2 c3 O3 S3 O3"},
+        // No entry after a run point, no exit before one.
+        {SequinFamily::Kind30, 8, &runEnds, false, "c0 S1 c2"},
+        {SequinFamily::Kind30, 11, &runEnds, false, "c0 S1 c2 c1 c0 c1 c2"},
+        {SequinFamily::Kind30, 12, &runEnds, false, "c0 c1 c2 S1 c2"},
+        {SequinFamily::Kind30, 8, &lone, false, "I0 S0 O0"},
+        {SequinFamily::Kind30, 9, &lone, false, "I0 S0 O0 c0 O0"},
+        {SequinFamily::Kind30, 11, &lone, false, "I0 S0 O0 c0 I0 c0 O0"},
+        {SequinFamily::Kind30, 12, &lone, false, "O0 S0 c0"},
+        {SequinFamily::Kind31, 8, &lone, false, "I0 S0 O0"},
+        // Ends closer than the size: the first sequin is entered from the last, the last left for the first.
+        {SequinFamily::Kind30, 9, &ring, true, "c3 S0 c1 c0 S1 c2 c1 S2 c3 c2 S3 c0 c3 c0"},
+        {SequinFamily::Kind30, 11, &ring, true, "c3 S0 c1 c0 c3 c0 S1 c2 c1 c0 c1 S2 c3 c2 c1 c2 S3 c0 c3 c2 c3 c0"},
+        {SequinFamily::Kind30, 12, &ring, true, "c1 S0 c1 c2 S1 c2 c3 S2 c3 c0 S3 c0"},
+        {SequinFamily::Kind31, 9, &ring, true, "I0 S0 c1 c0 S1 c2 c1 S2 c3 c2 S3 O3 c3 O3"},
+        {SequinFamily::Custom, 9, &ring, true, "I0 S0 c1 c0 S1 c2 c1 S2 c3 c2 S3 O3 c3 O3"},
+        // Custom runs: the kind-30 patterns, each sequin's points at its own size.
+        {SequinFamily::Custom, 8, &custom, false, "I0 S0 c1 S2 S3 O3"},
+        {SequinFamily::Custom, 9, &custom, false, "I0 S0 c1 c0 c1 S2 c3 c2 S3 O3 c3 O3"},
+        {SequinFamily::Custom, 11, &custom, false, "I0 S0 c1 c0 I0 c0 c1 S2 c3 c2 c1 c2 S3 O3 c3 c2 c3 O3"},
+        {SequinFamily::Custom, 12, &custom, false, "c1 S0 c1 c2 c3 S2 c3 O3 S3 O3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "family " << int(c.family) << " style " << int(c.style) << " "
+                                          << c.want);
+        const bool custom = c.family == SequinFamily::Custom;
+        CSequinPtList pts;
+        for (POSITION pos = c.pts->GetHeadPosition(); pos;) {
+            SEQUIN_PT p = c.pts->GetNext(pos);
+            if (custom && p.dSize == 0) p.dSize = 30;
+            pts.AddTail(p);
+        }
+        CList<STITCH_PT> out;
+        TackByStyle(c.family, pts, Setting(c.style), custom ? 0 : 30, 2, c.closed ? 1 : 0, out);
+        EXPECT_EQ(ChainLabels(out, pts, custom ? 0 : 30), c.want);
+    }
+}
+
 // ---- custom sequence ------------------------------------------------------------------------------
 
 TEST(CustomSequin, CodesFollowTheSequenceInTurn) {
