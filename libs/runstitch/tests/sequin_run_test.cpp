@@ -1,6 +1,8 @@
 // Sequin runs: the entry's path trimming, the three drivers, positions, point lists, the tack
 // figures and the custom sequence.
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "../src/sequin_run.h"
 #include "common/params/outline_params.h"
@@ -535,30 +537,124 @@ TEST(CustomSequin, EmptySequenceOrNoPositionsWriteNothing) {
     EXPECT_TRUE(out.IsEmpty());
 }
 
-TEST(CustomSequin, SpokesFollowEachSequinsOwnSize) {
-    SEQUIN_PARAM s = Setting(1, 56);
-    s.aCustom[0] = {30, 1};  // 30 units
-    s.aCustom[1] = {31, 1};  // 50 units
-    CList<dPOINT> path;
-    AddPoints(path, {{0, 0}, {100, 0}, {200, 0}});
-    CList<STITCH_PT> out;
-    g_CreateSequinRunKind31(path, Region(false), s, out);
-    // Per sequin: drop, spoke, return, spoke, return. The last sequin of an open run carries the
-    // size of the one before it.
-    const std::vector<STITCH_PT> v = ToVector(out);
-    const double reach[3] = {17, 27, 27};
-    int k = 0;
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (g_GetStitchCode(v[i]) == 0) continue;
-        ASSERT_LT(k, 3);
-        ASSERT_LT(i + 3, v.size());
-        EXPECT_NEAR(Dist(v[i + 1], v[i].x, v[i].y), reach[k], 1e-9) << k;
-        EXPECT_NEAR(Dist(v[i + 3], v[i].x, v[i].y), reach[k], 1e-9) << k;
-        ++k;
+// A custom point list in words: "S31:50" a sequin of code 31 and size 50, "(27,0)-(83,0):50" a
+// stretch of run points from its first to its last, all of size 50.
+std::vector<std::string> CustomList(const CSequinPtList& pts) {
+    std::vector<std::string> v;
+    auto num = [](double d) {
+        std::ostringstream o;
+        o << Round6(d);
+        return o.str();
+    };
+    auto at = [&](const SEQUIN_PT& p) { return "(" + num(p.stitch.x) + "," + num(p.stitch.y) + ")"; };
+    const std::vector<SEQUIN_PT> list = ToVector(pts);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const SEQUIN_PT& p = list[i];
+        if (IsSequinPt(p)) {
+            v.push_back("S" + std::to_string(g_GetStitchCode(p.stitch)) + ":" + num(p.dSize));
+            continue;
+        }
+        size_t j = i;
+        bool same = true;
+        while (j + 1 < list.size() && !IsSequinPt(list[j + 1])) same &= list[++j].dSize == p.dSize;
+        v.push_back(at(p) + "-" + at(list[j]) + ":" + (same ? num(p.dSize) : "mixed"));
+        i = j;
     }
-    EXPECT_EQ(k, 3);
+    return v;
 }
 
+// Each section keeps the room of the sequin at its start in front and of the sequin at its end
+// behind, and every sequin carries its own size: the last of an open run and the first, where a
+// closed run's closing section ends, too.
+TEST(CustomSequin, RoomAndSizeOfEachSequinAreItsOwn) {
+    typedef std::vector<std::string> Words;
+    struct Case {
+        int kind;
+        bool closed;
+        std::vector<SEQUIN_STEP> steps;
+        Words want;
+    } cases[] = {
+        // 5 mm, 3 mm, 5 mm: the larger sequin last.
+        {30, false, {{31, 1}, {30, 1}}, {"S31:50", "(27,0)-(83,0):50", "S30:30", "(117,0)-(173,0):30", "S31:50"}},
+        {31, false, {{31, 1}, {30, 1}}, {"S31:50", "(27,0)-(83,0):50", "S30:30", "(117,0)-(173,0):30", "S31:50"}},
+        // 3, 5, 5, 3 mm round a square; the closing section ends on the first, a 3 mm sequin.
+        {30, true, {{30, 1}, {31, 2}},
+         {"S30:30", "(17,0)-(73,0):30", "S31:50", "(100,27)-(100,73):50", "S31:50", "(73,100)-(17,100):50", "S30:30",
+          "(0,83)-(0,17):30"}},
+        {31, true, {{30, 1}, {31, 2}},
+         {"S30:30", "(17,0)-(73,0):30", "S31:50", "(100,27)-(100,73):50", "S31:50", "(73,100)-(17,100):50", "S30:30",
+          "(0,83)-(0,17):30"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << (c.closed ? " closed" : " open"));
+        SEQUIN_PARAM s = Setting(1, 56);
+        for (size_t i = 0; i < c.steps.size(); ++i) s.aCustom[i] = c.steps[i];
+        CList<CustomSequin> list;
+        CList<double> sizes;
+        g_BuildCustomSequinList(s, list);
+        g_BuildCustomSequinSizes(s, list, sizes);
+        CList<dPOINT> path;
+        if (c.closed) AddPoints(path, {{0, 0, 0, 1}, {100, 0, 0, 1}, {100, 100, 0, 1}, {0, 100, 0, 1}});
+        else AddPoints(path, {{0, 0, 0, 1}, {100, 0, 0, 1}, {200, 0, 0, 1}});
+        CSequinPtList pts;
+        if (c.kind == 30) g_BuildCustomSequinPointsKind30(1, 2, sizes, list, pts, path, c.closed, 10);
+        else g_BuildCustomSequinPointsKind31(1, 2, sizes, list, pts, path, c.closed, 10);
+        EXPECT_EQ(CustomList(pts), c.want);
+    }
+}
+
+// Each sequin is tacked at its own size: the spokes reach half its size plus the tack distance
+// from its centre, and style 0 leaves the last sequin for its exit point at that reach.
+TEST(CustomSequin, SpokesFollowEachSequinsOwnSize) {
+    struct Case {
+        int kind;
+        BYTE style;
+        double length;  // a straight path from the origin
+        std::vector<double> reach;
+    } cases[] = {
+        {31, 1, 200, {17, 27, 17}},      // 3, 5, 3 mm
+        {31, 1, 100, {17, 27}},          // the larger last
+        {30, 1, 150, {17, 27, 17, 27}},  // sequins every 5 mm
+        {31, 0, 100, {27}},              // the exit point after the last
+        {30, 0, 150, {27}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " style " << int(c.style) << " " << c.length);
+        SEQUIN_PARAM s = Setting(c.style, 56);
+        s.aCustom[0] = {30, 1};  // 30 units
+        s.aCustom[1] = {31, 1};  // 50 units
+        CList<dPOINT> path;
+        if (c.kind == 31) {
+            for (double x = 0; x <= c.length; x += 100) AddPoints(path, {{x, 0}});
+        } else {
+            AddPoints(path, {{0, 0}, {c.length, 0}});
+        }
+        CList<STITCH_PT> out;
+        if (c.kind == 31) g_CreateSequinRunKind31(path, Region(false), s, out);
+        else g_CreateSequinRunKind30(path, Region(false), s, out);
+        const std::vector<STITCH_PT> v = ToVector(out);
+        std::vector<double> reach;
+        if (c.style == 0) {
+            // The last drop, then its exit point.
+            ASSERT_GE(v.size(), 2u);
+            ASSERT_NE(g_GetStitchCode(v[v.size() - 2]), 0);
+            reach.push_back(Round6(Dist(v.back(), v[v.size() - 2].x, v[v.size() - 2].y)));
+        }
+        // Per sequin: drop, spoke, return, spoke, return.
+        for (size_t i = 0; c.style == 1 && i < v.size(); ++i) {
+            if (g_GetStitchCode(v[i]) == 0) continue;
+            ASSERT_LT(i + 3, v.size());
+            EXPECT_NEAR(Dist(v[i + 1], v[i].x, v[i].y), Dist(v[i + 3], v[i].x, v[i].y), 1e-9);
+            reach.push_back(Round6(Dist(v[i + 1], v[i].x, v[i].y)));
+        }
+        EXPECT_EQ(reach, c.reach);
+    }
+}
+
+// No closing rule: the first sequin of a closed run is entered from its own entry point, outside
+// the corner, not from the last point of the run, which ends the ring on the way to it.
+// No closing rule: the first sequin of a closed run is entered from its own entry point outside the
+// corner, not from the run point that ends the ring.
 TEST(CustomSequin, ClosedSpokeRunEntersFromItsOwnEntryPoint) {
     SEQUIN_PARAM s = Setting(1, 56);
     s.aCustom[0] = {30, 1};
@@ -567,6 +663,8 @@ TEST(CustomSequin, ClosedSpokeRunEntersFromItsOwnEntryPoint) {
     CList<STITCH_PT> out;
     g_CreateSequinRunKind31(path, Region(true), s, out);
     ASSERT_GT(out.GetCount(), 2);
-    EXPECT_NEAR(Dist(out.GetHead(), 0, 0), 17, 1e-9);
+    const double h = 17 / std::sqrt(2.0);
+    EXPECT_EQ(Xy(out.GetHead()), (XyPair{Round6(-h), Round6(h)}));
     EXPECT_EQ(Xy(out.GetAt(out.FindIndex(1))), (XyPair{0, 0}));
+    EXPECT_EQ(Xy(out.GetTail()), (XyPair{0, 17}));
 }
