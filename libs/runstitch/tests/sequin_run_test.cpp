@@ -444,7 +444,7 @@ TEST(SequinFigures, ChainFiguresFollowTheirTable) {
     const CSequinPtList lone = Linked({Seq(0, 0)});
     const CSequinPtList ring = Linked({Seq(0, 0), Seq(60, 0), Seq(60, 60), Seq(0, 20)}, true);
     // Own sizes: the larger sequin in the middle and last.
-    const CSequinPtList custom =
+    const CSequinPtList ownSizes =
         Linked({Seq(0, 0, 30, 30), RunPt(25, 0), Seq(60, 0, 31, 50), Seq(120, 0, 31, 50)});
     struct Case {
         SequinFamily family;
@@ -479,10 +479,10 @@ TEST(SequinFigures, ChainFiguresFollowTheirTable) {
         {SequinFamily::Kind31, 9, &ring, true, "I0 S0 c1 c0 S1 c2 c1 S2 c3 c2 S3 O3 c3 O3"},
         {SequinFamily::Custom, 9, &ring, true, "I0 S0 c1 c0 S1 c2 c1 S2 c3 c2 S3 O3 c3 O3"},
         // Custom runs: the kind-30 patterns, each sequin's points at its own size.
-        {SequinFamily::Custom, 8, &custom, false, "I0 S0 c1 S2 S3 O3"},
-        {SequinFamily::Custom, 9, &custom, false, "I0 S0 c1 c0 c1 S2 c3 c2 S3 O3 c3 O3"},
-        {SequinFamily::Custom, 11, &custom, false, "I0 S0 c1 c0 I0 c0 c1 S2 c3 c2 c1 c2 S3 O3 c3 c2 c3 O3"},
-        {SequinFamily::Custom, 12, &custom, false, "c1 S0 c1 c2 c3 S2 c3 O3 S3 O3"},
+        {SequinFamily::Custom, 8, &ownSizes, false, "I0 S0 c1 S2 S3 O3"},
+        {SequinFamily::Custom, 9, &ownSizes, false, "I0 S0 c1 c0 c1 S2 c3 c2 S3 O3 c3 O3"},
+        {SequinFamily::Custom, 11, &ownSizes, false, "I0 S0 c1 c0 I0 c0 c1 S2 c3 c2 c1 c2 S3 O3 c3 c2 c3 O3"},
+        {SequinFamily::Custom, 12, &ownSizes, false, "c1 S0 c1 c2 c3 S2 c3 O3 S3 O3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "family " << int(c.family) << " style " << int(c.style) << " "
