@@ -409,6 +409,18 @@ void CNrvPRun::SetOutlineTypeSelected(const CStitchOutlineType& type, const CSti
 
 // ---- Stitches ---------------------------------------------------------------------------------
 
+namespace {
+
+// Some stitch carries a sequin feed code.
+int HoldsSequinFeed(const CStitchPosList& stitches)
+{
+    for (POSITION p = stitches.GetHeadPosition(); p;)
+        if (stitches.GetNext(p).nAttrCode >= 30) return 1;
+    return 0;
+}
+
+}  // namespace
+
 // sequinKind 30 or 31 calls the sequin generator, useBead the bead generator, else the run one.
 void CNrvPRun::CallLibrary(int sequinKind, int useBead)
 {
@@ -426,23 +438,16 @@ void CNrvPRun::CallLibrary(int sequinKind, int useBead)
     }
 }
 
-void CNrvPRun::PostProcess()
+void CNrvPRun::PostProcess(int hadSequins)
 {
     CStitchPosList& out = m_Stitch.m_listStitch;
-    auto holdsSequins = [&] {
-        for (POSITION p = out.GetHeadPosition(); p;)
-            if (out.GetNext(p).nAttrCode >= 30) return 1;
-        return 0;
-    };
-    if (m_nRunKind == RUN_KIND_MOTIF) {
-        // The flag follows the new stitches: a motif without sequins, or the plain run type, drops
-        // none, so its links switch no sequin device on for it.
-        SetEffectMarkFlag(holdsSequins());
-    } else {
-        runbody::PrependPlainFirstStitch(out, 30, 55);
-        // A run of another kind given the motif run type and a sequin motif drops sequins too: its
-        // links must switch the device on for them.
-        if (m_nRunKind >= RUN_KIND_RUN && m_nRunKind <= RUN_KIND_ROPE) SetEffectMarkFlag(holdsSequins());
+    if (m_nRunKind != RUN_KIND_MOTIF) runbody::PrependPlainFirstStitch(out, 30, 55);
+    if (m_nRunKind >= RUN_KIND_RUN && m_nRunKind <= RUN_KIND_ROPE) {
+        // A sequin motif drops sequins, so the links must switch the device on for them; when the
+        // sequins go (a plain motif or another run type), the mark they brought goes with them.
+        // Otherwise the mark is the user's Sequin Effect switch and stays as it is.
+        if (HoldsSequinFeed(out)) SetEffectMarkFlag(1);
+        else if (hadSequins) SetEffectMarkFlag(0);
     }
     m_Stitch.SetColorIndex(m_nColorIndex);
     m_Stitch.SetSelected(m_bSelected);
@@ -451,6 +456,7 @@ void CNrvPRun::PostProcess()
 void CNrvPRun::GenerateStitches()
 {
     const CNrvStitch old(m_Stitch);
+    const int hadSequins = HoldsSequinFeed(old.m_listStitch);
     m_Stitch.Reset();
     m_Effect.m_nReseed = 0;
 
@@ -497,13 +503,14 @@ void CNrvPRun::GenerateStitches()
         if (type >= OUTLINE_RUN && type <= OUTLINE_ROPE_RUN) m_nRunKind = RUN_KIND_RUN + (type - OUTLINE_RUN);
         SetEffectMarkFlag(0);
     }
-    PostProcess();
+    PostProcess(hadSequins);
     if (HasEmbeddedObjects()) RemapEmbedMarkers(old.m_listStitch, 1);
     if (m_pStyle && m_pStyle->m_bKeepFunction) m_Stitch.TransferFunctionCodes(old);
 }
 
 void CNrvPRun::GenerateStitchesForCommand()
 {
+    const int hadSequins = HoldsSequinFeed(m_Stitch.m_listStitch);
     m_Effect.m_nReseed = 0;
     switch (m_nRunKind) {
     case RUN_KIND_AUTO_SEQUIN: CallLibrary(30, 0); break;
@@ -511,7 +518,7 @@ void CNrvPRun::GenerateStitchesForCommand()
     case RUN_KIND_AUTO_BEAD: CallLibrary(0, 1); break;
     default: CallLibrary(0, 0); break;
     }
-    PostProcess();
+    PostProcess(hadSequins);
 }
 
 // ---- Bounds -----------------------------------------------------------------------------------

@@ -159,9 +159,10 @@ public:
 
 
 protected:
-    // The library call and the clean-up both generation slots share.
+    // The library call and the clean-up both generation slots share; hadSequins tells whether the
+    // stitches before the call dropped sequins.
     void CallLibrary(int sequinKind, int useBead);
-    void PostProcess();
+    void PostProcess(int hadSequins);
     void DrawLine(DRAW_PARA* dp);
     // Start and end are shown, picked and moved except on sequin runs.
     int StartEndShown() const;

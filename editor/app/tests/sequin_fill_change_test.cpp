@@ -1,7 +1,8 @@
 // A complex fill that was a sequin fill and is given another stitch type in the property pane sews
 // that type only: the machine file switches no sequin device on and drops no sequin. So does a
 // motif run given a motif without sequins or the plain run type; a run given the motif run type and
-// a sequin motif switches the device on for its sequins.
+// a sequin motif switches the device on for its sequins, and so does a run the user gives Sequin >
+// Sequin Effect.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -285,6 +286,55 @@ TEST_F(SequinFillChange, MotifRunWithoutSequinsSavedAsDstHoldsNoSequin)
         ASSERT_TRUE(drops.ended);
         EXPECT_GE(drops.switches, 2);
         EXPECT_GT(drops.drops, 0);
+    }
+}
+
+TEST_F(SequinFillChange, SequinEffectSwitchedOnForARunHolds)
+{
+    ASSERT_TRUE(Start());
+    F()->show();
+    ProcessEventsFor(20);
+    // The default motif of the library, without sequins.
+    ASSERT_TRUE(QDir().mkpath(m_folder + QStringLiteral("theme/default")));
+    CList<CStitchPos, CStitchPos> motif;
+    for (const CStitchPos& p : {CStitchPos(0, 0), CStitchPos(2500, 1500), CStitchPos(5000, 0)}) motif.AddTail(p);
+    ASSERT_TRUE(g_CreateMotifFile(motif, L"default", L"motif001"));
+
+    // Tool > Run and Tool > Motif Run: a line of three clicks, ended with Enter; selected, stitches on.
+    for (UINT tool : {32870u, 32874u}) {
+        SCOPED_TRACE(tool);
+        Choose(57600);  // File > New
+        view = F()->GetActiveEmbView();
+        ASSERT_NE(view, nullptr);
+        CNrvStyle* s = view->GetStyle();
+        Choose(tool);
+        const QPoint mid = view->viewport()->rect().center();
+        for (const QPoint& d : {QPoint(-150, 0), QPoint(0, 60), QPoint(150, 0)})
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, mid + d);
+        for (int i = 0; i < 3 && s->m_listObject.GetCount() == 0; ++i) QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_EQ(s->m_listObject.GetCount(), 1);
+        auto* run = dynamic_cast<CNrvPRun*>(s->m_listObject.GetHead());
+        ASSERT_NE(run, nullptr);
+        Choose(32850);
+        Choose(32982);
+        ASSERT_TRUE(run->IsSelected());
+        if (!run->IsGenerated()) Choose(32911);
+        ASSERT_EQ(run->HasSequins(), 0);
+
+        // Sequin > Sequin Effect, which sews the run again: the links switch the sequin device on for it.
+        Choose(33298);
+        EXPECT_EQ(run->HasSequins(), 1);
+        const DstSequins on = ReadSequins(SaveDst(QStringLiteral("effect%1.dst").arg(tool)));
+        ASSERT_TRUE(on.ended);
+        EXPECT_GE(on.switches, 2);
+
+        // Switched off again, the file switches nothing.
+        Choose(33298);
+        EXPECT_EQ(run->HasSequins(), 0);
+        const DstSequins off = ReadSequins(SaveDst(QStringLiteral("plain%1.dst").arg(tool)));
+        ASSERT_TRUE(off.ended);
+        EXPECT_GT(off.records, 10);
+        EXPECT_EQ(off.switches, 0);
     }
 }
 

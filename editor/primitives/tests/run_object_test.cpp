@@ -286,6 +286,55 @@ TEST_F(RunObject, LeadingSequinFeedGetsAPlainCopyExceptOnMotifRuns)
     }
 }
 
+// The sequin mark of the plain kinds given the motif run type: stitches with a sequin feed (a sequin
+// motif) set it, and it goes again with them; a mark the user set on stitches without sequins stays
+// through every regeneration.
+TEST_F(RunObject, SequinMarkFollowsASequinMotifAndKeepsTheUsersSwitch)
+{
+    const std::vector<CStitchPos> sequins{St(O, O), St(O + 300, O, 31), St(O + 600, O)};
+    const std::vector<CStitchPos> plain{St(O, O), St(O + 300, O), St(O + 600, O)};
+    for (int kind : {40, 41, 42, 43, 44}) {
+        SCOPED_TRACE(kind);
+        auto pts = Points({CTPoint(O, O), CTPoint(O + 1000, O)});
+        CNrvPRun run(&style, pts, kind, 0);
+        CStitchOutlineType o;
+        run.GetOutlineType(o);
+        o.m_nStitchType = OUTLINE_MOTIF_RUN;
+        run.SetOutlineType(o);
+        auto mark = [&] {
+            CStitchEffect e;
+            run.GetEffect(e);
+            return e.m_bHasSequins;
+        };
+        for (const bool command : {false, true}) {
+            SCOPED_TRACE(command ? "for a command" : "regenerated");
+            auto generate = [&](const std::vector<CStitchPos>& answer) {
+                lib.answer = answer;
+                command ? run.GenerateStitchesForCommand() : run.GenerateStitches();
+            };
+            generate(sequins);
+            EXPECT_EQ(mark(), 1);
+            generate(sequins);
+            EXPECT_EQ(mark(), 1);
+            generate(plain);
+            EXPECT_EQ(mark(), 0);
+            // Sequin > Sequin Effect on the run: its links switch the device on.
+            CStitchEffect on;
+            on.m_bHasSequins = 1;
+            run.SetEffectItem(11, on);
+            generate(plain);
+            EXPECT_EQ(mark(), 1);
+            generate(plain);
+            EXPECT_EQ(mark(), 1);
+            CStitchEffect off;
+            off.m_bHasSequins = 0;
+            run.SetEffectItem(11, off);
+            generate(plain);
+            EXPECT_EQ(mark(), 0);
+        }
+    }
+}
+
 TEST_F(RunObject, KeepFunctionCodesDecidesWhetherAHandInsertedCodeSurvivesRegeneration)
 {
     for (int keep : {1, 0}) {

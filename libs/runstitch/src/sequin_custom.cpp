@@ -32,7 +32,6 @@ struct Cycle {
     size_t at = 0;
     BYTE Code() const { return codes[at]; }
     double Size() const { return sizes[at]; }
-    double NextSize() const { return sizes[(at + 1) % sizes.size()]; }
     void Advance() { at = (at + 1) % codes.size(); }
 };
 
@@ -46,9 +45,8 @@ struct SectionEnds {
     BYTE cs = 0;
     double zs = 0.0;
     BYTE ce = 0;
-    double zBack = 0.0;    // the size that sets the back allowance
+    double zBack = 0.0;    // the size of the sequin at the end: its room and, when emitted, its own
     bool emitEnd = false;
-    double zEnd = 0.0;     // the size the end sequin carries
 };
 
 void ProcessCustomSection(const CList<dPOINT>& section, BYTE style, double T, double runLen, const SectionEnds& e,
@@ -65,7 +63,7 @@ void ProcessCustomSection(const CList<dPOINT>& section, BYTE style, double T, do
     points.AddTail(MakeSequinPt(start, e.cs, e.zs));
     for (POSITION pos = division.GetHeadPosition(); pos;)
         points.AddTail(MakeSequinPt(division.GetNext(pos), 0, e.zs));
-    if (e.emitEnd) points.AddTail(MakeSequinPt(section.GetTail(), e.ce, e.zEnd));
+    if (e.emitEnd) points.AddTail(MakeSequinPt(section.GetTail(), e.ce, e.zBack));
 }
 
 }  // namespace
@@ -87,9 +85,8 @@ void g_BuildCustomSequinPointsKind30(BYTE style, double T, const CList<double>& 
         c.Advance();
         e.ce = c.Code();
         e.zBack = c.Size();
-        const bool more = i + 1 < v.size();
-        e.emitEnd = more || !closed;
-        e.zEnd = more ? c.Size() : e.zs;  // the last sequin of an open run keeps the size before it
+        // Every sequin is tacked at its own size, the last of an open run too.
+        e.emitEnd = i + 1 < v.size() || !closed;
         ProcessCustomSection(section, style, T, runLen, e, false, points);
         section.RemoveAll();
         section.AddTail(v[i]);
@@ -99,7 +96,7 @@ void g_BuildCustomSequinPointsKind30(BYTE style, double T, const CList<double>& 
         SectionEnds e;
         e.cs = c.Code();
         e.zs = c.Size();
-        e.zBack = c.NextSize();
+        e.zBack = c.sizes.front();  // the closing section ends on the first sequin
         ProcessCustomSection(section, style, T, runLen, e, false, points);
     }
 }
@@ -126,10 +123,9 @@ void g_BuildCustomSequinPointsKind31(BYTE style, double T, const CList<double>& 
         e.zs = c.Size();
         c.Advance();
         e.ce = c.Code();
-        e.zBack = c.Size();
         // A curve closing the ring ends on the first sequin, already in the list.
+        e.zBack = closedByCurve ? c.sizes.front() : c.Size();
         e.emitEnd = !closedByCurve;
-        e.zEnd = (closed || j + 1 < n) ? c.Size() : e.zs;
         ProcessCustomSection(section, style, T, runLen, e, true, points);
         i = j;
     }
@@ -140,7 +136,7 @@ void g_BuildCustomSequinPointsKind31(BYTE style, double T, const CList<double>& 
         SectionEnds e;
         e.cs = c.Code();
         e.zs = c.Size();
-        e.zBack = c.NextSize();
+        e.zBack = c.sizes.front();
         ProcessCustomSection(section, style, T, runLen, e, true, points);
     }
 }

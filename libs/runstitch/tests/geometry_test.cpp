@@ -158,6 +158,48 @@ TEST(DravikResample, SmoothChainIsOnePiece) {
     EXPECT_EQ(marks, 1);
 }
 
+TEST(DravikResample, CornerCurveNodeEndsTheChain) {
+    // Two cubics of different lengths joined at a node that starts the second (a corner): each is
+    // divided on its own and the node stays a needle point.
+    CList<dPOINT> path, out;
+    AddPoints(path, {{0, 0, 1}, {0, 10, 3}, {10, 10, 3}, {10, 0, 1}, {10, -20, 3}, {30, -20, 3}, {30, 0, 0}});
+    g_ResamplePathBySegments(out, 4, path);
+    int node = 0, marks = 0;
+    for (POSITION p = out.GetHeadPosition(); p;) {
+        const dPOINT& q = out.GetNext(p);
+        node += Xy(q) == Xy(dPOINT(10, 0));
+        marks += q.nType == kVertexMark;
+    }
+    EXPECT_EQ(node, 1);
+    EXPECT_EQ(marks, 2);
+    EXPECT_EQ(Xy(out.GetTail()), Xy(dPOINT(30, 0)));
+}
+
+// Graded modes 1 and 2 on a straight path of 30: the first run up to half the path plus half of the
+// end step, the second on to the end, the steps changing evenly.
+TEST(DravikResample, GradedFromBothEnds) {
+    struct Case {
+        BYTE mode;
+        double a, b, length;
+        std::vector<double> want;
+    } cases[] = {
+        {1, 4, 2, 30, {0, 2.0463, 4.4074, 7.0833, 10.0741, 13.3796, 17, 19.9259, 22.9167, 25.5926, 27.9537, 30}},
+        {1, 5, 1, 20, {0, 1.5625, 4.1667, 7.8125, 12.5, 15.8333, 18.4375, 20}},
+        {2, 1, 3, 30,
+         {0, 1.1602, 2.5781, 4.2539, 6.1875, 8.3789, 10.8281, 13.5352, 16.5, 19.1719, 21.6211, 23.8125, 25.7461,
+          27.4219, 28.8398, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << int(c.mode) << " a " << c.a << " b " << c.b);
+        CList<dPOINT> path, out;
+        AddPoints(path, {{0, 0}, {c.length, 0}});
+        g_ResamplePathGraded(path, c.a, c.b, c.mode, out);
+        const std::vector<dPOINT> v = ToVector(out);
+        ASSERT_EQ(v.size(), c.want.size());
+        for (size_t i = 0; i < v.size(); ++i) EXPECT_NEAR(v[i].x, c.want[i], 1e-4) << i;
+    }
+}
+
 TEST(DravikResample, GradedSteps) {
     CList<dPOINT> path;
     AddPoints(path, {{0, 0}, {30, 0}});

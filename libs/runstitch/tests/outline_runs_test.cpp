@@ -222,6 +222,45 @@ TEST(ReturnStitch, ShortPiecesAndOverlap) {
     EXPECT_NEAR(Length(v[5], v[6]), 30, 1e-9);
 }
 
+// Five passes on a path with a corner: forward to the right of the piece, back, forward on its left,
+// back, forward; after a section's first piece the way back reaches the overlap beyond its start.
+TEST(ReturnStitch, FivePassesAlternateSidesAndReachBack) {
+    CList<dPOINT> path, R;
+    AddPoints(path, {{0, 0}, {60, 0}, {60, 45}});
+    g_BuildReturnSections(path, ReturnParams(5), R);  // stitch 30, overlap 0.5, thickness 2
+    const std::vector<dPOINT> v = ToVector(R);
+    // A whole stitch first, then pieces of at most 30 / 1.5; the corner is sewn once.
+    const XyList ends = {{0, 0}, {30, 0}, {45, 0}, {60, 0}, {60, 22.5}, {60, 33.75}, {60, 45}};
+    ASSERT_EQ(v.size(), 5 * (ends.size() - 1) + 1);
+    for (size_t i = 0; i < ends.size(); ++i) EXPECT_EQ(Xy(v[5 * i]), ends[i]) << i;
+    for (size_t i = 1; i < v.size(); ++i) EXPECT_GT(Length(v[i - 1], v[i]), 0.1) << i;
+
+    for (size_t p = 0; p + 1 < ends.size(); ++p) {
+        SCOPED_TRACE(p);
+        const dPOINT &A = v[5 * p], &C = v[5 * p + 5];
+        const double J = Length(A, C), dx = (C.x - A.x) / J, dy = (C.y - A.y) / J;
+        auto along = [&](const dPOINT& q) { return (q.x - A.x) * dx + (q.y - A.y) * dy; };
+        auto left = [&](const dPOINT& q) { return dx * (q.y - A.y) - dy * (q.x - A.x); };
+        const dPOINT &X1 = v[5 * p + 1], &X2 = v[5 * p + 2], &X4 = v[5 * p + 3], &X3 = v[5 * p + 4];
+        // Forward passes end at the far end, backward ones at the near end.
+        EXPECT_GT(along(X1), J / 2);
+        EXPECT_LT(along(X2), J / 2);
+        EXPECT_GT(along(X4), J / 2);
+        EXPECT_LT(along(X3), J / 2);
+        EXPECT_NEAR(left(X1), -2, 1e-9);
+        EXPECT_LT(left(X2), -0.5);
+        EXPECT_GT(left(X4), 1.5);
+        EXPECT_GT(left(X3), 0.5);
+        const bool sectionStart = p == 0 || p == 3;
+        if (sectionStart) {
+            EXPECT_GT(along(X3), 0);
+        } else {
+            EXPECT_NEAR(along(X3), -0.5 * J, 0.1);
+            EXPECT_NEAR(along(X2), -0.5 * J, 0.5);
+        }
+    }
+}
+
 TEST(ReturnStitch, StrayControlPointKeepsThePointBeforeIt) {
     CList<dPOINT> path, R;
     AddPoints(path, {{0, 0}, {20, 0, 3}, {40, 0}});

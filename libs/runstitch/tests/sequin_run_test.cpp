@@ -1,6 +1,8 @@
 // Sequin runs: the entry's path trimming, the three drivers, positions, point lists, the tack
 // figures and the custom sequence.
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "../src/sequin_run.h"
 #include "common/params/outline_params.h"
@@ -411,6 +413,93 @@ TEST(SequinFigures, RingChordAndLastRing) {
     }
 }
 
+// Each stitch of a chain figure named after the point it lies on: S2 the drop at point 2, c2 its
+// centre without a drop, I2 and O2 its entry and exit points at the size the figure should use.
+std::string ChainLabels(const CList<STITCH_PT>& out, const CSequinPtList& pts, double size) {
+    const std::vector<SEQUIN_PT> v = ToVector(pts);
+    std::string labels;
+    for (POSITION pos = out.GetHeadPosition(); pos;) {
+        const STITCH_PT& s = out.GetNext(pos);
+        std::string name = "?";
+        for (size_t i = 0; i < v.size() && name == "?"; ++i) {
+            SEQUIN_PT pair[2] = {v[i], i + 1 < v.size() ? v[i + 1] : Seq(1e300, 1e300)};
+            STITCH_PT io[2];
+            g_GetInOutTackPositions(pair, io, size > 0 ? size : v[i].dSize, 2);
+            const std::string at = std::to_string(i);
+            if (Dist(s, v[i].stitch.x, v[i].stitch.y) < 1e-6) name = (g_GetStitchCode(s) ? "S" : "c") + at;
+            else if (!IsSequinPt(v[i])) continue;
+            else if (Dist(s, io[0].x, io[0].y) < 1e-6) name = "I" + at;
+            else if (Dist(s, io[1].x, io[1].y) < 1e-6) name = "O" + at;
+        }
+        labels += (labels.empty() ? "" : " ") + name;
+    }
+    return labels;
+}
+
+// Every chain style through the style choice, on an open list, a list with run points at both ends,
+// a lone sequin and a closed ring whose ends meet.
+TEST(SequinFigures, ChainFiguresFollowTheirTable) {
+    const CSequinPtList open = Linked({Seq(0, 0), RunPt(25, 0), Seq(60, 0), Seq(120, 0)});
+    const CSequinPtList runEnds = Linked({RunPt(0, 0), Seq(40, 0), RunPt(80, 0)});
+    const CSequinPtList lone = Linked({Seq(0, 0)});
+    const CSequinPtList ring = Linked({Seq(0, 0), Seq(60, 0), Seq(60, 60), Seq(0, 20)}, true);
+    // Own sizes: the larger sequin in the middle and last.
+    const CSequinPtList ownSizes =
+        Linked({Seq(0, 0, 30, 30), RunPt(25, 0), Seq(60, 0, 31, 50), Seq(120, 0, 31, 50)});
+    struct Case {
+        SequinFamily family;
+        BYTE style;
+        const CSequinPtList* pts;
+        bool closed;
+        const char* want;
+    } cases[] = {
+        {SequinFamily::Kind30, 8, &open, false, "I0 S0 c1 S2 S3 O3"},
+        {SequinFamily::Kind30, 9, &open, false, "I0 S0 c1 c0 c1 S2 c3 c2 S3 O3 c3 O3"},
+        {SequinFamily::Kind30, 10, &open, false, "I0 S0 c1 S2 S3 O3"},
+        {SequinFamily::Kind30, 11, &open, false, "I0 S0 c1 c0 I0 c0 c1 S2 c3 c2 c1 c2 S3 O3 c3 c2 c3 O3"},
+        {SequinFamily::Kind30, 12, &open, false, "c1 S0 c1 c2 c3 S2 c3 O3 S3 O3"},
+        {SequinFamily::Kind31, 8, &open, false, "I0 S0 O0 c1 I2 S2 S3 O3"},
+        {SequinFamily::Kind31, 9, &open, false, "I0 S0 O0 c0 c1 S2 c3 c2 S3 O3 c3 O3"},
+        {SequinFamily::Kind31, 10, &open, false, "I0 S0 c1 S2 S3 O3"},
+        {SequinFamily::Kind31, 11, &open, false, "I0 S0 O0 c0 I0 c0 c1 S2 c3 c2 I2 c2 S3 O3 c3 I3 c3 O3"},
+        {SequinFamily::Kind31, 12, &open, false, "O0 S0 c1 c2 c3 S2 c3 O3 S3 O3"},
+        // No entry after a run point, no exit before one.
+        {SequinFamily::Kind30, 8, &runEnds, false, "c0 S1 c2"},
+        {SequinFamily::Kind30, 11, &runEnds, false, "c0 S1 c2 c1 c0 c1 c2"},
+        {SequinFamily::Kind30, 12, &runEnds, false, "c0 c1 c2 S1 c2"},
+        {SequinFamily::Kind30, 8, &lone, false, "I0 S0 O0"},
+        {SequinFamily::Kind30, 9, &lone, false, "I0 S0 O0 c0 O0"},
+        {SequinFamily::Kind30, 11, &lone, false, "I0 S0 O0 c0 I0 c0 O0"},
+        {SequinFamily::Kind30, 12, &lone, false, "O0 S0 c0"},
+        {SequinFamily::Kind31, 8, &lone, false, "I0 S0 O0"},
+        // Ends closer than the size: the first sequin is entered from the last, the last left for the first.
+        {SequinFamily::Kind30, 9, &ring, true, "c3 S0 c1 c0 S1 c2 c1 S2 c3 c2 S3 c0 c3 c0"},
+        {SequinFamily::Kind30, 11, &ring, true, "c3 S0 c1 c0 c3 c0 S1 c2 c1 c0 c1 S2 c3 c2 c1 c2 S3 c0 c3 c2 c3 c0"},
+        {SequinFamily::Kind30, 12, &ring, true, "c1 S0 c1 c2 S1 c2 c3 S2 c3 c0 S3 c0"},
+        {SequinFamily::Kind31, 9, &ring, true, "I0 S0 c1 c0 S1 c2 c1 S2 c3 c2 S3 O3 c3 O3"},
+        {SequinFamily::Custom, 9, &ring, true, "I0 S0 c1 c0 S1 c2 c1 S2 c3 c2 S3 O3 c3 O3"},
+        // Custom runs: the kind-30 patterns, each sequin's points at its own size.
+        {SequinFamily::Custom, 8, &ownSizes, false, "I0 S0 c1 S2 S3 O3"},
+        {SequinFamily::Custom, 9, &ownSizes, false, "I0 S0 c1 c0 c1 S2 c3 c2 S3 O3 c3 O3"},
+        {SequinFamily::Custom, 11, &ownSizes, false, "I0 S0 c1 c0 I0 c0 c1 S2 c3 c2 c1 c2 S3 O3 c3 c2 c3 O3"},
+        {SequinFamily::Custom, 12, &ownSizes, false, "c1 S0 c1 c2 c3 S2 c3 O3 S3 O3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "family " << int(c.family) << " style " << int(c.style) << " "
+                                          << c.want);
+        const bool custom = c.family == SequinFamily::Custom;
+        CSequinPtList pts;
+        for (POSITION pos = c.pts->GetHeadPosition(); pos;) {
+            SEQUIN_PT p = c.pts->GetNext(pos);
+            if (custom && p.dSize == 0) p.dSize = 30;
+            pts.AddTail(p);
+        }
+        CList<STITCH_PT> out;
+        TackByStyle(c.family, pts, Setting(c.style), custom ? 0 : 30, 2, c.closed ? 1 : 0, out);
+        EXPECT_EQ(ChainLabels(out, pts, custom ? 0 : 30), c.want);
+    }
+}
+
 // ---- custom sequence ------------------------------------------------------------------------------
 
 TEST(CustomSequin, CodesFollowTheSequenceInTurn) {
@@ -448,30 +537,124 @@ TEST(CustomSequin, EmptySequenceOrNoPositionsWriteNothing) {
     EXPECT_TRUE(out.IsEmpty());
 }
 
-TEST(CustomSequin, SpokesFollowEachSequinsOwnSize) {
-    SEQUIN_PARAM s = Setting(1, 56);
-    s.aCustom[0] = {30, 1};  // 30 units
-    s.aCustom[1] = {31, 1};  // 50 units
-    CList<dPOINT> path;
-    AddPoints(path, {{0, 0}, {100, 0}, {200, 0}});
-    CList<STITCH_PT> out;
-    g_CreateSequinRunKind31(path, Region(false), s, out);
-    // Per sequin: drop, spoke, return, spoke, return. The last sequin of an open run carries the
-    // size of the one before it.
-    const std::vector<STITCH_PT> v = ToVector(out);
-    const double reach[3] = {17, 27, 27};
-    int k = 0;
-    for (size_t i = 0; i < v.size(); ++i) {
-        if (g_GetStitchCode(v[i]) == 0) continue;
-        ASSERT_LT(k, 3);
-        ASSERT_LT(i + 3, v.size());
-        EXPECT_NEAR(Dist(v[i + 1], v[i].x, v[i].y), reach[k], 1e-9) << k;
-        EXPECT_NEAR(Dist(v[i + 3], v[i].x, v[i].y), reach[k], 1e-9) << k;
-        ++k;
+// A custom point list in words: "S31:50" a sequin of code 31 and size 50, "(27,0)-(83,0):50" a
+// stretch of run points from its first to its last, all of size 50.
+std::vector<std::string> CustomList(const CSequinPtList& pts) {
+    std::vector<std::string> v;
+    auto num = [](double d) {
+        std::ostringstream o;
+        o << Round6(d);
+        return o.str();
+    };
+    auto at = [&](const SEQUIN_PT& p) { return "(" + num(p.stitch.x) + "," + num(p.stitch.y) + ")"; };
+    const std::vector<SEQUIN_PT> list = ToVector(pts);
+    for (size_t i = 0; i < list.size(); ++i) {
+        const SEQUIN_PT& p = list[i];
+        if (IsSequinPt(p)) {
+            v.push_back("S" + std::to_string(g_GetStitchCode(p.stitch)) + ":" + num(p.dSize));
+            continue;
+        }
+        size_t j = i;
+        bool same = true;
+        while (j + 1 < list.size() && !IsSequinPt(list[j + 1])) same &= list[++j].dSize == p.dSize;
+        v.push_back(at(p) + "-" + at(list[j]) + ":" + (same ? num(p.dSize) : "mixed"));
+        i = j;
     }
-    EXPECT_EQ(k, 3);
+    return v;
 }
 
+// Each section keeps the room of the sequin at its start in front and of the sequin at its end
+// behind, and every sequin carries its own size: the last of an open run and the first, where a
+// closed run's closing section ends, too.
+TEST(CustomSequin, RoomAndSizeOfEachSequinAreItsOwn) {
+    typedef std::vector<std::string> Words;
+    struct Case {
+        int kind;
+        bool closed;
+        std::vector<SEQUIN_STEP> steps;
+        Words want;
+    } cases[] = {
+        // 5 mm, 3 mm, 5 mm: the larger sequin last.
+        {30, false, {{31, 1}, {30, 1}}, {"S31:50", "(27,0)-(83,0):50", "S30:30", "(117,0)-(173,0):30", "S31:50"}},
+        {31, false, {{31, 1}, {30, 1}}, {"S31:50", "(27,0)-(83,0):50", "S30:30", "(117,0)-(173,0):30", "S31:50"}},
+        // 3, 5, 5, 3 mm round a square; the closing section ends on the first, a 3 mm sequin.
+        {30, true, {{30, 1}, {31, 2}},
+         {"S30:30", "(17,0)-(73,0):30", "S31:50", "(100,27)-(100,73):50", "S31:50", "(73,100)-(17,100):50", "S30:30",
+          "(0,83)-(0,17):30"}},
+        {31, true, {{30, 1}, {31, 2}},
+         {"S30:30", "(17,0)-(73,0):30", "S31:50", "(100,27)-(100,73):50", "S31:50", "(73,100)-(17,100):50", "S30:30",
+          "(0,83)-(0,17):30"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << (c.closed ? " closed" : " open"));
+        SEQUIN_PARAM s = Setting(1, 56);
+        for (size_t i = 0; i < c.steps.size(); ++i) s.aCustom[i] = c.steps[i];
+        CList<CustomSequin> list;
+        CList<double> sizes;
+        g_BuildCustomSequinList(s, list);
+        g_BuildCustomSequinSizes(s, list, sizes);
+        CList<dPOINT> path;
+        if (c.closed) AddPoints(path, {{0, 0, 0, 1}, {100, 0, 0, 1}, {100, 100, 0, 1}, {0, 100, 0, 1}});
+        else AddPoints(path, {{0, 0, 0, 1}, {100, 0, 0, 1}, {200, 0, 0, 1}});
+        CSequinPtList pts;
+        if (c.kind == 30) g_BuildCustomSequinPointsKind30(1, 2, sizes, list, pts, path, c.closed, 10);
+        else g_BuildCustomSequinPointsKind31(1, 2, sizes, list, pts, path, c.closed, 10);
+        EXPECT_EQ(CustomList(pts), c.want);
+    }
+}
+
+// Each sequin is tacked at its own size: the spokes reach half its size plus the tack distance
+// from its centre, and style 0 leaves the last sequin for its exit point at that reach.
+TEST(CustomSequin, SpokesFollowEachSequinsOwnSize) {
+    struct Case {
+        int kind;
+        BYTE style;
+        double length;  // a straight path from the origin
+        std::vector<double> reach;
+    } cases[] = {
+        {31, 1, 200, {17, 27, 17}},      // 3, 5, 3 mm
+        {31, 1, 100, {17, 27}},          // the larger last
+        {30, 1, 150, {17, 27, 17, 27}},  // sequins every 5 mm
+        {31, 0, 100, {27}},              // the exit point after the last
+        {30, 0, 150, {27}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "kind " << c.kind << " style " << int(c.style) << " " << c.length);
+        SEQUIN_PARAM s = Setting(c.style, 56);
+        s.aCustom[0] = {30, 1};  // 30 units
+        s.aCustom[1] = {31, 1};  // 50 units
+        CList<dPOINT> path;
+        if (c.kind == 31) {
+            for (double x = 0; x <= c.length; x += 100) AddPoints(path, {{x, 0}});
+        } else {
+            AddPoints(path, {{0, 0}, {c.length, 0}});
+        }
+        CList<STITCH_PT> out;
+        if (c.kind == 31) g_CreateSequinRunKind31(path, Region(false), s, out);
+        else g_CreateSequinRunKind30(path, Region(false), s, out);
+        const std::vector<STITCH_PT> v = ToVector(out);
+        std::vector<double> reach;
+        if (c.style == 0) {
+            // The last drop, then its exit point.
+            ASSERT_GE(v.size(), 2u);
+            ASSERT_NE(g_GetStitchCode(v[v.size() - 2]), 0);
+            reach.push_back(Round6(Dist(v.back(), v[v.size() - 2].x, v[v.size() - 2].y)));
+        }
+        // Per sequin: drop, spoke, return, spoke, return.
+        for (size_t i = 0; c.style == 1 && i < v.size(); ++i) {
+            if (g_GetStitchCode(v[i]) == 0) continue;
+            ASSERT_LT(i + 3, v.size());
+            EXPECT_NEAR(Dist(v[i + 1], v[i].x, v[i].y), Dist(v[i + 3], v[i].x, v[i].y), 1e-9);
+            reach.push_back(Round6(Dist(v[i + 1], v[i].x, v[i].y)));
+        }
+        EXPECT_EQ(reach, c.reach);
+    }
+}
+
+// No closing rule: the first sequin of a closed run is entered from its own entry point, outside
+// the corner, not from the last point of the run, which ends the ring on the way to it.
+// No closing rule: the first sequin of a closed run is entered from its own entry point outside the
+// corner, not from the run point that ends the ring.
 TEST(CustomSequin, ClosedSpokeRunEntersFromItsOwnEntryPoint) {
     SEQUIN_PARAM s = Setting(1, 56);
     s.aCustom[0] = {30, 1};
@@ -480,6 +663,8 @@ TEST(CustomSequin, ClosedSpokeRunEntersFromItsOwnEntryPoint) {
     CList<STITCH_PT> out;
     g_CreateSequinRunKind31(path, Region(true), s, out);
     ASSERT_GT(out.GetCount(), 2);
-    EXPECT_NEAR(Dist(out.GetHead(), 0, 0), 17, 1e-9);
+    const double h = 17 / std::sqrt(2.0);
+    EXPECT_EQ(Xy(out.GetHead()), (XyPair{Round6(-h), Round6(h)}));
     EXPECT_EQ(Xy(out.GetAt(out.FindIndex(1))), (XyPair{0, 0}));
+    EXPECT_EQ(Xy(out.GetTail()), (XyPair{0, 17}));
 }
