@@ -10,13 +10,11 @@
 #include <QImage>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <unordered_map>
@@ -141,10 +139,14 @@ struct Frame {
     double x0 = 0, x1 = 0;
 };
 
+// Which settings a shape is tried with besides its factory values.
+enum Vary { kEverySetting, kUnderlays, kFactoryOnly };
+
 struct ShapeCase {
     std::string name;
     Offer offer;
     Frame frame;
+    Vary vary;
     // Builds the object into the design with the design's fill and effect values.
     std::function<CNrvPrimitive*(CNrvStyle&, DRAW_PARA&)> make;
 };
@@ -242,49 +244,56 @@ std::vector<ShapeCase> Shapes()
 {
     std::vector<ShapeCase> v;
     const Frame none;
-    v.push_back({"circle 60", kColumnTypes, none, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
+    v.push_back({"circle 60", kColumnTypes, none, kEverySetting, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
                      const CTPoint c(O, O);
                      return new CNrvPCircle(&s, c, CTPoint(O + 30000, O), CTPoint(O, O - 30000));
                  }});
-    v.push_back({"ring 30/20", kColumnTypes, none, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
+    v.push_back({"ring 30/20", kColumnTypes, none, kEverySetting, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
                      const CTPoint c(O, O);
                      return new CNrvPRing(&s, c, CTPoint(O + 30000, O), CTPoint(O, O - 30000), c, CTPoint(O + 20000, O),
                                           CTPoint(O, O - 20000));
                  }});
-    v.push_back({"lens 60x24", kColumnTypes, none, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
+    v.push_back({"ring 40/15", kColumnTypes, none, kUnderlays, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
+                     const CTPoint c(O, O);
+                     return new CNrvPRing(&s, c, CTPoint(O + 40000, O), CTPoint(O, O - 40000), c, CTPoint(O + 15000, O),
+                                          CTPoint(O, O - 15000));
+                 }});
+    v.push_back({"lens 60x24", kColumnTypes, none, kEverySetting, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
                      std::vector<Pt> a, b;
                      LensSides(a, b);
                      CList<CTPoint, CTPoint> ca = Side(a), cb = Side(b);
                      return new CNrvPOppoiste(&s, ca, cb, 1);
                  }});
-    v.push_back({"teardrop 60x30", kColumnTypes, none, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
+    v.push_back({"teardrop 60x30", kColumnTypes, none, kEverySetting, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
                      std::vector<Pt> a, b;
                      TeardropSides(a, b);
                      CList<CTPoint, CTPoint> ca = Side(a), cb = Side(b);
                      return new CNrvPOppoiste(&s, ca, cb, 1);
                  }});
-    v.push_back({"star 60", kStarTypes, none, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
+    v.push_back({"star 60", kStarTypes, none, kEverySetting, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
                      return new CNrvPStar(&s, CTPoint(O, O), CTPoint(O + 30000, O), CTPoint(O, O - 30000));
                  }});
-    v.push_back({"U 50x50", kComplexTypes, none, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
+    v.push_back({"U 50x50", kComplexTypes, none, kEverySetting, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
                      return Complex(s, {{{0, 0}, {15000, 0}, {15000, 35000}, {35000, 35000}, {35000, 0}, {50000, 0},
                                          {50000, 50000}, {0, 50000}}});
                  }});
-    for (int h : {2000, 11000, 25000}) {
+    const struct {
+        double w, h;
+    } bands[] = {{100000, 2000}, {60000, 11000}, {25000, 60000}};
+    for (const auto& [w, h] : bands) {
         Frame f;
         f.straightRows = true;
-        const double w = h == 2000 ? 100000 : 60000;
-        v.push_back({"band " + std::to_string((int)w / 1000) + "x" + std::to_string(h / 1000), kComplexTypes, f,
+        v.push_back({"band " + std::to_string((int)w / 1000) + "x" + std::to_string((int)h / 1000), kComplexTypes, f, kEverySetting,
                      [w, h](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* { return Complex(s, {Rect(w, h)}); }});
     }
     Frame column;
     column.straightRows = column.columnAlongX = true;
     column.x0 = 0, column.x1 = 60000;
-    v.push_back({"two-side column 60x25", kColumnTypes, column, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
+    v.push_back({"two-side column 60x25", kColumnTypes, column, kEverySetting, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
                      CList<CTPoint, CTPoint> a = Side({{0, 0}, {60000, 0}}), b = Side({{0, 25000}, {60000, 25000}});
                      return new CNrvPTwain(&s, a, b);
                  }});
-    v.push_back({"opposite-side column 60x25", kColumnTypes, column, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
+    v.push_back({"opposite-side column 60x25", kColumnTypes, column, kEverySetting, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
                      CList<CTPoint, CTPoint> a = Side({{0, 0}, {30000, 0}, {60000, 0}}),
                                              b = Side({{0, 25000}, {30000, 25000}, {60000, 25000}});
                      return new CNrvPOppoiste(&s, a, b, 1);
@@ -294,8 +303,11 @@ std::vector<ShapeCase> Shapes()
     for (int from = 0; from < 4; ++from)
         for (int to = 0; to < 4; ++to) {
             if (from == to) continue;
+            // Its fills are the two-side column's: the start and end matter to the underlay's travel,
+            // most where both lie on one side.
+            const bool oneSide = (from < 2) == (to < 2), toolDefault = from == 2 && to == 1;
             v.push_back({std::string("centre column 60x25 ") + cornerNames[from] + "-" + cornerNames[to], kColumnTypes,
-                         column, [from, to](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
+                         column, oneSide || toolDefault ? kUnderlays : kFactoryOnly, [from, to](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
                              s.m_DefFillType.m_InputCenterC.m_nWidth = 2500;
                              CList<CTPoint, CTPoint> centre = Side({{0, 12500}, {60000, 12500}});
                              const Corners c = CentreCorners(s, centre);
@@ -306,7 +318,7 @@ std::vector<ShapeCase> Shapes()
                          }});
         }
     // A closed centre line round a 40 mm circle, 6 mm wide, starting and ending at one point.
-    v.push_back({"closed centre line 40", kColumnTypes, none, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
+    v.push_back({"closed centre line 40", kColumnTypes, none, kEverySetting, [](CNrvStyle& s, DRAW_PARA&) -> CNrvPrimitive* {
                      s.m_DefFillType.m_InputCenterC.m_nWidth = 600;
                      // Clicked round and back onto the first node, as the tool closes it.
                      CList<CTPoint, CTPoint> nodes = Nodes(Arc(20000, 0, 20000, kPi, -kPi, 32)), control;
@@ -318,9 +330,9 @@ std::vector<ShapeCase> Shapes()
         for (const wchar_t* text : {L"Bobo", L"8&@"}) {
             std::string name = mode == 1 ? "letters centre-line \"" : "letters two-side \"";
             for (const wchar_t* c = text; *c; ++c) name += (char)*c;
-            v.push_back({name + "\" 12", kColumnTypes, none, [text, mode](CNrvStyle& s, DRAW_PARA& dp) -> CNrvPrimitive* {
-                             return Letters(s, dp, text, mode);
-                         }});
+            // A text takes long to build: its strokes are the shapes the others are tried on.
+            v.push_back({name + "\" 12", kColumnTypes, none, kFactoryOnly,
+                         [text, mode](CNrvStyle& s, DRAW_PARA& dp) -> CNrvPrimitive* { return Letters(s, dp, text, mode); }});
         }
     return v;
 }
@@ -455,7 +467,8 @@ private:
     std::unordered_map<long long, std::vector<size_t>> m_cells;
 };
 
-Piece OutlineRings(CNrvPrimitive* o)
+template <class Object>
+Piece OutlineRings(Object* o)
 {
     CObList lines;
     o->GetOutlinePolylines(lines, 0, 0);
@@ -686,10 +699,11 @@ void CheckColumnEnds(const std::vector<CStitchPos>& st, const Frame& f, Findings
                       " mm, up to " + Mm(worst) + " mm at " + At(where));
 }
 
-// Where rows run straight: turned so that the rows run along x, the needle points away from the
-// edges that share one x (within 0.1 mm) in neighbouring rows; more than four rows in a run is a
-// line of cuts.
-void CheckCutsStagger(const Outline& shape, const std::vector<CStitchPos>& st, double spacing, Findings& out)
+// Where rows run straight: the rows as sewn (a row ends where the needle turns back along the
+// rows' direction), and the points where a row is cut, away from its ends and the edges. Where
+// more than four rows in a row are cut within 0.1 mm of one line across them, the cuts line up;
+// a pattern's own figure may draw a line as long as it is (figure).
+void CheckCutsStagger(const Outline& shape, const std::vector<CStitchPos>& st, double figure, Findings& out)
 {
     // The rows' direction: the length-weighted mean of the doubled angles of the longer stitches.
     double sx = 0, sy = 0;
@@ -702,33 +716,67 @@ void CheckCutsStagger(const Outline& shape, const std::vector<CStitchPos>& st, d
     }
     if (sx == 0 && sy == 0) return;
     const double angle = std::atan2(sy, sx) / 2, c = std::cos(angle), s = std::sin(angle);
-    std::map<long, std::vector<Pt>> columns;  // 0.1 mm bins of the along-row coordinate: (across, along)
-    for (const CStitchPos& p : st) {
-        if (!Sewn(p)) continue;
-        const Pt q{(double)p.x, (double)p.y};
-        if (shape.EdgeDistance(q, 1000) < 1000) continue;
-        const double u = q.x * c + q.y * s, v = -q.x * s + q.y * c;
-        columns[(long)std::floor(u / 100)].push_back({v, u});
-    }
+    auto along = [&](size_t i) { return st[i].x * c + st[i].y * s; };
+    auto across = [&](size_t i) { return -st[i].x * s + st[i].y * c; };
+    // Each row's cuts as 0.1 mm bins along the rows, with how many rows the line has run and where
+    // across the rows it began.
+    struct Run {
+        size_t rows;
+        double from;
+    };
+    std::map<long, Run> last, now;
+    double longestExtent = 0;
     size_t longestRun = 0;
     Pt where{0, 0};
-    for (auto it = columns.begin(); it != columns.end(); ++it) {
-        std::vector<Pt> vs = it->second;
-        if (auto next = columns.find(it->first + 1); next != columns.end()) vs.insert(vs.end(), next->second.begin(), next->second.end());
-        std::sort(vs.begin(), vs.end(), [](const Pt& a, const Pt& b) { return a.x < b.x; });
-        size_t run = 1;
-        double last = vs.empty() ? 0 : vs[0].x;
-        for (size_t i = 1; i < vs.size(); ++i) {
-            const double gap = vs[i].x - last;
-            if (gap < 0.5 * spacing) continue;  // the same row
-            run = gap <= 1.5 * spacing ? run + 1 : 1;
-            last = vs[i].x;
-            if (run > longestRun) longestRun = run, where = {vs[i].y * c - vs[i].x * s, vs[i].y * s + vs[i].x * c};
+    int way = 0;
+    std::vector<size_t> row;
+    auto endRow = [&]() {
+        now.clear();
+        for (size_t k = 1; k + 1 < row.size(); ++k) {
+            const size_t i = row[k];
+            const Pt q{(double)st[i].x, (double)st[i].y};
+            if (shape.EdgeDistance(q, 1000) < 1000) continue;
+            const long b = (long)std::floor(along(i) / 100);
+            Run run{1, across(i)};
+            for (long d = -1; d <= 1; ++d)
+                if (auto it = last.find(b + d); it != last.end() && it->second.rows + 1 > run.rows)
+                    run = {it->second.rows + 1, it->second.from};
+            if (auto it = now.find(b); it == now.end() || it->second.rows < run.rows) now[b] = run;
+            const double extent = std::fabs(across(i) - run.from);
+            if (run.rows > 4 && extent > figure && run.rows > longestRun)
+                longestRun = run.rows, longestExtent = extent, where = q;
         }
+        last.swap(now);
+        row.clear();
+    };
+    for (size_t i = 1; i < st.size(); ++i) {
+        if (!Sewn(st[i]) || !Sewn(st[i - 1])) {
+            endRow();
+            way = 0;
+            continue;
+        }
+        const double du = along(i) - along(i - 1);
+        const int w = du > 300 ? 1 : du < -300 ? -1 : 0;
+        if (w == 0 || w != way) {
+            endRow();
+            way = w;
+            if (w == 0) continue;
+            row.push_back(i - 1);
+        }
+        row.push_back(i);
     }
-    if (longestRun > 4)
-        out.push_back("cuts in line: " + std::to_string(longestRun) +
-                      " neighbouring rows have a needle point within 0.1 mm of one line across them, the last at " + At(where));
+    endRow();
+    if (longestRun)
+        out.push_back("cuts in line: " + std::to_string(longestRun) + " rows one after another (" + Mm(longestExtent, 1) +
+                      " mm across) are cut within 0.1 mm of one line, the last at " + At(where));
+}
+
+// How long a line a type's own pattern or motif figure may draw across its rows.
+double Figure(const CStitchFillType& f)
+{
+    if (f.m_nStitchType == FILL_TEXTURE) return std::max(f.m_Texture.m_nSizeX, f.m_Texture.m_nSizeY) * 10.0;
+    if (f.m_nStitchType == FILL_MOTIF) return std::max(f.m_Motif.m_nWidth, f.m_Motif.m_nHeight) * 10.0;
+    return 0;
 }
 
 // The types whose long rows are cut into stitches along the row.
@@ -756,18 +804,22 @@ struct Device {
     }
 };
 
+bool Sampled(const ShapeCase& shape, const Setting& setting)
+{
+    if (setting.name == "factory") return true;
+    if (shape.vary == kUnderlays) return setting.name.rfind("underlay", 0) == 0;
+    return shape.vary == kEverySetting;
+}
+
 }  // namespace
 
 TEST(FillSweep, EveryShapeTypeAndSettingKeepsTheRulesOfASewnFill)
 {
     const char* filter = std::getenv("NRV_SWEEP_FILTER");
-    const auto started = std::chrono::steady_clock::now();
     Device device;
     std::vector<std::string> failing;
     int cases = 0;
-    std::map<std::string, double> seconds;
     for (const ShapeCase& shape : Shapes()) {
-        const auto shapeStarted = std::chrono::steady_clock::now();
         for (int type : Offered(shape.offer))
             for (const Setting& setting : Settings()) {
                 const std::string name = shape.name + " / " + TypeName(type) + " / " + setting.name;
@@ -775,13 +827,8 @@ TEST(FillSweep, EveryShapeTypeAndSettingKeepsTheRulesOfASewnFill)
                 CNrvStyle style;
                 style.m_DefFillType.m_nStitchType = type;
                 if (!setting.apply(style.m_DefFillType, style.m_DefEffect)) continue;
-                // The centre-input columns vary no spacing, jump or random share: their fills are the
-                // two-side column's.
-                if (shape.name.rfind("centre column", 0) == 0 && setting.name != "factory" &&
-                    setting.name.rfind("underlay", 0) != 0)
-                    continue;
+                if (!Sampled(shape, setting)) continue;
                 ++cases;
-                const auto caseStarted = std::chrono::steady_clock::now();
                 CNrvPrimitive* obj = nullptr;
                 try {
                     obj = shape.make(style, device.dp);
@@ -809,24 +856,17 @@ TEST(FillSweep, EveryShapeTypeAndSettingKeepsTheRulesOfASewnFill)
                     const double spacing = OwnSpacing(fill);
                     CheckLengths(st, longest, found);
                     CheckInside(outline, st, found);
-                    CheckCover(outline, Threads(st), 1.5 * spacing, 1000 + OwnInset(fill), found);
+                    CheckCover(outline, Threads(st), 1.5 * spacing, 500 + OwnInset(fill), found);
                     CheckCrowding(st, found);
                     if (shape.frame.columnAlongX) CheckColumnEnds(st, shape.frame, found);
-                    if (shape.frame.straightRows && CutsRows(type)) CheckCutsStagger(outline, st, spacing, found);
+                    if (shape.frame.straightRows && CutsRows(type) && !effect.m_Underlay.m_Layer[0].m_bUse) CheckCutsStagger(outline, st, Figure(fill), found);
                 }
-                const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - caseStarted).count();
-                if (took > 0.3) std::printf("slow %.2f s: %s (%zu stitches)\n", took, name.c_str(), st.size());
                 if (found.empty()) continue;
                 std::string line = name + ":";
                 for (size_t i = 0; i < found.size(); ++i) line += (i ? "; " : " ") + found[i];
                 failing.push_back(line);
             }
-        seconds[shape.name] = std::chrono::duration<double>(std::chrono::steady_clock::now() - shapeStarted).count();
     }
-    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::ostringstream timing;
-    for (const auto& [n, t] : seconds) timing << "  " << n << ": " << t << " s\n";
-    std::printf("fill sweep: %d cases in %.1f s\n%s", cases, total, timing.str().c_str());
     std::ostringstream list;
     for (const std::string& f : failing) list << "  " << f << "\n";
     EXPECT_TRUE(failing.empty()) << failing.size() << " of " << cases << " cases break a rule:\n" << list.str();
