@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "afxmsgbox.h"
+#include "app/machine_file_bytes.h"
 #include "app/nrvembdoc.h"
 #include "globals/resources.h"
 #include "globals/settings.h"
@@ -15,6 +16,7 @@
 #include "formats/machine_stitches.h"
 #include "formats/pes_pec.h"
 #include "formats/pmf_motif.h"
+#include "formats/sequin_signals.h"
 #include "formats/tajima_header.h"
 #include "formats/preview/design_head.h"
 #include "model/nrvstyle.h"
@@ -38,14 +40,18 @@ typedef int (*TajimaReader)(const BYTE* data, size_t size, CStitchPosList& out);
 typedef bool (*TajimaCheck)(const BYTE* data, size_t size);
 
 // A damaged file (no header labels, cut before its end record) is refused, not half read.
+bool AddTajimaBytes(CNrvStyle* style, const std::vector<BYTE>& bytes, TajimaReader read, TajimaCheck whole)
+{
+    CStitchPosList stitches;
+    if (!whole(bytes.data(), bytes.size()) || !read(bytes.data(), bytes.size(), stitches)) return false;
+    AddToModel(style, stitches, 0);
+    return true;
+}
+
 int ImportTajima(CNrvStyle* style, const CString& path, TajimaReader read, TajimaCheck whole)
 {
     std::vector<BYTE> bytes;
-    CStitchPosList stitches;
-    if (!g_ReadMachineFile(path, bytes) || !whole(bytes.data(), bytes.size()) ||
-        !read(bytes.data(), bytes.size(), stitches))
-        return Refuse();
-    AddToModel(style, stitches, 0);
+    if (!g_ReadMachineFile(path, bytes) || !AddTajimaBytes(style, bytes, read, whole)) return Refuse();
     return 1;
 }
 
@@ -98,29 +104,17 @@ int ImportPesBlocks(CNrvStyle* style, const CString& path)
     return 1;
 }
 
-typedef void (*TajimaWriter)(CStitchPosList& stitches, const TAJIMA_HEADER& header, const int sequinReplace[11],
-                             const int beadReplace[11], std::vector<BYTE>& out);
-
 // The whole file is made in memory and written once; a failed write leaves any old file as it was.
 // A design without stitches (vector shapes only) writes nothing: its file would be one the
 // readers refuse.
-int ExportTajima(CNrvStyle* style, const CString& path, TajimaWriter write)
+int ExportTajima(CNrvStyle* style, const CString& path, TajimaFormat format)
 {
     std::vector<BYTE> bytes;
     try {
-        CStitchPosList stitches;
-        style->GetAllStitches(stitches);
-        if (stitches.IsEmpty()) {
+        if (!g_MakeTajimaFile(style, format, path, bytes)) {
             AfxMessageBox(g_LoadResString(52030), MB_ICONEXCLAMATION);
             return 0;
         }
-        // Trims inserted between stitches carry no jumps of their own.
-        if (style->m_bMachOutputTrim) g_AddTrimJumps(stitches, style->m_nMachJumpTrim);
-        style->SplitLongStitchesForExport(stitches);
-        CDesignInfo info;
-        CList<int, int> threads;
-        style->GetDesignStatistics(info, threads);
-        write(stitches, g_MakeTajimaHeader(info, path), g_nSequinReplaceCode, g_nBeadReplaceCode, bytes);
     } catch (const std::bad_alloc&) {
         return 0;
     }
@@ -139,6 +133,40 @@ int ExportTajima(CNrvStyle* style, const CString& path, TajimaWriter write)
 
 }  // namespace
 
+bool g_MakeTajimaFile(CNrvStyle* style, TajimaFormat format, const CString& path, std::vector<BYTE>& bytes)
+{
+    bytes.clear();
+    CStitchPosList stitches;
+    style->GetAllStitches(stitches);
+    if (stitches.IsEmpty()) return false;
+    // Trims inserted between stitches carry no jumps of their own.
+    if (style->m_bMachOutputTrim) g_AddTrimJumps(stitches, style->m_nMachJumpTrim);
+    // The sequin feeds become their runs of drops first: the split counts every record written.
+    g_PrepareSequinSignals(stitches, g_nSequinReplaceCode, g_nBeadReplaceCode);
+    style->SplitLongStitchesForExport(stitches, format == TajimaFormat::Dst ? DST_MAX_MOVE_NO81 : 0);
+    CDesignInfo info;
+    CList<int, int> threads;
+    style->GetDesignStatistics(info, threads);
+    const TAJIMA_HEADER header = g_MakeTajimaHeader(info, path);
+    switch (format) {
+    case TajimaFormat::Dst: g_WriteDstData(stitches, header, g_nSequinReplaceCode, g_nBeadReplaceCode, bytes); break;
+    case TajimaFormat::Dsb: g_WriteDsbData(stitches, header, g_nSequinReplaceCode, g_nBeadReplaceCode, bytes); break;
+    case TajimaFormat::Dsz: g_WriteDszData(stitches, header, g_nSequinReplaceCode, g_nBeadReplaceCode, bytes); break;
+    }
+    return true;
+}
+
+bool g_AddTajimaFile(CNrvStyle* style, TajimaFormat format, const std::vector<BYTE>& bytes)
+{
+    const TajimaCheck whole = format == TajimaFormat::Dst   ? g_IsWholeDstFile
+                              : format == TajimaFormat::Dsb ? g_IsWholeDsbFile
+                                                            : g_IsWholeDszFile;
+    const TajimaReader read = format == TajimaFormat::Dst   ? g_ReadDstData
+                              : format == TajimaFormat::Dsb ? g_ReadDsbData
+                                                            : g_ReadDszData;
+    return AddTajimaBytes(style, bytes, read, whole);
+}
+
 int CNrvEmbDoc::ImportDst(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadDstData, g_IsWholeDstFile); }
 int CNrvEmbDoc::ImportTbf(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadTbfData, g_IsWholeTbfFile); }
 int CNrvEmbDoc::ImportDsb(const CString& path) { return ImportTajima(m_pStyle, path, g_ReadDsbData, g_IsWholeDsbFile); }
@@ -155,6 +183,6 @@ int CNrvEmbDoc::ImportPec(const CString& path) { return ImportForeignColours(m_p
 int CNrvEmbDoc::ImportHus(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadHusFile); }
 int CNrvEmbDoc::ImportVip(const CString& path) { return ImportForeignColours(m_pStyle, path, g_ReadVipFile); }
 int CNrvEmbDoc::ConvertPmfToMotif(const CString& path) { return g_ConvertPmfToMotif(path); }
-int CNrvEmbDoc::ExportDst(const CString& path) { return ExportTajima(m_pStyle, path, g_WriteDstData); }
-int CNrvEmbDoc::ExportDsb(const CString& path) { return ExportTajima(m_pStyle, path, g_WriteDsbData); }
-int CNrvEmbDoc::ExportDsz(const CString& path) { return ExportTajima(m_pStyle, path, g_WriteDszData); }
+int CNrvEmbDoc::ExportDst(const CString& path) { return ExportTajima(m_pStyle, path, TajimaFormat::Dst); }
+int CNrvEmbDoc::ExportDsb(const CString& path) { return ExportTajima(m_pStyle, path, TajimaFormat::Dsb); }
+int CNrvEmbDoc::ExportDsz(const CString& path) { return ExportTajima(m_pStyle, path, TajimaFormat::Dsz); }

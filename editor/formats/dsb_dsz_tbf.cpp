@@ -7,7 +7,7 @@ int g_ReadDsbData(const BYTE* data, size_t size, CStitchPosList& out)
 {
     CDsbRecordDecoder decoder;
     return g_ReadTajimaRecords(data, size, TAJIMA_MIN_FILE, TAJIMA_HEADER_SIZE, out,
-                               [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
+                               [&](const BYTE* rec, int& dx, int& dy, CStitchPos& s) {
                                    return decoder.Next(rec, dx, dy, s);
                                });
 }
@@ -16,8 +16,8 @@ int g_ReadDszData(const BYTE* data, size_t size, CStitchPosList& out)
 {
     CDszRecordDecoder decoder;
     return g_ReadTajimaRecords(data, size, TAJIMA_MIN_FILE, TAJIMA_HEADER_SIZE, out,
-                               [&](const BYTE* rec, bool final, int& dx, int& dy, CStitchPos& s) {
-                                   return decoder.Next(rec, final, dx, dy, s);
+                               [&](const BYTE* rec, int& dx, int& dy, CStitchPos& s) {
+                                   return decoder.Next(rec, dx, dy, s);
                                });
 }
 
@@ -25,7 +25,7 @@ int g_ReadTbfData(const BYTE* data, size_t size, CStitchPosList& out)
 {
     CTbfRecordDecoder decoder;
     return g_ReadTajimaRecords(data, size, TBF_MIN_FILE, TBF_HEADER_SIZE, out,
-                               [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
+                               [&](const BYTE* rec, int& dx, int& dy, CStitchPos& s) {
                                    return decoder.Next(rec, dx, dy, s);
                                });
 }
@@ -36,7 +36,7 @@ bool g_IsWholeDsbFile(const BYTE* data, size_t size)
     return g_HasTajimaLabel(data, size) &&
            g_EndsTajimaFile(data, size,
                             g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE,
-                                            [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
+                                            [&](const BYTE* rec, int& dx, int& dy, CStitchPos& s) {
                                                 return decoder.Next(rec, dx, dy, s);
                                             }),
                             CDsbRecordDecoder::IsEndMark);
@@ -48,8 +48,8 @@ bool g_IsWholeDszFile(const BYTE* data, size_t size)
     return g_HasTajimaLabel(data, size) &&
            g_EndsTajimaFile(data, size,
                             g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE,
-                                            [&](const BYTE* rec, bool final, int& dx, int& dy, CStitchPos& s) {
-                                                return decoder.Next(rec, final, dx, dy, s);
+                                            [&](const BYTE* rec, int& dx, int& dy, CStitchPos& s) {
+                                                return decoder.Next(rec, dx, dy, s);
                                             }),
                             CDszRecordDecoder::IsEndMark);
 }
@@ -59,7 +59,7 @@ bool g_IsWholeTbfFile(const BYTE* data, size_t size)
     CTbfRecordDecoder decoder;
     return g_EndsTajimaFile(data, size,
                             g_FindTajimaEnd(data, size, TBF_HEADER_SIZE,
-                                            [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
+                                            [&](const BYTE* rec, int& dx, int& dy, CStitchPos& s) {
                                                 return decoder.Next(rec, dx, dy, s);
                                             }),
                             CTbfRecordDecoder::IsEndMark);

@@ -8,7 +8,7 @@ int g_ReadDstData(const BYTE* data, size_t size, CStitchPosList& out)
 {
     CDstRecordDecoder decoder;
     return g_ReadTajimaRecords(data, size, TAJIMA_MIN_FILE, TAJIMA_HEADER_SIZE, out,
-                               [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
+                               [&](const BYTE* rec, int& dx, int& dy, CStitchPos& s) {
                                    return decoder.Next(rec, dx, dy, s);
                                });
 }
@@ -19,7 +19,7 @@ bool g_IsWholeDstFile(const BYTE* data, size_t size)
     return g_HasTajimaLabel(data, size) &&
            g_EndsTajimaFile(data, size,
                             g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE,
-                                            [&](const BYTE* rec, bool, int& dx, int& dy, CStitchPos& s) {
+                                            [&](const BYTE* rec, int& dx, int& dy, CStitchPos& s) {
                                                 return decoder.Next(rec, dx, dy, s);
                                             }),
                             CDstRecordDecoder::IsEndMark);

@@ -10,18 +10,9 @@
 #include "formats/machine_stitches.h"
 #include "formats/sequin_signals.h"
 
-// Where the padding at the file's end begins (size when there is none): a copy through an old
-// transfer program pads a file to whole blocks with 0x1A or 0x00, and the whole-file check takes
-// both alike.
-inline size_t g_TajimaPaddingStart(const BYTE* data, size_t size)
-{
-    while (size > 0 && (data[size - 1] == 0x1A || data[size - 1] == 0x00)) --size;
-    return size;
-}
-
-// Reads whole 3-byte records from start. decode(rec, final, dx, dy, stitch) classifies one record;
-// final is set on the record that nothing but padding follows, however much. 1 with the
-// stitches appended to out, 0 when the file is refused (out untouched).
+// Reads whole 3-byte records from start. decode(rec, dx, dy, stitch) classifies one record; the
+// end record ends the design, whatever follows it. 1 with the stitches appended to out, 0 when
+// the file is refused (out untouched).
 template <class Decode>
 int g_ReadTajimaRecords(const BYTE* data, size_t size, size_t minSize, size_t start, CStitchPosList& out,
                         Decode decode)
@@ -30,13 +21,11 @@ int g_ReadTajimaRecords(const BYTE* data, size_t size, size_t minSize, size_t st
     CMachineStitchCollector collector;
     collector.Reserve(size > start ? (size - start) / TAJIMA_RECORD_SIZE : 0);
     long long x = 0, y = 0;
-    const size_t padding = g_TajimaPaddingStart(data, size);
     for (size_t off = start; off + TAJIMA_RECORD_SIZE <= size; off += TAJIMA_RECORD_SIZE) {
         const BYTE* rec = data + off;
-        const bool final = off + TAJIMA_RECORD_SIZE >= padding;
         CStitchPos s;
         int dx = 0, dy = 0;
-        const TajimaStep step = decode(rec, final, dx, dy, s);
+        const TajimaStep step = decode(rec, dx, dy, s);
         if (step == TAJIMA_INVALID) return 0;
         if (step == TAJIMA_END) break;
         x += (long long)dx * MACHINE_UNITS_PER_STEP;
@@ -61,12 +50,10 @@ inline bool g_HasTajimaLabel(const BYTE* data, size_t size)
 template <class Decode>
 size_t g_FindTajimaEnd(const BYTE* data, size_t size, size_t start, Decode decode)
 {
-    const size_t padding = g_TajimaPaddingStart(data, size);
     for (size_t off = start; off + TAJIMA_RECORD_SIZE <= size; off += TAJIMA_RECORD_SIZE) {
-        const bool final = off + TAJIMA_RECORD_SIZE >= padding;
         CStitchPos s;
         int dx = 0, dy = 0;
-        const TajimaStep step = decode(data + off, final, dx, dy, s);
+        const TajimaStep step = decode(data + off, dx, dy, s);
         if (step == TAJIMA_INVALID) return 0;
         if (step == TAJIMA_END) return off + TAJIMA_RECORD_SIZE;
     }

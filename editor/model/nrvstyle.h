@@ -300,8 +300,10 @@ public:
     RECT ApplyMachineTrimSettings();
     // Drops the stitches shorter than length (design units); no step when nothing went.
     void RemoveShortStitches(int length);
-    // Splits stitches too long for the machine into jumps; touches only the list given.
-    void SplitLongStitchesForExport(CList<CStitchPos, CStitchPos>& stitches);
+    // Splits stitches and moves too long for the machine's records; touches only the list given.
+    // controlReach: the move, in 0.1 mm steps per axis, that the format's colour change and sequin
+    // signal records carry (DST 40, DSB and DSZ none).
+    void SplitLongStitchesForExport(CList<CStitchPos, CStitchPos>& stitches, int controlReach = 0);
 
     // The stitch tool. The pick distance is the capture sensitivity in pixels at the context's zoom.
     int HitTestStitchAtPoint(DRAW_PARA& dp, RECT& repaint);

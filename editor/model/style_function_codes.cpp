@@ -6,6 +6,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "formats/machine_stitches.h"
 #include "formats/sequin_signals.h"
@@ -400,9 +401,9 @@ bool SewnRecord(const CStitchPos& s)
     return s.nStitchKind != 2 && s.nStitchKind != 3 && s.nStitchKind != 5 && s.nAttrCode != 30 && s.nFuncCode == 0;
 }
 
-// The longest needle record a machine takes, in 0.1 mm steps (12.1 mm); a DST record reaches it
-// on either axis.
-constexpr long long LONGEST_SEWN_STEPS = 121;
+// The longest record a machine takes, in 0.1 mm steps (12.1 mm, as a DST record reaches on either
+// axis): no needle record longer, no jump record further on either axis.
+constexpr long long LONGEST_RECORD_STEPS = 121;
 
 // The share k of n of the move d on the 0.1 mm grid, halves up.
 long long ShareOf(long long d, long long k, long long n)
@@ -411,13 +412,13 @@ long long ShareOf(long long d, long long k, long long n)
     return num >= 0 ? num / den : -((num * -1 + den - 1) / den);
 }
 
-// The fewest equal pieces on the 0.1 mm grid, none longer than LONGEST_SEWN_STEPS, of the move
+// The fewest equal pieces on the 0.1 mm grid, none longer than LONGEST_RECORD_STEPS, of the move
 // (dx, dy) in steps. A move whose x and y each fit one record stays whole.
 long long SewnPieces(long long dx, long long dy)
 {
-    if (std::llabs(dx) <= LONGEST_SEWN_STEPS && std::llabs(dy) <= LONGEST_SEWN_STEPS) return 1;
-    const long long most = LONGEST_SEWN_STEPS * LONGEST_SEWN_STEPS;
-    long long n = (long long)std::ceil(std::sqrt((double)(dx * dx + dy * dy)) / (double)LONGEST_SEWN_STEPS);
+    if (std::llabs(dx) <= LONGEST_RECORD_STEPS && std::llabs(dy) <= LONGEST_RECORD_STEPS) return 1;
+    const long long most = LONGEST_RECORD_STEPS * LONGEST_RECORD_STEPS;
+    long long n = (long long)std::ceil(std::sqrt((double)(dx * dx + dy * dy)) / (double)LONGEST_RECORD_STEPS);
     for (n = std::max<long long>(n, 2);; ++n) {
         bool fits = true;
         for (long long k = 1; k <= n && fits; ++k) {
@@ -427,6 +428,14 @@ long long SewnPieces(long long dx, long long dy)
         }
         if (fits) return n;
     }
+}
+
+// The fewest jump records that carry the move (dx, dy), each within LONGEST_RECORD_STEPS on
+// either axis, as the files of other writers hold long moves.
+long long JumpPieces(long long dx, long long dy)
+{
+    const long long m = std::max(std::llabs(dx), std::llabs(dy));
+    return std::max<long long>(1, (m + LONGEST_RECORD_STEPS - 1) / LONGEST_RECORD_STEPS);
 }
 
 // Whether the writers put s out as a jump record: a run of them before a needle record is what
@@ -444,100 +453,193 @@ bool PlainMove(const CStitchPos& s)
     return (s.nStitchKind == 2 || s.nStitchKind == 3) && s.nFuncCode == 0 && s.nAttrCode == 0;
 }
 
-// Puts the n - 1 points that cut the way from `from` to `to` into n equal pieces on the grid
-// after at, each of the given kind.
-void PutPieces(CList<CStitchPos, CStitchPos>& stitches, POSITION at, const CStitchPos& from,
-                   const CStitchPos& to, long long n, BYTE kind)
+struct Move {
+    long long dx, dy;
+};
+
+// The move from a to b on the files' 0.1 mm grid.
+Move MoveOf(const CStitchPos& a, const CStitchPos& b)
 {
-    const long long ax = g_DesignToStep(from.x), ay = g_DesignToStep(from.y);
-    const long long dx = g_DesignToStep(to.x) - ax, dy = g_DesignToStep(to.y) - ay;
-    for (long long k = 1; k < n; ++k) {
-        CStitchPos piece((int)((ax + ShareOf(dx, k, n)) * MACHINE_UNITS_PER_STEP),
-                         (int)((ay + ShareOf(dy, k, n)) * MACHINE_UNITS_PER_STEP));
-        piece.nStitchKind = kind;
-        if (kind == 1) piece.nNeedle = to.nNeedle;
-        at = stitches.InsertAfter(at, piece);
-    }
+    return {g_DesignToStep(b.x) - g_DesignToStep(a.x), g_DesignToStep(b.y) - g_DesignToStep(a.y)};
 }
 
 long long PiecesBetween(const CStitchPos& a, const CStitchPos& b)
 {
-    return SewnPieces(g_DesignToStep(b.x) - g_DesignToStep(a.x), g_DesignToStep(b.y) - g_DesignToStep(a.y));
+    const Move m = MoveOf(a, b);
+    return SewnPieces(m.dx, m.dy);
 }
 
-// The sewn stitch at b, from the record at `at`, goes out in records that each hold their move.
-// Its pieces are jumps, then the stitch, but never so many jumps in a row before it that the
-// machine cuts the thread (cut of them), unless a trim is there already: then the moves just
-// before it are laid anew so that they take the stitch's jumps in, or, where even that makes too
-// many, the stitch is sewn in pieces. The thread runs straight from the needle point before the
-// moves, so the pieces lie on that line and the moves go.
-void SplitSewnStitch(CList<CStitchPos, CStitchPos>& stitches, POSITION at, POSITION b, int cut)
+long long JumpsBetween(const CStitchPos& a, const CStitchPos& b)
 {
-    const CStitchPos to = stitches.GetAt(b);
-    const long long n = PiecesBetween(stitches.GetAt(at), to);
-    if (n == 1) return;
-    // The jump records right before the stitch, nearest first.
+    const Move m = MoveOf(a, b);
+    return JumpPieces(m.dx, m.dy);
+}
+
+// Puts the n - 1 points that cut the way from `from` to `to` into n equal pieces on the grid
+// after at, each of the given kind.
+void PutPieces(CList<CStitchPos, CStitchPos>& stitches, POSITION at, const CStitchPos& from,
+               const CStitchPos& to, long long n, BYTE kind)
+{
+    const long long ax = g_DesignToStep(from.x), ay = g_DesignToStep(from.y);
+    const Move d = MoveOf(from, to);
+    for (long long k = 1; k < n; ++k) {
+        CStitchPos piece((int)((ax + ShareOf(d.dx, k, n)) * MACHINE_UNITS_PER_STEP),
+                         (int)((ay + ShareOf(d.dy, k, n)) * MACHINE_UNITS_PER_STEP));
+        piece.nStitchKind = kind;
+        piece.nNeedle = to.nNeedle;
+        at = stitches.InsertAfter(at, piece);
+    }
+}
+
+// A colour change, sequin signal or empty jump whose record cannot carry its move (reach steps
+// on either axis; an empty jump none) gets the move from a jump of its own, as the writers would
+// put it, so that it counts in the run of jumps like any other. An off signal takes it behind: in
+// front, inside the sequin section, the jump would drop a sequin.
+void GiveControlMovesTheirJumps(CList<CStitchPos, CStitchPos>& stitches, int reach)
+{
+    POSITION prev = nullptr;
+    for (POSITION p = stitches.GetHeadPosition(); p;) {
+        const POSITION at = p;
+        CStitchPos& s = stitches.GetNext(p);
+        const bool off = g_IsSequinOffSignal(s.nFuncCode);
+        const bool empty = s.nStitchKind == 5 && s.nFuncCode == 0;
+        if (prev && (empty || off || s.nFuncCode == 8 || g_IsSequinOnSignal(s.nFuncCode))) {
+            const CStitchPos& a = stitches.GetAt(prev);
+            const Move m = MoveOf(a, s);
+            if (!g_FitsReach(m.dx, m.dy, empty ? 0 : reach)) {
+                CStitchPos jump(s.x, s.y);
+                jump.nStitchKind = 2;
+                jump.nNeedle = off ? s.nNeedle : a.nNeedle;
+                if (off) {
+                    s.x = a.x;
+                    s.y = a.y;
+                    prev = stitches.InsertAfter(at, jump);
+                    continue;
+                }
+                stitches.InsertBefore(at, jump);
+            }
+        }
+        prev = at;
+    }
+}
+
+// The run of jump records in front of the record at b (the list's end when b is null) goes out
+// in records that each hold their move: moves in the fewest jumps of at most 12.1 mm per axis, and
+// a sewn stitch at b that one record cannot hold in equal pieces, jumps before the stitch. Jumps in
+// a row are a thread cut at the trim setting (and at three to other machines and readers): unless
+// the design cuts there, or its moves need that many records by themselves (the format's own
+// limit), the plain moves right before the stitch are laid anew to take its jumps in, or else the
+// stitch is sewn in pieces: on the line from the needle point before short moves, which go, or
+// from where long ones land. Inside a sequin section every jump drops a sequin: a stitch there is
+// sewn in pieces.
+void SplitRun(CList<CStitchPos, CStitchPos>& stitches, POSITION b, int trimJumps, bool inSequins, bool sewnBefore)
+{
     std::vector<POSITION> run;
-    bool trim = false;
-    POSITION before = at;
-    while (before && JumpRecord(stitches.GetAt(before))) {
-        trim = trim || stitches.GetAt(before).nAttrCode == 25;
-        run.push_back(before);
-        stitches.GetPrev(before);
+    POSITION anchor = b;
+    if (anchor) stitches.GetPrev(anchor);
+    else anchor = stitches.GetTailPosition();
+    while (anchor && JumpRecord(stitches.GetAt(anchor))) {
+        run.push_back(anchor);
+        stitches.GetPrev(anchor);
     }
-    if (before && stitches.GetAt(before).nAttrCode == 25) trim = true;
-    if (trim || (long long)run.size() >= cut || (long long)run.size() + n - 1 < cut) {
-        PutPieces(stitches, at, stitches.GetAt(at), to, n, 2);
+    std::reverse(run.begin(), run.end());
+    const size_t r = run.size();
+    auto from = [&](size_t i) { return i > 0 ? run[i - 1] : anchor; };
+    // The records each move takes on its own.
+    std::vector<long long> pieces(r, 1);
+    long long written = 0;
+    bool trim = anchor && stitches.GetAt(anchor).nAttrCode == 25;
+    for (size_t i = 0; i < r; ++i) {
+        if (from(i)) pieces[i] = JumpsBetween(stitches.GetAt(from(i)), stitches.GetAt(run[i]));
+        written += pieces[i];
+        trim = trim || stitches.GetAt(run[i]).nAttrCode == 25;
+    }
+    // Before the first needle point there is no thread to cut: the needle is only brought there.
+    trim = trim || (long long)r >= trimJumps || !sewnBefore;
+    auto splitMoves = [&](size_t upto) {
+        for (size_t i = 0; i < upto; ++i)
+            if (pieces[i] > 1)
+                PutPieces(stitches, from(i), stitches.GetAt(from(i)), stitches.GetAt(run[i]), pieces[i], 2);
+    };
+    const bool plain = anchor && std::all_of(run.begin(), run.end(), [&](POSITION q) {
+                           return PlainMove(stitches.GetAt(q));
+                       });
+    // The fewest jump records that take the needle where the moves land.
+    const long long least = plain && r ? JumpsBetween(stitches.GetAt(anchor), stitches.GetAt(run.back())) : written;
+    // Moves laid in the fewest records, straight from the record before them.
+    auto keepMoves = [&] {
+        if (!plain || least >= written) {
+            splitMoves(r);
+            return;
+        }
+        for (size_t i = 0; i + 1 < r; ++i) stitches.RemoveAt(run[i]);
+        PutPieces(stitches, anchor, stitches.GetAt(anchor), stitches.GetAt(run.back()), least, 2);
+    };
+
+    const POSITION last = r ? run.back() : anchor;
+    if (!b || !last || !SewnRecord(stitches.GetAt(b))) {
+        splitMoves(r);
         return;
     }
+    const CStitchPos to = stitches.GetAt(b);
+    const long long n = PiecesBetween(stitches.GetAt(last), to);
+    if (inSequins) {
+        splitMoves(r);
+        PutPieces(stitches, last, stitches.GetAt(last), to, n, 1);
+        return;
+    }
+    const long long cut = (long long)r < 3 ? std::min(trimJumps, 3) : trimJumps;
+    if (trim || written + n - 1 < cut) {
+        splitMoves(r);
+        PutPieces(stitches, last, stitches.GetAt(last), to, n, 2);
+        return;
+    }
+    // Moves that make three jumps by themselves may go up to the setting.
+    const bool longMoves = least >= cut;
+    const long long bound = longMoves ? trimJumps : cut;
     // Lay the last f moves anew from the record before them, as few as reach the stitch.
-    for (size_t f = 1; f <= run.size() && PlainMove(stitches.GetAt(run[f - 1])); ++f) {
-        const POSITION anchor = f < run.size() ? run[f] : before;
-        if (!anchor) break;
-        const long long kept = (long long)(run.size() - f);
-        const long long pieces = PiecesBetween(stitches.GetAt(anchor), to);
-        if (kept + pieces - 1 >= cut) continue;
-        for (size_t k = 0; k < f; ++k) stitches.RemoveAt(run[k]);
-        PutPieces(stitches, anchor, stitches.GetAt(anchor), to, pieces, 2);
+    long long kept = written;
+    for (size_t f = 1; f <= r && PlainMove(stitches.GetAt(run[r - f])); ++f) {
+        kept -= pieces[r - f];
+        const POSITION start = from(r - f);
+        if (!start) break;
+        const long long m = PiecesBetween(stitches.GetAt(start), to);
+        if (kept + m - 1 >= bound) continue;
+        splitMoves(r - f);
+        for (size_t k = r - f; k < r; ++k) stitches.RemoveAt(run[k]);
+        PutPieces(stitches, start, stitches.GetAt(start), to, m, 2);
         return;
     }
-    if (before && SewnRecord(stitches.GetAt(before)) &&
-        std::all_of(run.begin(), run.end(), [&](POSITION q) { return PlainMove(stitches.GetAt(q)); })) {
-        for (POSITION q : run) stitches.RemoveAt(q);
-        at = before;
+    if (least >= trimJumps) {
+        keepMoves();
+        PutPieces(stitches, last, stitches.GetAt(last), to, n, 2);
+        return;
     }
-    PutPieces(stitches, at, stitches.GetAt(at), to, PiecesBetween(stitches.GetAt(at), to), 1);
+    if (plain && !longMoves && SewnRecord(stitches.GetAt(anchor))) {
+        for (POSITION q : run) stitches.RemoveAt(q);
+        PutPieces(stitches, anchor, stitches.GetAt(anchor), to, PiecesBetween(stitches.GetAt(anchor), to), 1);
+        return;
+    }
+    keepMoves();
+    PutPieces(stitches, last, stitches.GetAt(last), to, n, 1);
 }
 
 }  // namespace
 
-void CNrvStyle::SplitLongStitchesForExport(CList<CStitchPos, CStitchPos>& stitches)
+void CNrvStyle::SplitLongStitchesForExport(CList<CStitchPos, CStitchPos>& stitches, int controlReach)
 {
-    const int limit = g_FloatToInt(g_LengthToCoord(12.1));
-    const double step = g_LengthToCoord(5.0);
-    // This many jumps in a row are a thread cut to this program's reader, and three to machines
-    // and other readers.
-    const int cut = std::clamp(m_nMachJumpTrim, 1, 3);
+    // This many jumps in a row are a thread cut to this program's reader and the machine.
+    const int trimJumps = std::max(m_nMachJumpTrim, 1);
+    GiveControlMovesTheirJumps(stitches, controlReach);
+    bool inSequins = false, sewn = false;
     for (POSITION p = stitches.GetHeadPosition(); p;) {
-        POSITION at = p;
-        CStitchPos a = stitches.GetNext(p);
-        if (!p) break;
-        const CStitchPos& b = stitches.GetAt(p);
-        if (SewnRecord(b)) {
-            SplitSewnStitch(stitches, at, p, cut);
-            continue;
-        }
-        const double d = g_DistOfTwoPoint(a.x, a.y, b.x, b.y);
-        if (!(d >= limit)) continue;
-        const int n = (int)std::floor(d / step) + 1;
-        const double s = d / n;
-        CTPoint pa(a.x, a.y), pb(b.x, b.y);
-        for (int k = 1; k < n; ++k) {
-            CTPoint q = pa;
-            g_GetLineInnerPoint(pa, pb, q, k * s);
-            CStitchPos jump(q.x, q.y);
-            jump.nStitchKind = 2;
-            at = stitches.InsertAfter(at, jump);
-        }
+        const POSITION b = p;
+        const CStitchPos& s = stitches.GetNext(p);
+        if (JumpRecord(s)) continue;
+        SplitRun(stitches, b, trimJumps, inSequins, sewn);
+        sewn = sewn || SewnRecord(s);
+        if (g_IsSequinOnSignal(s.nFuncCode)) inSequins = true;
+        else if (g_IsSequinOffSignal(s.nFuncCode)) inSequins = false;
     }
+    SplitRun(stitches, nullptr, trimJumps, false, sewn);
 }

@@ -320,15 +320,9 @@ void CNrvStyle::MakeObjectFromStitchBlock(STITCH_BLOCK& block, int offset, int& 
         }
         v = std::max(v, s) + 1;
     }
-    if (e >= 0 && e < t) {
-        // P holds no jump: a move that lands on P[e]'s place (a part's first move) is not it.
-        for (int i = 0; i < remaining; ++i) {
-            if (!AnyJump(stitches[i]) && stitches[i].x == P[e].x && stitches[i].y == P[e].y) {
-                consumed = i + 1;
-                break;
-            }
-        }
-    }
+    // P[e]'s own stitch, not the first at its place: a block that passes one place twice (a long
+    // stitch sewn in pieces back over a run) is not cut where it first was.
+    if (e >= 0 && e < t) consumed = block.index[base + e] - offset + 1;
 
     CNrvPrimitive* made = nullptr;
     if (kind != MAKE_MANUAL) {

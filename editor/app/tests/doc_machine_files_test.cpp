@@ -636,7 +636,8 @@ std::vector<int> ObjectColours(CNrvStyle* s)
 }  // namespace
 
 // One design in each format of the family, written out by hand: twenty stitches of 1 mm to the
-// right, a colour change, twenty of 1 mm upwards, the format's end record. Behind the end record,
+// right, a colour change, twenty of 1 mm upwards, the format's end record (a DSZ's also as this
+// program writes it, 00 00 F3). Behind the end record,
 // as other writers leave it, three bytes A1 00 00 or 1A and a line of text: the file opens whole,
 // in the Open dialog's check as in the document, with the stitches and the colour change of the
 // file that ends there, and saves as the same DST. One control byte flipped before the end
@@ -651,6 +652,8 @@ TEST_F(MachineFiles, BytesBehindTheEndRecordAreNotRead)
         {"tail.dst", 512, {0x05, 0x00, 0x03}, {0xA0, 0x00, 0x03}, {0x00, 0x00, 0xC3}, {0x00, 0x00, 0xF3}, {0x05, 0x00, 0x00}},
         {"tail.dsb", 512, {0x80, 0x00, 0x0A}, {0x80, 0x0A, 0x00}, {0xE8, 0x00, 0x00}, {0xF8, 0x00, 0x00}, {0x00, 0x00, 0x0A}},
         {"tail.dsz", 512, {0x00, 0x0A, 0x80}, {0x0A, 0x00, 0x80}, {0x00, 0x00, 0x85}, {0x00, 0x00, 0x90}, {0x00, 0x0A, 0x91}},
+        // This program's DSZ ends as its DST does.
+        {"own.dsz", 512, {0x00, 0x0A, 0x80}, {0x0A, 0x00, 0x80}, {0x00, 0x00, 0x85}, {0x00, 0x00, 0xF3}, {0x00, 0x0A, 0x91}},
         {"tail.tbf", 1536, {0x0A, 0x00, 0x00}, {0x00, 0x0A, 0x00}, {0x00, 0x00, 0x81}, {0x00, 0x00, 0x8F}, {0x0A, 0x00, 0x8F}},
     };
     auto bytes = [](const std::vector<int>& v, int n = 1) {
@@ -1255,9 +1258,10 @@ TEST_F(MachineFiles, SatinOfStitchesLongerThanThreeRecordsOpensAgainWhole)
 }
 
 // A design saved here as DST, DSB and DSZ, then padded with 0x1A or 0x00 to whole blocks of 128 or
-// 512 bytes (or one block more), as a copy through an old transfer program leaves it: each file
-// opens, in the Open dialog's check as in the document, to the stitches of the file as it was
-// saved.
+// 512 bytes (or one block more), as a copy through an old transfer program leaves it, or with what
+// other writers leave behind the end record (A1 00 00, as the sample DST carries, or a line of
+// text): each file opens, in the Open dialog's check as in the document, to the stitches of the
+// file as it was saved, and its preview shows the records up to the end record.
 TEST_F(MachineFiles, SavedFilesPaddedToBlocksOpenAlike)
 {
     CNrvEmbDoc design;
@@ -1290,6 +1294,24 @@ TEST_F(MachineFiles, SavedFilesPaddedToBlocksOpenAlike)
                 EXPECT_EQ(doc.GetStyle()->m_nStitchTotal, plain.GetStyle()->m_nStitchTotal) << what;
             }
         }
+        CStitchPreview preview;
+        ASSERT_TRUE(preview.Load(C(Path(name.c_str())))) << ext;
+        const int records = preview.RecordCount();
+        for (const QByteArray& tail : {Bytes({0xA1, 0x00, 0x00}), QByteArray("\x1A" "Made by another program\r\n")}) {
+            const std::string what = std::string(ext) + " + " + std::to_string(tail.size()) + " bytes";
+            const std::string tailed = std::string("tailed.") + ext;
+            const CString path = Write(tailed.c_str(), saved + tail);
+            EXPECT_TRUE(g_IsWholeMachineFile(path)) << what;
+            CNrvEmbDoc doc;
+            ASSERT_TRUE(doc.OnOpenDocument(path)) << what;
+            EXPECT_EQ(Messages(), 0u) << what;
+            const Sewn got = SewnBy(doc.GetStyle());
+            EXPECT_EQ(got.points, want.points) << what;
+            EXPECT_EQ(got.colourChanges, want.colourChanges) << what;
+            EXPECT_EQ(doc.GetStyle()->m_nStitchTotal, plain.GetStyle()->m_nStitchTotal) << what;
+            ASSERT_TRUE(preview.Load(path)) << what;
+            EXPECT_EQ(preview.RecordCount(), records) << what;
+        }
     }
 }
 
@@ -1313,4 +1335,43 @@ TEST_F(MachineFiles, DszEndCodeWithItsSignBitsEndsTheFile)
         EXPECT_EQ(got.points, want.points) << code;
         EXPECT_EQ(got.colourChanges, 1) << code;
     }
+}
+
+// A DST that begins with empty jumps (00 00 83, which move nothing) before its first stitch: they
+// only bring the needle there. Opened in either import mode at trim settings 2 and 3, the design
+// begins at its first needle point, without a move or a trim, and saved as DST, DSB and DSZ it
+// begins with that needle point and opens again to the same stitches.
+TEST_F(MachineFiles, LeadingEmptyJumpsAreNoPartOfTheDesign)
+{
+    for (int empty : {1, 2, 3})
+        for (int trimJumps : {2, 3})
+            for (int recognise : {0, 1}) {
+                const std::string what = std::to_string(empty) + " empty jumps, setting " + std::to_string(trimJumps) +
+                                         (recognise ? ", recognised" : "");
+                const CString path = Write("lead.dst", Tajima(Times(empty, {0x00, 0x00, 0x83}) +
+                                                              Times(20, {0x05, 0x00, 0x03}) + Bytes({0, 0, 0xF3, 0x1A})));
+                CNrvEmbDoc doc;
+                doc.GetStyle()->m_bRecognizeObjects = recognise;
+                doc.GetStyle()->m_nMachJumpTrim = trimJumps;
+                ASSERT_TRUE(doc.OnOpenDocument(path)) << what;
+                const Sewn opened = SewnBy(doc.GetStyle());
+                EXPECT_EQ(opened.points.size(), 20u) << what;
+                EXPECT_EQ(opened.moves, 0) << what;
+                EXPECT_EQ(opened.trims, 0) << what;
+                for (const char* ext : {"dst", "dsb", "dsz"}) {
+                    const std::string name = std::string("lead-saved.") + ext, as = what + " as " + ext;
+                    ASSERT_TRUE(doc.OnSaveDocument(C(Path(name.c_str())))) << as;
+                    const QByteArray written = ReadAll(Path(name.c_str()));
+                    const MachineReading m =
+                        machinetest::ReadMachineFile(std::vector<BYTE>(written.begin(), written.end()), ext);
+                    EXPECT_EQ(m.leadingMoves, 0) << as;
+                    EXPECT_EQ(m.jumps, 0) << as;
+                    EXPECT_EQ(m.stitches, 20) << as;
+                    CNrvEmbDoc back;
+                    back.GetStyle()->m_bRecognizeObjects = recognise;
+                    back.GetStyle()->m_nMachJumpTrim = trimJumps;
+                    ASSERT_TRUE(back.OnOpenDocument(C(Path(name.c_str())))) << as;
+                    EXPECT_EQ(SewnBy(back.GetStyle()).points, opened.points) << as;
+                }
+            }
 }

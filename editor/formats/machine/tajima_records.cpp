@@ -236,11 +236,11 @@ TajimaStep CDsbRecordDecoder::Next(const BYTE rec[3], int& dx, int& dy, CStitchP
     return TAJIMA_STITCH;
 }
 
-TajimaStep CDszRecordDecoder::Next(const BYTE rec[3], bool final, int& dx, int& dy, CStitchPos& s)
+TajimaStep CDszRecordDecoder::Next(const BYTE rec[3], int& dx, int& dy, CStitchPos& s)
 {
     const BYTE c = rec[2];
     if (!(c & 0x80) && (rec[0] & 0x80) && (rec[1] & 0x80)) return TAJIMA_INVALID;
-    if (final && rec[0] == 0 && rec[1] == 0 && c == 0xF3) return TAJIMA_END;
+    if (rec[0] == 0 && rec[1] == 0 && c == 0xF3) return TAJIMA_END;
     dx = (c & 0x40) ? -(int)rec[1] : (int)rec[1];
     dy = (c & 0x20) ? -(int)rec[0] : (int)rec[0];
     const bool moved = dx != 0 || dy != 0;

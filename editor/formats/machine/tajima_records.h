@@ -81,11 +81,13 @@ private:
 
 class CDszRecordDecoder {
 public:
-    // final: nothing but padding (0x00, 0x1A, any number) follows this record; a 00 00 F3
-    // there is our writers' end record, elsewhere it keeps its colour change.
-    TajimaStep Next(const BYTE rec[3], bool final, int& dx, int& dy, CStitchPos& s);
+    // 00 00 F3, our writers' end record, ends the design as in DST, whatever follows it.
+    TajimaStep Next(const BYTE rec[3], int& dx, int& dy, CStitchPos& s);
     // Other writers set the sign bits or bit 0 beside the end code 0x90.
-    static bool IsEndMark(const BYTE rec[3]) { return rec[0] == 0 && rec[1] == 0 && (rec[2] & 0x9E) == 0x90; }
+    static bool IsEndMark(const BYTE rec[3])
+    {
+        return rec[0] == 0 && rec[1] == 0 && ((rec[2] & 0x9E) == 0x90 || rec[2] == 0xF3);
+    }
 
 private:
     int m_nNeedle = 0;

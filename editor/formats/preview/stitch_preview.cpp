@@ -76,7 +76,7 @@ int DecodeDsz(const BYTE rec[3], int& dx, int& dy)
         return (f & 0x01) ? STITCH_KIND_JUMP : STITCH_KIND_MOVE;
     }
     if (f == 0x82 || f == 0x84) return STITCH_KIND_EMPTY;
-    if (f == 0x90 || f == 0x91) return STITCH_KIND_END;
+    if (CDszRecordDecoder::IsEndMark(rec)) return STITCH_KIND_END;
     if (f >= 0x85 && f <= 0x8F) return STITCH_KIND_COLOR_CHANGE;
     return STITCH_KIND_STITCH;
 }
@@ -88,19 +88,21 @@ size_t OpenedEnd(StitchFileType type, const BYTE* data, size_t size)
     switch (type) {
     case STITCH_FILE_DST: {
         CDstRecordDecoder d;
-        return g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE, [&](const BYTE* rec, bool, int& dx, int& dy,
-                                                                   CStitchPos& s) { return d.Next(rec, dx, dy, s); });
+        return g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE, [&](const BYTE* rec, int& dx, int& dy, CStitchPos& s) {
+            return d.Next(rec, dx, dy, s);
+        });
     }
     case STITCH_FILE_DSB: {
         CDsbRecordDecoder d;
-        return g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE, [&](const BYTE* rec, bool, int& dx, int& dy,
-                                                                   CStitchPos& s) { return d.Next(rec, dx, dy, s); });
+        return g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE, [&](const BYTE* rec, int& dx, int& dy, CStitchPos& s) {
+            return d.Next(rec, dx, dy, s);
+        });
     }
     case STITCH_FILE_DSZ: {
         CDszRecordDecoder d;
         return g_FindTajimaEnd(data, size, TAJIMA_HEADER_SIZE,
-                               [&](const BYTE* rec, bool final, int& dx, int& dy, CStitchPos& s) {
-                                   return d.Next(rec, final, dx, dy, s);
+                               [&](const BYTE* rec, int& dx, int& dy, CStitchPos& s) {
+                                   return d.Next(rec, dx, dy, s);
                                });
     }
     default: return 0;

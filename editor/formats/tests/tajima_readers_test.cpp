@@ -5,6 +5,7 @@
 #include "formats/dsb_dsz_tbf.h"
 #include "formats/dst_file.h"
 #include "formats/machine_stitches.h"
+#include "formats/sequin_signals.h"
 #include "formats/tests/machine_test_support.h"
 #include "model/nrvstyle.h"
 
@@ -72,7 +73,8 @@ CNrvStyle& Style()
 
 std::vector<CStitchPos> RoundTrip(Writer write, Reader read, CStitchPosList list)
 {
-    Style().SplitLongStitchesForExport(list);
+    g_PrepareSequinSignals(list, kSequin, kBead);
+    Style().SplitLongStitchesForExport(list, write == g_WriteDstData ? DST_MAX_MOVE_NO81 : 0);
     std::vector<BYTE> bytes;
     write(list, TAJIMA_HEADER(), kSequin, kBead, bytes);
     return Read(read, bytes);
@@ -178,11 +180,11 @@ TEST(DszReader, ControlBytes)
     EXPECT_EQ(v[5].nFuncCode, 0);   // both set: a stitch
     EXPECT_EQ(v[6].nStitchKind, 2);
     EXPECT_EQ(v[7].nStitchKind, 5);
-    // 00 00 F3 ends the design only as the file's last record; elsewhere it is a colour change.
+    // 00 00 F3, our writers' end record, ends the design as in DST, whatever follows it.
     EXPECT_EQ(Count(g_ReadDszData, {0, 0, 0x80, 0, 1, 0x80, 0, 0, 0xF3}), 2u);
-    const std::vector<CStitchPos> mid = Read(g_ReadDszData, File({0, 0, 0x80, 0, 0, 0xF3, 0, 1, 0x80}));
-    ASSERT_EQ(mid.size(), 3u);
-    EXPECT_EQ(mid[1].nFuncCode, 8);
+    EXPECT_EQ(Count(g_ReadDszData, {0, 0, 0x80, 0, 0, 0xF3, 0, 1, 0x80}), 1u);
+    // With its sign bits or bit 0 the key 0x92 is still a colour change.
+    ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0xF2}), 8, 0, 1);
     Read(g_ReadDszData, File({0, 0, 0x80, 0x90, 0x90, 0x00, 0, 0, 0x80}), 0);
 }
 
@@ -272,25 +274,26 @@ TEST(TajimaReaders, ReadBackAfterOurWriters)
     // DST: positions in place, the stop a colour change, the sequin runs merged to their codes.
     std::vector<CStitchPos> v = RoundTrip(g_WriteDstData, g_ReadDstData, design);
     std::vector<CPoint> p = Steps(v);
+    // The 15 mm jump in the fewest records of at most 12.1 mm.
     const std::vector<CPoint> want = {
-        {0, 0},     {10, 0},    {10, -5},   {48, -5},   {85, -5},   {122, -5},  {160, -5},  {250, -5},
+        {0, 0},     {10, 0},    {10, -5},   {85, -5},   {160, -5},  {250, -5},
         {250, -5},  {250, 10},  {370, 10},  {490, 10},  {490, 10},  {490, 12},  {492, 12},  {494, 12},
         {496, 12},  {506, 12},
     };
     EXPECT_EQ(p, want);
     ASSERT_EQ(v.size(), want.size());
-    EXPECT_EQ(v[7].nStitchKind, 2);  // the colour change's move
-    EXPECT_EQ(v[8].nFuncCode, 8);
-    EXPECT_EQ(v[8].nNeedle, 1);
-    EXPECT_EQ(v[10].nStitchKind, 2);
-    EXPECT_EQ(v[11].nStitchKind, 2);
-    EXPECT_EQ(v[12].nFuncCode, 8);  // the stop
-    EXPECT_EQ(v[12].nNeedle, 2);
-    EXPECT_EQ(v[13].nFuncCode, 9);
-    EXPECT_EQ(v[14].nAttrCode, 47);
-    EXPECT_EQ(v[15].nAttrCode, 45);
-    EXPECT_EQ(v[16].nFuncCode, 10);
-    EXPECT_EQ(v[17].nNeedle, 2);
+    EXPECT_EQ(v[5].nStitchKind, 2);  // the colour change's move
+    EXPECT_EQ(v[6].nFuncCode, 8);
+    EXPECT_EQ(v[6].nNeedle, 1);
+    EXPECT_EQ(v[8].nStitchKind, 2);
+    EXPECT_EQ(v[9].nStitchKind, 2);
+    EXPECT_EQ(v[10].nFuncCode, 8);  // the stop
+    EXPECT_EQ(v[10].nNeedle, 2);
+    EXPECT_EQ(v[11].nFuncCode, 9);
+    EXPECT_EQ(v[12].nAttrCode, 47);
+    EXPECT_EQ(v[13].nAttrCode, 45);
+    EXPECT_EQ(v[14].nFuncCode, 10);
+    EXPECT_EQ(v[15].nNeedle, 2);
 
     // DSB: the same places; drops read one by one, the off signal's move after it.
     v = RoundTrip(g_WriteDsbData, g_ReadDsbData, design);

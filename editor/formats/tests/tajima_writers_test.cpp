@@ -6,6 +6,7 @@
 #include "formats/dsb_dsz_tbf.h"
 #include "formats/dst_file.h"
 #include "formats/machine_stitches.h"
+#include "formats/sequin_signals.h"
 #include "formats/tajima_header.h"
 #include "formats/tests/machine_test_support.h"
 #include "formats/preview/design_head.h"
@@ -54,12 +55,14 @@ std::vector<BYTE> FixtureHeaderBytes()
     return std::vector<BYTE>(t.begin(), t.end());
 }
 
-// What the document does before a writer: long stitches split by the design model.
+// What the document does before a writer: sequin feeds made runs of drops, then long stitches
+// and moves split by the design model.
 template <class Writer>
 std::vector<BYTE> Write(Writer write, CStitchPosList list, const TAJIMA_HEADER& h = TAJIMA_HEADER())
 {
     CNrvStyle style;
-    style.SplitLongStitchesForExport(list);
+    g_PrepareSequinSignals(list, kSequin, kBead);
+    style.SplitLongStitchesForExport(list, write == g_WriteDstData ? DST_MAX_MOVE_NO81 : 0);
     std::vector<BYTE> out;
     write(list, h, kSequin, kBead, out);
     return out;
@@ -71,8 +74,8 @@ TEST(TajimaWriters, DstFixtureIsTheTableBytes)
 {
     std::vector<BYTE> want = FixtureHeaderBytes();
     Append(want, {0x00, 0x00, 0x03, 0x05, 0x00, 0x03, 0x60, 0x40, 0x03});
-    // the 15 mm jump in four pieces: 3.8, 3.7, 3.7, 3.8 mm
-    Append(want, {0x06, 0x05, 0x83, 0x05, 0x04, 0x83, 0x05, 0x04, 0x83, 0x06, 0x05, 0x83});
+    // the 15 mm jump in the fewest records of at most 12.1 mm: two of 7.5 mm
+    Append(want, {0x08, 0x01, 0x87, 0x08, 0x01, 0x87});
     Append(want, {0x00, 0x01, 0xC3});  // colour change with its 0.3 mm
     Append(want, {0x25, 0x90, 0xC3});  // the stop's record: both moves, a colour change
     Append(want, {0x80, 0x40, 0x43});  // sequin on
@@ -91,7 +94,7 @@ TEST(TajimaWriters, DsbFixtureIsTheTableBytes)
 {
     std::vector<BYTE> want = FixtureHeaderBytes();
     Append(want, {0x80, 0x00, 0x00, 0x80, 0x00, 0x0A, 0x80, 0x05, 0x00});
-    Append(want, {0x81, 0x00, 0x26, 0x81, 0x00, 0x25, 0x81, 0x00, 0x25, 0x81, 0x00, 0x26});
+    Append(want, {0x81, 0x00, 0x4B, 0x81, 0x00, 0x4B});
     Append(want, {0x81, 0x00, 0x03, 0xE8, 0x00, 0x00});  // the colour change's move goes first
     Append(want, {0xC8, 0x0F, 0x0A});                    // after the stop: marked 0x08
     Append(want, {0xC1, 0x02, 0x00, 0x43, 0x00, 0x00});  // sequin on, its move first
@@ -110,7 +113,7 @@ TEST(TajimaWriters, DszFixtureIsTheTableBytes)
 {
     std::vector<BYTE> want = FixtureHeaderBytes();
     Append(want, {0x00, 0x00, 0x80, 0x00, 0x0A, 0x80, 0x05, 0x00, 0x80});
-    Append(want, {0x00, 0x26, 0x81, 0x00, 0x25, 0x81, 0x00, 0x25, 0x81, 0x00, 0x26, 0x81});
+    Append(want, {0x00, 0x4B, 0x81, 0x00, 0x4B, 0x81});
     Append(want, {0x00, 0x03, 0x81, 0x00, 0x00, 0x85});  // first colour change: 0x85
     Append(want, {0x0F, 0x00, 0xA1, 0x00, 0x00, 0x82});  // the stop, its move first
     Append(want, {0x00, 0x0A, 0x80});

@@ -319,19 +319,22 @@ TEST(FunctionCodes, ExportSplitsLongStitches)
             prev = st;
         }
     }
-    // A move keeps its pieces of at most 5.0 mm.
+    // A move goes in the fewest jumps of at most 12.1 mm on either axis, as other writers' files
+    // hold it: one of 12.1 mm stays one, 30 mm takes three.
+    EXPECT_EQ(split({0, 12100}, 1).size(), 2u);
     v = split({0, 30000}, 1);
-    ASSERT_EQ(v.size(), 8u);
-    for (int k = 1; k <= 6; ++k) {
-        EXPECT_NEAR(v[k].x, 30000.0 * k / 7, 1) << k;
+    ASSERT_EQ(v.size(), 4u);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(v[k].x, 10000 * k) << k;
         EXPECT_EQ(v[k].nStitchKind, 2);
     }
 }
 
-// Three jumps in a row before a needle record are a thread cut to machines and readers: a long
-// sewn stitch never adds its jumps to moves so that they reach three, unless a trim is there
-// already. The moves are laid anew to take its jumps in, or else the stitch is sewn in pieces.
-// Each record holds its move, and the needle points stay, in order, with any piece on its stitch.
+// Three jumps in a row before a needle record (or as many as the trim setting counts, where
+// fewer) are a thread cut to machines and readers: a long sewn stitch never adds its jumps to
+// moves so that they reach that, unless a trim is there already. The moves are laid anew to take
+// its jumps in, or else the stitch is sewn in pieces. Each record holds its move, and the needle
+// points stay, in order, with any piece on its stitch.
 TEST(FunctionCodes, ExportNeverMakesASewnStitchATrim)
 {
     struct Case {
@@ -340,11 +343,13 @@ TEST(FunctionCodes, ExportNeverMakesASewnStitchATrim)
         int records;
         int jumps;
         int longestRun;  // jumps in a row
+        int trimJumps = 3;  // the trim setting
     };
-    auto at = [](int x, int y, BYTE kind = 1, BYTE attr = 0) {
+    auto at = [](int x, int y, BYTE kind = 1, BYTE attr = 0, BYTE func = 0) {
         CStitchPos s(x, y);
         s.nStitchKind = kind;
         s.nAttrCode = attr;
+        s.nFuncCode = func;
         return s;
     };
     const Case cases[] = {
@@ -361,9 +366,24 @@ TEST(FunctionCodes, ExportNeverMakesASewnStitchATrim)
         // A trim stays a trim: three moves, or a trim code and its jumps.
         {"three moves, 15 mm", {at(0, 0), at(1000, 0, 2), at(2000, 0, 2), at(3000, 0, 2), at(18000, 0)}, 6, 4, 4},
         {"trim, 25 mm", {at(0, 0, 1, 25), at(1000, 0, 3), at(26000, 0)}, 5, 3, 3},
+        {"trim on the move, 25 mm", {at(0, 0), at(1000, 0, 2, 25), at(26000, 0)}, 5, 3, 3},
+        // An empty jump counts: the stitch after it goes in pieces, not in two jumps more.
+        {"empty jump, 36.3 mm", {at(0, 0), at(1000, 0), at(1000, 0, 5), at(37300, 0)}, 6, 1, 1},
+        // A jump inside a sequin section drops a sequin: the stitch is sewn in pieces.
+        {"sequin section, 25 mm", {at(0, 0), at(0, 0, 1, 0, 9), at(2000, 0), at(27000, 0)}, 6, 0, 0},
+        // The setting counts: at 2, one move and a stitch's jump would make a cut; at 4, three
+        // moves are none, and a long stitch after them makes none either.
+        {"setting 2, one move, 15 mm", {at(0, 0), at(1000, 0), at(2000, 0, 2), at(17000, 0)}, 4, 1, 1, 2},
+        {"setting 4, three moves, 25 mm",
+         {at(0, 0), at(1000, 0), at(1000, 1000, 2), at(1000, 2000, 2), at(1000, 3000, 2), at(26000, 3000)}, 6, 3, 3, 4},
+        // A long move goes in the fewest records; laid anew with the stitch after it, two jumps.
+        {"move 30 mm, 3 mm", {at(0, 0), at(1000, 0), at(1000, 30000, 2), at(1000, 33000)}, 5, 2, 2},
+        // The other writer's long stitch: its jumps of 12.1 mm stay as they are.
+        {"stored as two jumps, 36.3 mm", {at(0, 0), at(12100, 0, 2), at(24200, 0, 2), at(36300, 0)}, 4, 2, 2},
     };
     for (const Case& c : cases) {
         CNrvStyle s;
+        s.m_nMachJumpTrim = c.trimJumps;
         CStitchPosList list;
         for (const CStitchPos& st : c.in) list.AddTail(st);
         s.SplitLongStitchesForExport(list);

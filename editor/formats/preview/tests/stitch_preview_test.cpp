@@ -52,6 +52,7 @@ const RecordCase kRecords[] = {
     {STITCH_FILE_DSZ, {0x00, 0x00, 0x84}, STITCH_KIND_EMPTY, 0, 0},
     {STITCH_FILE_DSZ, {0x00, 0x00, 0x90}, STITCH_KIND_END, 0, 0},
     {STITCH_FILE_DSZ, {0x00, 0x00, 0x91}, STITCH_KIND_END, 0, 0},
+    {STITCH_FILE_DSZ, {0x00, 0x00, 0xF3}, STITCH_KIND_END, 0, 0},  // this program's end record
     {STITCH_FILE_DSZ, {0x00, 0x00, 0x85}, STITCH_KIND_COLOR_CHANGE, 0, 0},
     {STITCH_FILE_DSZ, {0x00, 0x00, 0x8F}, STITCH_KIND_COLOR_CHANGE, 0, 0},
     {STITCH_FILE_DSZ, {0x00, 0x00, 0x83}, STITCH_KIND_STITCH, 0, 0},
@@ -134,6 +135,8 @@ TEST(StitchPreview, StopsAtTheEndRecordAsOpeningDoes)
         {STITCH_FILE_DSZ, {0x0A, 0x00, 0x80}, {0x00, 0x00, 0x86}, {0x00, 0x00, 0x90}, {0x0A, 0x05, 0x89}},
         // Other writers' DSZ end codes: the sign bits or bit 0 beside 0x90.
         {STITCH_FILE_DSZ, {0x0A, 0x00, 0x80}, {0x00, 0x00, 0x86}, {0x00, 0x00, 0xD1}, {0x0A, 0x05, 0x89}},
+        // This program's DSZ end record, as in DST.
+        {STITCH_FILE_DSZ, {0x0A, 0x00, 0x80}, {0x00, 0x00, 0x86}, {0x00, 0x00, 0xF3}, {0x0A, 0x05, 0x89}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << " end " << std::hex << (int)c.end[2]);
