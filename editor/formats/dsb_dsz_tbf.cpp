@@ -183,7 +183,9 @@ void g_WriteDszData(CStitchPosList& stitches, const TAJIMA_HEADER& header, const
             nextColourCode = nextColourCode == 0x8F ? 0x85 : (BYTE)(nextColourCode + 1);
             break;
         case Row::On:
-            control = 0x9C;
+            // 0x94 opens the sequin section that the reader takes the drops after it in (0x9C is a
+            // code of its own, and its drops would come back as jumps).
+            control = 0x94;
             break;
         case Row::Off:
             control = 0x9E;

@@ -279,7 +279,7 @@ std::string CutsNotInTheDesign(const std::vector<BYTE>& file, const std::string&
         if (k == Record::End) break;
         x += dx;
         y -= dy;
-        const bool signal = ext == "dst" ? (r[2] & 0xC3) == 0x43 : ext == "dsb" ? r[0] == 0x43 : (r[2] == 0x9C || r[2] == 0x9E);
+        const bool signal = ext == "dst" ? (r[2] & 0xC3) == 0x43 : ext == "dsb" ? r[0] == 0x43 : (r[2] == 0x94 || r[2] == 0x9E);
         if (signal) sequins = !sequins;
         if (k == Record::Jump) {
             ++run;
@@ -315,7 +315,7 @@ void Open(CNrvStyle& s, int recognise, int trimJumps)
 // The design saved in the format and opened again in its own import mode and setting: "" when it
 // comes back as it sews, else what went wrong.
 std::string SaveAndOpen(CNrvStyle& design, CNrvStyle& back, TajimaFormat format, const std::string& ext,
-                        const std::vector<Point>& want, const CDesignInfo& info, bool sequins)
+                        const std::vector<Point>& want, const CDesignInfo& info)
 {
     std::string faults;
     auto fail = [&](const std::string& what) {
@@ -329,16 +329,13 @@ std::string SaveAndOpen(CNrvStyle& design, CNrvStyle& back, TajimaFormat format,
     if (!g_AddTajimaFile(&back, format, bytes)) return faults + "refused";
     fail(SameNeedlePoints(want, PointsOf(AllStitches(back), trimJumps)));
     const CDesignInfo again = Statistics(back);
-    // Moves that need the setting's jumps by themselves read as a cut. A DSZ of this program's
-    // writer reads no sequin section back: its drops are jumps, which make a trim of their own,
-    // and no sequins.
+    // Moves that need the setting's jumps by themselves read as a cut.
     const int limits = (int)std::count_if(want.begin(), want.end(), [](const Point& p) { return p.limit && !p.cut; });
-    const bool dszSequins = format == TajimaFormat::Dsz && sequins;
-    if (!dszSequins && (again.m_nTrims < info.m_nTrims || again.m_nTrims > info.m_nTrims + limits))
+    if (again.m_nTrims < info.m_nTrims || again.m_nTrims > info.m_nTrims + limits)
         fail(std::to_string(again.m_nTrims) + " trims, not " + std::to_string(info.m_nTrims));
     if (again.m_nColorChanges != info.m_nColorChanges)
         fail(std::to_string(again.m_nColorChanges) + " colour changes, not " + std::to_string(info.m_nColorChanges));
-    if (!dszSequins && again.m_nSequinA != info.m_nSequinA)
+    if (again.m_nSequinA != info.m_nSequinA)
         fail(std::to_string(again.m_nSequinA) + " sequins, not " + std::to_string(info.m_nSequinA));
     return faults;
 }
@@ -376,15 +373,13 @@ TEST(MachineRoundTrip, EveryLongStitchComesBackAsTheDesignSewsIt)
                             else design.AddImportedStitchesBySection(list, 0);
                             const std::vector<Point> want = PointsOf(AllStitches(design), trimJumps);
                             const CDesignInfo info = Statistics(design);
-                            const bool sequins = before == SEQUIN_OFF_30 || before == SEQUIN_OFF_60 ||
-                                                 before == SEQUIN_DROPS;
                             for (const auto& f : formats) {
                                 ++cases;
                                 char name[160];
                                 std::snprintf(name, sizeof name, "%.1f mm %s, %s, after %s, setting %d, %s, %s",
                                               length / 10.0, dir.name, kPlaces[place], kBefore[before], trimJumps,
                                               recognise ? "recognising" : "plain", f.ext);
-                                const std::string faults = SaveAndOpen(design, back, f.format, f.ext, want, info, sequins);
+                                const std::string faults = SaveAndOpen(design, back, f.format, f.ext, want, info);
                                 if (!faults.empty()) failures.push_back(std::string(name) + ": " + faults);
                             }
                         }

@@ -165,7 +165,7 @@ TEST(DszReader, ControlBytes)
     ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x92}), 8, 0, 1);
     ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x96}), 25, 0, 1);
     ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x9A}), 0, 25, 2);  // the trim sews nothing
-    ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x9C}), 13, 0, 1);     // our sequin on reads as this
+    ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x9C}), 13, 0, 1);
     ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x94}), 9, 0, 1);
     ExpectGot(One(g_ReadDszData, {0x00, 0x00, 0x9E}), 10, 0, 1);
     EXPECT_EQ(Count(g_ReadDszData, {0, 0, 0x80, 0, 0, 0x90, 0, 1, 0x80}), 1u);
