@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "fill_dispatch.h"
@@ -104,10 +105,64 @@ void g_ResampleStarOutline(CList<dPOINT>& half1, CList<dPOINT>& half2, double st
     (placed > n / 2 ? half2 : half1).AddTail(dPOINT(end.x, end.y));
 }
 
+namespace {
+
+// The needle points placed so far, looked up by cells of the reach.
+class PlacedPoints {
+public:
+    explicit PlacedPoints(double reach) : m_reach(reach) {}
+    bool Near(double x, double y) const {
+        if (!Usable(x, y)) return false;
+        const long long cx = Cell(x), cy = Cell(y);
+        for (long long i = cx - 1; i <= cx + 1; ++i)
+            for (long long j = cy - 1; j <= cy + 1; ++j) {
+                const auto it = m_cells.find(Key(i, j));
+                if (it == m_cells.end()) continue;
+                for (const dPOINT& q : it->second)
+                    if (Dist(x, y, q.x, q.y) < m_reach) return true;
+            }
+        return false;
+    }
+    void Add(double x, double y) {
+        if (Usable(x, y)) m_cells[Key(Cell(x), Cell(y))].push_back(dPOINT(x, y));
+    }
+
+private:
+    bool Usable(double x, double y) const {
+        return m_reach > 0.0 && std::fabs(x / m_reach) < 1e15 && std::fabs(y / m_reach) < 1e15;
+    }
+    long long Cell(double v) const { return (long long)std::floor(v / m_reach); }
+    static unsigned long long Key(long long x, long long y) {
+        return (unsigned long long)x * 0x9E3779B97F4A7C15ULL ^ (unsigned long long)y;
+    }
+
+    double m_reach;
+    std::unordered_map<unsigned long long, std::vector<dPOINT>> m_cells;
+};
+
+// The needle points of a star crowd where its rows converge; a cut closer than this to one
+// already placed is left out or moved along its row. A tenth of a millimetre, as a machine
+// punches a hole about that wide.
+constexpr double kStarCrowdReach = 1.0;
+// How far a cut may move along its row, in tenths of a millimetre per try.
+constexpr double kStarCutTry = 1.0;
+
+}  // namespace
+
 void g_SplitStarRows(CList<STITCH_PT>& stitches, bool markAll, double t, double l) {
     if (!(l > 1e-6)) return;
     POSITION pos = stitches.GetHeadPosition();
     if (!pos) return;
+    PlacedPoints placed(kStarCrowdReach);
+    for (POSITION p = pos; p;) {
+        const STITCH_PT& s = stitches.GetNext(p);
+        placed.Add(s.x, s.y);
+    }
+    // The cuts of the stitch split last, as shares of it: a repeated row sewn back over it takes
+    // the same holes.
+    std::vector<double> lastCuts;
+    STITCH_PT lastA{}, lastB{};
+    bool haveLast = false;
     POSITION prevPos = pos;
     stitches.GetNext(pos);
     while (pos) {
@@ -121,14 +176,67 @@ void g_SplitStarRows(CList<STITCH_PT>& stitches, bool markAll, double t, double 
             double k = std::min(std::floor(len / l), std::floor(len));
             if (std::fmod(k, 2.0) == 1.0 && k + 1 < std::floor(len)) k += 1;
             const BYTE mark = markAll || (a.nMark == 2 && b.nMark == 2) ? 2 : 1;
+            std::vector<double> cuts;
+            if (haveLast && a.x == lastB.x && a.y == lastB.y && b.x == lastA.x && b.y == lastA.y) {
+                for (auto it = lastCuts.rbegin(); it != lastCuts.rend(); ++it) cuts.push_back(len - *it);
+            } else {
+                // Each cut stays where the equal pieces put it unless it lands on a needle point
+                // already placed; then it moves along the row to the nearest free spot that keeps
+                // both its pieces within t, or with none free is left out where the stitch over it
+                // stays within t. Else it stays.
+                const double piece = len / (k + 1);
+                double from = 0.0;
+                for (double i = 1; i <= k; i += 1) {
+                    const double nominal = piece * i;
+                    const double next = std::min(len, piece * (i + 1));
+                    auto at = [&](double d, double& x, double& y) {
+                        x = a.x + (b.x - a.x) * d / len;
+                        y = a.y + (b.y - a.y) * d / len;
+                    };
+                    double x, y;
+                    at(nominal, x, y);
+                    if (mark == 2 || !placed.Near(x, y)) {
+                        cuts.push_back(nominal);
+                        from = nominal;
+                        continue;
+                    }
+                    // No piece shorter than half the others, none longer than t.
+                    const double lo = std::max(from + piece / 2, next - t), hi = std::min(from + t, next - piece / 2);
+                    double chosen = nominal;
+                    for (double m = kStarCutTry; nominal - m >= lo || nominal + m <= hi; m += kStarCutTry) {
+                        if (nominal + m <= hi) {
+                            at(nominal + m, x, y);
+                            if (!placed.Near(x, y)) {
+                                chosen = nominal + m;
+                                break;
+                            }
+                        }
+                        if (nominal - m >= lo) {
+                            at(nominal - m, x, y);
+                            if (!placed.Near(x, y)) {
+                                chosen = nominal - m;
+                                break;
+                            }
+                        }
+                    }
+                    if (chosen == nominal && next - from <= t) continue;
+                    cuts.push_back(chosen);
+                    from = chosen;
+                }
+            }
             POSITION at = prevPos;
-            for (double i = 1; i <= k; i += 1) {
+            for (double d : cuts) {
                 STITCH_PT s;
-                s.x = a.x + (b.x - a.x) * i / (k + 1);
-                s.y = a.y + (b.y - a.y) * i / (k + 1);
+                s.x = a.x + (b.x - a.x) * d / len;
+                s.y = a.y + (b.y - a.y) * d / len;
                 s.nMark = mark;
                 at = stitches.InsertAfter(at, s);
+                placed.Add(s.x, s.y);
             }
+            lastCuts = std::move(cuts);
+            lastA = a;
+            lastB = b;
+            haveLast = true;
         }
         prevPos = curPos;
     }

@@ -19,7 +19,10 @@ void g_ResampleStarOutline(CList<dPOINT>& half1, CList<dPOINT>& half2, double st
 
 // Splits every stitch longer than t as g_SplitLongStitches does, into floor(length / l) + 1
 // equal pieces, or one more when that count is even: a star's rows all cross its middle, and a
-// cut at each row's middle would punch it again and again.
+// cut at each row's middle would punch it again and again. Where the rows converge at a fine
+// spacing a cut within 0.1 mm of a needle point already placed moves along its row to the nearest
+// free spot (no piece under half the others or over t), or with none free is left out where the
+// stitch over it stays within t; a row sewn straight back over the one before takes its holes.
 void g_SplitStarRows(CList<STITCH_PT>& stitches, bool markAll, double t, double l);
 
 // The handler of region type 8.

@@ -247,3 +247,44 @@ TEST(StarFill, RowsCrossingTheMiddlePutNoNeedlePointsThere) {
         EXPECT_EQ(middle, 0) << radius << ": needle points within 0.5 mm of the middle";
     }
 }
+
+// At a fine spacing the rows lie so close where they converge that the cuts nearest the middle of
+// neighbouring rows fall on one spot (17 within 0.1 mm at 0.2 mm on a 60 mm star): a cut that
+// would land on a needle point already placed is left out or moved along its row, with no stitch
+// longer than the longest stitch.
+TEST(StarFill, FineSpacingKeepsTheCutsNearTheMiddleApart) {
+    CList<CTPoint, CTPoint> design = filltest::EllipseOutline(0, 0, 30000, 30000, 0);
+    CList<dPOINT> outline;
+    for (POSITION p = design.GetHeadPosition(); p;) outline.AddTail(dPOINT::FromDesign(design.GetNext(p)));
+    for (double spacing : {0.75, 0.42, 0.28, 0.2}) {
+        FILL_REGION region;
+        region.bRegionType = 8;
+        region.bClosed = 1;
+        region.ptStart = dPOINT(0, -300);
+        FILL_PARAM params;
+        params.SetDefaults();
+        STITCH_PARAM stitch;
+        stitch.SetDefaults();
+        stitch.dZigzagSpacing = spacing;
+        stitch.bZigzagRepeat = 1;
+        CList<STITCH_PT> out;
+        g_FillStarRegion(outline, region, params, stitch, out);
+        std::vector<STITCH_PT> v;
+        for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+        ASSERT_GT(v.size(), 1000u);
+        double longest = 0;
+        for (size_t i = 1; i < v.size(); ++i) longest = std::max(longest, std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y));
+        EXPECT_LE(longest, params.bJumpMaxStitch10) << spacing;
+        // Only the points near the middle can crowd: the rows are a spacing apart at the edge.
+        std::vector<STITCH_PT> inner;
+        for (const STITCH_PT& a : v)
+            if (std::hypot(a.x, a.y) < 150) inner.push_back(a);
+        int most = 0;
+        for (const STITCH_PT& a : inner) {
+            int near = 0;
+            for (const STITCH_PT& b : inner) near += std::hypot(b.x - a.x, b.y - a.y) <= 1.0 ? 1 : 0;
+            most = std::max(most, near - 1);
+        }
+        EXPECT_LE(most, 3) << spacing;
+    }
+}
