@@ -70,4 +70,10 @@ void g_RepeatAlternateSegments(CList<STITCH_PT>& stitches, int k, int n);
 void g_SplitLongRowsStaggered(CList<STITCH_PT>& stitches, const CList<GROUP_INFO>& rows, double maxLength,
                               double minLength);
 
+// Splits the stitches of every row of the row index that are longer than t into
+// floor(length / l) + 1 pieces, as g_SplitLongStitches does, but with the cuts of a row shifted
+// against those of the rows before and after by up to a quarter of a piece, no piece longer than
+// t; a move between two jump points stays a whole. The row's own needle points stay.
+void g_SplitLongRowStitchesStaggered(CList<STITCH_PT>& stitches, const CList<GROUP_INFO>& rows, double t, double l);
+
 }  // namespace tessaro

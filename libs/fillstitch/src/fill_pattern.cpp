@@ -26,6 +26,9 @@ void PatternRows(const CList<STITCH_PT>& first, const CList<STITCH_PT>& travel, 
     if (fp.bUserSplitOn) g_SplitRowGroupsAtLines(fp, out, Q);
     if (E && F) g_ApplyFlexibleSplit(*E, *F, fp, out, Q);
     g_MergeCloseGroupStitches(out, Q, (double)sp.bPatternMinStitch10);
+    // The rows' long stitches first, their cuts shifted from row to row so that they do not line
+    // up across the column; the pattern's own needle points stay. What is left is the rest.
+    g_SplitLongRowStitchesStaggered(out, Q, (double)fp.bJumpMaxStitch10, (double)fp.bJumpLength10);
     g_SplitLongStitches(out, false, (double)fp.bJumpMaxStitch10, (double)fp.bJumpLength10);
 }
 

@@ -1,7 +1,9 @@
 // Automatic split of long satin rows. The first cut of each long row moves in a six-row rhythm
 // (base, 3 base, 3 base, base, 5 base, 5 base before the regular cut) so that the added needle
 // points do not line up across the fill; a short row starts the rhythm again.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "afx.h"
 #include "common/stitchgeom.h"
@@ -72,6 +74,58 @@ void g_SplitLongRowsStaggered(CList<STITCH_PT>& stitches, const CList<GROUP_INFO
             prevY = y;
         }
         i = (i + 1) % 6;
+    }
+}
+
+namespace {
+
+// Shifts of the cuts, in steps of up to an eighth of a piece: two steps between neighbours, one
+// between rows up to three apart; the first row is cut in equal pieces.
+const int kCutShift[5] = {0, 2, -1, 1, -2};
+
+// An end piece grows by two steps at most, so it stays within the longest stitch t.
+double CutStep(double piece, double t) { return std::clamp((t / piece - 1.0) / 2.0, 0.0, 0.125); }
+
+}  // namespace
+
+void g_SplitLongRowStitchesStaggered(CList<STITCH_PT>& stitches, const CList<GROUP_INFO>& rows, double t, double l) {
+    if (!(l > 1e-6)) return;
+    size_t n = 0;
+    double refX = 0, refY = 0;
+    for (POSITION g = rows.GetHeadPosition(); g;) {
+        const GROUP_INFO& row = rows.GetNext(g);
+        if (!row.First || !row.Last || row.First == row.Last) continue;
+        // Last has to follow First, or it is no row of this list.
+        std::vector<POSITION> at;
+        for (POSITION pos = row.First; pos; stitches.GetNext(pos)) {
+            at.push_back(pos);
+            if (pos == row.Last) break;
+        }
+        if (at.back() != row.Last) continue;
+        int shiftIndex = -1;
+        for (size_t i = 1; i < at.size(); ++i) {
+            const STITCH_PT a = stitches.GetAt(at[i - 1]), b = stitches.GetAt(at[i]);
+            const double len = g_DistOfTwoPtCplx(a.x, a.y, b.x, b.y);
+            if (!(len > t) || (a.nMark == 2 && b.nMark == 2)) continue;
+            // Pieces shorter than one unit mean nothing to a machine.
+            const double k = std::min(std::floor(len / l), std::floor(len));
+            if (k < 1) continue;
+            const double dx = (b.x - a.x) / len, dy = (b.y - a.y) / len;
+            if (shiftIndex < 0) {
+                // The shifts lie along the rows' common direction: a row that runs against the
+                // one before is measured from its far end.
+                const bool reversed = n > 0 && dx * refX + dy * refY < 0;
+                refX = reversed ? -dx : dx;
+                refY = reversed ? -dy : dy;
+                shiftIndex = (int)(n++ % 5);
+            }
+            double shift = kCutShift[shiftIndex] * CutStep(len / (k + 1), t);
+            if (dx * refX + dy * refY < 0) shift = -shift;
+            POSITION after = at[i - 1];
+            for (double j = 1; j <= k; j += 1)
+                after = stitches.InsertAfter(after, STITCH_PT(a.x + (b.x - a.x) * (j + shift) / (k + 1),
+                                                              a.y + (b.y - a.y) * (j + shift) / (k + 1), 0, 1));
+        }
     }
 }
 

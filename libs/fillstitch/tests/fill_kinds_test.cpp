@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -764,5 +765,75 @@ TEST(FillKinds, ColumnUnderlayBeginsWhereTheFirstTravelEnds) {
                 }
             }
         }
+    }
+}
+
+// Pattern Repeat Split between two straight edges 60 mm long and 25 mm apart, the pattern's
+// cell 30 mm high so that a row crosses one figure at most: the rows' long stitches are cut, and
+// the cuts move from row to row. No more than four rows one after another are cut within 0.1 mm
+// of one line away from the figures, and no sewn stitch is longer than the longest stitch.
+TEST(FillKinds, PatternRepeatColumnCutsOfLongRowsDoNotLineUp) {
+    for (int spacing : {0, 42, 28}) {  // 0.01 mm; 0 the factory's
+        SCOPED_TRACE("spacing " + std::to_string(spacing));
+        CStitchFillType fill;
+        CStitchEffect effect;
+        fill.m_nStitchType = 10;
+        fill.m_Texture.m_nSizeY = fill.m_Texture.m_nRowSpacing = 3000;
+        if (spacing > 0) fill.m_Texture.m_nSpacing = spacing;
+        PointList e1, e2, pairs;
+        e1.AddTail(CTPoint(0, 0));
+        e1.AddTail(CTPoint(60000, 0));
+        e2.AddTail(CTPoint(0, 25000));
+        e2.AddTail(CTPoint(60000, 25000));
+        SplitList splits;
+        CList<CStitchPos, CStitchPos> out;
+        ASSERT_EQ(g_CreateOppoisteStitch(e1, e2, pairs, splits, CTPoint(0, 0), CTPoint(60000, 25000), fill, effect, out),
+                  1);
+        std::vector<CStitchPos> v;
+        for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+        ASSERT_GE(v.size(), 100u);
+        // Rows run across the column, along y; a row ends where the needle turns back.
+        std::map<long, size_t> last, now;
+        size_t longestRun = 0, rows = 0;
+        double longest = 0;
+        std::vector<size_t> row;
+        auto endRow = [&]() {
+            now.clear();
+            if (row.size() > 2) ++rows;
+            for (size_t k = 1; k + 1 < row.size(); ++k) {
+                const double y = v[row[k]].y;
+                if (y < 1000 || y > 24000) continue;
+                const long b = (long)std::floor(y / 100);
+                size_t run = 1;
+                for (long d = -1; d <= 1; ++d)
+                    if (auto it = last.find(b + d); it != last.end()) run = std::max(run, it->second + 1);
+                now[b] = std::max(now[b], run);
+                longestRun = std::max(longestRun, run);
+            }
+            last.swap(now);
+            row.clear();
+        };
+        int way = 0;
+        for (size_t i = 1; i < v.size(); ++i) {
+            if (v[i].nStitchKind != 1 || v[i - 1].nStitchKind != 1) {
+                endRow();
+                way = 0;
+                continue;
+            }
+            longest = std::max(longest, std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y));
+            const double dy = v[i].y - v[i - 1].y;
+            const int w = dy > 300 ? 1 : dy < -300 ? -1 : 0;
+            if (w == 0 || w != way) {
+                endRow();
+                way = w;
+                if (w == 0) continue;
+                row.push_back(i - 1);
+            }
+            row.push_back(i);
+        }
+        endRow();
+        EXPECT_GE(rows, 50u);
+        EXPECT_LE(longestRun, 4u);
+        EXPECT_LE(longest, 12100 + 1);
     }
 }
