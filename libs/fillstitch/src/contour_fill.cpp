@@ -72,6 +72,21 @@ void ExtendEnds(ContourGrid& grid, const FILL_PARAM& fp) {
 
 STITCH_PT Stitch(const dPOINT& p) { return STITCH_PT(p.x, p.y, 0, 1); }
 
+// The point at distance `at` along line j from row 0.
+dPOINT PointAlong(const ContourGrid& grid, int j, double at) {
+    double start = 0.0;
+    for (int i = 0; i + 1 < grid.rows; ++i) {
+        const dPOINT &a = grid.At(j, i), &b = grid.At(j, i + 1);
+        const double seg = Dist(a, b);
+        if (at <= start + seg) {
+            const double t = seg > 0.0 ? std::max(0.0, at - start) / seg : 0.0;
+            return dPOINT(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
+        }
+        start += seg;
+    }
+    return grid.At(j, grid.rows - 1);
+}
+
 // Penetrations along line j, walked from row 0: positions g, g + step, ... below the line's
 // length, with the distance of each from the line's start.
 struct Penetration {
@@ -98,6 +113,25 @@ std::vector<Penetration> WalkLine(const ContourGrid& grid, int j, double g, Stit
         start += seg;
     }
     return out;
+}
+
+// The rhythm leaves the last penetration of a line up to a stitch and the end gap short of the
+// line's end, and a chisel tip starts the line back from the turn: the stitch from the end (or the
+// turn from the neighbouring line) to that penetration would then be sewn longer than the stitch
+// length. One more penetration splits it, halfway but no nearer the end than `least` and no nearer
+// the penetration than the shortest stitch. `lowEnd` and `highEnd` are the points sewn next to the
+// line's ends at row 0 and at its last row.
+void SplitLongEnds(const ContourGrid& grid, int j, std::vector<Penetration>& pen, double total,
+                   const dPOINT* lowEnd, const dPOINT* highEnd, double L, double least, double shortest) {
+    if (pen.empty() || !(L > 0.0)) return;
+    if (lowEnd && Dist(*lowEnd, pen.front().point) > L) {
+        const double d = pen.front().at, at = std::max(least, d / 2);
+        if (at <= d - shortest) pen.insert(pen.begin(), {PointAlong(grid, j, at), at});
+    }
+    if (highEnd && Dist(*highEnd, pen.back().point) > L) {
+        const double d = total - pen.back().at, at = total - std::max(least, d / 2);
+        if (at >= pen.back().at + shortest) pen.push_back({PointAlong(grid, j, at), at});
+    }
 }
 
 // The needle points sewn so far with the line each belongs to, looked up by cells of the reach.
@@ -309,6 +343,26 @@ void g_CreateContourStitch(const CList<dPOINT>& side1, const CList<dPOINT>& side
             pen = WalkLine(grid, j, g, rhythm, total);
             const double endGap = forward || stitch.bContourTipType != 0 ? m : chisel;
             if (!pen.empty() && total - pen.back().at < endGap) pen.pop_back();
+            // The points sewn next to the line's ends: its own end points where it has them, else the
+            // turns from the line before (at its last row) and to the line after (at row 0).
+            const bool ends = stitch.bContourTipType != 0;
+            const dPOINT prevLast = j > 0 ? grid.At(j - 1, n - 1) : last;
+            const dPOINT prevFirst = j > 0 ? grid.At(j - 1, 0) : first;
+            const dPOINT* lowEnd = &first;
+            const dPOINT* highEnd = &last;
+            dPOINT before, after;
+            if (!forward) {
+                if (!(ends && Dist(last, prevLast) >= m)) {
+                    before = dPOINT(sewn.back().x, sewn.back().y);
+                    highEnd = &before;
+                }
+                if (!(ends && Dist(first, prevFirst) >= m)) {
+                    after = j + 1 < grid.lines ? grid.At(j + 1, 0) : first;
+                    lowEnd = j + 1 < grid.lines ? &after : nullptr;
+                }
+            }
+            const double endLeast = !forward && !ends ? std::max(chisel, m) : m;
+            SplitLongEnds(grid, j, pen, total, lowEnd, highEnd, L, endLeast, m);
         }
         if (j % 2 == 0) {
             line.push_back(Stitch(first));

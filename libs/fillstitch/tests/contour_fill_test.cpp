@@ -119,6 +119,33 @@ TEST(ContourFill, ChiselTipsKeepBackwardLinesOffTheEnds) {
     EXPECT_DOUBLE_EQ(lines[2].front().x, 0.0);
 }
 
+// At the ends of a column no stitch is longer than the stitch length: neither a line's last stitch
+// to its end nor the turn to a line that starts back from the end (chisel tips), whatever the
+// column's length leaves between the rhythm and the end.
+TEST(ContourFill, ColumnEndsKeepTheStitchLength) {
+    for (BYTE tip : {0, 1})
+        for (double random : {0.0, 0.5})
+            for (double spacing : {0.4, 0.2})
+                for (double offset : {0.25, 0.5})
+                    for (int length = 560; length <= 600; length += 3) {
+                        SCOPED_TRACE(testing::Message() << "tip " << (int)tip << " random " << random << " spacing "
+                                                        << spacing << " offset " << offset << " length " << length);
+                        g_KernelSrand(7);
+                        STITCH_PARAM p = Contour(tip, random);
+                        p.dContourSpacing = spacing;
+                        p.dContourOffset = offset;
+                        CList<dPOINT> a, b;
+                        Straight(21, length / 20.0, 250, a, b);
+                        CList<STITCH_PT> out;
+                        g_CreateContourStitch(a, b, FILL_PARAM(), p, out);
+                        const std::vector<STITCH_PT> s = SVec(out);
+                        ASSERT_GT(s.size(), 100u);
+                        double longest = 0.0;
+                        for (size_t i = 1; i < s.size(); ++i) longest = std::max(longest, Dist(s[i - 1], s[i]));
+                        EXPECT_LE(longest, 40.0 + 1e-6);
+                    }
+}
+
 TEST(ContourFill, UnequalOrEmptySidesGiveNothing) {
     CList<dPOINT> a, b;
     Straight(10, 10, 20, a, b);
