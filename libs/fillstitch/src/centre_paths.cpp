@@ -336,41 +336,36 @@ void g_BuildStraightCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& 
     const PathPoint point;
     const auto& startSide = sec.StartSide();
     const auto& endSide = sec.EndSide();
+    const int far1 = e < s ? n - 1 : 0, far2 = e < s ? 0 : n - 1;
 
+    // The first part's rows begin on the side from which they reach the end on its own side; a start
+    // on the far row crosses it when that is the other side.
+    const bool firstOnA = g_StraightLineFirstRowOnA(indices, n);
     CList<dPOINT> first;
-    if (e < s) {
-        if (s < n - 2) {
-            first.AddTail(startSide[s]);
+    if (s != far1) {
+        first.AddTail(startSide[s]);
+        if (e < s)
             AddRowsUp(first, sec, point, s + 1, n - 2);
-        }
-        first.AddTail(startSide[n - 1]);
-    } else {
-        if (s > 1) {
-            first.AddTail(startSide[s]);
+        else
             AddRowsDown(first, sec, point, s - 1, 1);
-        }
-        first.AddTail(startSide[0]);
+    } else if (firstOnA != sec.startOnA) {
+        first.AddTail(startSide[s]);
     }
-    // The second part's first row starts on the side its alternation reaches from the end row.
-    const bool xOnA = (n % 2 == 0) == sec.startOnA;
-    const dPOINT X = (xOnA ? sec.A : sec.B)[e < s ? 0 : n - 1];
+    first.AddTail((firstOnA ? sec.A : sec.B)[far1]);
+
+    // The first part ends on the end vertex. The second, when rows lie beyond the end row, begins on
+    // the far row on the side its alternation counts back to from there.
+    const int m = e < s ? e : n - 1 - e;
     CList<dPOINT> second;
-    if (e < s) {
-        if (e > 1) {
-            second.AddTail(endSide[e]);
+    if (m > 0) {
+        const bool xOnA = (m % 2 == 0) == sec.endOnA;
+        second.AddTail(endSide[e]);
+        if (e < s)
             AddRowsDown(second, sec, point, e - 1, 1);
-        } else {
-            second.AddTail(endSide[0]);
-        }
-    } else {
-        if (e < n - 2) {
-            second.AddTail(endSide[e]);
+        else
             AddRowsUp(second, sec, point, e + 1, n - 2);
-        } else {
-            second.AddTail(endSide[n - 1]);
-        }
+        second.AddTail((xOnA ? sec.A : sec.B)[far2]);
     }
-    second.AddTail(X);
 
     CList<dPOINT> r1 = ResampleWhole(first, step), r2 = ResampleWhole(second, step);
     DropTail(r1);

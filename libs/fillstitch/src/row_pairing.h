@@ -95,9 +95,13 @@ void g_BuildStraightCentrePath(const CList<dPOINT>& sideA, const CList<dPOINT>& 
 void g_CreateEStitchRows(const CList<dPOINT>& side1, const CList<dPOINT>& side2, int runs, CList<STITCH_PT>& out);
 
 // The rows as a needle zigzag in two parts split at the end row, legs cut into stitches of at most
-// length.
+// length. The first part begins on side A when g_StraightLineFirstRowOnA holds.
 void g_CreateStraightLineStitch(const int indices[4], CList<STITCH_PT>& out1, CList<STITCH_PT>& out2, double length,
                                 const CList<dPOINT>& side1, const CList<dPOINT>& side2);
+
+// Whether the straight-line fill's first row begins on side A: its rows, alternating, then reach the
+// end row on the side the end lies on. n is the point count of each side.
+bool g_StraightLineFirstRowOnA(const int indices[4], int n);
 
 // ---- shared helpers ---------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 // The straight-line fill: single stitches from side to side, each row joined to the next along the
 // side where it ends, in two parts that meet at the end row.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -32,6 +33,15 @@ void LegsToStitches(const std::vector<dPOINT>& pts, double length, CList<STITCH_
 
 }  // namespace
 
+bool g_StraightLineFirstRowOnA(const int indices[4], int n) {
+    const int s = indices[0] >= 0 ? indices[0] : indices[2];
+    const int e = std::clamp(indices[1] >= 0 ? indices[1] : indices[3], 0, std::max(n - 1, 0));
+    const bool endOnA = indices[1] >= 0;
+    const int rows = e < s ? n - e : e + 1;
+    // An even count of rows ends on the side it began on.
+    return (rows % 2 == 0) == endOnA;
+}
+
 void g_CreateStraightLineStitch(const int indices[4], CList<STITCH_PT>& out1, CList<STITCH_PT>& out2, double length,
                                 const CList<dPOINT>& side1, const CList<dPOINT>& side2) {
     if (side1.IsEmpty() || side1.GetCount() != side2.GetCount()) return;
@@ -39,18 +49,16 @@ void g_CreateStraightLineStitch(const int indices[4], CList<STITCH_PT>& out1, CL
     for (POSITION p = side1.GetHeadPosition(); p;) a.push_back(side1.GetNext(p));
     for (POSITION p = side2.GetHeadPosition(); p;) b.push_back(side2.GetNext(p));
     const int n = (int)a.size();
-    const bool startOnA = indices[0] >= 0;
     const int s = indices[0] >= 0 ? indices[0] : indices[2];
-    int e = indices[1] >= 0 ? indices[1] : indices[3];
-    if (e < 0) e = 0;
-    if (e > n - 1) e = n - 1;
+    const int e = std::clamp(indices[1] >= 0 ? indices[1] : indices[3], 0, n - 1);
 
-    // The first list starts on the start side, where the first travel run stops.
+    // The first list starts where the first travel run stops: on the side from which its rows
+    // reach the end row on the end's side, so the fill stops at the end.
+    const bool firstOnA = g_StraightLineFirstRowOnA(indices, n);
     std::vector<dPOINT> first;
-    bool onStart = true;
-    auto addRow = [&](std::vector<dPOINT>& list, int row, bool firstOnA) {
-        list.push_back(firstOnA ? a[row] : b[row]);
-        list.push_back(firstOnA ? b[row] : a[row]);
+    auto addRow = [&](std::vector<dPOINT>& list, int row, bool fromA) {
+        list.push_back(fromA ? a[row] : b[row]);
+        list.push_back(fromA ? b[row] : a[row]);
     };
     std::vector<int> firstRows, secondRows;
     if (e < s) {
@@ -60,17 +68,16 @@ void g_CreateStraightLineStitch(const int indices[4], CList<STITCH_PT>& out1, CL
         for (int j = 0; j <= e; ++j) firstRows.push_back(j);
         for (int i = n - 1; i > e; --i) secondRows.push_back(i);
     }
+    bool onA = firstOnA;
     for (int row : firstRows) {
-        addRow(first, row, onStart == startOnA);
-        onStart = !onStart;
+        addRow(first, row, onA);
+        onA = !onA;
     }
     // The second list ends on the side where the first stopped, so it closes on the first's last
     // point; its alternation is counted back from there.
     std::vector<dPOINT> second;
     if (!secondRows.empty()) {
-        // Row k of the first list ends on the start side when k is odd.
-        const bool firstEndsOnStart = (firstRows.size() - 1) % 2 == 1;
-        const bool endOnA = firstEndsOnStart == startOnA;
+        const bool endOnA = (firstRows.size() % 2 == 0) == firstOnA;
         const size_t m = secondRows.size();
         for (size_t k = 0; k < m; ++k) {
             // The row just before the end row ends on endOnA; each earlier one on the other side.

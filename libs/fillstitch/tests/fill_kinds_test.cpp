@@ -604,7 +604,9 @@ TEST(FillKinds, CentreColumnEndsAreNotSewnBackOverTheTravel) {
     // longest the kind sews in the middle of the column (give or take 0.1 mm); and where start and end lie on different
     // sides, each end row is crossed once, not travelled down and sewn back up.
     PointList centre = Design({{0, 0}, {60000, 0}});
-    for (const ColumnKind& kind : kColumnKinds) {
+    std::vector<ColumnKind> kinds(std::begin(kColumnKinds), std::end(kColumnKinds));
+    kinds.push_back({11, "straight line"});  // sews no underlay, so it is tried here only
+    for (const ColumnKind& kind : kinds) {
         CStitchFillType fill;
         CStitchEffect effect;
         fill.m_nStitchType = kind.type;

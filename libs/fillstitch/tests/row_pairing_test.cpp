@@ -531,14 +531,24 @@ TEST(CentrePathVariants, ExtremeRows) {
     g_BuildTatamiCentrePath(a, b, region, 0, u1, u2, tj, 100.0, 0.0);
     EXPECT_TRUE(u1.IsEmpty());
 
-    // Straight line: a start on row n - 2 with e < s has no first path.
-    region.ptStart = dPOINT(-1, 30);
-    region.ptEnd = dPOINT(-1, 0);
+    // Straight line, e < s: a start on the far row needs no first path when the first part's five
+    // rows, begun there, end on the end's side; otherwise the path crosses the far row.
+    region.ptStart = dPOINT(-1, 40);
+    region.ptEnd = dPOINT(21, 0);
     CList<STITCH_PT> s1, s2;
     int si[4] = {-1, -1, -1, -1};
     g_BuildStraightCentrePath(a, b, region, s1, s2, si, 100.0);
-    EXPECT_EQ(si[0], 3);
+    EXPECT_EQ(si[0], 4);
     EXPECT_TRUE(s1.IsEmpty());
+    region.ptEnd = dPOINT(-1, 0);
+    CList<STITCH_PT> c1, c2;
+    int ci[4] = {-1, -1, -1, -1};
+    g_BuildStraightCentrePath(a, b, region, c1, c2, ci, 10.0);
+    ASSERT_EQ(c1.GetCount(), 2);
+    EXPECT_TRUE(Same(c1.GetHead(), 0, 40));
+    EXPECT_TRUE(Same(c1.GetTail(), 10, 40));
+    // An end on the far row leaves no rows for a second part, and so no second path.
+    EXPECT_TRUE(s2.IsEmpty() && c2.IsEmpty());
 }
 
 // A start or end row next to a far row (row 1 or n - 2) travels straight on to the far point. A small
@@ -607,51 +617,67 @@ TEST(CentrePathVariants, TravelNextToTheFarRowsRunsStraightOn) {
 
 // For every start and end row and side, the sewing runs on without a long move: the start vertex,
 // the first travel, the first part's rows, the second travel, the second part's rows, each piece
-// beginning within a travel step of where the one before it stopped.
+// beginning within a travel step of where the one before it stopped, and the last ending on the end
+// vertex. Straight lines alternate sides row by row, so an odd and an even count of rows are tried.
 TEST(CentrePathVariants, EachTravelEndsWhereItsPartsFirstRowBegins) {
-    const int n = 5;
     CList<dPOINT> a, b;
-    Ladder(n, a, b);
     const double step = 1.0;
     STITCH_PARAM plain;
     plain.SetDefaults();
     plain.bKind = 3;
     plain.bKindVariant = 0;
-    using Build = std::function<void(dPOINT, dPOINT, CList<STITCH_PT>&, CList<STITCH_PT>&, int*)>;
+    using Build = std::function<void(dPOINT, dPOINT, CList<STITCH_PT>* [4])>;
     const std::vector<std::pair<const char*, Build>> builders = {
         {"section",
-         [&](dPOINT st, dPOINT en, CList<STITCH_PT>& p1, CList<STITCH_PT>& p2, int* idx) {
-             g_BuildSectionCentrePath(a, b, 0, 0, 0, 0, p1, p2, idx, st, en, step, 0.0);
+         [&](dPOINT st, dPOINT en, CList<STITCH_PT>* out[4]) {
+             int idx[4] = {-1, -1, -1, -1};
+             g_BuildSectionCentrePath(a, b, 0, 0, 0, 0, *out[0], *out[2], idx, st, en, step, 0.0);
+             g_EmitSectionRows(a, b, plain, idx, *out[1], *out[3]);
          }},
         {"tatami",
-         [&](dPOINT st, dPOINT en, CList<STITCH_PT>& p1, CList<STITCH_PT>& p2, int* idx) {
+         [&](dPOINT st, dPOINT en, CList<STITCH_PT>* out[4]) {
              FILL_REGION region;
              region.ptStart = st;
              region.ptEnd = en;
-             g_BuildTatamiCentrePath(a, b, region, 0, p1, p2, idx, step, 0.0);
+             int idx[4] = {-1, -1, -1, -1};
+             g_BuildTatamiCentrePath(a, b, region, 0, *out[0], *out[2], idx, step, 0.0);
+             g_EmitSectionRows(a, b, plain, idx, *out[1], *out[3]);
+         }},
+        {"straight",
+         [&](dPOINT st, dPOINT en, CList<STITCH_PT>* out[4]) {
+             FILL_REGION region;
+             region.ptStart = st;
+             region.ptEnd = en;
+             int idx[4] = {-1, -1, -1, -1};
+             g_BuildStraightCentrePath(a, b, region, *out[0], *out[2], idx, step);
+             g_CreateStraightLineStitch(idx, *out[1], *out[3], 1000.0, a, b);
          }},
     };
-    for (const auto& [name, build] : builders)
-        for (int s = 0; s < n; ++s)
-            for (int e = 0; e < n; ++e)
-                for (int startOnA = 0; startOnA < 2; ++startOnA)
-                    for (int endOnA = 0; endOnA < 2; ++endOnA) {
-                        SCOPED_TRACE(testing::Message() << name << " s=" << s << (startOnA ? "A" : "B")
-                                                        << " e=" << e << (endOnA ? "A" : "B"));
-                        const dPOINT st(startOnA ? -1 : 21, 10.0 * s), en(endOnA ? -1 : 21, 10.0 * e);
-                        CList<STITCH_PT> p1, p2, r1, r2;
-                        int idx[4] = {-1, -1, -1, -1};
-                        build(st, en, p1, p2, idx);
-                        g_EmitSectionRows(a, b, plain, idx, r1, r2);
-                        dPOINT at(startOnA ? 0 : 20, 10.0 * s);
-                        for (const auto* piece : {&p1, &r1, &p2, &r2}) {
-                            if (piece->IsEmpty()) continue;
-                            const STITCH_PT& head = piece->GetHead();
-                            EXPECT_LE(std::hypot(head.x - at.x, head.y - at.y), step + 1e-9);
-                            at = dPOINT(piece->GetTail().x, piece->GetTail().y);
+    for (int n : {5, 6}) {
+        a.RemoveAll();
+        b.RemoveAll();
+        Ladder(n, a, b);
+        for (const auto& [name, build] : builders)
+            for (int s = 0; s < n; ++s)
+                for (int e = 0; e < n; ++e)
+                    for (int startOnA = 0; startOnA < 2; ++startOnA)
+                        for (int endOnA = 0; endOnA < 2; ++endOnA) {
+                            SCOPED_TRACE(testing::Message() << name << " n=" << n << " s=" << s << (startOnA ? "A" : "B")
+                                                            << " e=" << e << (endOnA ? "A" : "B"));
+                            const dPOINT st(startOnA ? -1 : 21, 10.0 * s), en(endOnA ? -1 : 21, 10.0 * e);
+                            CList<STITCH_PT> p1, p2, r1, r2;
+                            CList<STITCH_PT>* pieces[4] = {&p1, &r1, &p2, &r2};
+                            build(st, en, pieces);
+                            dPOINT at(startOnA ? 0 : 20, 10.0 * s);
+                            for (const auto* piece : pieces) {
+                                if (piece->IsEmpty()) continue;
+                                const STITCH_PT& head = piece->GetHead();
+                                EXPECT_LE(std::hypot(head.x - at.x, head.y - at.y), step + 1e-9);
+                                at = dPOINT(piece->GetTail().x, piece->GetTail().y);
+                            }
+                            EXPECT_TRUE(Same(at, endOnA ? 0 : 20, 10.0 * e));
                         }
-                        EXPECT_TRUE(Same(at, endOnA ? 0 : 20, 10.0 * e));
-                    }
+    }
 }
 
 // ---- generators -------------------------------------------------------------------------------
@@ -718,15 +744,9 @@ TEST(StraightLine, TwoListsLayEveryRowOnce) {
                             }
                         }
                         for (int r = 0; r < n; ++r) EXPECT_EQ(rows[r], 1) << "row " << r;
-                        // The first list starts on the start side, where the first travel run stops.
-                        EXPECT_EQ(o1.GetHead().x, startOnA ? 0 : 20);
-                        if (!o2.IsEmpty()) {
-                            const bool xOnA = (n % 2 == 0) == (idx[0] >= 0);
-                            const int row = idx[1] >= 0 ? idx[1] : idx[3];
-                            const int start = idx[0] >= 0 ? idx[0] : idx[2];
-                            EXPECT_TRUE(Same(o2.GetHead(), xOnA ? 0 : 20, row < start ? 0 : 10.0 * (n - 1)));
-                            EXPECT_TRUE(Same(o2.GetTail(), o1.GetTail().x, o1.GetTail().y));
-                        }
+                        // Both lists stop on the end vertex.
+                        EXPECT_TRUE(Same(o1.GetTail(), endOnA ? 0 : 20, 10.0 * e));
+                        if (!o2.IsEmpty()) EXPECT_TRUE(Same(o2.GetTail(), o1.GetTail().x, o1.GetTail().y));
                     }
     }
 }
