@@ -814,11 +814,6 @@ struct OpenCase {
 };
 const OpenCase kOpen[] = {
     {"letters two-side \"Bobo\" 12 / Contour", "two stitches cross a counter by 1.06 mm"},
-    {"centre column 60x25 A0-A1 / Straight Line", "the travel runs 23.8 mm down the column's end and back"},
-    {"centre column 60x25 A1-A0 / Straight Line", "the travel runs 23.8 mm down the column's end and back"},
-    {"centre column 60x25 B0-B1 / Straight Line", "the travel runs 23.8 mm down the column's end and back"},
-    {"centre column 60x25 B1-B0 / Straight Line", "the travel runs 23.8 mm down the column's end and back"},
-    {"two-side column 60x25 / Straight Line", "at 1.10 and 0.42 mm the end stitches reach 5.95 mm"},
     {"two-side column 60x25 / Pattern Repeat Split", "the in-line points are the Arrow pattern's own, whose "
                                                      "copies join end to end; the sweep cannot tell them from cuts"},
     {"opposite-side column 60x25 / Pattern Repeat Split", "the Arrow pattern's own points in line"},
