@@ -813,7 +813,6 @@ struct OpenCase {
     const char* why;
 };
 const OpenCase kOpen[] = {
-    {"letters two-side \"Bobo\" 12 / Contour", "two stitches cross a counter by 1.06 mm"},
     {"two-side column 60x25 / Pattern Repeat Split", "the in-line points are the Arrow pattern's own, whose "
                                                      "copies join end to end; the sweep cannot tell them from cuts"},
     {"opposite-side column 60x25 / Pattern Repeat Split", "the Arrow pattern's own points in line"},

@@ -13,6 +13,9 @@ namespace tessaro {
 
 namespace {
 
+// How far a stitch may stray from the contour line it is sewn along (internal units).
+constexpr double kLineSag = 5.0;
+
 double Dist(const dPOINT& a, const dPOINT& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 // The fraction of the spacing that a crowded line end keeps.
@@ -132,6 +135,52 @@ void SplitLongEnds(const ContourGrid& grid, int j, std::vector<Penetration>& pen
         const double d = total - pen.back().at, at = total - std::max(least, d / 2);
         if (at >= pen.back().at + shortest) pen.push_back({PointAlong(grid, j, at), at});
     }
+}
+
+// A stitch is sewn straight from one penetration to the next; where line j bends between them (a
+// tight bowl round a counter) the straight stitch would cut across whatever the bend goes round.
+// The line's own point farthest from such a stitch becomes a penetration, again and again, until
+// every stitch keeps within `sag` of its line. `lowEnd` and `highEnd` are the points sewn next to
+// the line's ends (its own end points, or the turns from and to its neighbours), so that the stitches
+// from and to them are kept on the line too; no point nearer an end than `least` is added.
+void KeepStitchesOnTheLine(const ContourGrid& grid, int j, std::vector<Penetration>& pen, double total,
+                           const dPOINT* lowEnd, const dPOINT* highEnd, double least, double sag) {
+    const int n = grid.rows;
+    if (n < 3 || !(sag > 0.0)) return;
+    std::vector<double> at((size_t)n, 0.0);
+    for (int i = 1; i < n; ++i) at[(size_t)i] = at[(size_t)i - 1] + Dist(grid.At(j, i - 1), grid.At(j, i));
+    std::vector<Penetration> all;
+    if (lowEnd) all.push_back({*lowEnd, 0.0});
+    all.insert(all.end(), pen.begin(), pen.end());
+    if (highEnd) all.push_back({*highEnd, total});
+    if (all.size() < 2) return;
+    std::vector<Penetration> kept{all.front()};
+    // Each stitch is split at its worst vertex, then the two halves are looked at in turn.
+    std::vector<Penetration> todo(all.rbegin(), all.rend() - 1);
+    while (!todo.empty()) {
+        const Penetration a = kept.back(), b = todo.back();
+        const double len = Dist(a.point, b.point);
+        double worst = sag;
+        int pick = -1;
+        for (int i = 1; i + 1 < n; ++i) {
+            const double ai = at[(size_t)i];
+            if (ai <= a.at || ai >= b.at || ai < least || ai > total - least) continue;
+            const dPOINT& q = grid.At(j, i);
+            const double d = len > 1e-9 ? std::fabs((b.point.x - a.point.x) * (q.y - a.point.y) -
+                                                    (b.point.y - a.point.y) * (q.x - a.point.x)) / len
+                                        : Dist(a.point, q);
+            if (d > worst) worst = d, pick = i;
+        }
+        if (pick >= 0)
+            todo.push_back({grid.At(j, pick), at[(size_t)pick]});
+        else {
+            kept.push_back(b);
+            todo.pop_back();
+        }
+    }
+    if (lowEnd) kept.erase(kept.begin());
+    if (highEnd) kept.pop_back();
+    pen.swap(kept);
 }
 
 // The needle points sewn so far with the line each belongs to, looked up by cells of the reach.
@@ -363,6 +412,7 @@ void g_CreateContourStitch(const CList<dPOINT>& side1, const CList<dPOINT>& side
             }
             const double endLeast = !forward && !ends ? std::max(chisel, m) : m;
             SplitLongEnds(grid, j, pen, total, lowEnd, highEnd, L, endLeast, m);
+            KeepStitchesOnTheLine(grid, j, pen, total, lowEnd, highEnd, endLeast, kLineSag);
         }
         if (j % 2 == 0) {
             line.push_back(Stitch(first));

@@ -1,6 +1,7 @@
 // The contour fill: line count, line shape, stitch rhythm, tips and the two end effects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -144,6 +145,37 @@ TEST(ContourFill, ColumnEndsKeepTheStitchLength) {
                         for (size_t i = 1; i < s.size(); ++i) longest = std::max(longest, Dist(s[i - 1], s[i]));
                         EXPECT_LE(longest, 40.0 + 1e-6);
                     }
+}
+
+// A stroke bent tightly round a counter, as a letter's bowl: the inner side a circle of 1.8 mm
+// round (0, 0), the outer one of 3.2 mm, three quarters of a turn. A straight stitch between two
+// penetrations of a line, or the turn from one line to the next, would cut across the counter;
+// every stitch keeps within 0.5 mm of the lines, so none reaches more than that into the counter.
+TEST(ContourFill, StitchesRoundATightBowlKeepOutOfItsCounter) {
+    for (BYTE tip : {0, 1})
+        for (double random : {0.0, 0.5})
+            for (double from : {0.0, 0.7, 1.9}) {
+                SCOPED_TRACE(testing::Message() << "tip " << (int)tip << " random " << random << " from " << from);
+                g_KernelSrand(3);
+                CList<dPOINT> inner, outer;
+                for (int i = 0; i <= 60; ++i) {
+                    const double a = from + 1.5 * 3.14159265358979 * i / 60;
+                    inner.AddTail(dPOINT(18.0 * std::cos(a), 18.0 * std::sin(a)));
+                    outer.AddTail(dPOINT(32.0 * std::cos(a), 32.0 * std::sin(a)));
+                }
+                CList<STITCH_PT> out;
+                g_CreateContourStitch(inner, outer, FILL_PARAM(), Contour(tip, random), out);
+                const std::vector<STITCH_PT> s = SVec(out);
+                ASSERT_GT(s.size(), 10u);
+                double deepest = 0.0;  // how far a stitch reaches inside the inner circle
+                for (size_t i = 1; i < s.size(); ++i) {
+                    const double ax = s[i - 1].x, ay = s[i - 1].y, dx = s[i].x - ax, dy = s[i].y - ay;
+                    const double len2 = dx * dx + dy * dy;
+                    const double t = len2 > 0.0 ? std::clamp(-(ax * dx + ay * dy) / len2, 0.0, 1.0) : 0.0;
+                    deepest = std::max(deepest, 18.0 - std::hypot(ax + t * dx, ay + t * dy));
+                }
+                EXPECT_LE(deepest, 5.0 + 1e-6);
+            }
 }
 
 TEST(ContourFill, UnequalOrEmptySidesGiveNothing) {
