@@ -15,10 +15,12 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "afxgdi.h"
@@ -386,6 +388,13 @@ std::vector<Setting> Settings()
                      *r = 0;
                      return true;
                  }});
+    // The pattern's copies 30 mm apart: a row crosses one at most, and the long stitches between
+    // are cut.
+    v.push_back({"pattern spaced 30 mm", [](CStitchFillType& f, CStitchEffect&) {
+                     if (f.m_nStitchType != FILL_TEXTURE) return false;
+                     f.m_Texture.m_nRowSpacing = f.m_Texture.m_nColSpacing = 3000;
+                     return true;
+                 }});
     // Below the finest thread weight a random share of 0 leaves nothing to hide a crowded spot.
     v.push_back({"spacing 0.20 random 0", [](CStitchFillType& f, CStitchEffect&) {
                      if (f.m_nStitchType != FILL_CONTOUR) return false;
@@ -700,11 +709,34 @@ void CheckColumnEnds(const std::vector<CStitchPos>& st, const Frame& f, Findings
                       " mm, up to " + Mm(worst) + " mm at " + At(where));
 }
 
+// Needle points, matched within a design unit.
+class PointSet {
+public:
+    explicit PointSet(const std::vector<CStitchPos>& st)
+    {
+        for (const CStitchPos& s : st)
+            if (Sewn(s)) m_keys.insert(Key(s.x, s.y));
+    }
+    bool Has(const CStitchPos& s) const
+    {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (m_keys.count(Key(s.x + dx, s.y + dy))) return true;
+        return false;
+    }
+
+private:
+    static long long Key(long x, long y) { return ((long long)x << 32) ^ (unsigned)y; }
+    std::unordered_set<long long> m_keys;
+};
+
 // Where rows run straight: the rows as sewn (a row ends where the needle turns back along the
 // rows' direction), and the points where a row is cut, away from its ends and the edges. Where
 // more than four rows in a row are cut within 0.1 mm of one line across them, the cuts line up;
-// a pattern's own figure may draw a line as long as it is (figure).
-void CheckCutsStagger(const Outline& shape, const std::vector<CStitchPos>& st, double figure, Findings& out)
+// a pattern's own figure may draw a line as long as it is (figure). The fill's own needle points
+// (own, where known) are no cuts.
+void CheckCutsStagger(const Outline& shape, const std::vector<CStitchPos>& st, double figure, const PointSet* own,
+                      Findings& out)
 {
     // The rows' direction: the length-weighted mean of the doubled angles of the longer stitches.
     double sx = 0, sy = 0;
@@ -736,7 +768,7 @@ void CheckCutsStagger(const Outline& shape, const std::vector<CStitchPos>& st, d
         for (size_t k = 1; k + 1 < row.size(); ++k) {
             const size_t i = row[k];
             const Pt q{(double)st[i].x, (double)st[i].y};
-            if (shape.EdgeDistance(q, 1000) < 1000) continue;
+            if (shape.EdgeDistance(q, 1000) < 1000 || (own && own->Has(st[i]))) continue;
             const long b = (long)std::floor(along(i) / 100);
             Run run{1, across(i)};
             for (long d = -1; d <= 1; ++d)
@@ -772,10 +804,10 @@ void CheckCutsStagger(const Outline& shape, const std::vector<CStitchPos>& st, d
                       " mm across) are cut within 0.1 mm of one line, the last at " + At(where));
 }
 
-// How long a line a type's own pattern or motif figure may draw across its rows.
+// How long a line a type's own motif figure may draw across its rows. A pattern's own needle points
+// are known (OwnPoints) and left out instead.
 double Figure(const CStitchFillType& f)
 {
-    if (f.m_nStitchType == FILL_TEXTURE) return std::max(f.m_Texture.m_nSizeX, f.m_Texture.m_nSizeY) * 10.0;
     if (f.m_nStitchType == FILL_MOTIF) return std::max(f.m_Motif.m_nWidth, f.m_Motif.m_nHeight) * 10.0;
     return 0;
 }
@@ -813,22 +845,6 @@ struct OpenCase {
     const char* why;
 };
 const OpenCase kOpen[] = {
-    {"two-side column 60x25 / Pattern Repeat Split", "the in-line points are the Arrow pattern's own, whose "
-                                                     "copies join end to end; the sweep cannot tell them from cuts"},
-    {"opposite-side column 60x25 / Pattern Repeat Split", "the Arrow pattern's own points in line"},
-    {"centre column 60x25 A0-B0 / Pattern Repeat Split", "the Arrow pattern's own points in line"},
-    {"centre column 60x25 A0-B1 / Pattern Repeat Split", "the Arrow pattern's own points in line"},
-    {"centre column 60x25 A1-A0 / Pattern Repeat Split", "the Arrow pattern's own points in line"},
-    {"centre column 60x25 A1-B0 / Pattern Repeat Split", "the Arrow pattern's own points in line"},
-    {"centre column 60x25 A1-B1 / Pattern Repeat Split", "the Arrow pattern's own points in line"},
-    {"centre column 60x25 B0-A0 / Pattern Repeat Split", "the Arrow pattern's own points in line"},
-    {"centre column 60x25 B0-B1 / Pattern Repeat Split", "the Arrow pattern's own points in line"},
-    {"centre column 60x25 B1-A0 / Pattern Repeat Split", "the Arrow pattern's own points in line"},
-    {"centre column 60x25 B1-A1 / Pattern Repeat Split", "the Arrow pattern's own points in line"},
-    {"centre column 60x25 B1-B0 / Pattern Repeat Split", "the Arrow pattern's own points in line"},
-    {"band 25x60 / Pattern Repeat Split", "cuts in line at 0.28 and 0.20 mm"},
-    {"band 60x11 / Pattern Repeat Split", "cuts in line at 0.20 mm"},
-    {"ring 30/20 / Pattern Repeat Split", "4 needle points within 0.1 mm at the seam at 0.20 mm"},
     {"band 100x2 / Motif Fill", "a band narrower than a row of copies sews pieces of copies 20 mm apart"},
     {"U 50x50 / Motif Fill", "8 needle points within 0.1 mm at the U's inner corner"},
     {"U 50x50 / Grid Fill", "grid lines 0.2 mm apart cross within 0.1 mm of one another"},
@@ -846,7 +862,8 @@ const OpenCase* Open(const std::string& name)
 bool Sampled(const ShapeCase& shape, const Setting& setting)
 {
     if (setting.name == "factory") return true;
-    if (shape.vary == kUnderlays) return setting.name.rfind("underlay", 0) == 0;
+    // The pattern's spacing concerns one type only: every column arrangement sampled takes it.
+    if (shape.vary == kUnderlays) return setting.name.rfind("underlay", 0) == 0 || setting.name.rfind("pattern", 0) == 0;
     return shape.vary == kEverySetting;
 }
 
@@ -869,19 +886,25 @@ TEST(FillSweep, EveryShapeTypeAndSettingKeepsTheRulesOfASewnFill)
                 if (!setting.apply(style.m_DefFillType, style.m_DefEffect)) continue;
                 if (!Sampled(shape, setting)) continue;
                 ++cases;
-                CNrvPrimitive* obj = nullptr;
-                try {
-                    obj = shape.make(style, device.dp);
-                } catch (CException* e) {
-                    e->Delete();
-                }
+                // The object in the design, its stitches generated; null when it cannot be made.
+                auto make = [&](CNrvStyle& in) -> CNrvPrimitive* {
+                    CNrvPrimitive* o = nullptr;
+                    try {
+                        o = shape.make(in, device.dp);
+                    } catch (CException* e) {
+                        e->Delete();
+                    }
+                    if (!o) return nullptr;
+                    RECT rc;
+                    in.InsertObject(&rc, o, 0);
+                    if (!o->GetStitchCount()) o->GenerateStitchesForCommand();
+                    return o;
+                };
+                CNrvPrimitive* obj = make(style);
                 if (!obj) {
                     failing.push_back(name + ": the object could not be made");
                     continue;
                 }
-                RECT rc;
-                style.InsertObject(&rc, obj, 0);
-                if (!obj->GetStitchCount()) obj->GenerateStitchesForCommand();
                 const std::vector<CStitchPos> st = Stitches(obj);
                 Findings found;
                 const Outline outline(Pieces(obj));
@@ -899,7 +922,21 @@ TEST(FillSweep, EveryShapeTypeAndSettingKeepsTheRulesOfASewnFill)
                     CheckCover(outline, Threads(st), 1.5 * spacing, 500 + OwnInset(fill), found);
                     CheckCrowding(st, found);
                     if (shape.frame.columnAlongX) CheckColumnEnds(st, shape.frame, found);
-                    if (shape.frame.straightRows && CutsRows(type) && !effect.m_Underlay.m_Layer[0].m_bUse) CheckCutsStagger(outline, st, Figure(fill), found);
+                    if (shape.frame.straightRows && CutsRows(type) && !effect.m_Underlay.m_Layer[0].m_bUse) {
+                        // A pattern's own needle points (where its lines cross the rows) are those
+                        // the fill keeps when no stitch is cut for its length: the longest stitch
+                        // and the jump length raised past every row here.
+                        std::unique_ptr<PointSet> own;
+                        if (type == FILL_TEXTURE) {
+                            CNrvStyle uncut;
+                            uncut.m_DefFillType.m_nStitchType = type;
+                            setting.apply(uncut.m_DefFillType, uncut.m_DefEffect);
+                            uncut.m_DefEffect.m_Jump.m_nMaxStitch = uncut.m_DefEffect.m_Jump.m_nJumpLength = 2550;
+                            if (CNrvPrimitive* o = make(uncut)) own = std::make_unique<PointSet>(Stitches(o));
+                            else found.push_back("the object could not be made uncut");
+                        }
+                        CheckCutsStagger(outline, st, Figure(fill), own.get(), found);
+                    }
                 }
                 if (found.empty()) continue;
                 const OpenCase* known = Open(name);

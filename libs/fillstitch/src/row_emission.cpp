@@ -19,6 +19,9 @@ std::vector<dPOINT> ToVector(const CList<dPOINT>& list) {
 dPOINT Mid(const dPOINT& a, const dPOINT& b) { return dPOINT((a.x + b.x) / 2.0, (a.y + b.y) / 2.0); }
 double Dist(const dPOINT& a, const dPOINT& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
+// Rows whose ends lie this close (a hundredth of a tenth of a millimetre) are one row.
+constexpr double kSameRow = 0.01;
+
 void Emit(const dPOINT& p, CList<STITCH_PT>& out) { out.AddTail(STITCH_PT(p.x, p.y, 0, 1)); }
 
 // The foot of the perpendicular from p onto the line through q and r (p itself when q = r).
@@ -131,14 +134,16 @@ void g_EmitSectionRows(const CList<dPOINT>& sideA, const CList<dPOINT>& sideB, c
         second.AddTail(endSide[i]);
         second.AddTail(opposite[i]);
     };
+    // A closed section's last row lies on its first: the first part sews it, the second leaves it.
+    const bool closing = n > 2 && Dist(sd.a[0], sd.a[n - 1]) < kSameRow && Dist(sd.b[0], sd.b[n - 1]) < kSameRow;
     if (e < sd.s) {
         for (int i = n - 1; i >= std::max(e, 0); --i) firstRow(i);
         if (e > 0)
-            for (int j = 0; j <= e && j < n; ++j) secondRow(j);
+            for (int j = closing && e > 1 ? 1 : 0; j <= e && j < n; ++j) secondRow(j);
     } else {
         for (int j = 0; j <= e && j < n; ++j) firstRow(j);
         if (e < n - 1)
-            for (int i = n - 1; i >= std::max(e, 0); --i) secondRow(i);
+            for (int i = closing && e < n - 2 ? n - 2 : n - 1; i >= std::max(e, 0); --i) secondRow(i);
     }
     EmitPart(first, stitch, false, out1);
     EmitPart(second, stitch, true, out2);

@@ -839,3 +839,61 @@ TEST(FillKinds, PatternRepeatColumnCutsOfLongRowsDoNotLineUp) {
         EXPECT_LE(longest, 12100 + 1);
     }
 }
+
+// A ring between edges of 30 and 20 mm radius, sewn in two parts that meet at the end row: the
+// row on the seam is the section's first and its last, and no row is sewn twice; at 0.2 mm no spot
+// near the seam takes more than three other needle points within 0.1 mm.
+TEST(FillKinds, ClosedColumnSewsItsSeamRowOnce) {
+    const double kPi = 3.141592653589793;
+    auto arc = [&](double r, int n) {
+        PointList l;
+        for (int i = 0; i <= n; ++i)
+            l.AddTail(CTPoint((int)std::lround(r * std::cos(2 * kPi * i / n)), (int)std::lround(r * std::sin(2 * kPi * i / n))));
+        return l;
+    };
+    auto on = [&](double r, double degrees) {
+        return CTPoint((int)std::lround(r * std::cos(degrees * kPi / 180)), (int)std::lround(r * std::sin(degrees * kPi / 180)));
+    };
+    // The end just before the seam (the first part sews from the seam nearly all the way round),
+    // and the start past the end (the first part sews back to the seam's far side).
+    const struct {
+        const char* name;
+        double start, end;
+    } ends[] = {{"end before the seam", 0, -5}, {"start past the end", 90, 45}};
+    for (int type : {FILL_SATIN, FILL_TATAMI, FILL_TEXTURE})
+        for (int spacing : {0, 20})
+            for (const auto& e : ends) {
+                SCOPED_TRACE("type " + std::to_string(type) + " spacing " + std::to_string(spacing) + ", " + e.name);
+                CStitchFillType fill;
+                CStitchEffect effect;
+                fill.m_nStitchType = type;
+                if (spacing) *(type == FILL_SATIN ? &fill.m_Satin.m_nSpacing
+                               : type == FILL_TATAMI ? &fill.m_Tatami.m_nSpacing
+                                                     : &fill.m_Texture.m_nSpacing) = spacing;
+                PointList outer = arc(30000, 96), inner = arc(20000, 64), pairs;
+                SplitList splits;
+                CList<CStitchPos, CStitchPos> out;
+                g_CreateTwainStitch(outer, inner, pairs, splits, on(30000, e.start), on(20000, e.end), fill, effect, out);
+                std::vector<CStitchPos> v;
+                for (POSITION p = out.GetHeadPosition(); p;) v.push_back(out.GetNext(p));
+                ASSERT_GT(v.size(), 300u);
+                // Every sewn stitch over 1 mm by its two ends, either way round.
+                std::map<std::pair<std::pair<int, int>, std::pair<int, int>>, int> laid;
+                int twice = 0;
+                for (size_t i = 1; i < v.size(); ++i) {
+                    if (v[i].nStitchKind != 1 || v[i - 1].nStitchKind != 1) continue;
+                    if (std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y) <= 1000) continue;
+                    auto a = std::make_pair(v[i - 1].x, v[i - 1].y), b = std::make_pair(v[i].x, v[i].y);
+                    if (++laid[std::minmax(a, b)] == 2) ++twice;
+                }
+                EXPECT_EQ(twice, 0);
+                int most = 0;
+                for (const CStitchPos& p : v) {
+                    if (std::hypot(p.x - 25000.0, (double)p.y) > 6000 || std::fabs((double)p.y) > 2000) continue;
+                    int n = -1;
+                    for (const CStitchPos& q : v) n += std::hypot(q.x - p.x, q.y - p.y) <= 100;
+                    most = std::max(most, n);
+                }
+                EXPECT_LE(most, 3);
+            }
+}
