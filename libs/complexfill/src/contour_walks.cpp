@@ -1,7 +1,10 @@
 #include "contour_walks.h"
 
 #include <cmath>
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "scanlines.h"
 
@@ -67,11 +70,58 @@ void g_WalkContourBetweenPoints(const LINKLIST& outer, const LINKLIST* holes, in
                                 const tagSunkenPoint& from, const tagSunkenPoint& to, LINKLIST& out) {
     if (!outer.Head || c < 0 || c > holeCount) return;
     const LINKLIST& contour = c == 0 ? outer : holes[c - 1];
-    tagSunkenPoint p, q;
-    LINKNODE *a = nullptr, *b = nullptr;
-    if (!g_FindNearestNodeInRange(contour, p, a, from.x, from.y, contour.Tail, contour.Head)) return;
-    if (!g_FindNearestNodeInRange(contour, q, b, to.x, to.y, contour.Tail, contour.Head)) return;
-    g_WalkContourShorterWay(out, q.x, q.y, contour, a);
+    std::vector<const tagSunkenPoint*> nodes;
+    for (LINKNODE* n = contour.Head; n; n = n->Next) nodes.push_back(PointOf(n));
+    if (nodes.empty()) return;
+    const size_t m = nodes.size();
+    // Where along the contour each node lies, and where a point lies: on its nearest edge, so a
+    // point on an edge walks on from that edge, not from a node behind it or across a narrow
+    // part of the region.
+    std::vector<double> at(m + 1, 0.0);
+    for (size_t i = 0; i < m; ++i) at[i + 1] = at[i] + Dist(*nodes[i], *nodes[(i + 1) % m]);
+    const double total = at[m];
+    auto place = [&](const tagSunkenPoint& p) {
+        double best = 1e300, pos = 0;
+        for (size_t i = 0; i < m; ++i) {
+            const tagSunkenPoint& a = *nodes[i];
+            const tagSunkenPoint& b = *nodes[(i + 1) % m];
+            const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+            double t = l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0;
+            t = t < 0 ? 0 : (t > 1 ? 1 : t);
+            const double d = std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+            if (d < best) {
+                best = d;
+                pos = at[i] + t * (at[i + 1] - at[i]);
+            }
+        }
+        return pos;
+    };
+    if (!(total > kEps) || !std::isfinite(total)) return;
+    const double a = place(from), b = place(to);
+    auto ahead = [&](double x, double y) {  // how far y lies after x along the contour
+        double d = std::fmod(y - x + total, total);
+        if (d < 0) d += total;
+        return d > total - kEps ? 0.0 : d;
+    };
+    const double forward = ahead(a, b), backward = ahead(b, a);
+    // The shorter way; a tie goes backwards.
+    const bool fwd = forward < backward;
+    const double length = fwd ? forward : backward;
+    std::vector<std::pair<double, const tagSunkenPoint*>> passed;
+    for (size_t i = 0; i < m; ++i) {
+        const double d = fwd ? ahead(a, at[i]) : ahead(at[i], a);
+        if (d <= length + kEps) passed.push_back({d, nodes[i]});
+    }
+    std::stable_sort(passed.begin(), passed.end(),
+                     [](const auto& u, const auto& v) { return u.first < v.first; });
+    out.RemoveAllPoints();
+    const tagSunkenPoint* last = &from;
+    for (const auto& [d, n] : passed) {
+        // The two points themselves are the caller's: no stitch of no length.
+        if (Dist(*n, *last) <= kEps || Dist(*n, to) <= kEps) continue;
+        out.AddTail(std::make_unique<tagSunkenPoint>(*n));
+        last = n;
+    }
 }
 
 void g_RemoveCutPoints(LINKLIST& contour) {

@@ -15,7 +15,8 @@ bool g_FindNearestNodeInRange(const LINKLIST& contour, tagSunkenPoint& point, LI
 void g_CopyContourFromNode(const LINKLIST& contour, LINKNODE* start, LINKLIST& out);
 // Replaces out by the shorter of the two walks from start to the target (a tie goes backwards).
 void g_WalkContourShorterWay(LINKLIST& out, double x, double y, const LINKLIST& contour, LINKNODE* start);
-// The walk on contour c from the vertex nearest to from to the vertex nearest to to.
+// The walk on contour c the shorter way from where from lies on it (on its nearest edge) to where
+// to lies: the vertices passed, without copies of the two points themselves.
 void g_WalkContourBetweenPoints(const LINKLIST& outer, const LINKLIST* holes, int holeCount, int c,
                                 const tagSunkenPoint& from, const tagSunkenPoint& to, LINKLIST& out);
 // Frees every cut point (Kind 6) of the contour.
