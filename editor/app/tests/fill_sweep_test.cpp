@@ -830,7 +830,6 @@ const OpenCase kOpen[] = {
     {"band 25x60 / Pattern Repeat Split", "cuts in line at 0.28 and 0.20 mm"},
     {"band 60x11 / Pattern Repeat Split", "cuts in line at 0.20 mm"},
     {"ring 30/20 / Pattern Repeat Split", "4 needle points within 0.1 mm at the seam at 0.20 mm"},
-    {"U 50x50 / Grid Fill", "grid lines 0.2 mm apart cross within 0.1 mm of one another"},
     {"letters centre-line", "a closed centre line's loop narrower than the column: rows along the stem, "
                             "points piled where its inner side collapses"},
 };

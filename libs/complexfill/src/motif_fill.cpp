@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "common/fillgeom.h"
@@ -149,160 +148,6 @@ void KeepStitchesOutOfHoles(const LINKLIST& outer, const LINKLIST* holes, int ho
             break;
         }
     }
-}
-
-// The region's outline edges filed by cells, to tell the points that lie on the outline.
-class OutlineEdges {
-public:
-    static constexpr double kOn = 0.05;  // a crossing computed on an edge lies this near it
-    static constexpr double kNear = 5.0;  // 0.5 mm: the farthest Near looks
-
-    OutlineEdges(const LINKLIST& outer, const LINKLIST* holes, int holeCount) {
-        File(outer);
-        for (int i = 0; holes && i < holeCount; ++i) File(holes[i]);
-    }
-    bool On(double x, double y) const { return Within(x, y, kOn); }
-    bool Near(double x, double y) const { return Within(x, y, kNear); }
-
-private:
-    bool Within(double x, double y, double d) const {
-        const auto it = m_cells.find(Key(Cell(x), Cell(y)));
-        if (it == m_cells.end()) return false;
-        for (size_t e : it->second)
-            if (SegmentDistance(x, y, m_edges[e]) <= d) return true;
-        return false;
-    }
-
-    static constexpr double kCell = 10.0;
-    struct Edge {
-        double x0, y0, x1, y1;
-    };
-    static long long Cell(double v) { return (long long)std::floor(v / kCell); }
-    static unsigned long long Key(long long x, long long y) {
-        return (unsigned long long)x * 0x9E3779B97F4A7C15ULL ^ (unsigned long long)y;
-    }
-    static double SegmentDistance(double x, double y, const Edge& e) {
-        const double dx = e.x1 - e.x0, dy = e.y1 - e.y0, l2 = dx * dx + dy * dy;
-        const double t = l2 > 0 ? std::clamp(((x - e.x0) * dx + (y - e.y0) * dy) / l2, 0.0, 1.0) : 0.0;
-        return std::hypot(x - e.x0 - t * dx, y - e.y0 - t * dy);
-    }
-    void File(const LINKLIST& contour) {
-        for (LINKNODE* n = contour.Head; n; n = n->Next) {
-            const tagSunkenPoint& a = *PointOf(n);
-            const tagSunkenPoint& b = *PointOf(n->Next ? n->Next : contour.Head);
-            if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) continue;
-            const long long cx0 = Cell(std::min(a.x, b.x) - kNear), cx1 = Cell(std::max(a.x, b.x) + kNear);
-            const long long cy0 = Cell(std::min(a.y, b.y) - kNear), cy1 = Cell(std::max(a.y, b.y) + kNear);
-            // An edge over a great many cells (a region of kilometres) is not filed: its points
-            // then count as off the outline and stay.
-            if ((double)(cx1 - cx0 + 1) * (double)(cy1 - cy0 + 1) > 1e5) continue;
-            m_edges.push_back({a.x, a.y, b.x, b.y});
-            for (long long cx = cx0; cx <= cx1; ++cx)
-                for (long long cy = cy0; cy <= cy1; ++cy) m_cells[Key(cx, cy)].push_back(m_edges.size() - 1);
-        }
-    }
-    std::vector<Edge> m_edges;
-    std::unordered_map<unsigned long long, std::vector<size_t>> m_cells;
-};
-
-// How far p lies from the straight stitch a-b.
-double OffStraight(const STITCH_PT& p, const STITCH_PT& a, const STITCH_PT& b) {
-    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-    const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
-    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
-}
-
-// The laid fill travels along the outline between copies, pieces of copies and lines, each time
-// through the outline's own nodes: where that travel passes one spot again and again, the spot is
-// punched into a hole. Travel that comes back to a point of the outline it passed in the same run
-// along the outline sews nothing new, or no more than a copy's corner that reaches less than
-// 0.5 mm in: the loop goes. A travel point near one already sewn is left out where the travel
-// goes on straight over it (not round a corner); long stitches are split afterwards. The copies'
-// points further in all stay.
-void LeaveOutCrowdedTravel(const LINKLIST& outer, const LINKLIST* holes, int holeCount, CList<STITCH_PT>& stitches) {
-    if (!outer.Head || stitches.GetCount() < 3) return;
-    constexpr double kSame = 0.01;
-    constexpr double kReach = 3.0;  // 0.3 mm
-    const OutlineEdges edges(outer, holes, holeCount);
-    auto plain = [](const STITCH_PT& s) { return s.nMark != 2 && s.nFuncCode == 0 && s.nAttrCode == 0; };
-    auto along = [&](const STITCH_PT& a, const STITCH_PT& b) {
-        return plain(a) && plain(b) && edges.On(a.x, a.y) && edges.On(b.x, b.y) &&
-               edges.On((a.x + b.x) / 2, (a.y + b.y) / 2);
-    };
-    auto hugs = [&](const STITCH_PT& a, const STITCH_PT& b) {
-        return plain(a) && plain(b) && edges.Near(a.x, a.y) && edges.Near(b.x, b.y) &&
-               edges.Near((a.x + b.x) / 2, (a.y + b.y) / 2);
-    };
-    std::vector<STITCH_PT> run;
-    std::vector<char> alongIn;
-    for (POSITION p = stitches.GetHeadPosition(); p;) {
-        const STITCH_PT& s = stitches.GetNext(p);
-        if (!run.empty() && hugs(run.back(), s)) {
-            bool loop = false;
-            for (size_t j = run.size(); edges.On(s.x, s.y) && j-- > 0;) {
-                if (std::hypot(run[j].x - s.x, run[j].y - s.y) <= kSame) {
-                    run.resize(j + 1);
-                    alongIn.resize(j + 1);
-                    loop = true;
-                    break;
-                }
-                if (!alongIn[j]) break;
-            }
-            if (loop) continue;
-            run.push_back(s);
-            alongIn.push_back(1);
-        } else {
-            run.push_back(s);
-            alongIn.push_back(0);
-        }
-    }
-
-    const CONTOUR_INDEX outerIndex(outer);
-    std::vector<CONTOUR_INDEX> holeIndex;
-    for (int i = 0; holes && i < holeCount; ++i) holeIndex.emplace_back(holes[i]);
-    auto inRegion = [&](double x, double y) {
-        if (edges.On(x, y)) return true;
-        if (outerIndex.Position(x, y) < 0) return false;
-        for (const CONTOUR_INDEX& h : holeIndex)
-            if (!h.Empty() && h.Position(x, y) > 0) return false;
-        return true;
-    };
-    auto staysIn = [&](const STITCH_PT& a, const STITCH_PT& b) {
-        const double len = std::hypot(b.x - a.x, b.y - a.y);
-        if (!std::isfinite(len)) return false;
-        const int n = (int)std::min(1e5, std::ceil(len / 1.0)) + 1;
-        for (int k = 1; k < n; ++k)
-            if (!inRegion(a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n)) return false;
-        return true;
-    };
-    auto cell = [](double v) { return (long long)std::floor(v / kReach); };
-    auto key = [](long long x, long long y) { return (unsigned long long)x * 0x9E3779B97F4A7C15ULL ^ (unsigned long long)y; };
-    std::unordered_map<unsigned long long, std::vector<std::pair<double, double>>> sewn;
-    auto near = [&](const STITCH_PT& s) {
-        if (!std::isfinite(s.x) || !std::isfinite(s.y) || std::fabs(s.x) > 1e12 || std::fabs(s.y) > 1e12) return false;
-        for (long long cx = cell(s.x) - 1; cx <= cell(s.x) + 1; ++cx)
-            for (long long cy = cell(s.y) - 1; cy <= cell(s.y) + 1; ++cy) {
-                const auto it = sewn.find(key(cx, cy));
-                if (it == sewn.end()) continue;
-                for (const auto& [x, y] : it->second)
-                    if (std::hypot(x - s.x, y - s.y) < kReach) return true;
-            }
-        return false;
-    };
-    std::vector<STITCH_PT> kept;
-    kept.reserve(run.size());
-    for (size_t i = 0; i < run.size(); ++i) {
-        const STITCH_PT& s = run[i];
-        if (i > 0 && i + 1 < run.size() && along(kept.back(), s) && along(s, run[i + 1]) && near(s) &&
-            OffStraight(s, kept.back(), run[i + 1]) <= kReach && staysIn(kept.back(), run[i + 1]))
-            continue;
-        kept.push_back(s);
-        if (std::isfinite(s.x) && std::isfinite(s.y) && std::fabs(s.x) <= 1e12 && std::fabs(s.y) <= 1e12)
-            sewn[key(cell(s.x), cell(s.y))].push_back({s.x, s.y});
-    }
-    if (kept.size() == (size_t)stitches.GetCount()) return;
-    stitches.RemoveAll();
-    for (const STITCH_PT& s : kept) stitches.AddTail(s);
 }
 
 bool IsTypeCodeKept(BYTE t) {
@@ -730,7 +575,8 @@ void g_LayMotifFill(const tagSunkenPoint& start, const tagSunkenPoint& end, cons
     CList<STITCH_PT> laid;
     g_LinesToStitchListKeep(lines, laid);
     KeepStitchesOutOfHoles(d.Outer, d.Holes, d.HoleCount, laid);
-    LeaveOutCrowdedTravel(d.Outer, d.Holes, d.HoleCount, laid);
+    // A copy's corner reaching less than 0.5 mm in is no figure: travel out to it and back goes.
+    g_LeaveOutCrowdedTravel(d.Outer, d.Holes, d.HoleCount, 0.05, 5.0, 0.0, laid);
     out.AddTail(&laid);
 }
 

@@ -356,6 +356,33 @@ TEST(PlorwinMotifFill, CoversABandLowerThanOneRow) {
     }
 }
 
+// The most other needle points within 0.1 mm of one needle point, and where.
+std::pair<int, Pt> MostWithinATenth(const std::vector<CStitchPos>& st) {
+    std::map<std::pair<int, int>, std::vector<Pt>> cells;
+    for (const CStitchPos& s : st)
+        if (IsSewn(s)) cells[{s.x / 100, s.y / 100}].push_back({(double)s.x, (double)s.y});
+    int most = 0;
+    Pt where{0, 0};
+    for (const auto& [cell, points] : cells)
+        for (const Pt& p : points) {
+            int others = -1;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const auto it = cells.find({cell.first + dx, cell.second + dy});
+                    if (it == cells.end()) continue;
+                    for (const Pt& q : it->second) others += std::hypot(p.x - q.x, p.y - q.y) <= 100;
+                }
+            if (others > most) most = others, where = p;
+        }
+    return {most, where};
+}
+
+const Shape kU{"u_50x50",
+               {{{0, 0}, {15000, 0}, {15000, 35000}, {35000, 35000}, {35000, 0}, {50000, 0}, {50000, 50000}, {0, 50000}}},
+               {},
+               {0, 0},
+               {50000, 0}};
+
 // On a U the fill travels along the outline between the rows' pieces in the two legs, and each
 // run went through the outline's own nodes, up and down the legs' inner sides and round the inner
 // corners again and again: up to 9 needle points within 0.1 mm of one spot. None has more than 3
@@ -363,25 +390,31 @@ TEST(PlorwinMotifFill, CoversABandLowerThanOneRow) {
 TEST(PlorwinMotifFill, TravelAlongTheOutlineDoesNotPunchOneSpotAgainAndAgain) {
     const MotifFolder motif(true);
     ASSERT_TRUE(motif.m_made);
-    const Shape u{"u_50x50",
-                  {{{0, 0}, {15000, 0}, {15000, 35000}, {35000, 35000}, {35000, 0}, {50000, 0}, {50000, 50000}, {0, 50000}}},
-                  {},
-                  {0, 0},
-                  {50000, 0}};
     for (bool reversed : {false, true}) {
-        const std::vector<CStitchPos> st = Sew(9, u, 0.0, reversed);
+        const std::vector<CStitchPos> st = Sew(9, kU, 0.0, reversed);
         ASSERT_GT(st.size(), 100u) << reversed;
-        EXPECT_TRUE(Inspect(u, st, Ends()).empty()) << reversed;
+        EXPECT_TRUE(Inspect(kU, st, Ends()).empty()) << reversed;
         Pt bare;
-        EXPECT_FALSE(FindBare(u, st, 1000, 5000, bare)) << reversed << ": bare at " << bare.x << "," << bare.y;
-        int most = 0;
-        Pt where{0, 0};
-        for (const CStitchPos& a : st) {
-            if (!IsSewn(a)) continue;
-            int others = -1;
-            for (const CStitchPos& b : st) others += IsSewn(b) && std::hypot(double(a.x - b.x), double(a.y - b.y)) <= 100;
-            if (others > most) most = others, where = {(double)a.x, (double)a.y};
-        }
+        EXPECT_FALSE(FindBare(kU, st, 1000, 5000, bare)) << reversed << ": bare at " << bare.x << "," << bare.y;
+        const auto [most, where] = MostWithinATenth(st);
+        EXPECT_LE(most, 3) << reversed << ": at " << where.x << "," << where.y;
+    }
+}
+
+// The grid's runs along the outline between its groups and passes cut each stretch into the same
+// even steps: on a U with lines 0.2 mm apart, runs up and down a leg's inner side sewed the same
+// points beside the rows' ends, 4 others within 0.1 mm of one. None has more than 3 others within
+// 0.1 mm, and the lines still cover the U.
+TEST(PlorwinGridFill, TravelAlongTheOutlineDoesNotPunchOneSpotAgainAndAgain) {
+    CStitchFillType settings;
+    settings.m_Grid.m_nSpacing = 20;
+    for (bool reversed : {false, true}) {
+        const std::vector<CStitchPos> st = Sew(6, kU, 0.0, reversed, 0, settings);
+        ASSERT_GT(st.size(), 1000u) << reversed;
+        EXPECT_TRUE(Inspect(kU, st, Ends()).empty()) << reversed;
+        Pt bare;
+        EXPECT_FALSE(FindBare(kU, st, 500, 300, bare)) << reversed << ": bare at " << bare.x << "," << bare.y;
+        const auto [most, where] = MostWithinATenth(st);
         EXPECT_LE(most, 3) << reversed << ": at " << where.x << "," << where.y;
     }
 }
