@@ -1,6 +1,7 @@
 #include "contour_walks.h"
 
 #include <cmath>
+#include <cstdint>
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
@@ -185,6 +186,7 @@ public:
 
 private:
     bool Within(double x, double y, double d) const {
+        if (!(std::fabs(x) <= 1e12 && std::fabs(y) <= 1e12)) return false;
         const auto it = m_cells.find(Key(Cell(x), Cell(y)));
         if (it == m_cells.end()) return false;
         for (size_t e : it->second)
@@ -210,7 +212,8 @@ private:
         for (LINKNODE* n = contour.Head; n; n = n->Next) {
             const tagSunkenPoint& a = *PointOf(n);
             const tagSunkenPoint& b = *PointOf(n->Next ? n->Next : contour.Head);
-            if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) continue;
+            if (!(std::fabs(a.x) <= 1e12 && std::fabs(a.y) <= 1e12 && std::fabs(b.x) <= 1e12 && std::fabs(b.y) <= 1e12))
+                continue;
             const long long cx0 = Cell(std::min(a.x, b.x) - m_near), cx1 = Cell(std::max(a.x, b.x) + m_near);
             const long long cy0 = Cell(std::min(a.y, b.y) - m_near), cy1 = Cell(std::max(a.y, b.y) + m_near);
             // An edge over a great many cells (a region of kilometres) is not filed: its points
@@ -249,31 +252,51 @@ void g_LeaveOutCrowdedTravel(const LINKLIST& outer, const LINKLIST* holes, int h
         return plain(a) && plain(b) && edges.Near(a.x, a.y) && edges.Near(b.x, b.y) &&
                edges.Near((a.x + b.x) / 2, (a.y + b.y) / 2);
     };
+    auto usable = [](double x, double y) {
+        return std::isfinite(x) && std::isfinite(y) && std::fabs(x) <= 1e12 && std::fabs(y) <= 1e12;
+    };
+    auto key = [](long long x, long long y) { return (unsigned long long)x * 0x9E3779B97F4A7C15ULL ^ (unsigned long long)y; };
     std::vector<STITCH_PT> run;
     std::vector<char> alongIn;
+    size_t runStart = 0;  // where the present run along the outline starts
+    // The run's points on the outline by cells of a tenth of a millimetre; entries past the end
+    // of the run, or replaced since, are told by their place.
+    std::unordered_map<unsigned long long, std::vector<size_t>> onOutline;
+    auto unit = [](double v) { return (long long)std::floor(v); };
+    auto earlier = [&](const STITCH_PT& s) -> size_t {
+        size_t found = SIZE_MAX;
+        if (!usable(s.x, s.y)) return found;
+        for (long long cx = unit(s.x) - 1; cx <= unit(s.x) + 1; ++cx)
+            for (long long cy = unit(s.y) - 1; cy <= unit(s.y) + 1; ++cy) {
+                const auto it = onOutline.find(key(cx, cy));
+                if (it == onOutline.end()) continue;
+                for (size_t j : it->second)
+                    if (j >= runStart && j < run.size() && (found == SIZE_MAX || j > found) &&
+                        std::hypot(run[j].x - s.x, run[j].y - s.y) <= kSame)
+                        found = j;
+            }
+        return found;
+    };
     if (!from) from = stitches.GetHeadPosition();
     size_t before = 0;  // stitches the pass leaves as they are
     for (POSITION p = stitches.GetHeadPosition(); p && p != from; stitches.GetNext(p)) ++before;
     for (POSITION p = from; p;) {
         const STITCH_PT& s = stitches.GetNext(p);
+        const bool on = edges.On(s.x, s.y);
         if (!run.empty() && hugs(run.back(), s)) {
-            bool loop = false;
-            for (size_t j = run.size(); edges.On(s.x, s.y) && j-- > 0;) {
-                if (std::hypot(run[j].x - s.x, run[j].y - s.y) <= kSame) {
-                    run.resize(j + 1);
-                    alongIn.resize(j + 1);
-                    loop = true;
-                    break;
-                }
-                if (!alongIn[j]) break;
+            const size_t j = on ? earlier(s) : SIZE_MAX;
+            if (j != SIZE_MAX) {
+                run.resize(j + 1);
+                alongIn.resize(j + 1);
+                continue;
             }
-            if (loop) continue;
-            run.push_back(s);
             alongIn.push_back(1);
         } else {
-            run.push_back(s);
+            runStart = run.size();
             alongIn.push_back(0);
         }
+        run.push_back(s);
+        if (on && usable(s.x, s.y)) onOutline[key(unit(s.x), unit(s.y))].push_back(run.size() - 1);
     }
 
     const CONTOUR_INDEX outerIndex(outer);
@@ -295,10 +318,9 @@ void g_LeaveOutCrowdedTravel(const LINKLIST& outer, const LINKLIST* holes, int h
         return true;
     };
     auto cell = [](double v) { return (long long)std::floor(v / kReach); };
-    auto key = [](long long x, long long y) { return (unsigned long long)x * 0x9E3779B97F4A7C15ULL ^ (unsigned long long)y; };
     std::unordered_map<unsigned long long, std::vector<std::pair<double, double>>> sewn;
     auto near = [&](const STITCH_PT& s) {
-        if (!std::isfinite(s.x) || !std::isfinite(s.y) || std::fabs(s.x) > 1e12 || std::fabs(s.y) > 1e12) return false;
+        if (!usable(s.x, s.y)) return false;
         for (long long cx = cell(s.x) - 1; cx <= cell(s.x) + 1; ++cx)
             for (long long cy = cell(s.y) - 1; cy <= cell(s.y) + 1; ++cy) {
                 const auto it = sewn.find(key(cx, cy));
@@ -322,8 +344,7 @@ void g_LeaveOutCrowdedTravel(const LINKLIST& outer, const LINKLIST* holes, int h
         kept.push_back(s);
         joined.push_back(skipped);
         skipped = false;
-        if (std::isfinite(s.x) && std::isfinite(s.y) && std::fabs(s.x) <= 1e12 && std::fabs(s.y) <= 1e12)
-            sewn[key(cell(s.x), cell(s.y))].push_back({s.x, s.y});
+        if (usable(s.x, s.y)) sewn[key(cell(s.x), cell(s.y))].push_back({s.x, s.y});
     }
     if (kept.size() + before == (size_t)stitches.GetCount()) return;
     while ((size_t)stitches.GetCount() > before) stitches.RemoveTail();
