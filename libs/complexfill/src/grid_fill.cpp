@@ -6,6 +6,7 @@
 
 #include "common/stitchparam.h"
 #include "common/stitchrec.h"
+#include "contour_walks.h"
 #include "crossing_order.h"
 #include "hole_order.h"
 #include "kernel_lists.h"
@@ -391,11 +392,22 @@ int g_CreateGridLineFill(const CList<dPOINT>& rp, const FILL_REGION& region, con
     }
     // Only the stitches made here are divided, not what the caller had before.
     POSITION from = out.GetTailPosition();
+    const int before = out.GetCount();
     g_LinesToStitchList(lines, out);
     if (from)
         out.GetNext(from);
     else
         from = out.GetHeadPosition();
+    if (from) {
+        // The runs along the outline between groups and passes take the same even steps over
+        // the same stretches (the run tolerance off a curved outline).
+        FILL_DECOMPOSITION d;
+        d.HoleCount = g_CountRegionHoles(region);
+        if (d.HoleCount > 0) d.Holes = new LINKLIST[d.HoleCount];
+        g_GetRegionContours(region, rp, d.Outer, d.Holes);
+        g_LeaveOutCrowdedTravel(d.Outer, d.Holes, d.HoleCount, kRunTolerance, 0.0, sp.bGridStitchLen10, out, from);
+        from = out.FindIndex(before);
+    }
     if (from) g_DensifyStitchList(out, from, sp.bGridStitchLen10 + 5.0);
     return 0;
 }

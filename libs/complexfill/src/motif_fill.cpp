@@ -76,6 +76,19 @@ struct ClipContours {
 
 void ClipCopy(LINKLIST& copy, const ClipContours& cc, LINKLIST& out);
 
+// Moves the points by dist across the rows, towards the upper side of the box they were laid in.
+void MoveAcross(LINKLIST& points, const ROTATED_BOX& box, double dist) {
+    const tagSunkenPoint& lower = box.Point[kBoxLowerLeft];
+    const tagSunkenPoint& upper = box.Point[kBoxUpperLeft];
+    const double len = Dist(lower, upper);
+    if (len < kEps) return;
+    const double dx = (upper.x - lower.x) * dist / len, dy = (upper.y - lower.y) * dist / len;
+    for (LINKNODE* n = points.Head; n; n = n->Next) {
+        PointOf(n)->x += dx;
+        PointOf(n)->y += dy;
+    }
+}
+
 // A straight stitch of the laid fill (a join between copies or lines, a lead to the outline)
 // that passes over a hole goes round it along the hole's contour, as the copies themselves are
 // clipped: left straight, the split of long stitches would sew penetrations into the hole.
@@ -492,8 +505,32 @@ void g_LayMotifFill(const tagSunkenPoint& start, const tagSunkenPoint& end, cons
     in.SecondStart = q;
     in.Start = start;
     in.End = end;
-    FILL_DECOMPOSITION d;
-    g_DecomposeRegion(kDecomposeMotif, region, rp, in, d);
+    FILL_DECOMPOSITION laidOut;
+    g_DecomposeRegion(kDecomposeMotif, region, rp, in, laidOut);
+    if (!laidOut.Outer.Head || laidOut.Direction.Count < 2) return;
+
+    // The figure in the rows' frame: how far it reaches above and below its first point.
+    OWNED_POINTS dir;
+    g_CopyLinkList(laidOut.Direction, dir);
+    g_MoveFigureToRow(templ, dir);
+    ROTATED_BOX tbox;
+    g_InitRectPointRecord(tbox);
+    OWNED_POINTS dir2;
+    g_CopyLinkList(laidOut.Direction, dir2);
+    g_FitDirectionLineToContour(templ, dir2, tbox);
+    double d1 = 0, d2 = 0;
+    g_GetBoxSideDistances(tbox, templ, d1, d2);
+
+    // A region lower than one row of copies gets no line of either family across it (the first
+    // lies on its edge): one row is cut along its middle, its copies' middles on that line.
+    const double across = Dist(laidOut.Box.Point[kBoxUpperLeft], laidOut.Box.Point[kBoxLowerLeft]);
+    const bool oneRow = across < p;
+    FILL_DECOMPOSITION centred;
+    if (oneRow) {
+        in.FirstStart = in.SecondStart = across / 2;
+        g_DecomposeRegion(kDecomposeMotif, region, rp, in, centred);
+    }
+    FILL_DECOMPOSITION& d = oneRow ? centred : laidOut;
     if (!d.Outer.Head || !d.Groups.Head) return;
     g_MergeSingleLinkedGroups(d.Groups);
     g_BuildHolePaths(d.Groups);
@@ -510,16 +547,6 @@ void g_LayMotifFill(const tagSunkenPoint& start, const tagSunkenPoint& end, cons
     g_HoleOrderToLines(order, orderPoints, orderLines);
 
     // the placement along the uncut lines
-    OWNED_POINTS dir;
-    g_CopyLinkList(d.Direction, dir);
-    g_MoveFigureToRow(templ, dir);
-    ROTATED_BOX tbox;
-    g_InitRectPointRecord(tbox);
-    OWNED_POINTS dir2;
-    g_CopyLinkList(d.Direction, dir2);
-    g_FitDirectionLineToContour(templ, dir2, tbox);
-    double d1 = 0, d2 = 0;
-    g_GetBoxSideDistances(tbox, templ, d1, d2);
     const double step = 10.0 * sp.dMotifSpacingH;
     g_LayMotifAnchors(step, d.CutPointsB, d.CutSegmentsB);
     g_PrepareContours(d.Outer, d.Holes, p, d.HoleCount);
@@ -528,7 +555,10 @@ void g_LayMotifFill(const tagSunkenPoint& start, const tagSunkenPoint& end, cons
         if (d.Holes[i].Head) d.Holes[i].BuildIndex();
     g_MarkLineCrossings(d.Outer, d.Holes, d.HoleCount, d.CutPointsB, d.CutSegmentsB);
     g_AddGapMidpoints(d.CutPointsB, d.CutSegmentsB);
-    g_ShiftLines(d1, d.CutPointsB, d.CutSegmentsB, d2, &d.Box);
+    if (oneRow)
+        MoveAcross(d.CutPointsB, d.Box, (d2 - d1) / 2);  // a copy reaches d1 up and d2 down from its anchor
+    else
+        g_ShiftLines(d1, d.CutPointsB, d.CutSegmentsB, d2, &d.Box);
 
     MOTIF_PLACEMENT pl;
     pl.Template = &templ;
@@ -545,6 +575,8 @@ void g_LayMotifFill(const tagSunkenPoint& start, const tagSunkenPoint& end, cons
     CList<STITCH_PT> laid;
     g_LinesToStitchListKeep(lines, laid);
     KeepStitchesOutOfHoles(d.Outer, d.Holes, d.HoleCount, laid);
+    // A copy's corner reaching less than 0.5 mm in is no figure: travel out to it and back goes.
+    g_LeaveOutCrowdedTravel(d.Outer, d.Holes, d.HoleCount, 0.05, 5.0, 0.0, laid);
     out.AddTail(&laid);
 }
 

@@ -311,6 +311,9 @@ void g_AddOuterLeadInOut(const LINKLIST& outer, const LINKLIST* holes, int holeC
     if (aStart) {
         OWNED_POINTS walk;
         g_WalkContourBetweenPoints(outer, holes, holeCount, 0, start.Point, *PointOf(aStart), walk);
+        // The walk leaves out its two ends: the lead-in starts at the start point itself.
+        if (Dist(start.Point, *PointOf(aStart)) > kEps)
+            walk.AddHead(std::make_unique<tagSunkenPoint>(tagSunkenPoint::At(start.Point.x, start.Point.y)));
         if (walk.Head) {
             LINKNODE* last = nullptr;
             LINKNODE* first = nullptr;
@@ -325,6 +328,8 @@ void g_AddOuterLeadInOut(const LINKLIST& outer, const LINKLIST* holes, int holeC
     if (zFinish) {
         OWNED_POINTS walk;
         g_WalkContourBetweenPoints(outer, holes, holeCount, 0, *PointOf(zFinish), end.Point, walk);
+        if (Dist(end.Point, *PointOf(zFinish)) > kEps)
+            walk.AddTail(std::make_unique<tagSunkenPoint>(tagSunkenPoint::At(end.Point.x, end.Point.y)));
         if (walk.Head) {
             LINKNODE* first = nullptr;
             LINKNODE* last = nullptr;

@@ -1125,7 +1125,7 @@ void g_DecomposeRegion(DECOMPOSE_ENGINE engine, const FILL_REGION& region, const
     if (row.layer == kTwoFamilies) {
         OWNED_POINTS ptsA, ptsB;
         OWNED_SEGMENTS segsA, segsB;
-        g_CutParallelLinesFromOffset(ptsA, segsA, 0.0, in.Spacing, out.Direction, out.Box);
+        g_CutParallelLinesFromOffset(ptsA, segsA, in.FirstStart, in.Spacing, out.Direction, out.Box);
         g_CutParallelLinesFromOffset(ptsB, segsB, in.SecondStart, in.Spacing, out.Direction, out.Box);
         g_CutLinePairsByRegion(segsA, segsB, out.Outer, out.Holes, out.HoleCount, out.CutPoints, out.CutSegments,
                                out.CutPointsB, out.CutSegmentsB);

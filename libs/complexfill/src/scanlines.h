@@ -136,6 +136,7 @@ struct DECOMPOSE_INPUT {
     double Spacing = 0.0;      // row spacing; the step of the motif families
     double Second = 0.0;       // second distance of the stepped layer
     int StepFlag = 0;          // stepped layer: step by the spacing
+    double FirstStart = 0.0;   // motif: start of the first family
     double SecondStart = 0.0;  // motif: start of the second family
     const FILL_PARAM* Param = nullptr;             // gradient block, where the engine has one
     double GradientStart = -1.0;  // the gradient's first cut line; negative: at the spacing

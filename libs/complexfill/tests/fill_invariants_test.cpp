@@ -49,10 +49,10 @@ void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 // pattern split also end at the row end nearest the end point, where the next object's
 // connection starts. The others end where their sewing order leaves them: the grid and
 // straight-line fills in the end point's group, the toothbrush and towel regions in their
-// builder's order from the start point, the cloud where its tour ends. The grid and motif fills
-// start their lead-in at the outline node nearest the row end nearest the start point and walk
-// the outline from there to the first row they sew: on an outline with few nodes that node
-// lies away from the start point, which is not checked for them.
+// builder's order from the start point, the cloud where its tour ends. The grid fill starts its
+// lead-in at the outline node nearest the row end nearest the start point (the motif fill at
+// that row end itself) and walks the outline from there to the first row it sews: on an outline
+// with few nodes that node lies away from the start point, which is not checked for them.
 std::vector<FillCase> Fills() {
     const Ends rows{4000, 5000}, startOnly{4000, -1}, none;
     return {
@@ -331,6 +331,91 @@ TEST(PlorwinMotifFill, CoversABandOfLittleMoreThanOneRow) {
         // Inside a copy of the zigzag no point lies 2.5 mm from its thread.
         Pt bare;
         EXPECT_FALSE(FindBare(band, st, 1000, 3000, bare)) << reversed << ": bare at " << bare.x << "," << bare.y;
+    }
+}
+
+// A band lower than one row of copies (2 mm against 8.96 mm) got no line of copies across it:
+// the first family's line lay on its edge and the second's beyond it, and nothing was sewn. One
+// row of copies is laid along the band, their middles on its middle line, and clipped to it.
+TEST(PlorwinMotifFill, CoversABandLowerThanOneRow) {
+    const MotifFolder motif(true);
+    ASSERT_TRUE(motif.m_made);
+    const Shape band{"band_100x2", {{{0, 0}, {100000, 0}, {100000, 2000}, {0, 2000}}}, {}, {0, 0}, {100000, 2000}};
+    for (bool reversed : {false, true}) {
+        const std::vector<CStitchPos> st = Sew(9, band, 0.0, reversed);
+        ASSERT_GT(st.size(), 20u) << reversed;
+        EXPECT_TRUE(Inspect(band, st, Ends()).empty()) << reversed;
+        // Along the band's middle line no point lies 2 mm from a thread, and the diamonds' side
+        // corners lie on it, where each copy meets the next, every 10.24 mm.
+        Pt bare;
+        EXPECT_FALSE(FindBare(band, st, 1000, 2000, bare)) << reversed << ": bare at " << bare.x << "," << bare.y;
+        std::set<int> corners;
+        for (const CStitchPos& s : st)
+            if (IsSewn(s) && std::abs(s.y - 1000) <= 100) corners.insert((int)std::lround(s.x / 1000.0));
+        EXPECT_GE(corners.size(), 9u) << reversed;
+    }
+}
+
+// The most other needle points within 0.1 mm of one needle point, and where.
+std::pair<int, Pt> MostWithinATenth(const std::vector<CStitchPos>& st) {
+    std::map<std::pair<int, int>, std::vector<Pt>> cells;
+    for (const CStitchPos& s : st)
+        if (IsSewn(s)) cells[{s.x / 100, s.y / 100}].push_back({(double)s.x, (double)s.y});
+    int most = 0;
+    Pt where{0, 0};
+    for (const auto& [cell, points] : cells)
+        for (const Pt& p : points) {
+            int others = -1;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    const auto it = cells.find({cell.first + dx, cell.second + dy});
+                    if (it == cells.end()) continue;
+                    for (const Pt& q : it->second) others += std::hypot(p.x - q.x, p.y - q.y) <= 100;
+                }
+            if (others > most) most = others, where = p;
+        }
+    return {most, where};
+}
+
+const Shape kU{"u_50x50",
+               {{{0, 0}, {15000, 0}, {15000, 35000}, {35000, 35000}, {35000, 0}, {50000, 0}, {50000, 50000}, {0, 50000}}},
+               {},
+               {0, 0},
+               {50000, 0}};
+
+// On a U the fill travels along the outline between the rows' pieces in the two legs, and each
+// run went through the outline's own nodes, up and down the legs' inner sides and round the inner
+// corners again and again: up to 9 needle points within 0.1 mm of one spot. None has more than 3
+// others within 0.1 mm, and the fill still covers the U.
+TEST(PlorwinMotifFill, TravelAlongTheOutlineDoesNotPunchOneSpotAgainAndAgain) {
+    const MotifFolder motif(true);
+    ASSERT_TRUE(motif.m_made);
+    for (bool reversed : {false, true}) {
+        const std::vector<CStitchPos> st = Sew(9, kU, 0.0, reversed);
+        ASSERT_GT(st.size(), 100u) << reversed;
+        EXPECT_TRUE(Inspect(kU, st, Ends()).empty()) << reversed;
+        Pt bare;
+        EXPECT_FALSE(FindBare(kU, st, 1000, 5000, bare)) << reversed << ": bare at " << bare.x << "," << bare.y;
+        const auto [most, where] = MostWithinATenth(st);
+        EXPECT_LE(most, 3) << reversed << ": at " << where.x << "," << where.y;
+    }
+}
+
+// The grid's runs along the outline between its groups and passes cut each stretch into the same
+// even steps: on a U with lines 0.2 mm apart, runs up and down a leg's inner side sewed the same
+// points beside the rows' ends, 4 others within 0.1 mm of one. None has more than 3 others within
+// 0.1 mm, and the lines still cover the U.
+TEST(PlorwinGridFill, TravelAlongTheOutlineDoesNotPunchOneSpotAgainAndAgain) {
+    CStitchFillType settings;
+    settings.m_Grid.m_nSpacing = 20;
+    for (bool reversed : {false, true}) {
+        const std::vector<CStitchPos> st = Sew(6, kU, 0.0, reversed, 0, settings);
+        ASSERT_GT(st.size(), 1000u) << reversed;
+        EXPECT_TRUE(Inspect(kU, st, Ends()).empty()) << reversed;
+        Pt bare;
+        EXPECT_FALSE(FindBare(kU, st, 500, 300, bare)) << reversed << ": bare at " << bare.x << "," << bare.y;
+        const auto [most, where] = MostWithinATenth(st);
+        EXPECT_LE(most, 3) << reversed << ": at " << where.x << "," << where.y;
     }
 }
 

@@ -229,9 +229,11 @@ TEST(MotifFill, LeadInGoesToTheFirstRowSewn) {
     const FILL_LINE& in = *DataOf<FILL_LINE>(lines.Head);
     ASSERT_EQ(in.Kind, 2);
     ASSERT_TRUE(in.First && in.Last);
+    // From the start point itself; the row starts at the far end of the outline's side from it,
+    // so the lead-in passes no corner and goes straight on to the row.
+    EXPECT_EQ(PointOf(in.First)->x, -100);
     EXPECT_EQ(PointOf(in.First)->y, -100);
-    EXPECT_EQ(PointOf(in.Last)->x, -100);
-    EXPECT_EQ(PointOf(in.Last)->y, 100);
+    EXPECT_EQ(in.First, in.Last);
     const FILL_LINE& out = *DataOf<FILL_LINE>(lines.Tail);
     ASSERT_EQ(out.Kind, 2);
     EXPECT_EQ(PointOf(out.Last)->x, 200);
@@ -271,9 +273,8 @@ TEST(MotifFill, PitchZeroLaysRowsFiveApart) {
 }
 
 // Rows 40 apart, the top one at y = 280; the outline prepared in pieces of at most 40 has the
-// nodes (0, 253.75) and (0, 290) on the left side. The lead-in starts at the node nearest the
-// row end nearest the start point, (0, 280): at (0, 290), not at the top side's node nearest
-// the start point itself, (218.2, 290).
+// nodes (0, 253.75) and (0, 290) on the left side. The lead-in starts at the row end nearest the
+// start point, (0, 280), itself: not at the top side's node nearest the start point, (218.2, 290).
 TEST(MotifFill, LeadInStartsBesideTheNearestRowEnd) {
     plorwin_test::RegionFixture f;
     f.Rect(0, 0, 400, 290, 0);
@@ -294,7 +295,7 @@ TEST(MotifFill, LeadInStartsBesideTheNearestRowEnd) {
     g_CreateMotifStitch(f.points, f.region, fp, sp, out);
     ASSERT_GT(out.GetCount(), 2);
     EXPECT_NEAR(out.GetHead().x, 0, 1e-9);
-    EXPECT_NEAR(out.GetHead().y, 290, 1e-9);
+    EXPECT_NEAR(out.GetHead().y, 280, 1e-9);
     bool rowAt280 = false;
     for (POSITION p = out.GetHeadPosition(); p;) {
         const STITCH_PT s = out.GetNext(p);
@@ -353,8 +354,9 @@ TEST(MotifFill, RowsJoinedAlongTheCompanionsHole) {
         run.emplace_back(PointOf(n)->x, PointOf(n)->y);
         if (n == first.Last) break;
     }
-    // along the hole's short side (the closed contour repeats its first point), not across it
-    EXPECT_EQ(run, (std::vector<std::pair<double, double>>{{0, 0}, {40, 0}, {40, 0}, {40, 0}, {40, 20}}));
+    // along the hole's short side, not across it: the two row ends are the side's ends, so no
+    // corner lies between them (the closed contour's repeated first point sews nothing again)
+    EXPECT_EQ(run, (std::vector<std::pair<double, double>>{{0, 0}, {40, 0}}));
     holes[0].RemoveAllPoints();
     holes[1].RemoveAllPoints();
 }
