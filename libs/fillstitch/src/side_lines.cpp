@@ -96,8 +96,10 @@ Run WalkRun(CList<dPOINT>& s, POSITION cursor) {
 // between two curves that meet in a notch. Each side then reaches no farther from the centre line
 // than the largest circle touching the line at that point and lying clear of the line's other
 // parts, so that the two halves meet in the middle instead of crossing over. The parts near a
-// point (turned less than kFarTurn on the way, or no farther than the joints at the ends of its own
-// run) are left to those joints and their clean-up, as a single corner always was.
+// point (turned less than kFarTurn on the way) and a joint's own legs are left to the joints and
+// their clean-up, as a single corner always was. Only a closed line (a loop, the outline of a
+// letter) is narrowed: an open band keeps the sides its corner options (mitre, cap and overlap
+// cuts) are made for.
 class Room {
 public:
     Room(const std::vector<dPOINT>& P, bool closed) : P(P), closed(closed), n(P.size()) {
@@ -125,7 +127,7 @@ public:
     // The reach on side A (right) and side B (left) of segment s at the point p of it (the vertex
     // P[at] where it is one).
     void Narrow(size_t s, const dPOINT& p, double& a, double& b, long at = -1) const {
-        if (s >= segs) return;
+        if (!closed || s >= segs) return;
         const dPOINT& q = P[(s + 1) % n];
         const double dx = q.x - P[s].x, dy = q.y - P[s].y, len = std::hypot(dx, dy);
         if (!(len > 1e-9)) return;
@@ -137,6 +139,7 @@ public:
 
     // How far the tip of a joint at P[i] may reach along the unit direction u.
     double TipReach(size_t i, double ux, double uy) const {
+        if (!closed) return HUGE_VAL;
         double r = HUGE_VAL;
         if (i < segs) r = std::min(r, Reach(i, P[i], ux, uy, (long)i));
         if (closed || i > 0) r = std::min(r, Reach((i + n - 1) % n, P[i], ux, uy, (long)i));
@@ -160,11 +163,11 @@ private:
     }
 
     // Whether segment j is near the point on segment s0 (at the vertex at, if any) one way or the
-    // other along the line: reached turning less than kFarTurn, or within the runs of the joints
-    // that bound the point's own run (its own joint's legs, for a point that is a joint).
+    // other along the line: reached turning less than kFarTurn, or, for a point that is a joint,
+    // on the joint's own legs (the joint and its clean-up take care of those).
     bool Near(size_t s0, size_t j, long at) const {
         if (j == s0) return true;
-        const int allowed = at >= 0 && P[(size_t)at].bSelect == 0 ? 0 : 1;
+        const int allowed = at >= 0 && P[(size_t)at].bSelect == 0 ? 0 : -1;
         auto near = [&](double turning, size_t lo, size_t hi) {
             return std::fabs(turning) < kFarTurn || KeysIn(lo, hi, at) <= allowed;
         };
