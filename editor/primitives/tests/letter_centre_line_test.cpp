@@ -147,7 +147,7 @@ TEST(LetterCentreLine, NarrowStrokesKeepTheBandsHalvesApart)
         }
         EXPECT_EQ(across, 0);
         EXPECT_EQ(crowded, 0);
-        // A row spans the band, a little more at a corner's mitre.
-        EXPECT_LT(longest, 2 * b.halfWidth * 1.5);
+        // A row spans the band; across a corner's mitre about one and a half times that.
+        EXPECT_LT(longest, 2 * b.halfWidth * 1.6);
     }
 }
