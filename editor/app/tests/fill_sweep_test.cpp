@@ -833,8 +833,9 @@ const OpenCase kOpen[] = {
     {"band 100x2 / Motif Fill", "a band narrower than a row of copies sews pieces of copies 20 mm apart"},
     {"U 50x50 / Motif Fill", "8 needle points within 0.1 mm at the U's inner corner"},
     {"U 50x50 / Grid Fill", "grid lines 0.2 mm apart cross within 0.1 mm of one another"},
-    {"letters centre-line", "a closed centre line's loop narrower than the column: rows along the stem, "
-                            "points piled where its inner side collapses"},
+    {"letters centre-line", "the outline of a band whose side crosses itself where a notch's tip meets "
+                            "a narrowed stem takes in open ground (the b's counter, the & gap), and rows "
+                            "converge at the tight ends of the counters' inner sides (E-Stitch, Straight Line)"},
 };
 
 const OpenCase* Open(const std::string& name)
