@@ -133,8 +133,8 @@ public:
         if (!(len > 1e-9)) return;
         const double tx = dx / len, ty = dy / len;
         // The halves stop a little short of each other, so that the two sides never lie on one line.
-        b = std::min(b, std::max(0.0, Reach(s, p, -ty, tx, at) - kGap));
-        a = std::min(a, std::max(0.0, Reach(s, p, ty, -tx, at) - kGap));
+        b = std::min(b, std::max(0.0, Reach(s, p, -ty, tx, at, b + kGap) - kGap));
+        a = std::min(a, std::max(0.0, Reach(s, p, ty, -tx, at, a + kGap) - kGap));
     }
 
     // How far the tip of a joint at P[i] may reach along the unit direction u.
@@ -182,13 +182,15 @@ private:
     }
 
     // The radius of the largest circle touching the line at p on the side of unit normal u that no
-    // far part of the line enters.
-    double Reach(size_t s0, const dPOINT& p, double ux, double uy, long at) const {
+    // far part of the line enters; HUGE_VAL where none is smaller than most.
+    double Reach(size_t s0, const dPOINT& p, double ux, double uy, long at, double most = HUGE_VAL) const {
         double best = HUGE_VAL;
         for (size_t j = 0; j < segs; ++j) {
-            if (Near(s0, j, at)) continue;
             const dPOINT& q0 = P[j];
             const dPOINT& q1 = P[(j + 1) % n];
+            // A circle through a point of the segment is at least half as wide as the point is far.
+            if (most < HUGE_VAL && SegmentDistance(p, q0, q1) > 2 * most) continue;
+            if (Near(s0, j, at)) continue;
             const double ex0 = q1.x - q0.x, ey0 = q1.y - q0.y, L = std::hypot(ex0, ey0);
             const double wx = q0.x - p.x, wy = q0.y - p.y;
             // r(t) = |w + t e|^2 / (2 (w + t e).u) over the points w + t e of the segment ahead of p.
@@ -221,6 +223,12 @@ private:
             }
         }
         return best;
+    }
+
+    static double SegmentDistance(const dPOINT& p, const dPOINT& a, const dPOINT& b) {
+        const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+        return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
     }
 
     const std::vector<dPOINT>& P;
