@@ -845,8 +845,9 @@ struct OpenCase {
     const char* why;
 };
 const OpenCase kOpen[] = {
-    {"letters centre-line", "a closed centre line's loop narrower than the column: rows along the stem, "
-                            "points piled where its inner side collapses"},
+    {"letters centre-line", "the outline of a band whose side crosses itself where a notch's tip meets "
+                            "a narrowed stem takes in open ground (the b's counter, the & gap), and rows "
+                            "converge at the tight ends of the counters' inner sides (E-Stitch, Straight Line)"},
 };
 
 const OpenCase* Open(const std::string& name)

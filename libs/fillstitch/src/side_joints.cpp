@@ -1,5 +1,6 @@
 // Side offsets and joints, and the clean-up of the joints: loops cut, overlaps with the other side
 // and with the neighbouring rows trimmed, wide turns bridged by a half circle.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kQuarter = kPi / 2.0;
+constexpr double kSharp = kPi / 12.0;  // the angle between the legs below which the tip is a spike
 
 dPOINT Along(const dPOINT& p, double d, double t, BYTE select = 0) {
     return dPOINT(p.x + d * std::cos(t), p.y + d * std::sin(t), 0, select);
@@ -59,45 +61,54 @@ void g_OffsetSidesAtPoint(CList<dPOINT>& sideB, CList<dPOINT>& sideA, dPOINT p, 
 
 void g_JoinSidesAtVertex(CList<dPOINT>& sideB, CList<dPOINT>& sideA, dPOINT prev, dPOINT c, dPOINT next, double a,
                          double b) {
+    g_JoinSidesAtVertex(sideB, sideA, prev, c, next, a, b, a, b, HUGE_VAL, HUGE_VAL);
+}
+
+void g_JoinSidesAtVertex(CList<dPOINT>& sideB, CList<dPOINT>& sideA, dPOINT prev, dPOINT c, dPOINT next, double a,
+                         double b, double aOut, double bOut, double reachA, double reachB) {
     const double alpha = g_GetDirAngle(c, prev);
     const double beta = g_GetDirAngle(c, next);
     double D = beta - alpha;
     if (D < 0) D += 2 * kPi;
     const double half = D / 2.0;
+    // The point on the outer side of the turn takes the narrower of the two legs' widths.
+    double aTip = std::min(a, aOut), bTip = std::min(b, bOut);
 
     if (D > 3.0 && D < 3.28) {  // nearly straight
-        const dPOINT pb = Along(c, b, beta + kQuarter), pa = Along(c, a, beta - kQuarter);
+        const dPOINT pb = Along(c, bOut, beta + kQuarter), pa = Along(c, aOut, beta - kQuarter);
         sideB.AddTail(pb);
         sideB.AddTail(pb);
         sideA.AddTail(pa);
         sideA.AddTail(pa);
         return;
     }
-    if (D < kPi / 12) {  // turning back towards side A: spike on side B
-        const dPOINT p1 = SpikeEnd(prev, c, b, alpha - kQuarter, 1.0);
-        const dPOINT q1 = SpikeEnd(next, c, b, beta + kQuarter, -1.0);
-        AppendSpike(sideB, p1, Along(c, 2 * b, beta - half + kPi), q1);
+    if (D < kSharp) {  // turning back towards side A: spike on side B
+        bTip = std::min(bTip, reachB / 2.0);
+        const dPOINT p1 = SpikeEnd(prev, c, bTip, alpha - kQuarter, 1.0);
+        const dPOINT q1 = SpikeEnd(next, c, bTip, beta + kQuarter, -1.0);
+        AppendSpike(sideB, p1, Along(c, 2 * bTip, beta - half + kPi), q1);
         sideA.AddTail(Along(c, a, alpha + kQuarter));
-        sideA.AddTail(Along(c, a, beta - kQuarter));
+        sideA.AddTail(Along(c, aOut, beta - kQuarter));
         return;
     }
     if (D <= 3.0) {  // towards side A: mitre on side B
-        const dPOINT m = Along(c, b / std::sin(half), beta - half + kPi);
+        const dPOINT m = Along(c, std::min(bTip / std::sin(half), reachB), beta - half + kPi);
         sideB.AddTail(m);
         sideB.AddTail(m);
         sideA.AddTail(Along(c, a, alpha + kQuarter));
-        sideA.AddTail(Along(c, a, beta - kQuarter));
+        sideA.AddTail(Along(c, aOut, beta - kQuarter));
         return;
     }
     // Towards side B.
     sideB.AddTail(Along(c, b, alpha - kQuarter));
-    sideB.AddTail(Along(c, b, beta + kQuarter));
-    if (D > 2 * kPi - kPi / 12) {
-        const dPOINT p2 = SpikeEnd(prev, c, a, alpha + kQuarter, 1.0);
-        const dPOINT q2 = SpikeEnd(next, c, a, beta - kQuarter, -1.0);
-        AppendSpike(sideA, p2, Along(c, 2 * a, beta - half), q2);
+    sideB.AddTail(Along(c, bOut, beta + kQuarter));
+    if (D > 2 * kPi - kSharp) {
+        aTip = std::min(aTip, reachA / 2.0);
+        const dPOINT p2 = SpikeEnd(prev, c, aTip, alpha + kQuarter, 1.0);
+        const dPOINT q2 = SpikeEnd(next, c, aTip, beta - kQuarter, -1.0);
+        AppendSpike(sideA, p2, Along(c, 2 * aTip, beta - half), q2);
     } else {
-        const dPOINT m = Along(c, a / std::sin(half), beta - half);
+        const dPOINT m = Along(c, std::min(aTip / std::sin(half), reachA), beta - half);
         sideA.AddTail(m);
         sideA.AddTail(m);
     }

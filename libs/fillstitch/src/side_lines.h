@@ -17,6 +17,10 @@ void g_OffsetSidesAtPoint(CList<dPOINT>& sideB, CList<dPOINT>& sideA, dPOINT p, 
 // The joint at a key point: two points on each side, a mitre, or a rounded spike past 165 degrees.
 void g_JoinSidesAtVertex(CList<dPOINT>& sideB, CList<dPOINT>& sideA, dPOINT prev, dPOINT c, dPOINT next, double a,
                          double b);
+// The same where the legs' widths differ (a and b before the vertex, aOut and bOut after it) and
+// the tip of a mitre or spike may reach no farther from the vertex than reachA or reachB.
+void g_JoinSidesAtVertex(CList<dPOINT>& sideB, CList<dPOINT>& sideA, dPOINT prev, dPOINT c, dPOINT next, double a,
+                         double b, double aOut, double bOut, double reachA, double reachB);
 
 // Removes the loops and overlaps that the joints leave, joint by joint on both sides.
 void g_CleanSideJoints(CList<dPOINT>& sideB, CList<dPOINT>& sideA, bool closed);

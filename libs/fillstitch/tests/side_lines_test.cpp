@@ -463,3 +463,37 @@ TEST(SideLines, ClosedLineWithOneKeyPointKeepsItsSides) {
         }
     }
 }
+
+TEST(SideLines, ClosedStemNarrowerThanTheBandMeetsInItsMiddle) {
+    // A closed outline round a stem 15 wide and 200 long, sewn as a band 30 wide: the inner halves
+    // of its long edges meet in the middle of the stem instead of reaching its far edge, and the
+    // outer halves keep the full width.
+    const CList<dPOINT> stem = Line({{0, 0}, {15, 0}, {15, 200}, {0, 200}});
+    const Sides s = Build(stem, true, 15, 15);
+    ASSERT_FALSE(s.a.IsEmpty());
+    ASSERT_FALSE(s.b.IsEmpty());
+    // The inner side is the one that stays round the stem's middle.
+    auto width = [](const CList<dPOINT>& l) {
+        double lo = 1e300, hi = -1e300;
+        for (const dPOINT& p : Vec(l)) lo = std::min(lo, p.x), hi = std::max(hi, p.x);
+        return hi - lo;
+    };
+    const bool aInner = width(s.a) < width(s.b);
+    const CList<dPOINT>& inner = aInner ? s.a : s.b;
+    const CList<dPOINT>& outer = aInner ? s.b : s.a;
+    for (const dPOINT& p : Vec(inner)) {
+        EXPECT_GT(p.x, 3) << p.y;
+        EXPECT_LT(p.x, 12) << p.y;
+    }
+    for (const dPOINT& p : Vec(outer)) EXPECT_TRUE(p.x < -14 || p.x > 29 || p.y < -14 || p.y > 214) << p.x << "," << p.y;
+}
+
+TEST(SideLines, ClosingASideLeavesALoopOfItsOwnAlone) {
+    // A closed side whose start and end meet cleanly, with a small loop of its own halfway round:
+    // the closing does not take the loop's crossing for the overlap of start and end.
+    CList<dPOINT> side = Line({{0, 0}, {100, 0}, {100, 100}, {40, 100}, {40, 110}, {60, 110}, {60, 90}, {0, 90}, {0, 0}});
+    CList<dPOINT> other = Line({{-10, -10}, {110, -10}, {110, 110}, {-10, 110}, {-10, -10}});
+    const std::vector<dPOINT> before = Vec(side);
+    g_CloseSideLoops(side, other);
+    EXPECT_EQ(Vec(side), before);
+}

@@ -1,0 +1,153 @@
+// Letters built in the centre-line mode: each outline of the glyph is the centre of a closed band as
+// wide as the column. Where the glyph's strokes are narrower than that band (the stem of a "b", the
+// notch between the bowls of a "B") the band's halves must meet in the middle: no stitch runs across
+// the open middle of a counter and no needle point is struck again and again.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "afxgdi.h"
+#include "model/nrvstyle.h"
+#include "primitives/centric.h"
+#include "primitives/letter.h"
+#include "primitives/word.h"
+#include "quorith/bezier.h"
+#include "records/draw_para.h"
+
+namespace {
+
+struct Pt {
+    double x, y;
+};
+typedef std::vector<Pt> Ring;
+
+double SegDist(Pt p, Pt a, Pt b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double t = std::clamp(l2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0, 0.0, 1.0);
+    return std::hypot(p.x - a.x - t * dx, p.y - a.y - t * dy);
+}
+
+bool Inside(const Ring& r, Pt p)
+{
+    bool in = false;
+    for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
+        if ((r[i].y > p.y) != (r[j].y > p.y) && p.x < (r[j].x - r[i].x) * (p.y - r[i].y) / (r[j].y - r[i].y) + r[i].x)
+            in = !in;
+    return in;
+}
+
+double EdgeDist(const Ring& r, Pt p)
+{
+    double d = 1e300;
+    for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++) d = std::min(d, SegDist(p, r[j], r[i]));
+    return d;
+}
+
+struct Built {
+    std::vector<Ring> outlines;  // the glyph's outlines, the bands' centre lines
+    std::vector<CStitchPos> stitches;
+    double halfWidth = 0;
+};
+
+Built Build(const wchar_t* text)
+{
+    QImage image(8, 8, QImage::Format_RGB32);
+    CDC dc;
+    dc.AttachImage(&image);
+    DRAW_PARA dp;
+    dp.pDC = &dc;
+    CNrvStyle style;
+    style.m_DefLetterPara.m_nFontType = 1;
+    style.m_DefLetterPara.m_strFont = L"DejaVu Sans";
+    style.m_DefLetterPara.m_nBaseline = LETTER_BASELINE_FIXED;
+    style.m_DefLetterPara.m_nFillType = 1;  // centre lines
+    style.m_DefLetterPara.m_nHeight = 1200;
+    style.m_DefFillType.m_nStitchType = FILL_SATIN;
+    CList<CTPoint, CTPoint> baseline;
+    baseline.AddTail(CTPoint(DESIGN_ORIGIN, DESIGN_ORIGIN, TPOINT_CORNER));
+    baseline.AddTail(CTPoint(DESIGN_ORIGIN + 100000, DESIGN_ORIGIN, TPOINT_CORNER));
+    auto* letter = new CNrvPLetter(&dp, &style, CString(text), baseline);
+    RECT rc;
+    style.InsertObject(&rc, letter, 0);
+    if (!letter->GetStitchCount()) letter->GenerateStitchesForCommand();
+    Built b;
+    for (POSITION p = letter->GetFirstStitchPosition(); p;) {
+        CStitchPos s;
+        letter->GetNextStitch(s, p);
+        b.stitches.push_back(s);
+    }
+    for (POSITION p = letter->GetCharacters().GetHeadPosition(); p;) {
+        CNrvPWord* c = letter->GetCharacters().GetNext(p);
+        for (POSITION q = c->GetParts().GetHeadPosition(); q;) {
+            auto* band = dynamic_cast<CNrvPCentric*>(c->GetParts().GetNext(q));
+            if (!band) continue;
+            CList<CTPoint, CTPoint> centre = band->GetCentreLine(), flat;
+            g_TBCurveToLine(centre, flat, 1);
+            Ring r;
+            for (POSITION k = flat.GetHeadPosition(); k;) {
+                const CTPoint& t = flat.GetNext(k);
+                r.push_back({(double)t.x, (double)t.y});
+            }
+            if (r.size() >= 3) b.outlines.push_back(r);
+            CStitchFillType fill;
+            band->GetFillType(fill);
+            b.halfWidth = fill.m_InputCenterC.m_nWidth * 10.0 / 2;
+        }
+    }
+    return b;
+}
+
+bool Sewn(const CStitchPos& s) { return s.nStitchKind < 2 || s.nStitchKind > 5; }
+
+}  // namespace
+
+TEST(LetterCentreLine, NarrowStrokesKeepTheBandsHalvesApart)
+{
+    for (const wchar_t* text : {L"B", L"b"}) {
+        const Built b = Build(text);
+        SCOPED_TRACE(std::string(1, (char)*text));
+        ASSERT_FALSE(b.stitches.empty());
+        ASSERT_GT(b.halfWidth, 0);
+        // The counters: outlines inside another. Their middle, farther from their outline than
+        // half a band (and a little more), is left open by every band.
+        std::vector<const Ring*> counters;
+        for (const Ring& r : b.outlines)
+            for (const Ring& other : b.outlines)
+                if (&r != &other && Inside(other, r[0])) counters.push_back(&r);
+        ASSERT_EQ(counters.size(), *text == L'B' ? 2u : 1u);
+        const double open = b.halfWidth + 100;
+
+        int across = 0, crowded = 0;
+        double longest = 0;
+        for (size_t i = 0; i < b.stitches.size(); ++i) {
+            if (!Sewn(b.stitches[i])) continue;
+            const Pt q{(double)b.stitches[i].x, (double)b.stitches[i].y};
+            int near = 0;
+            for (size_t k = 0; k < b.stitches.size(); ++k)
+                if (k != i && Sewn(b.stitches[k]) && std::hypot(b.stitches[k].x - q.x, b.stitches[k].y - q.y) <= 100) ++near;
+            crowded += near > 3;
+            if (i == 0 || !Sewn(b.stitches[i - 1])) continue;
+            const Pt p{(double)b.stitches[i - 1].x, (double)b.stitches[i - 1].y};
+            const double len = std::hypot(q.x - p.x, q.y - p.y);
+            longest = std::max(longest, len);
+            const int steps = (int)std::ceil(len / 50);
+            bool crosses = false;
+            for (int k = 1; k < steps && !crosses; ++k) {
+                const Pt s{p.x + (q.x - p.x) * k / steps, p.y + (q.y - p.y) * k / steps};
+                for (const Ring* c : counters)
+                    if (Inside(*c, s) && EdgeDist(*c, s) > open) crosses = true;
+            }
+            across += crosses;
+        }
+        EXPECT_EQ(across, 0);
+        EXPECT_EQ(crowded, 0);
+        // A row spans the band; across a corner's mitre about one and a half times that.
+        EXPECT_LT(longest, 2 * b.halfWidth * 1.6);
+    }
+}
