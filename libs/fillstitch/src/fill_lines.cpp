@@ -1,5 +1,6 @@
 // The contour, E-stitch and straight-line handlers: the whole shape as one pair of sides handed to
 // the kind's generator, without corner pieces. They add their stitches after what out holds.
+#include <algorithm>
 #include <vector>
 
 #include "common/fillgeom.h"
@@ -133,8 +134,11 @@ void Line(CList<dPOINT>& points, FILL_REGION& region, FILL_PARAM& fp, STITCH_PAR
     list.AddTail(&R3);
     list.AddTail(&R2);
     list.AddTail(&R4);
-    // The centre line keeps its long stitches; two edges split them into stitches that sew.
-    if (!centric) g_SplitLongStitches(list, false, (double)fp.bJumpMaxStitch10, (double)fp.bJumpLength10);
+    // A stitch length above the longest stitch (a smaller longest stitch, or a length stored
+    // above it) is sewn in even pieces, whichever way the shape was drawn; pieces cut at the jump
+    // length would still be too long where that is the larger.
+    const double longest = fp.bJumpMaxStitch10, piece = fp.bJumpLength10;
+    g_SplitLongStitches(list, false, longest, longest > 0 ? std::min(longest, piece) : piece);
     out.AddTail(&list);
 }
 

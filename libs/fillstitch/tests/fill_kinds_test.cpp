@@ -412,33 +412,45 @@ TEST(FillKinds, ClosedEStitchSewsTheOuterRingFirst) {
     }
 }
 
-TEST(FillKinds, CentreStraightLineKeepsLongStitches) {
-    for (bool twain : {false, true}) {
-        Records r;
-        r.fp.bJumpMaxStitch10 = 20;
-        r.fp.bJumpLength10 = 20;
-        r.sp.bLineStitchLen10 = 60;
-        r.region.dWidth = 8;
-        CList<dPOINT> points;
-        if (twain)
-            TwoEdges(points, r.region, {dPOINT(0, 0), dPOINT(300, 0)}, {dPOINT(0, 80), dPOINT(300, 80)});
-        else
-            {
-                CList<dPOINT> c = Centre({dPOINT(0, 0), dPOINT(300, 0)});
-                points.AddTail(&c);
+TEST(FillKinds, StraightLineCutsStitchesLongerThanTheLongestStitch) {
+    // Rows 8 mm across sewn in 4 mm stitches (6 mm asked for), under a longest stitch of 2 mm, and
+    // of 1.5 mm with a jump length of 3 mm (pieces of the jump length would be 2 mm): from the
+    // centre line and from two edges alike, every stitch fits, the pieces of a stitch equal.
+    struct Case {
+        BYTE longest, jump;
+    } cases[] = {{20, 20}, {15, 30}};
+    for (const Case c : cases)
+        for (bool twain : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.longest) + (twain ? " two edges" : " centre line"));
+            Records r;
+            r.fp.bJumpMaxStitch10 = c.longest;
+            r.fp.bJumpLength10 = c.jump;
+            r.sp.bLineStitchLen10 = 60;
+            r.region.dWidth = 8;
+            CList<dPOINT> points;
+            if (twain) {
+                TwoEdges(points, r.region, {dPOINT(0, 0), dPOINT(300, 0)}, {dPOINT(0, 80), dPOINT(300, 80)});
+            } else {
+                CList<dPOINT> centre = Centre({dPOINT(0, 0), dPOINT(300, 0)});
+                points.AddTail(&centre);
             }
-        CList<STITCH_PT> out;
-        (twain ? g_FillTwainLine : g_FillCentricLine)(points, r.region, r.fp, r.sp, out);
-        const std::vector<STITCH_PT> v = Vec(out);
-        ASSERT_GT(v.size(), 2u);
-        double longest = 0;
-        for (size_t i = 1; i < v.size(); ++i)
-            longest = std::max(longest, std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y));
-        if (twain)
-            EXPECT_LE(longest, 20 + 1e-6);
-        else
-            EXPECT_GT(longest, 20);
-    }
+            CList<STITCH_PT> out;
+            (twain ? g_FillTwainLine : g_FillCentricLine)(points, r.region, r.fp, r.sp, out);
+            const std::vector<STITCH_PT> v = Vec(out);
+            ASSERT_GT(v.size(), 20u);
+            double longest = 0;
+            // Lengths of the stitches across the rows, to 0.01 mm, away from the ends the
+            // travel runs along.
+            std::set<long> across;
+            for (size_t i = 1; i < v.size(); ++i) {
+                const double len = std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y);
+                longest = std::max(longest, len);
+                if (std::fabs(v[i].x - v[i - 1].x) < 1e-6 && v[i].x > 1 && v[i].x < 299 && len > 1)
+                    across.insert(std::lround(len * 10));
+            }
+            EXPECT_LE(longest, c.longest + 1e-6);
+            EXPECT_EQ(across.size(), 1u) << *across.begin() << " .. " << *across.rbegin();
+        }
 }
 
 TEST(FillKinds, SatinRepeatOfRowsSharingTheirEnds) {
@@ -499,7 +511,18 @@ TEST(FillKinds, LongRowsAreSewnInPiecesNotJumpedOver) {
             }
             EXPECT_LE(jumps * 20, out.GetCount()) << "type " << type << " " << road << ": " << jumps << " jumps in "
                                                   << out.GetCount();
-            if (row.maxStitch) EXPECT_EQ(jumps, 0) << "type " << type << " " << road;
+            if (row.maxStitch) {
+                EXPECT_EQ(jumps, 0) << "type " << type << " " << road;
+                // Nor any piece longer than the longest stitch (design units are thousandths).
+                double longest = 0;
+                CStitchPos a = out.GetHead();
+                for (POSITION p = out.GetHeadPosition(); p;) {
+                    const CStitchPos b = out.GetNext(p);
+                    longest = std::max(longest, std::hypot(double(b.x - a.x), double(b.y - a.y)));
+                    a = b;
+                }
+                EXPECT_LE(longest, row.maxStitch * 10 + 1) << "type " << type << " " << road;
+            }
             EXPECT_EQ(groups, 0) << "type " << type << " " << road;
         }
     }
