@@ -374,6 +374,12 @@ std::vector<Setting> Settings()
                          e.m_Underlay.m_Layer[0].m_nType = k;
                          return true;
                      }});
+    // A longest stitch shorter than the jump length the long stitches are cut by.
+    v.push_back({"longest stitch 5 mm", [](CStitchFillType&, CStitchEffect& e) {
+                     if (!e.m_Jump.m_bUse) return false;
+                     e.m_Jump.m_nMaxStitch = 500;
+                     return true;
+                 }});
     v.push_back({"automatic jump off", [](CStitchFillType&, CStitchEffect& e) {
                      if (!e.m_Jump.m_bUse) return false;
                      e.m_Jump.m_bUse = 0;
@@ -845,6 +851,17 @@ struct OpenCase {
     const char* why;
 };
 const OpenCase kOpen[] = {
+    {"circle 60 / Contour / longest stitch 5 mm", "the pole crowds (9 within 0.1 mm)"},
+    {"U 50x50 / Tatami / longest stitch 5 mm", "a 7.5 mm stitch at (50.0,0.2)"},
+    {"U 50x50 / E-Stitch / longest stitch 5 mm", "stitches up to 6.25 mm"},
+    {"U 50x50 / Pattern Repeat Split / longest stitch 5 mm", "stitches up to 7.5 mm"},
+    {"U 50x50 / Simple Towel / longest stitch 5 mm", "stitches up to 6.75 mm"},
+    {"band 100x2 / E-Stitch / longest stitch 5 mm", "stitches up to 6.67 mm"},
+    {"band 100x2 / Motif Fill / longest stitch 5 mm", "stitches up to 5.29 mm"},
+    {"band 60x11 / E-Stitch / longest stitch 5 mm", "stitches up to 6.67 mm"},
+    {"band 60x11 / Pattern Repeat Split / longest stitch 5 mm", "stitches up to 5.19 mm"},
+    {"band 25x60 / E-Stitch / longest stitch 5 mm", "stitches up to 6.25 mm"},
+    {"band 25x60 / Pattern Repeat Split / longest stitch 5 mm", "stitches up to 6.04 mm"},
     {"letters centre-line", "the outline of a band whose side crosses itself where a notch's tip meets "
                             "a narrowed stem takes in open ground (the b's counter, the & gap), and rows "
                             "converge at the tight ends of the counters' inner sides (E-Stitch, Straight Line)"},

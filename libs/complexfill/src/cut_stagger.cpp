@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/fillgeom.h"
 #include "common/stitchgeom.h"
 
 namespace plorwin {
@@ -54,9 +55,7 @@ void SplitLong(CList<STITCH_PT>& stitches, double t, double l, CCutStagger& stag
         const STITCH_PT& b = stitches.GetNext(pos);
         const double len = g_DistOfTwoPtCplx(a.x, a.y, b.x, b.y);
         if (len > t) {
-            // Pieces shorter than one unit mean nothing to a machine; the cap also keeps a tiny
-            // length from inserting billions of points.
-            const double k = std::min(std::floor(len / l), std::floor(len));
+            const double k = g_LongStitchCuts(len, t, l);
             const bool jump = a.nMark == 2 && b.nMark == 2;
             double shift = 0.0;
             if (!jump && k >= 1) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "afx.h"
+#include "common/fillgeom.h"
 #include "common/stitchgeom.h"
 #include "fill_passes.h"
 
@@ -107,8 +108,7 @@ void g_SplitLongRowStitchesStaggered(CList<STITCH_PT>& stitches, const CList<GRO
             const STITCH_PT a = stitches.GetAt(at[i - 1]), b = stitches.GetAt(at[i]);
             const double len = g_DistOfTwoPtCplx(a.x, a.y, b.x, b.y);
             if (!(len > t) || (a.nMark == 2 && b.nMark == 2)) continue;
-            // Pieces shorter than one unit mean nothing to a machine.
-            const double k = std::min(std::floor(len / l), std::floor(len));
+            const double k = g_LongStitchCuts(len, t, l);
             if (k < 1) continue;
             const double dx = (b.x - a.x) / len, dy = (b.y - a.y) / len;
             if (shiftIndex < 0) {

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/fillgeom.h"
 #include "fill_dispatch.h"
 #include "row_groups.h"
 
@@ -171,9 +172,7 @@ void g_SplitStarRows(CList<STITCH_PT>& stitches, bool markAll, double t, double 
         const STITCH_PT& b = stitches.GetNext(pos);
         const double len = Dist(a.x, a.y, b.x, b.y);
         if (len > t) {
-            // Pieces shorter than one unit mean nothing to a machine; the cap also keeps a tiny
-            // length from inserting billions of points.
-            double k = std::min(std::floor(len / l), std::floor(len));
+            double k = g_LongStitchCuts(len, t, l);
             if (std::fmod(k, 2.0) == 1.0 && k + 1 < std::floor(len)) k += 1;
             const BYTE mark = markAll || (a.nMark == 2 && b.nMark == 2) ? 2 : 1;
             std::vector<double> cuts;

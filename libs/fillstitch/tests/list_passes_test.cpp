@@ -266,4 +266,27 @@ TEST(SplitLongStitches, AsTheFillsCallIt) {
     }
 }
 
+// Where the piece length is set longer than the longest stitch, the pieces are cut to the longest
+// stitch: no piece is ever longer than it.
+TEST(SplitLongStitches, NoPieceIsLongerThanTheLongestStitch) {
+    struct Case {
+        double length, longest, step;
+        int pieces;
+    } cases[] = {
+        {60, 50, 70, 2},     // the step alone keeps it whole
+        {101, 50, 70, 3},    // the step alone gives two pieces of 50.5
+        {140, 50, 70, 3},    // the step's own count is enough
+        {1000, 50, 70, 20},
+        {200, 121, 70, 3},   // the step shorter than the longest: as before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "length " << c.length << " longest " << c.longest << " step " << c.step);
+        CList<STITCH_PT> l = Stitches({STITCH_PT(0, 0, 0, 1), STITCH_PT(c.length, 0, 0, 1)});
+        g_SplitLongStitches(l, false, c.longest, c.step);
+        const std::vector<STITCH_PT> v = Vec(l);
+        ASSERT_EQ((int)v.size(), c.pieces + 1);
+        for (size_t i = 1; i < v.size(); ++i) EXPECT_NEAR(v[i].x - v[i - 1].x, c.length / c.pieces, 1e-9);
+    }
+}
+
 }  // namespace

@@ -53,7 +53,11 @@ int g_GetPathChordLength(const CList<dPOINT>& in, double& len);
 // R(length / spacing); appends to out. A spacing not above kFillEps gives the ends only.
 void g_ResampleDPointPath(const CList<dPOINT>& in, double spacing, double offset, CList<dPOINT>& out);
 
-// Splits every stitch longer than t into floor(length / l) + 1 equal stitches. The added points
+// How many points split a stitch of length len longer than t: floor(len / l) of them, so that the
+// pieces are about l long, but never so few that a piece is longer than t (where l is set longer
+// than t), and never pieces shorter than one unit.
+double g_LongStitchCuts(double len, double t, double l);
+// Splits every stitch longer than t into g_LongStitchCuts + 1 equal stitches. The added points
 // have type 0 and mark 2 when markAll is set or both ends are marked 2, else 1. A length l not
 // above kFillEps splits nothing.
 void g_SplitLongStitches(CList<STITCH_PT>& stitches, bool markAll, double t, double l);

@@ -242,6 +242,13 @@ void g_ResampleDPointPath(const CList<dPOINT>& in, double spacing, double offset
 
 // ---- long stitches -----------------------------------------------------------------------
 
+double g_LongStitchCuts(double len, double t, double l) {
+    const double byLongest = t > kEps ? std::ceil(len / t) - 1 : 0.0;
+    // Pieces shorter than one unit mean nothing to a machine; the cap also keeps a tiny length
+    // from inserting billions of points.
+    return std::min(std::max(std::floor(len / l), byLongest), std::floor(len));
+}
+
 void g_SplitLongStitches(CList<STITCH_PT>& stitches, bool markAll, double t, double l) {
     if (!(l > kEps)) return;
     POSITION pos = stitches.GetHeadPosition();
@@ -254,9 +261,7 @@ void g_SplitLongStitches(CList<STITCH_PT>& stitches, bool markAll, double t, dou
         const STITCH_PT& b = stitches.GetNext(pos);
         double len = g_DistOfTwoPtCplx(a.x, a.y, b.x, b.y);
         if (len > t) {
-            // Pieces shorter than one unit mean nothing to a machine; the cap also keeps a
-            // tiny length from inserting billions of points.
-            double k = std::min(std::floor(len / l), std::floor(len));
+            const double k = g_LongStitchCuts(len, t, l);
             BYTE mark = (markAll || (a.nMark == 2 && b.nMark == 2)) ? 2 : 1;
             POSITION at = prevPos;
             for (double i = 1; i <= k; i += 1) {
