@@ -471,6 +471,9 @@ void g_PlaceMotifsOnOrderLines(const MOTIF_PLACEMENT& pl, const LINKLIST& uncutP
         for (LINKNODE* n = uncut->First; n; n = n->Next) {
             const tagSunkenPoint& p = *PointOf(n);
             if (p.Type == 11) {
+                // The line's last anchor, past its end, is also the mark that closes the last
+                // piece: it is that piece's, or the copies stop one step short of the far end.
+                if (marks == ol.RowPiece && p.StitchType == 10) anchors.push_back(p);
                 ++marks;
                 if (marks > ol.RowPiece) break;
             } else if (marks == ol.RowPiece && p.StitchType == 10) {

@@ -233,8 +233,8 @@ BYTE g_CutContourByLine(LINKLIST& contour, const LINKLIST& cutLine, LINKLIST& cr
     // Node of each edge's start vertex, fixed before the twins go in.
     const std::vector<LINKNODE*> vertex(contour.Index);
     std::vector<dPOINT> poly = PolygonOf(contour);
-    std::vector<dPOINT> cross((size_t)n);
-    std::vector<int> edges((size_t)n);
+    std::vector<dPOINT> cross(2 * (size_t)n);
+    std::vector<int> edges(2 * (size_t)n);
     BYTE found = 0;
     int k = 0;
     for (LINKNODE* s = cutLine.Head; s && s->Next; s = s->Next, ++k) {
@@ -242,11 +242,26 @@ BYTE g_CutContourByLine(LINKLIST& contour, const LINKLIST& cutLine, LINKLIST& cr
         const tagSunkenPoint& b = *PointOf(s->Next);
         // A piece without length crosses nothing: it would only meet the edges through its point,
         // twins of earlier cuts among them, and double them on every cut at that point.
-        if (std::hypot(b.x - a.x, b.y - a.y) < kFillEps) continue;
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        if (len < kFillEps) continue;
         int count = 0;
-        if (g_GetSegPolygonCrossingsOrInside(n, poly.data(), cross.data(), edges.data(), count, dPOINT(a.x, a.y),
-                                             dPOINT(b.x, b.y)) != -1)
-            continue;
+        g_GetSegPolygonCrossingsOrInside(n, poly.data(), cross.data(), edges.data(), count, dPOINT(a.x, a.y),
+                                         dPOINT(b.x, b.y));
+        // A line laid where an earlier one was passes through the twins that one left; off them by
+        // a rounding, it can miss both edges at a twin, each leaving the point to the other.
+        for (int e = 0; e < n; ++e) {
+            const tagSunkenPoint& v = *PointOf(vertex[(size_t)e]);
+            if (v.Kind != 6) continue;
+            const double t = ((v.x - a.x) * (b.x - a.x) + (v.y - a.y) * (b.y - a.y)) / (len * len);
+            if (t < 0 || t > 1 || std::fabs((v.x - a.x) * (b.y - a.y) - (v.y - a.y) * (b.x - a.x)) / len > 1e-7) continue;
+            bool met = false;
+            for (int i = 0; i < count && !met; ++i) met = std::hypot(cross[(size_t)i].x - v.x, cross[(size_t)i].y - v.y) < kFillEps;
+            if (met) continue;
+            cross[(size_t)count] = dPOINT(v.x, v.y);
+            edges[(size_t)count] = e;
+            ++count;
+        }
+        if (count == 0) continue;
         found = 1;
         for (int i = 0; i < count; ++i) {
             tagSunkenPoint c = Crossing(cross[(size_t)i], edges[(size_t)i], k);

@@ -397,4 +397,42 @@ TEST(MotifFill, WholeFillStaysInTheRegion) {
     EXPECT_EQ(none.GetCount(), 0);
 }
 
+// A band 60 x 11 mm of diamonds 10.24 wide laid 10.24 apart, their first point the lower corner:
+// the copies reach both ends, clipped there, whichever end the rows start from.
+TEST(MotifFill, CopiesReachBothEndsOfTheRows) {
+    for (double way : {1.0, -1.0}) {
+        plorwin_test::RegionFixture f;
+        f.Rect(0, 0, 600, 110, 0);
+        f.Direction(300 - 5 * way, 0, 300 + 5 * way, 0);
+        f.region.bRegionType = 6;
+        f.region.ptStart = dPOINT(0, 0);
+        f.region.ptEnd = dPOINT(600, 110);
+        FILL_PARAM fp{};
+        fp.bJumpMaxStitch10 = 121;
+        fp.bJumpLength10 = 70;
+        STITCH_PARAM sp{};
+        for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {10, 10}, {0, 20}, {-10, 10}, {0, 0}})
+            sp.lstMotifStitches.AddTail(STITCH_PT(x, y));
+        sp.dMotifWidth = sp.dMotifSpacingH = 10.24;
+        sp.dMotifHeight = sp.dMotifSpacingV = 8.96;
+        CList<STITCH_PT> out;
+        g_CreateMotifStitch(f.points, f.region, fp, sp, out);
+        // the copies' stitches: those not along the outline
+        double x0 = 1e300, x1 = -1e300;
+        STITCH_PT prev;
+        bool first = true;
+        for (POSITION p = out.GetHeadPosition(); p; first = false) {
+            const STITCH_PT s = out.GetNext(p);
+            const double mx = (s.x + prev.x) / 2, my = (s.y + prev.y) / 2;
+            if (!first && std::min({mx, 600 - mx, my, 110 - my}) > 1) {
+                x0 = std::min({x0, s.x, prev.x});
+                x1 = std::max({x1, s.x, prev.x});
+            }
+            prev = s;
+        }
+        EXPECT_LT(x0, 5) << way;
+        EXPECT_GT(x1, 595) << way;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -192,6 +194,26 @@ TEST(RegionContours, CutLineWithoutLengthCutsNothing) {
     EXPECT_EQ(g_CutContourByLine(u, cut, xs, 1), 1);
     EXPECT_EQ(xs.XY(), (XY{{30, 20}, {0, 20}}));
     for (LINKNODE* n = xs.Head; n; n = n->Next) EXPECT_EQ(PointOf(n)->Segment, 1);
+}
+
+// A second line laid where the first was, off it by a rounding, meets the first one's twins
+// in the contour: it crosses there as the first did, whichever way it runs and on whichever side.
+TEST(RegionContours, LineOnTheTwinsOfAnEarlierOneCrossesThere) {
+    for (double way : {1.0, -1.0})
+        for (double off : {-1e-12, 0.0, 1e-12}) {
+            PointList square{{0, 0}, {30, 0}, {30, 30}, {0, 30}, {0, 0}};
+            square.BuildIndex();
+            PointList first{{15 - 20 * way, 20}, {15 + 20 * way, 20}}, again{{15 - 20 * way, 20 + off}, {15 + 20 * way, 20 + off}};
+            PointList xs, ys;
+            EXPECT_EQ(g_CutContourByLine(square, first, xs, 0), 1);
+            ASSERT_EQ(xs.Count, 2);
+            EXPECT_EQ(g_CutContourByLine(square, again, ys, 1), 1) << way << " " << off;
+            std::vector<double> at;
+            for (LINKNODE* n = ys.Head; n; n = n->Next) at.push_back(std::round(PointOf(n)->x));
+            std::sort(at.begin(), at.end());
+            at.erase(std::unique(at.begin(), at.end()), at.end());
+            EXPECT_EQ(at, (std::vector<double>{0, 30})) << way << " " << off;
+        }
 }
 
 TEST(RegionContours, PolylineCrossingsByDistance) {
