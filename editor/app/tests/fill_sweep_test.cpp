@@ -852,16 +852,6 @@ struct OpenCase {
 };
 const OpenCase kOpen[] = {
     {"circle 60 / Contour / longest stitch 5 mm", "the pole crowds (9 within 0.1 mm)"},
-    {"U 50x50 / Tatami / longest stitch 5 mm", "a 7.5 mm stitch at (50.0,0.2)"},
-    {"U 50x50 / E-Stitch / longest stitch 5 mm", "stitches up to 6.25 mm"},
-    {"U 50x50 / Pattern Repeat Split / longest stitch 5 mm", "stitches up to 7.5 mm"},
-    {"U 50x50 / Simple Towel / longest stitch 5 mm", "stitches up to 6.75 mm"},
-    {"band 100x2 / E-Stitch / longest stitch 5 mm", "stitches up to 6.67 mm"},
-    {"band 100x2 / Motif Fill / longest stitch 5 mm", "stitches up to 5.29 mm"},
-    {"band 60x11 / E-Stitch / longest stitch 5 mm", "stitches up to 6.67 mm"},
-    {"band 60x11 / Pattern Repeat Split / longest stitch 5 mm", "stitches up to 5.19 mm"},
-    {"band 25x60 / E-Stitch / longest stitch 5 mm", "stitches up to 6.25 mm"},
-    {"band 25x60 / Pattern Repeat Split / longest stitch 5 mm", "stitches up to 6.04 mm"},
     {"letters centre-line", "the outline of a band whose side crosses itself where a notch's tip meets "
                             "a narrowed stem takes in open ground (the b's counter, the & gap), and rows "
                             "converge at the tight ends of the counters' inner sides (E-Stitch, Straight Line)"},

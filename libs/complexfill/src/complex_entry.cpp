@@ -124,10 +124,10 @@ void TrimMovesLeavingRegion(const FLAT_OUTLINES& outlines, const RUN_ANSWERS& kn
 
 // Sewn runs of the row fills that leave the region by more than stray (a travel leg across a
 // hole or a notch, a step between rows round a notch's tip) are sewn along the shortest way
-// that keeps inside instead, in stitches no longer than the ones they replace; where no way
-// keeps inside they are left to the trimmed jumps that follow.
+// that keeps inside instead, in stitches no longer than the ones they replace nor than
+// longestStitch; where no way keeps inside they are left to the trimmed jumps that follow.
 void RouteRunsInside(const FLAT_OUTLINES& outlines, std::vector<STITCH_PT>& stitches, double stray,
-                     RUN_ANSWERS& known) {
+                     double longestStitch, RUN_ANSWERS& known) {
     known.clear();
     constexpr double kInset = 300.0;  // how far inside the outline the way runs
     const size_t n = stitches.size();
@@ -185,7 +185,7 @@ void RouteRunsInside(const FLAT_OUTLINES& outlines, std::vector<STITCH_PT>& stit
         }
         double longest = 0;
         for (size_t k = s; k < e; ++k) longest = std::max(longest, std::hypot(st(k + 1).x - st(k).x, st(k + 1).y - st(k).y));
-        const double step = std::clamp(longest, 10.0, 70.0) * 100.0;  // design units
+        const double step = std::min(std::clamp(longest, 10.0, 70.0), longestStitch) * 100.0;  // design units
         for (size_t k = copied; k <= s; ++k) result.push_back(st(k));
         STITCH_PT like = st(s + 1 < e ? s + 1 : e);
         like.nAttrCode = 0;
@@ -681,9 +681,12 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
         g_FlattenOutlines(lines, outlines);
         g_FileClearCells(outlines, stitches.size());
     }
+    // The longest stitch the machine takes, or the shorter one set for the object.
+    const double longest =
+        effect.m_Jump.m_bUse ? std::min(121.0, (double)g_TenthsByte(effect.m_Jump.m_nMaxStitch)) : 121.0;
     RUN_ANSWERS known;
-    if (routed) RouteRunsInside(outlines, stitches, 1000.0, known);
-    if (type == 14) RouteRunsInside(outlines, stitches, 500.0, known);
+    if (routed) RouteRunsInside(outlines, stitches, 1000.0, longest, known);
+    if (type == 14) RouteRunsInside(outlines, stitches, 500.0, longest, known);
     g_SplitLongMoves(stitches, 70.0);
     if (type == 14) TrimMovesLeavingRegion(outlines, known, stitches, 70.0, 500.0);
     if (routed) TrimMovesLeavingRegion(outlines, known, stitches, 70.0, 1000.0);
@@ -692,10 +695,9 @@ int g_CreateComplexStitchBody(CTypedPtrList<CObList, CComplexline*>& lines, CTPo
         if (Low(fill.m_Tatami.m_nReturnKind) == 1) minimum = (double)(fill.m_Tatami.m_nMinStitch / 10);
         g_RemoveShortStitches(stitches, minimum);
     }
-    // A sewn stitch longer than a machine record holds (12.1 mm) sews in pieces; a shorter one
-    // stays whole. It runs after the trim pass: a stitch that leaves the shape has become trimmed
-    // jumps by then.
-    g_SplitLongSewnStitches(stitches, 121.0);
+    // A sewn stitch longer than the longest stitch sews in pieces; a shorter one stays whole. It
+    // runs after the trim pass: a stitch that leaves the shape has become trimmed jumps by then.
+    g_SplitLongSewnStitches(stitches, longest);
     // A penetration in the hole of the one before (in design units) adds nothing, the simple
     // towel's doubled turn points included: their marks steer the engine's cleaning and do not
     // reach the machine.

@@ -218,7 +218,8 @@ void g_SplitProngsAtThreshold(LINKLIST& points, LINKLIST& lines, double threshol
         if (m > threshold) {
             // A prong crosses the shape: its pieces are stitches that sew it, not jumps over it.
             // The way back takes the holes of the way out; the next prong's lie beside them.
-            const int n = PieceCount(d, pieceLength);
+            // A longest stitch set below the piece length takes more pieces, measured as it is.
+            const int n = std::max(PieceCount(d, pieceLength), PieceCount(m, threshold));
             const double shift = n > 1 ? stagger.Next(last.x - f.x, last.y - f.y, d / n, threshold) : 0.0;
             Divide(points, l.First, f, last, n, 1, shift);
             at = back ? Divide(points, l.Last, last, f, n, 1, -shift) : l.Last;

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "complex_entry.h"
 #include "complex_region.h"
@@ -375,5 +378,55 @@ TEST(ComplexEntry, GridLineAndMotifThroughTheExport) {
             above |= s.y > 35000;
         }
         EXPECT_TRUE(left && right && below && above) << type;
+    }
+}
+
+// A longest stitch set below the jump length holds for every stitch that sews, whichever engine
+// made it and however the shape sends the moves between its rows.
+TEST(ComplexEntry, NoSewnStitchLongerThanALongestStitchBelowTheJumpLength) {
+    ProgramFolder folder;
+    PosList motif;  // a small zigzag
+    for (int i = 0; i < 5; ++i) motif.AddTail(CStitchPos(100 * i, (i % 2) * 80));
+    ASSERT_TRUE(g_CreateMotifFile(motif, L"default", L"motif001"));
+    const auto sewn = [](const CStitchPos& s) { return s.nStitchKind < 2 || s.nStitchKind > 5; };
+    const struct {
+        const char* name;
+        std::vector<CTPoint> outline;
+    } shapes[] = {
+        {"U", {{0, 0}, {15000, 0}, {15000, 35000}, {35000, 35000}, {35000, 0}, {50000, 0}, {50000, 50000}, {0, 50000}}},
+        {"band", {{0, 0}, {100000, 0}, {100000, 2000}, {0, 2000}}},
+        {"wide band", {{0, 0}, {60000, 0}, {60000, 11000}, {0, 11000}}},
+    };
+    const struct {
+        int type;
+        const char* name;
+    } engines[] = {{3, "tatami"}, {4, "e-stitch"}, {10, "pattern split"}, {14, "simple towel"}, {9, "motif"}};
+    for (const auto& shape : shapes) {
+        for (const auto& engine : engines) {
+            Call call;
+            while (!call.lines.IsEmpty()) delete call.lines.RemoveHead();
+            auto* l = new CComplexline;
+            for (const CTPoint& p : shape.outline) l->m_listPoint.AddTail(p);
+            l->m_listPoint.AddTail(l->m_listPoint.GetHead());
+            l->m_bClosed = 1;
+            l->m_bHole = 0;
+            l->RecalcBoundRect();
+            call.lines.AddTail(l);
+            call.fill.m_nStitchType = engine.type;
+            call.effect.m_Jump.m_bUse = 1;
+            call.effect.m_Jump.m_nMaxStitch = 500;
+            call.effect.m_Jump.m_nJumpLength = 700;
+            ASSERT_EQ(call.Run(), 1) << shape.name << " " << engine.name;
+            EXPECT_GT(call.out.GetCount(), 20) << shape.name << " " << engine.name;
+            const CStitchPos* before = nullptr;
+            double longest = 0;
+            for (POSITION p = call.out.GetHeadPosition(); p;) {
+                const CStitchPos& s = call.out.GetNext(p);
+                if (before && sewn(*before) && sewn(s))
+                    longest = std::max(longest, std::hypot((double)s.x - before->x, (double)s.y - before->y));
+                before = &s;
+            }
+            EXPECT_LE(longest, 5001.0) << shape.name << " " << engine.name;
+        }
     }
 }

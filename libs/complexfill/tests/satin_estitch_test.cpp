@@ -272,6 +272,13 @@ TEST(EStitchEngine, ProngsAreSewnOutAndBack) {
         EXPECT_EQ(Lines::Of(a)[1].StitchType, 0);
         EXPECT_EQ(Lines::Of(a)[4].StitchType, 6);
     }
+    // A longest stitch below the step takes more pieces: none is longer than it.
+    {
+        Lines f;
+        plorwin::FILL_LINE* a = f.Add({{0, 0}, {100, 0}});
+        g_SplitProngsAtThreshold(f.points, f.lines, 20, 20, 30, false, end);
+        EXPECT_EQ(Lines::Xs(a), (std::vector<double>{0, 20, 40, 60, 80, 100, 80, 60, 40, 20, 0}));
+    }
     // Split off: equal pieces of at most the longest stitch; an exact multiple gets no extra one.
     struct Case {
         double length, max;
