@@ -851,7 +851,6 @@ struct OpenCase {
     const char* why;
 };
 const OpenCase kOpen[] = {
-    {"circle 60 / Contour / longest stitch 5 mm", "the pole crowds (9 within 0.1 mm)"},
     {"U 50x50 / Tatami / longest stitch 5 mm", "a 7.5 mm stitch at (50.0,0.2)"},
     {"U 50x50 / E-Stitch / longest stitch 5 mm", "stitches up to 6.25 mm"},
     {"U 50x50 / Pattern Repeat Split / longest stitch 5 mm", "stitches up to 7.5 mm"},
