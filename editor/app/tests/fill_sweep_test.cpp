@@ -851,7 +851,6 @@ struct OpenCase {
     const char* why;
 };
 const OpenCase kOpen[] = {
-    {"circle 60 / Contour / longest stitch 5 mm", "the pole crowds (9 within 0.1 mm)"},
     {"letters centre-line", "the outline of a band whose side crosses itself where a notch's tip meets "
                             "a narrowed stem takes in open ground (the b's counter, the & gap), and rows "
                             "converge at the tight ends of the counters' inner sides (E-Stitch, Straight Line)"},

@@ -273,14 +273,36 @@ private:
     std::vector<dPOINT> m_ring;
 };
 
+// Where a crowded point cannot be left out because the stitch over it would be too long, a spot
+// on that stitch clear of every point sewn on another line, with both halves between the shortest
+// and the longest stitch and in the section. The middle is tried first, then spots ever nearer
+// the ends.
+bool FreeSpotBetween(const dPOINT& from, const dPOINT& to, int line, const SewnPoints& sewn,
+                     const SectionOutline& section, double shortest, double longest, dPOINT& spot) {
+    constexpr int kTries = 16;
+    for (int i = 0; i <= kTries; ++i) {
+        const double off = 0.5 * ((i + 1) / 2) / (kTries / 2 + 1);
+        const double t = i % 2 ? 0.5 - off : 0.5 + off;
+        const dPOINT q(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        const double a = Dist(from, q), b = Dist(q, to);
+        if (a > longest || b > longest || a < shortest || b < shortest || sewn.Near(q, line)) continue;
+        if (!section.Holds(from, q) || !section.Holds(q, to)) continue;
+        spot = q;
+        return true;
+    }
+    return false;
+}
+
 // Where the lines converge (the poles of a circle, the tip of a lens) their ends and penetrations
 // crowd one spot, which a machine punches into a hole: a needle point within the reach of one
 // already sewn on another line is left out. The reach is the shortest stitch, but under half the
-// line spacing, so that lines laid at their own spacing never thin each other. A point stays when
-// the stitch over it would grow past the longest stitch or leave the section (across the inside
-// of a bend). The first and the last stay. line[k] is the line of s[k].
+// line spacing, so that lines laid at their own spacing never thin each other. Where the stitch
+// over the point would grow past the longest stitch, the point moves to a free spot on that
+// stitch instead; it stays where there is none, or where the stitch would leave the section
+// (across the inside of a bend). The first and the last stay. line[k] is the line of s[k].
 std::vector<STITCH_PT> SkipCrowdedPoints(const std::vector<STITCH_PT>& s, const std::vector<int>& line,
-                                         const SectionOutline& section, double reach, double longest) {
+                                         const SectionOutline& section, double reach, double shortest,
+                                         double longest) {
     if (s.size() < 3 || !(reach > 0.0)) return s;
     std::vector<STITCH_PT> kept;
     kept.reserve(s.size());
@@ -289,7 +311,17 @@ std::vector<STITCH_PT> SkipCrowdedPoints(const std::vector<STITCH_PT>& s, const 
         const dPOINT p(s[k].x, s[k].y);
         if (k > 0 && k + 1 < s.size() && sewn.Near(p, line[k])) {
             const dPOINT from(kept.back().x, kept.back().y), to(s[k + 1].x, s[k + 1].y);
-            if (Dist(from, to) <= longest && section.Holds(from, to)) continue;
+            const bool holds = section.Holds(from, to);
+            if (Dist(from, to) <= longest && holds) continue;
+            dPOINT spot;
+            if (holds && FreeSpotBetween(from, to, line[k], sewn, section, shortest, longest, spot)) {
+                STITCH_PT moved = s[k];
+                moved.x = spot.x;
+                moved.y = spot.y;
+                kept.push_back(moved);
+                sewn.Add(spot, line[k]);
+                continue;
+            }
         }
         kept.push_back(s[k]);
         sewn.Add(p, line[k]);
@@ -430,7 +462,7 @@ void g_CreateContourStitch(const CList<dPOINT>& side1, const CList<dPOINT>& side
     }
     const SectionOutline section(grid);
     const double reach = std::min(m, S / 2);
-    for (const STITCH_PT& s : SkipCrowdedPoints(sewn, lineOf, section, reach, (double)params.bJumpMaxStitch10))
+    for (const STITCH_PT& s : SkipCrowdedPoints(sewn, lineOf, section, reach, m, (double)params.bJumpMaxStitch10))
         out.AddTail(s);
 }
 

@@ -305,12 +305,13 @@ CList<CTPoint, CTPoint> Nodes(const std::vector<fi::Pt>& v) {
     return l;
 }
 
-// Contour at the spacing and random share given (hundredths), else at factory values, as the
-// editor sews an opposite-edge shape.
-std::vector<CStitchPos> SewContour(const Rails& r, int spacing = 0, int random = -1) {
+// Contour at the spacing, random share and longest stitch given (hundredths), else at factory
+// values, as the editor sews an opposite-edge shape.
+std::vector<CStitchPos> SewContour(const Rails& r, int spacing = 0, int random = -1, int longest = 0) {
     CStitchFillType fill;
     CStitchEffect effect;
     fill.m_nStitchType = 12;
+    if (longest > 0) effect.m_Jump.m_nMaxStitch = longest;
     if (spacing > 0) fill.m_Contour.m_nSpacing = spacing;
     if (random >= 0) fill.m_Contour.m_nRandomFactor = random;
     CList<CTPoint, CTPoint> e1 = Nodes(r.rail1), e2 = Nodes(r.rail2), pairs = Nodes(r.pair);
@@ -357,21 +358,27 @@ int NearAnEarlierOne(const std::vector<CStitchPos>& st, double radius) {
 
 // Where the lines of a shape converge to a point (the poles of a circle, the tips of a lens or a
 // teardrop) no spot takes the needle again and again, and the fill still covers the shape, inside
-// it, with no sewn stitch over the machine's longest.
+// it, with no sewn stitch over the longest stitch: the machine's, or a longest stitch set little
+// over the stitch length, which leaves no crowded point out by merging its stitches.
 TEST(ContourFill, ConvergingLinesDoNotCrowdOneSpot) {
-    for (const Rails& r : {CircleRails(), LensRails(), TeardropRails()}) {
-        SCOPED_TRACE(r.shape.name);
-        const std::vector<CStitchPos> st = SewContour(r);
-        ASSERT_GT(st.size(), 500u);
-        EXPECT_LE(MostWithin(st, 100), 3);
-        EXPECT_LE(MostWithin(st, 300), 10);
-        // Lines 0.4 mm apart come no closer than 0.2 mm where they do not converge; of the
-        // points that do, only the few whose removal would sew too long a stitch are left.
-        EXPECT_LE(NearAnEarlierOne(st, 200), 10);
-        for (const fi::Finding& f : fi::Inspect(r.shape, st, fi::Ends()))
-            ADD_FAILURE() << fi::CheckName(f.check) << ": " << f.what;
-        fi::Pt bare;
-        EXPECT_FALSE(fi::FindBare(r.shape, st, 1000, 1000, bare)) << bare.x << "," << bare.y;
+    for (int longest : {1210, 500}) {
+        for (const Rails& r : {CircleRails(), LensRails(), TeardropRails()}) {
+            SCOPED_TRACE(r.shape.name + " longest " + std::to_string(longest));
+            const std::vector<CStitchPos> st = SewContour(r, 0, -1, longest);
+            ASSERT_GT(st.size(), 500u);
+            EXPECT_LE(MostWithin(st, 100), 3);
+            EXPECT_LE(MostWithin(st, 300), 10);
+            // Lines 0.4 mm apart come no closer than 0.2 mm where they do not converge; of the
+            // points that do, only the few with no free spot on the stitch over them are left.
+            EXPECT_LE(NearAnEarlierOne(st, 200), longest == 1210 ? 10 : 12);
+            for (size_t i = 1; i < st.size(); ++i)
+                if (fi::IsSewn(st[i]) && fi::IsSewn(st[i - 1]))
+                    ASSERT_LE(std::hypot(st[i].x - st[i - 1].x, st[i].y - st[i - 1].y), 10.0 * longest) << i;
+            for (const fi::Finding& f : fi::Inspect(r.shape, st, fi::Ends()))
+                ADD_FAILURE() << fi::CheckName(f.check) << ": " << f.what;
+            fi::Pt bare;
+            EXPECT_FALSE(fi::FindBare(r.shape, st, 1000, 1000, bare)) << bare.x << "," << bare.y;
+        }
     }
 }
 
