@@ -55,7 +55,7 @@ struct Built {
     double halfWidth = 0;
 };
 
-Built Build(const wchar_t* text)
+Built Build(const wchar_t* text, int type = FILL_SATIN)
 {
     QImage image(8, 8, QImage::Format_RGB32);
     CDC dc;
@@ -68,7 +68,7 @@ Built Build(const wchar_t* text)
     style.m_DefLetterPara.m_nBaseline = LETTER_BASELINE_FIXED;
     style.m_DefLetterPara.m_nFillType = 1;  // centre lines
     style.m_DefLetterPara.m_nHeight = 1200;
-    style.m_DefFillType.m_nStitchType = FILL_SATIN;
+    style.m_DefFillType.m_nStitchType = type;
     CList<CTPoint, CTPoint> baseline;
     baseline.AddTail(CTPoint(DESIGN_ORIGIN, DESIGN_ORIGIN, TPOINT_CORNER));
     baseline.AddTail(CTPoint(DESIGN_ORIGIN + 100000, DESIGN_ORIGIN, TPOINT_CORNER));
@@ -104,6 +104,20 @@ Built Build(const wchar_t* text)
 }
 
 bool Sewn(const CStitchPos& s) { return s.nStitchKind < 2 || s.nStitchKind > 5; }
+
+// Sewn needle points with more than three others within 0.1 mm.
+int Crowded(const std::vector<CStitchPos>& st)
+{
+    int crowded = 0;
+    for (size_t i = 0; i < st.size(); ++i) {
+        if (!Sewn(st[i])) continue;
+        int near = 0;
+        for (size_t k = 0; k < st.size(); ++k)
+            if (k != i && Sewn(st[k]) && std::hypot(st[k].x - st[i].x, st[k].y - st[i].y) <= 100) ++near;
+        crowded += near > 3;
+    }
+    return crowded;
+}
 
 }  // namespace
 
@@ -149,5 +163,22 @@ TEST(LetterCentreLine, NarrowStrokesKeepTheBandsHalvesApart)
         EXPECT_EQ(crowded, 0);
         // A row spans the band; across a corner's mitre about one and a half times that.
         EXPECT_LT(longest, 2 * b.halfWidth * 1.6);
+    }
+}
+
+// Where a counter's inner side ends in a tight point (the tip of the "&" counter, the inner corners
+// of the "b"), the rows fan out from that point; the kinds that sew each row's end there once or
+// twice spread those ends along their rows rather than punch the point again and again.
+TEST(LetterCentreLine, RowsFanningFromACountersTipSpreadTheirEnds)
+{
+    const struct {
+        const wchar_t* text;
+        int type;
+    } cases[] = {{L"&", FILL_ECHAR}, {L"&", FILL_LINE}, {L"b", FILL_ECHAR}, {L"B", FILL_LINE}};
+    for (const auto& c : cases) {
+        const Built b = Build(c.text, c.type);
+        SCOPED_TRACE(std::string(1, (char)*c.text) + " type " + std::to_string(c.type));
+        ASSERT_FALSE(b.stitches.empty());
+        EXPECT_EQ(Crowded(b.stitches), 0);
     }
 }
