@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ double EdgeDist(const Ring& r, Pt p)
 
 struct Built {
     std::vector<Ring> outlines;  // the glyph's outlines, the bands' centre lines
+    std::vector<std::vector<Ring>> shapes;  // each band's outline rings, as the object draws them
     std::vector<CStitchPos> stitches;
     double halfWidth = 0;
 };
@@ -95,6 +97,22 @@ Built Build(const wchar_t* text, int type = FILL_SATIN)
                 r.push_back({(double)t.x, (double)t.y});
             }
             if (r.size() >= 3) b.outlines.push_back(r);
+            CObList lines;
+            band->GetOutlinePolylines(lines, 0, 0);
+            std::vector<Ring> shape;
+            while (!lines.IsEmpty()) {
+                CObject* o = lines.RemoveHead();
+                if (auto* line = dynamic_cast<CComplexline*>(o)) {
+                    Ring ring;
+                    for (POSITION k = line->m_listPoint.GetHeadPosition(); k;) {
+                        const CTPoint& t = line->m_listPoint.GetNext(k);
+                        ring.push_back({(double)t.x, (double)t.y});
+                    }
+                    if (ring.size() >= 3) shape.push_back(ring);
+                }
+                delete o;
+            }
+            b.shapes.push_back(shape);
             CStitchFillType fill;
             band->GetFillType(fill);
             b.halfWidth = fill.m_InputCenterC.m_nWidth * 10.0 / 2;
@@ -180,5 +198,35 @@ TEST(LetterCentreLine, RowsFanningFromACountersTipSpreadTheirEnds)
         SCOPED_TRACE(std::string(1, (char)*c.text) + " type " + std::to_string(c.type));
         ASSERT_FALSE(b.stitches.empty());
         EXPECT_EQ(Crowded(b.stitches), 0);
+    }
+}
+
+// A band's outline is the ground it covers: where the band narrows away along a stem thinner than
+// itself, the middle of a counter wider than the band stays outside every band's outline.
+TEST(LetterCentreLine, ABandsOutlineLeavesTheCounterItRunsRoundOpen)
+{
+    for (const wchar_t* text : {L"Bobo"}) {
+        const Built b = Build(text);
+        SCOPED_TRACE(std::string(text, text + std::wcslen(text)));
+        ASSERT_EQ(b.shapes.size(), b.outlines.size());
+        int counters = 0;
+        for (const Ring& r : b.outlines) {
+            bool nested = false;
+            for (const Ring& other : b.outlines) nested = nested || (&r != &other && Inside(other, r[0]));
+            if (!nested) continue;
+            ++counters;
+            // The counter's middle: its centroid, the round counters of these glyphs hold it.
+            Pt mid{0, 0};
+            for (const Pt& q : r) mid = {mid.x + q.x / r.size(), mid.y + q.y / r.size()};
+            ASSERT_TRUE(Inside(r, mid));
+            if (EdgeDist(r, mid) < b.halfWidth + 10) continue;  // the band's halves meet over it
+            for (size_t k = 0; k < b.shapes.size(); ++k) {
+                ASSERT_FALSE(b.shapes[k].empty()) << "band " << k;
+                bool in = false;  // even-odd over the band's rings
+                for (const Ring& ring : b.shapes[k]) in = in != Inside(ring, mid);
+                EXPECT_FALSE(in) << "band " << k;
+            }
+        }
+        EXPECT_GT(counters, 0);
     }
 }
