@@ -192,7 +192,7 @@ TEST(LetterCentreLine, RowsFanningFromACountersTipSpreadTheirEnds)
     const struct {
         const wchar_t* text;
         int type;
-    } cases[] = {{L"&", FILL_ECHAR}, {L"&", FILL_LINE}, {L"b", FILL_ECHAR}, {L"B", FILL_LINE}};
+    } cases[] = {{L"&", FILL_ECHAR}, {L"&", FILL_LINE}, {L"b", FILL_ECHAR}, {L"B", FILL_LINE}, {L"&", FILL_TEXTURE}};
     for (const auto& c : cases) {
         const Built b = Build(c.text, c.type);
         SCOPED_TRACE(std::string(1, (char)*c.text) + " type " + std::to_string(c.type));
