@@ -12,7 +12,10 @@
 #include "records/stitch_list_helpers.h"
 #include "records/unit_conversions.h"
 #include "records/draw_para.h"
+#include "records/clipper_outlines.h"
 #include "zizodiviva/offset.h"
+
+#include <cmath>
 
 void CNrvPCentric::DrawLine(DRAW_PARA* dp)
 {
@@ -324,11 +327,67 @@ void CNrvPCentric::AppendOutlineRecord(CObList& out)
     out.AddTail(split);
 }
 
+namespace {
+
+double RingArea(const CList<CTPoint, CTPoint>& ring)
+{
+    double a = 0;
+    for (POSITION p = ring.GetHeadPosition(); p;) {
+        const CTPoint& s = ring.GetNext(p);
+        const CTPoint& t = p ? ring.GetAt(p) : ring.GetHead();
+        a += (double)s.x * t.y - (double)t.x * s.y;
+    }
+    return std::fabs(a) / 2;
+}
+
+// No side at all, or one that crosses itself: the offset split into pieces and joined them.
+bool BrokenSide(CList<CTPoint, CTPoint>& side)
+{
+    if (side.GetCount() < 3) return true;
+    ClipperLib::Path path;
+    g_ListToClipperPath(side, path);
+    ClipperLib::Paths parts;
+    ClipperLib::SimplifyPolygon(path, parts, ClipperLib::pftNonZero);
+    return parts.size() > 1;
+}
+
+}  // namespace
+
 void CNrvPCentric::GetOutlinePolylines(CObList& out, int distance, int roundJoins)
 {
     CList<CTPoint, CTPoint> sideA, sideB;
     MainBandSides(m_listCentre, sideA, sideB);
     if (m_bClosed) {
+        // Where the line's inner side narrows away (a letter's stem thinner than the band), the
+        // side's offset comes apart; the outline takes that side as every piece the centre line
+        // shrinks to, so open ground in the middle stays out of the object's shape.
+        const bool brokenA = BrokenSide(sideA), brokenB = BrokenSide(sideB);
+        CList<CTPoint, CTPoint> flat;
+        g_TBCurveToLine(m_listCentre, flat, 1);
+        if (brokenA != brokenB && flat.GetCount() >= 3) {
+            CList<CTPoint, CTPoint>& sound = brokenA ? sideB : sideA;
+            if (RingArea(sound) > RingArea(flat)) {
+                const double ratio = m_FillType.m_InputCenterC.m_nOffsetRatio;
+                const double width = m_FillType.m_InputCenterC.m_nWidth;
+                const double inner = brokenA ? ratio * width / 100.0 : (1.0 - ratio / 100.0) * width;
+                sound.AddTail(CTPoint(sound.GetHead()));
+                runbody::AppendOffsetOutline(out, sound, brokenA ? distance : -distance, roundJoins);
+                ClipperLib::Path path;
+                g_ListToClipperPath(flat, path);
+                ClipperLib::ClipperOffset offset(2.0, 0.25);
+                offset.AddPath(path, roundJoins ? ClipperLib::jtRound : ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+                ClipperLib::Paths pieces;
+                offset.Execute(pieces, -(inner + distance * 10.0));
+                for (const ClipperLib::Path& piece : pieces) {
+                    auto* line = new CComplexline;
+                    line->m_bClosed = 1;
+                    g_ClipperPathToList(piece, line->m_listPoint);
+                    line->m_rcBound = g_GetListBoundRect(line->m_listPoint);
+                    out.AddTail(line);
+                }
+                return;
+            }
+        }
         if (!sideA.IsEmpty()) sideA.AddTail(CTPoint(sideA.GetHead()));
         if (!sideB.IsEmpty()) sideB.AddTail(CTPoint(sideB.GetHead()));
         runbody::AppendOffsetOutline(out, sideA, -distance, roundJoins);

@@ -851,9 +851,9 @@ struct OpenCase {
     const char* why;
 };
 const OpenCase kOpen[] = {
-    {"letters centre-line", "the outline of a band whose side crosses itself where a notch's tip meets "
-                            "a narrowed stem takes in open ground (the b's counter, the & gap), and rows "
-                            "converge at the tight ends of the counters' inner sides (E-Stitch, Straight Line)"},
+    {"letters centre-line", "the outline round the & takes in the gap between its strokes (0.6 mm2 bare), "
+                            "and 5 needle points meet within 0.1 mm where rows of the 8's and the B's bands "
+                            "meet (E-Stitch), 4 at the & counter's tip and in the @ (Satin, Tatami, Pattern, Straight Line)"},
 };
 
 const OpenCase* Open(const std::string& name)

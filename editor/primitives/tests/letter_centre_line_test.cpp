@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,12 @@ double EdgeDist(const Ring& r, Pt p)
 
 struct Built {
     std::vector<Ring> outlines;  // the glyph's outlines, the bands' centre lines
+    std::vector<std::vector<Ring>> shapes;  // each band's outline rings, as the object draws them
     std::vector<CStitchPos> stitches;
     double halfWidth = 0;
 };
 
-Built Build(const wchar_t* text)
+Built Build(const wchar_t* text, int type = FILL_SATIN)
 {
     QImage image(8, 8, QImage::Format_RGB32);
     CDC dc;
@@ -68,7 +70,7 @@ Built Build(const wchar_t* text)
     style.m_DefLetterPara.m_nBaseline = LETTER_BASELINE_FIXED;
     style.m_DefLetterPara.m_nFillType = 1;  // centre lines
     style.m_DefLetterPara.m_nHeight = 1200;
-    style.m_DefFillType.m_nStitchType = FILL_SATIN;
+    style.m_DefFillType.m_nStitchType = type;
     CList<CTPoint, CTPoint> baseline;
     baseline.AddTail(CTPoint(DESIGN_ORIGIN, DESIGN_ORIGIN, TPOINT_CORNER));
     baseline.AddTail(CTPoint(DESIGN_ORIGIN + 100000, DESIGN_ORIGIN, TPOINT_CORNER));
@@ -95,6 +97,22 @@ Built Build(const wchar_t* text)
                 r.push_back({(double)t.x, (double)t.y});
             }
             if (r.size() >= 3) b.outlines.push_back(r);
+            CObList lines;
+            band->GetOutlinePolylines(lines, 0, 0);
+            std::vector<Ring> shape;
+            while (!lines.IsEmpty()) {
+                CObject* o = lines.RemoveHead();
+                if (auto* line = dynamic_cast<CComplexline*>(o)) {
+                    Ring ring;
+                    for (POSITION k = line->m_listPoint.GetHeadPosition(); k;) {
+                        const CTPoint& t = line->m_listPoint.GetNext(k);
+                        ring.push_back({(double)t.x, (double)t.y});
+                    }
+                    if (ring.size() >= 3) shape.push_back(ring);
+                }
+                delete o;
+            }
+            b.shapes.push_back(shape);
             CStitchFillType fill;
             band->GetFillType(fill);
             b.halfWidth = fill.m_InputCenterC.m_nWidth * 10.0 / 2;
@@ -104,6 +122,20 @@ Built Build(const wchar_t* text)
 }
 
 bool Sewn(const CStitchPos& s) { return s.nStitchKind < 2 || s.nStitchKind > 5; }
+
+// Sewn needle points with more than three others within 0.1 mm.
+int Crowded(const std::vector<CStitchPos>& st)
+{
+    int crowded = 0;
+    for (size_t i = 0; i < st.size(); ++i) {
+        if (!Sewn(st[i])) continue;
+        int near = 0;
+        for (size_t k = 0; k < st.size(); ++k)
+            if (k != i && Sewn(st[k]) && std::hypot(st[k].x - st[i].x, st[k].y - st[i].y) <= 100) ++near;
+        crowded += near > 3;
+    }
+    return crowded;
+}
 
 }  // namespace
 
@@ -149,5 +181,52 @@ TEST(LetterCentreLine, NarrowStrokesKeepTheBandsHalvesApart)
         EXPECT_EQ(crowded, 0);
         // A row spans the band; across a corner's mitre about one and a half times that.
         EXPECT_LT(longest, 2 * b.halfWidth * 1.6);
+    }
+}
+
+// Where a counter's inner side ends in a tight point (the tip of the "&" counter, the inner corners
+// of the "b"), the rows fan out from that point; the kinds that sew each row's end there once or
+// twice spread those ends along their rows rather than punch the point again and again.
+TEST(LetterCentreLine, RowsFanningFromACountersTipSpreadTheirEnds)
+{
+    const struct {
+        const wchar_t* text;
+        int type;
+    } cases[] = {{L"&", FILL_ECHAR}, {L"&", FILL_LINE}, {L"b", FILL_ECHAR}, {L"B", FILL_LINE}, {L"&", FILL_TEXTURE}};
+    for (const auto& c : cases) {
+        const Built b = Build(c.text, c.type);
+        SCOPED_TRACE(std::string(1, (char)*c.text) + " type " + std::to_string(c.type));
+        ASSERT_FALSE(b.stitches.empty());
+        EXPECT_EQ(Crowded(b.stitches), 0);
+    }
+}
+
+// A band's outline is the ground it covers: where the band narrows away along a stem thinner than
+// itself, the middle of a counter wider than the band stays outside every band's outline.
+TEST(LetterCentreLine, ABandsOutlineLeavesTheCounterItRunsRoundOpen)
+{
+    for (const wchar_t* text : {L"Bobo"}) {
+        const Built b = Build(text);
+        SCOPED_TRACE(std::string(text, text + std::wcslen(text)));
+        ASSERT_EQ(b.shapes.size(), b.outlines.size());
+        int counters = 0;
+        for (const Ring& r : b.outlines) {
+            bool nested = false;
+            for (const Ring& other : b.outlines) nested = nested || (&r != &other && Inside(other, r[0]));
+            if (!nested) continue;
+            ++counters;
+            // The counter's middle: its centroid, the round counters of these glyphs hold it.
+            Pt mid{0, 0};
+            for (const Pt& q : r) mid = {mid.x + q.x / r.size(), mid.y + q.y / r.size()};
+            ASSERT_TRUE(Inside(r, mid));
+            if (EdgeDist(r, mid) < b.halfWidth + 10) continue;  // the band's halves meet over it
+            for (size_t k = 0; k < b.shapes.size(); ++k) {
+                ASSERT_FALSE(b.shapes[k].empty()) << "band " << k;
+                bool in = false;  // even-odd over the band's rings
+                for (const Ring& ring : b.shapes[k]) in = in != Inside(ring, mid);
+                EXPECT_FALSE(in) << "band " << k;
+            }
+        }
+        EXPECT_GT(counters, 0);
     }
 }

@@ -1,6 +1,8 @@
 // Edges and sides paired into rungs: pair lines recorded as corners, sections halved and paired by
 // length across the rows, sides walked section by section, and the zigzag shift.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "row_pairing.h"
@@ -383,6 +385,62 @@ void g_DropBunchedRungs(CList<dPOINT>& side1, CList<dPOINT>& side2, double near)
     side1.RemoveAll();
     side2.RemoveAll();
     for (size_t i : kept) {
+        side1.AddTail(a[i]);
+        side2.AddTail(b[i]);
+    }
+}
+
+namespace {
+
+// The ends of a fan on side s (rungs from one pivot out to a spread other side) are moved along
+// their rungs, each to the least depth at which it keeps near from the fan's ends placed before.
+bool StaggerFannedSide(std::vector<dPOINT>& s, const std::vector<dPOINT>& o, double near) {
+    auto dist = [](const dPOINT& p, const dPOINT& q) { return std::hypot(p.x - q.x, p.y - q.y); };
+    bool moved = false;
+    for (size_t i = 0; i < s.size();) {
+        size_t j = i + 1;
+        while (j < s.size() && dist(s[j], s[j - 1]) < near) ++j;
+        // Two rungs from one spot are a corner; three or more punch it again and again.
+        if (j - i >= 3) {
+            std::vector<dPOINT> placed{s[i]};
+            // The list's last rung ends the column where it is.
+            for (size_t k = i + 1; k < j && k + 1 < s.size(); ++k) {
+                const double len = dist(s[k], o[k]);
+                if (!(len > 0.0)) continue;
+                const double ux = (o[k].x - s[k].x) / len, uy = (o[k].y - s[k].y) / len;
+                dPOINT best = s[k];
+                double bestGap = -1.0;
+                for (double d = 0.0; d <= 0.5 * len; d += near) {
+                    const dPOINT q(s[k].x + ux * d, s[k].y + uy * d);
+                    double gap = std::numeric_limits<double>::max();
+                    for (const dPOINT& p : placed) gap = std::min(gap, dist(p, q));
+                    if (gap > bestGap) {
+                        best = q;
+                        bestGap = gap;
+                    }
+                    if (gap >= near) break;
+                }
+                moved = moved || best.x != s[k].x || best.y != s[k].y;
+                s[k] = best;
+                placed.push_back(best);
+            }
+        }
+        i = j;
+    }
+    return moved;
+}
+
+}  // namespace
+
+void g_StaggerFannedRungEnds(CList<dPOINT>& side1, CList<dPOINT>& side2, double near) {
+    if (!(near > 0.0) || side1.GetCount() != side2.GetCount() || side1.GetCount() < 3) return;
+    std::vector<dPOINT> a = ToVector(side1), b = ToVector(side2);
+    const bool movedA = StaggerFannedSide(a, b, near);
+    const bool movedB = StaggerFannedSide(b, a, near);
+    if (!movedA && !movedB) return;
+    side1.RemoveAll();
+    side2.RemoveAll();
+    for (size_t i = 0; i < a.size(); ++i) {
         side1.AddTail(a[i]);
         side2.AddTail(b[i]);
     }

@@ -111,6 +111,8 @@ void EStitch(CList<dPOINT>& points, FILL_REGION& region, FILL_PARAM& fp, STITCH_
     }
     // Each rung's first end is sewn twice (out and back): bunched rungs would punch one spot.
     g_DropBunchedRungs(C, D, kBunchedRungShare * p);
+    // Rungs fanning from one spot would punch it twice each.
+    g_StaggerFannedRungEnds(C, D, kBunchedRungShare * p);
     g_ApplySideModifiers(C, D, fp, sp, s, kEStitchModifiers);
     CList<STITCH_PT> list;
     g_CreateEStitchRows(C, D, sp.bEStitchRuns, list);
@@ -125,6 +127,7 @@ void Line(CList<dPOINT>& points, FILL_REGION& region, FILL_PARAM& fp, STITCH_PAR
     CList<dPOINT> A, B;
     PairedSides(points, region, centric, p, A, B);
     g_DropBunchedRungs(A, B, kBunchedRungShare * p);
+    g_StaggerFannedRungEnds(A, B, kBunchedRungShare * p);
     int R[4] = {-1, -1, -1, -1};
     CList<STITCH_PT> R1, R2, R3, R4;
     g_BuildStraightCentrePath(A, B, region, R1, R2, R, (double)(sp.nCommon1 / 10));

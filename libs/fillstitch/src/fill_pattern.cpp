@@ -69,6 +69,7 @@ void g_FillSectionPattern(CList<dPOINT>& side1, CList<dPOINT>& side2, FILL_REGIO
     g_PairSideSections(side1, side2, PA, PB, p);
     // The rows' needle points fall along bunched rungs at nearly the same places.
     g_DropBunchedRungs(PA, PB, kBunchedRungShare * p);
+    g_StaggerFannedRungEnds(PA, PB, kBunchedRungShare * p);
     side1.RemoveAll();
     side2.RemoveAll();
     CList<dPOINT> E, F;

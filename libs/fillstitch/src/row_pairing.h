@@ -39,6 +39,11 @@ void g_PairSideSections(const CList<dPOINT>& side1, const CList<dPOINT>& side2, 
 // segments) pairing lays rungs a few hundredths of a millimetre apart, and a kind that sews each
 // rung end once or twice punches one spot again and again.
 void g_DropBunchedRungs(CList<dPOINT>& side1, CList<dPOINT>& side2, double near);
+// Where rungs fan out from one spot of a side (the tight end of a counter's inner side), moves
+// each rung's end there along the rung to the least depth, in steps of near, at which it keeps near
+// from the fan's ends before it, so the spot is not punched by every rung; the first rung of a fan
+// and the list's last rung stay.
+void g_StaggerFannedRungEnds(CList<dPOINT>& side1, CList<dPOINT>& side2, double near);
 // The share of the pairing step within which the kinds that sew rung ends more than once take
 // two rungs as one.
 constexpr double kBunchedRungShare = 0.25;

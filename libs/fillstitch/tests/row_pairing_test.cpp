@@ -252,6 +252,46 @@ TEST(DropBunchedRungs, KeepsTheRungsThatMoveAndTheEnds) {
     }
 }
 
+// Rungs fanning out from one spot of a side (a counter's tight inner end) would punch it once
+// each: their ends there spread along their own rungs, while rungs that move along both sides and
+// the other side stay as they are.
+TEST(StaggerFannedRungEnds, SpreadsAPivotsEndsAlongTheirRungs) {
+    const double kPi = std::acos(-1.0), near = 1.0;
+    std::vector<P> a{{-20, -4}, {-10, -2}}, b{{-20, 16}, {-10, 18}};
+    const size_t fanFrom = a.size();
+    for (int k = 0; k <= 20; ++k) {
+        const double t = kPi / 2 + k * kPi / 2 / 20;
+        a.push_back({0.01 * k, 0});
+        b.push_back({-20 * std::cos(t), 20 * std::sin(t)});
+    }
+    const size_t fanTo = a.size();
+    a.push_back({10, -2});
+    b.push_back({30, -2});
+    CList<dPOINT> A = Pts(a), B = Pts(b);
+    g_StaggerFannedRungEnds(A, B, near);
+    const auto va = Vec(A), vb = Vec(B);
+    ASSERT_EQ(va.size(), a.size());
+    ASSERT_EQ(vb.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(vb[i].x, b[i].x);
+        EXPECT_EQ(vb[i].y, b[i].y);
+        if (i < fanFrom || i >= fanTo) {
+            EXPECT_EQ(va[i].x, a[i].x) << i;
+            EXPECT_EQ(va[i].y, a[i].y) << i;
+            continue;
+        }
+        // On its own rung, within the rung's first half.
+        const double rx = b[i].x - a[i].x, ry = b[i].y - a[i].y, len = std::hypot(rx, ry);
+        const double along = ((va[i].x - a[i].x) * rx + (va[i].y - a[i].y) * ry) / len;
+        const double across = ((va[i].x - a[i].x) * ry - (va[i].y - a[i].y) * rx) / len;
+        EXPECT_NEAR(across, 0.0, 1e-9) << i;
+        EXPECT_GE(along, -1e-9) << i;
+        EXPECT_LE(along, len / 2 + 1e-9) << i;
+        for (size_t j = fanFrom; j < i; ++j)
+            EXPECT_GE(std::hypot(va[i].x - va[j].x, va[i].y - va[j].y), near) << i << " and " << j;
+    }
+}
+
 TEST(PairSidesForZigzag, SecondSideMovesHalfARungForward) {
     CList<dPOINT> o1, o2;
     g_PairSidesForZigzag(Pts({{0, 0}, {40, 0}}), Pts({{0, 10}, {40, 10}}), o1, o2, 4.0);
