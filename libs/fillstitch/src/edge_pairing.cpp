@@ -402,6 +402,8 @@ bool StaggerFannedSide(std::vector<dPOINT>& s, const std::vector<dPOINT>& o, dou
         while (j < s.size() && dist(s[j], s[j - 1]) < near) ++j;
         // Two rungs from one spot are a corner; three or more punch it again and again.
         if (j - i >= 3) {
+            // Needle points land on the stitch grid: a gap of only near may round to less.
+            const double spread = 2.0 * near;
             std::vector<dPOINT> placed{s[i]};
             // The list's last rung ends the column where it is.
             for (size_t k = i + 1; k < j && k + 1 < s.size(); ++k) {
@@ -410,7 +412,7 @@ bool StaggerFannedSide(std::vector<dPOINT>& s, const std::vector<dPOINT>& o, dou
                 const double ux = (o[k].x - s[k].x) / len, uy = (o[k].y - s[k].y) / len;
                 dPOINT best = s[k];
                 double bestGap = -1.0;
-                for (double d = 0.0; d <= 0.5 * len; d += near) {
+                for (double d = 0.0; d <= 0.5 * len; d += 0.5 * spread) {
                     const dPOINT q(s[k].x + ux * d, s[k].y + uy * d);
                     double gap = std::numeric_limits<double>::max();
                     for (const dPOINT& p : placed) gap = std::min(gap, dist(p, q));
@@ -418,7 +420,7 @@ bool StaggerFannedSide(std::vector<dPOINT>& s, const std::vector<dPOINT>& o, dou
                         best = q;
                         bestGap = gap;
                     }
-                    if (gap >= near) break;
+                    if (gap >= spread) break;
                 }
                 moved = moved || best.x != s[k].x || best.y != s[k].y;
                 s[k] = best;

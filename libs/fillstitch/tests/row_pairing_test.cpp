@@ -292,6 +292,30 @@ TEST(StaggerFannedRungEnds, SpreadsAPivotsEndsAlongTheirRungs) {
     }
 }
 
+// Needle points are sewn on a grid of one unit: a fan's ends spread by only a unit would round to
+// neighbouring grid points and still punch one spot.
+TEST(StaggerFannedRungEnds, SpreadEndsStayApartOnTheStitchGrid) {
+    const double kPi = std::acos(-1.0), near = 1.0;
+    for (double pivotX : {0.0, 0.3, 0.5}) {
+        std::vector<P> a{{-20, -4}}, b{{-20, 16}};
+        for (int k = 0; k <= 8; ++k) {
+            const double t = kPi / 2 + k * kPi / 2 / 8;
+            a.push_back({pivotX + 0.01 * k, 0.2});
+            b.push_back({-20 * std::cos(t), 20 * std::sin(t)});
+        }
+        a.push_back({10, -2});
+        b.push_back({30, -2});
+        CList<dPOINT> A = Pts(a), B = Pts(b);
+        g_StaggerFannedRungEnds(A, B, near);
+        const auto va = Vec(A);
+        for (size_t i = 1; i + 1 < va.size(); ++i)
+            for (size_t j = 1; j < i; ++j)
+                EXPECT_GT(std::hypot(std::round(va[i].x) - std::round(va[j].x), std::round(va[i].y) - std::round(va[j].y)),
+                          near)
+                    << "pivot " << pivotX << ": " << i << " and " << j;
+    }
+}
+
 TEST(PairSidesForZigzag, SecondSideMovesHalfARungForward) {
     CList<dPOINT> o1, o2;
     g_PairSidesForZigzag(Pts({{0, 0}, {40, 0}}), Pts({{0, 10}, {40, 10}}), o1, o2, 4.0);
