@@ -851,9 +851,9 @@ struct OpenCase {
     const char* why;
 };
 const OpenCase kOpen[] = {
-    {"letters centre-line", "the outline round the & takes in the gap between its strokes (0.6 mm2 bare), "
-                            "and 5 needle points meet within 0.1 mm where rows of the 8's and the B's bands "
-                            "meet (E-Stitch), 4 at the & counter's tip and in the @ (Satin, Tatami, Pattern, Straight Line)"},
+    {"letters centre-line", "the outline mitres a corner of the & outer band past what its rows sew (0.6 mm2 "
+                            "bare at the mitre's tip), and 4-5 needle points meet within 0.1 mm in the B's stem "
+                            "(E-Stitch) and at the & counter's tip (Satin, Tatami, Pattern Repeat Split)"},
 };
 
 const OpenCase* Open(const std::string& name)
