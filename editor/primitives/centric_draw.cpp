@@ -15,6 +15,7 @@
 #include "records/clipper_outlines.h"
 #include "zizodiviva/offset.h"
 
+#include <algorithm>
 #include <cmath>
 
 void CNrvPCentric::DrawLine(DRAW_PARA* dp)
@@ -351,6 +352,71 @@ bool BrokenSide(CList<CTPoint, CTPoint>& side)
     return parts.size() > 1;
 }
 
+// The outer side's clean-up joins the offsets of two parts of the line where they cross: across a
+// letter's narrow opening it closes the opening with a corner, and the ground it closes in lies
+// farther than the outer width from the line, where no row reaches. Such pockets are cut out of the
+// side; a mitred corner of the side (all of it nearest one corner of the line) is the side's own.
+// Returns false, adding nothing, when the side has none.
+bool AppendSideWithoutPockets(CObList& out, CList<CTPoint, CTPoint>& outerSide, CList<CTPoint, CTPoint>& flat,
+                              double outerWidth, int distance, int roundJoins)
+{
+    if (outerSide.GetCount() < 3 || flat.GetCount() < 3 || outerWidth <= 0) return false;
+    ClipperLib::Path side, line;
+    g_ListToClipperPath(outerSide, side);
+    g_ListToClipperPath(flat, line);
+    ClipperLib::ClipperOffset grow(2.0, std::max(1.0, outerWidth / 100.0));
+    grow.AddPath(line, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
+    ClipperLib::Paths reached;
+    grow.Execute(reached, outerWidth * 1.02);
+    ClipperLib::Clipper beyond;
+    beyond.AddPath(side, ClipperLib::ptSubject, true);
+    beyond.AddPaths(reached, ClipperLib::ptClip, true);
+    ClipperLib::Paths pieces;
+    beyond.Execute(ClipperLib::ctDifference, pieces, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    // The point of the line nearest p.
+    auto nearest = [&](const ClipperLib::IntPoint& p) {
+        double best = 1e300, bx = 0, by = 0;
+        for (size_t j = 0, k = line.size() - 1; j < line.size(); k = j++) {
+            const double ax = (double)line[k].X, ay = (double)line[k].Y;
+            const double dx = (double)line[j].X - ax, dy = (double)line[j].Y - ay, len = dx * dx + dy * dy;
+            const double t = len > 0 ? std::clamp(((p.X - ax) * dx + (p.Y - ay) * dy) / len, 0.0, 1.0) : 0.0;
+            const double d = std::hypot(p.X - ax - t * dx, p.Y - ay - t * dy);
+            if (d < best) best = d, bx = ax + t * dx, by = ay + t * dy;
+        }
+        return std::make_pair(bx, by);
+    };
+    ClipperLib::Paths pockets;
+    const double least = 0.2 * outerWidth;
+    for (const ClipperLib::Path& piece : pieces) {
+        if (std::fabs(ClipperLib::Area(piece)) < least * least) continue;
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const ClipperLib::IntPoint& q : piece) {
+            const auto [nx, ny] = nearest(q);
+            x0 = std::min(x0, nx), y0 = std::min(y0, ny), x1 = std::max(x1, nx), y1 = std::max(y1, ny);
+        }
+        if (std::hypot(x1 - x0, y1 - y0) > 0.5 * outerWidth) pockets.push_back(piece);
+    }
+    if (pockets.empty()) return false;
+    ClipperLib::Clipper cut;
+    cut.AddPath(side, ClipperLib::ptSubject, true);
+    cut.AddPaths(pockets, ClipperLib::ptClip, true);
+    ClipperLib::Paths kept;
+    cut.Execute(ClipperLib::ctDifference, kept, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    if (distance) {
+        ClipperLib::ClipperOffset offset(2.0, 0.25);
+        offset.AddPaths(kept, roundJoins ? ClipperLib::jtRound : ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
+        offset.Execute(kept, distance * 10.0);
+    }
+    for (const ClipperLib::Path& ring : kept) {
+        auto* piece = new CComplexline;
+        piece->m_bClosed = 1;
+        g_ClipperPathToList(ring, piece->m_listPoint);
+        piece->m_rcBound = g_GetListBoundRect(piece->m_listPoint);
+        out.AddTail(piece);
+    }
+    return true;
+}
+
 }  // namespace
 
 void CNrvPCentric::GetOutlinePolylines(CObList& out, int distance, int roundJoins)
@@ -369,9 +435,11 @@ void CNrvPCentric::GetOutlinePolylines(CObList& out, int distance, int roundJoin
             if (RingArea(sound) > RingArea(flat)) {
                 const double ratio = m_FillType.m_InputCenterC.m_nOffsetRatio;
                 const double width = m_FillType.m_InputCenterC.m_nWidth;
-                const double inner = brokenA ? ratio * width / 100.0 : (1.0 - ratio / 100.0) * width;
+                // The fill's width is in tenths of the design's units.
+                const double inner = 10.0 * (brokenA ? ratio * width / 100.0 : (1.0 - ratio / 100.0) * width);
                 sound.AddTail(CTPoint(sound.GetHead()));
-                runbody::AppendOffsetOutline(out, sound, brokenA ? distance : -distance, roundJoins);
+                if (!AppendSideWithoutPockets(out, sound, flat, 10.0 * width - inner, distance, roundJoins))
+                    runbody::AppendOffsetOutline(out, sound, brokenA ? distance : -distance, roundJoins);
                 ClipperLib::Path path;
                 g_ListToClipperPath(flat, path);
                 ClipperLib::ClipperOffset offset(2.0, 0.25);
@@ -390,8 +458,13 @@ void CNrvPCentric::GetOutlinePolylines(CObList& out, int distance, int roundJoin
         }
         if (!sideA.IsEmpty()) sideA.AddTail(CTPoint(sideA.GetHead()));
         if (!sideB.IsEmpty()) sideB.AddTail(CTPoint(sideB.GetHead()));
-        runbody::AppendOffsetOutline(out, sideA, -distance, roundJoins);
-        runbody::AppendOffsetOutline(out, sideB, distance, roundJoins);
+        const double ratio = m_FillType.m_InputCenterC.m_nOffsetRatio;
+        const double width = m_FillType.m_InputCenterC.m_nWidth;
+        const bool outerA = RingArea(sideA) > RingArea(sideB);
+        if (!(outerA && AppendSideWithoutPockets(out, sideA, flat, ratio * width / 10.0, distance, roundJoins)))
+            runbody::AppendOffsetOutline(out, sideA, -distance, roundJoins);
+        if (!(!outerA && AppendSideWithoutPockets(out, sideB, flat, (100.0 - ratio) * width / 10.0, distance, roundJoins)))
+            runbody::AppendOffsetOutline(out, sideB, distance, roundJoins);
         return;
     }
     // One closed outline round the band: side A out, side B back.

@@ -851,9 +851,8 @@ struct OpenCase {
     const char* why;
 };
 const OpenCase kOpen[] = {
-    {"letters centre-line", "the outline mitres a corner of the & outer band past what its rows sew (0.6 mm2 "
-                            "bare at the mitre's tip), and 4-5 needle points meet within 0.1 mm in the B's stem "
-                            "(E-Stitch) and at the & counter's tip (Satin, Tatami, Pattern Repeat Split)"},
+    {"letters centre-line", "4-5 needle points meet within 0.1 mm in the B's stem (E-Stitch) and at the & "
+                            "counter's tip (Satin, Tatami, Pattern Repeat Split)"},
 };
 
 const OpenCase* Open(const std::string& name)

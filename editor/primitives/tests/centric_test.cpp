@@ -848,6 +848,51 @@ TEST_F(CentricEdit, OffsetOutlineIsOneRecordOpenAndOnePerSideClosed)
     delete split;
 }
 
+// A square line round a cavity reached through a slot narrower than the band: the band's outer
+// side closes the slot, but the middle of the cavity lies farther than the half-width from the line
+// and no row reaches it, so the outline leaves it open. A mitred outer corner stays the side's own.
+TEST_F(CentricEdit, ClosedOutlineLeavesOpenTheGroundBehindANarrowOpening)
+{
+    CNrvPCentric* c = Add({CTPoint(0, 0), CTPoint(20000, 0), CTPoint(20000, 9000), CTPoint(14000, 9000),
+                           CTPoint(14000, 6000), CTPoint(6000, 6000), CTPoint(6000, 14000), CTPoint(14000, 14000),
+                           CTPoint(14000, 11000), CTPoint(20000, 11000), CTPoint(20000, 20000), CTPoint(0, 20000)},
+                          1);
+    struct Probe {
+        CTPoint at;
+        bool in;
+    };
+    for (int distance : {0, 50}) {
+        CObList out;
+        c->GetOutlinePolylines(out, distance, 0);
+        std::vector<std::vector<CTPoint>> rings;
+        while (!out.IsEmpty()) {
+            CObject* o = out.RemoveHead();
+            if (auto* line = dynamic_cast<CComplexline*>(o)) {
+                rings.emplace_back();
+                for (POSITION p = line->m_listPoint.GetHeadPosition(); p;) rings.back().push_back(line->m_listPoint.GetNext(p));
+            }
+            delete o;
+        }
+        auto inside = [&](CTPoint q) {
+            bool in = false;
+            for (const auto& r : rings)
+                for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++)
+                    if ((r[i].y > q.y) != (r[j].y > q.y) &&
+                        q.x < (double)(r[j].x - r[i].x) * (q.y - r[i].y) / (r[j].y - r[i].y) + r[i].x)
+                        in = !in;
+            return in;
+        };
+        for (const Probe& k : {Probe{CTPoint(10000, 10000), false},  // the cavity's middle, 4 mm off the line
+                               Probe{CTPoint(8500, 10000), false},   // 2.5 mm off
+                               Probe{CTPoint(10000, 7000), true},    // in the band along the cavity's wall
+                               Probe{CTPoint(15000, 10000), true},   // in the slot
+                               Probe{CTPoint(1000, 1000), true},     // inside the line's corner
+                               Probe{CTPoint(-1000, -1000), true},   // the outer corner's mitre
+                               Probe{CTPoint(3000, 3000), false}})   // the body's middle, 3 mm in
+            EXPECT_EQ(inside(k.at), k.in) << k.at.x << "," << k.at.y << " grown by " << distance;
+    }
+}
+
 TEST_F(CentricEdit, NodeDisplayDragsAndPreviewsDrawnTwiceLeaveTheImageAsItWas)
 {
     CNrvPCentric* c = Add(ClosedCurvedLine(), 1);

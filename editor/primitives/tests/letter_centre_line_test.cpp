@@ -228,5 +228,23 @@ TEST(LetterCentreLine, ABandsOutlineLeavesTheCounterItRunsRoundOpen)
             }
         }
         EXPECT_GT(counters, 0);
+        // And the ground the band does cover is inside: points 0.8 of the half-width to either side
+        // of the line, in the middle of each of its segments.
+        for (size_t k = 0; k < b.shapes.size(); ++k) {
+            const Ring& line = b.outlines[k];
+            int out = 0;
+            for (size_t i = 0, j = line.size() - 1; i < line.size(); j = i++) {
+                const double dx = line[i].x - line[j].x, dy = line[i].y - line[j].y, len = std::hypot(dx, dy);
+                if (len < 1) continue;
+                for (double side : {-0.8, 0.8}) {
+                    const Pt q{(line[i].x + line[j].x) / 2 - dy / len * side * b.halfWidth,
+                               (line[i].y + line[j].y) / 2 + dx / len * side * b.halfWidth};
+                    bool in = false;
+                    for (const Ring& ring : b.shapes[k]) in = in != Inside(ring, q);
+                    out += !in;
+                }
+            }
+            EXPECT_EQ(out, 0) << "band " << k;
+        }
     }
 }
