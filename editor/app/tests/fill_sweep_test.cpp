@@ -851,8 +851,10 @@ struct OpenCase {
     const char* why;
 };
 const OpenCase kOpen[] = {
-    {"letters centre-line", "4-5 needle points meet within 0.1 mm in the B's stem (E-Stitch) and at the & "
-                            "counter's tip (Satin, Tatami, Pattern Repeat Split)"},
+    {"letters centre-line \"8&@\" 12 / Pattern Repeat Split",
+     "where the a's band turns round its stem's corner the rows come within 0.1 mm of each other, and the "
+     "pattern's needle points on them, a row end 0.02 mm off one and the ring's outer end beside them make "
+     "5 within 0.1 mm"},
 };
 
 const OpenCase* Open(const std::string& name)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include "row_pairing.h"
@@ -392,6 +393,28 @@ void g_DropBunchedRungs(CList<dPOINT>& side1, CList<dPOINT>& side2, double near)
 
 namespace {
 
+// The point of the rung from `from` to `to`, no deeper than its first half and in steps of half of
+// spread, nearest `from` that keeps spread from the ends placed before (gapAt gives the distance to
+// the nearest of them); failing that, the one that keeps farthest.
+template <class GapAt>
+dPOINT LeastClearDepth(const dPOINT& from, const dPOINT& to, double spread, GapAt gapAt) {
+    const double len = std::hypot(to.x - from.x, to.y - from.y);
+    if (!(len > 0.0)) return from;
+    const double ux = (to.x - from.x) / len, uy = (to.y - from.y) / len;
+    dPOINT best = from;
+    double bestGap = -1.0;
+    for (double d = 0.0; d <= 0.5 * len; d += 0.5 * spread) {
+        const dPOINT q(from.x + ux * d, from.y + uy * d);
+        const double gap = gapAt(q);
+        if (gap > bestGap) {
+            best = q;
+            bestGap = gap;
+        }
+        if (gap >= spread) break;
+    }
+    return best;
+}
+
 // The ends of a fan on side s (rungs from one pivot out to a spread other side) are moved along
 // their rungs, each to the least depth at which it keeps near from the fan's ends placed before.
 bool StaggerFannedSide(std::vector<dPOINT>& s, const std::vector<dPOINT>& o, double near) {
@@ -407,21 +430,12 @@ bool StaggerFannedSide(std::vector<dPOINT>& s, const std::vector<dPOINT>& o, dou
             std::vector<dPOINT> placed{s[i]};
             // The list's last rung ends the column where it is.
             for (size_t k = i + 1; k < j && k + 1 < s.size(); ++k) {
-                const double len = dist(s[k], o[k]);
-                if (!(len > 0.0)) continue;
-                const double ux = (o[k].x - s[k].x) / len, uy = (o[k].y - s[k].y) / len;
-                dPOINT best = s[k];
-                double bestGap = -1.0;
-                for (double d = 0.0; d <= 0.5 * len; d += 0.5 * spread) {
-                    const dPOINT q(s[k].x + ux * d, s[k].y + uy * d);
+                if (!(dist(s[k], o[k]) > 0.0)) continue;
+                const dPOINT best = LeastClearDepth(s[k], o[k], spread, [&](const dPOINT& q) {
                     double gap = std::numeric_limits<double>::max();
                     for (const dPOINT& p : placed) gap = std::min(gap, dist(p, q));
-                    if (gap > bestGap) {
-                        best = q;
-                        bestGap = gap;
-                    }
-                    if (gap >= spread) break;
-                }
+                    return gap;
+                });
                 moved = moved || best.x != s[k].x || best.y != s[k].y;
                 s[k] = best;
                 placed.push_back(best);
@@ -432,13 +446,64 @@ bool StaggerFannedSide(std::vector<dPOINT>& s, const std::vector<dPOINT>& o, dou
     return moved;
 }
 
+// Rungs that come back to a spot of side s already struck twice (a side that doubles back on itself
+// where a band is narrower than its width): each later end there moves along its own rung, as a
+// fan's do, to the least depth at which it keeps clear of the ends before it. The list's first and
+// last rungs stay.
+struct PlacedEnds {
+    std::vector<size_t> at;
+};
+
+bool SpreadReturningEnds(std::vector<dPOINT>& s, const std::vector<dPOINT>& o, double near) {
+    if (s.size() < 3) return false;
+    const double spread = 2.0 * near;
+    auto key = [&](double v) { return (long long)std::floor(v / spread); };
+    auto cell = [](long long x, long long y) { return (x << 32) ^ (y & 0xffffffffLL); };
+    std::unordered_map<long long, PlacedEnds> grid;
+    // How many ends placed before index `before` lie within r of q (r at most spread); gap is the
+    // nearest one's distance.
+    auto around = [&](const dPOINT& q, double r, size_t before, double& gap) {
+        int count = 0;
+        gap = std::numeric_limits<double>::max();
+        for (long long cx = key(q.x) - 1; cx <= key(q.x) + 1; ++cx)
+            for (long long cy = key(q.y) - 1; cy <= key(q.y) + 1; ++cy) {
+                auto it = grid.find(cell(cx, cy));
+                if (it == grid.end()) continue;
+                for (size_t k : it->second.at) {
+                    if (k >= before) continue;
+                    const double d = std::hypot(s[k].x - q.x, s[k].y - q.y);
+                    gap = std::min(gap, d);
+                    count += d < r;
+                }
+            }
+        return count;
+    };
+    bool moved = false;
+    for (size_t k = 0; k < s.size(); ++k) {
+        double gap;
+        if (k > 0 && k + 1 < s.size() && around(s[k], near, k, gap) >= 2) {
+            const dPOINT best = LeastClearDepth(s[k], o[k], spread, [&](const dPOINT& q) {
+                double g;
+                around(q, spread, k, g);
+                return g;
+            });
+            moved = moved || best.x != s[k].x || best.y != s[k].y;
+            s[k] = best;
+        }
+        grid[cell(key(s[k].x), key(s[k].y))].at.push_back(k);
+    }
+    return moved;
+}
+
 }  // namespace
 
 void g_StaggerFannedRungEnds(CList<dPOINT>& side1, CList<dPOINT>& side2, double near) {
     if (!(near > 0.0) || side1.GetCount() != side2.GetCount() || side1.GetCount() < 3) return;
     std::vector<dPOINT> a = ToVector(side1), b = ToVector(side2);
-    const bool movedA = StaggerFannedSide(a, b, near);
-    const bool movedB = StaggerFannedSide(b, a, near);
+    bool movedA = StaggerFannedSide(a, b, near);
+    bool movedB = StaggerFannedSide(b, a, near);
+    movedA = SpreadReturningEnds(a, b, near) || movedA;
+    movedB = SpreadReturningEnds(b, a, near) || movedB;
     if (!movedA && !movedB) return;
     side1.RemoveAll();
     side2.RemoveAll();

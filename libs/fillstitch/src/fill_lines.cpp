@@ -1,6 +1,7 @@
 // The contour, E-stitch and straight-line handlers: the whole shape as one pair of sides handed to
 // the kind's generator, without corner pieces. They add their stitches after what out holds.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "common/fillgeom.h"
@@ -101,6 +102,13 @@ void EStitch(CList<dPOINT>& points, FILL_REGION& region, FILL_PARAM& fp, STITCH_
             const bool aInside = InsidePoints(A1.GetHead(), B1);
             g_AppendDPointList(aInside ? B1 : A1, C, 1);
             g_AppendDPointList(aInside ? A1 : B1, D, 1);
+            // The ring comes round to its first rung: that row is sewn once, at the start.
+            const double near = kBunchedRungShare * p;
+            auto same = [&](const dPOINT& u, const dPOINT& v) { return std::hypot(u.x - v.x, u.y - v.y) < near; };
+            if (C.GetCount() >= 3 && same(C.GetHead(), C.GetTail()) && same(D.GetHead(), D.GetTail())) {
+                C.RemoveTail();
+                D.RemoveTail();
+            }
         } else {
             g_PairSideSections(B, A, C, D, p);
         }

@@ -30,6 +30,8 @@ void g_BuildCentricSides(const CList<dPOINT>& centre, FILL_REGION& region, doubl
 
 void g_ApplySideModifiers(CList<dPOINT>& side1, CList<dPOINT>& side2, const FILL_PARAM& fp, const STITCH_PARAM& sp,
                           double spacing, SideModifierOrder order) {
+    // Rungs fanning from one spot, or coming back to it, would punch it again and again.
+    g_StaggerFannedRungEnds(side1, side2, kBunchedRungShare * g_PairingStep(fp, spacing));
     auto gradient = [&] {
         if (fp.bGradientOn) g_ApplyDensityGradient(side1, side2, fp);
     };

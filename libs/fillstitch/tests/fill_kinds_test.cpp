@@ -602,6 +602,35 @@ std::vector<CStitchPos> SewColumn(PointList& centre, const CTPoint& start, const
     return v;
 }
 
+// An E-stitch round a closed centre line comes back to its first rung: that rung is sewn once (its
+// first end out and back), not again at the close, wherever the ring starts.
+TEST(FillKinds, ClosedEStitchSewsItsFirstRungOnce) {
+    const double kPi = 3.141592653589793;
+    for (double startAt : {0.0, 100.0, 225.0}) {
+        SCOPED_TRACE("start at " + std::to_string(startAt));
+        PointList centre;
+        for (int i = 0; i < 48; ++i)
+            centre.AddTail(CTPoint((int)std::lround(20000 * std::cos(2 * kPi * i / 48)),
+                                   (int)std::lround(20000 * std::sin(2 * kPi * i / 48))));
+        const CTPoint start((int)std::lround(20000 * std::cos(startAt * kPi / 180)),
+                            (int)std::lround(20000 * std::sin(startAt * kPi / 180)));
+        CStitchFillType fill;
+        CStitchEffect effect;
+        fill.m_nStitchType = FILL_ECHAR;
+        const std::vector<CStitchPos> v = SewColumn(centre, start, start, fill, effect, 1);
+        ASSERT_GT(v.size(), 100u);
+        // The most sewn needle points within 0.1 mm of one.
+        int most = 0;
+        for (const CStitchPos& p : v) {
+            if (p.nStitchKind != 1) continue;
+            int n = 0;
+            for (const CStitchPos& q : v) n += q.nStitchKind == 1 && std::hypot(q.x - p.x, q.y - p.y) <= 100;
+            most = std::max(most, n);
+        }
+        EXPECT_LE(most, 2);
+    }
+}
+
 double StitchLength(const std::vector<CStitchPos>& v, size_t i) {
     return std::hypot(v[i].x - v[i - 1].x, v[i].y - v[i - 1].y);
 }

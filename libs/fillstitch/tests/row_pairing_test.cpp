@@ -316,6 +316,45 @@ TEST(StaggerFannedRungEnds, SpreadEndsStayApartOnTheStitchGrid) {
     }
 }
 
+// A side that doubles back (a band's inner side where the band is wider than the stroke) brings
+// rungs back to a spot struck before, not one after another: from the third on, each end there moves
+// along its own rung, within its first half, until it keeps clear of the ends before it.
+TEST(StaggerFannedRungEnds, RungsComingBackToASpotStruckTwiceSpreadAlongTheirRungs) {
+    const double near = 1.0;
+    std::vector<P> a, b;
+    const std::vector<size_t> atSpot{3, 7, 11, 15, 19};
+    for (size_t i = 0; i < 24; ++i) {
+        const bool spot = std::find(atSpot.begin(), atSpot.end(), i) != atSpot.end();
+        a.push_back(spot ? P{10.0 + 0.05 * i, 0.0} : P{4.0 * i, -6.0});
+        b.push_back({4.0 * i, 30.0});
+    }
+    CList<dPOINT> A = Pts(a), B = Pts(b);
+    g_StaggerFannedRungEnds(A, B, near);
+    const auto va = Vec(A), vb = Vec(B);
+    ASSERT_EQ(va.size(), a.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(vb[i].x, b[i].x);
+        EXPECT_EQ(vb[i].y, b[i].y);
+        const size_t k = std::find(atSpot.begin(), atSpot.end(), i) - atSpot.begin();
+        if (k < 2 || k == atSpot.size()) {  // the first two at the spot, and every other end, stay
+            EXPECT_EQ(va[i].x, a[i].x) << i;
+            EXPECT_EQ(va[i].y, a[i].y) << i;
+            continue;
+        }
+        const double rx = b[i].x - a[i].x, ry = b[i].y - a[i].y, len = std::hypot(rx, ry);
+        const double along = ((va[i].x - a[i].x) * rx + (va[i].y - a[i].y) * ry) / len;
+        EXPECT_NEAR(((va[i].x - a[i].x) * ry - (va[i].y - a[i].y) * rx) / len, 0.0, 1e-9) << i;
+        EXPECT_GT(along, 0.0) << i;
+        EXPECT_LE(along, len / 2 + 1e-9) << i;
+    }
+    // No spot is struck by more than two ends.
+    for (size_t i = 0; i < va.size(); ++i) {
+        int n = 0;
+        for (size_t j = 0; j < va.size(); ++j) n += std::hypot(va[i].x - va[j].x, va[i].y - va[j].y) < near;
+        EXPECT_LE(n, 2) << i;
+    }
+}
+
 TEST(PairSidesForZigzag, SecondSideMovesHalfARungForward) {
     CList<dPOINT> o1, o2;
     g_PairSidesForZigzag(Pts({{0, 0}, {40, 0}}), Pts({{0, 10}, {40, 10}}), o1, o2, 4.0);
