@@ -852,9 +852,9 @@ struct OpenCase {
 };
 const OpenCase kOpen[] = {
     {"letters centre-line \"8&@\" 12 / Pattern Repeat Split",
-     "where the a's band turns round its stem's corner the rows come within 0.1 mm of each other, and the "
-     "pattern's needle points on them, a row end 0.02 mm off one and the ring's outer end beside them make "
-     "5 within 0.1 mm"},
+     "where the @'s inner a turns round its stem every row has a needle point on one line across the rows "
+     "(y = -1.64), about 0.09 mm from the next row's; where a row goes on past the line its next point lies "
+     "0.02 mm off, and the a's counter ring ends beside them: 5 needle points within 0.1 mm"},
 };
 
 const OpenCase* Open(const std::string& name)
