@@ -352,6 +352,18 @@ bool BrokenSide(CList<CTPoint, CTPoint>& side)
     return parts.size() > 1;
 }
 
+// Each path a closed outline record.
+void AppendRings(CObList& out, const ClipperLib::Paths& rings)
+{
+    for (const ClipperLib::Path& ring : rings) {
+        auto* line = new CComplexline;
+        line->m_bClosed = 1;
+        g_ClipperPathToList(ring, line->m_listPoint);
+        line->m_rcBound = g_GetListBoundRect(line->m_listPoint);
+        out.AddTail(line);
+    }
+}
+
 // The outer side's clean-up joins the offsets of two parts of the line where they cross: across a
 // letter's narrow opening it closes the opening with a corner, and the ground it closes in lies
 // farther than the outer width from the line, where no row reaches. Such pockets are cut out of the
@@ -407,13 +419,7 @@ bool AppendSideWithoutPockets(CObList& out, CList<CTPoint, CTPoint>& outerSide, 
         offset.AddPaths(kept, roundJoins ? ClipperLib::jtRound : ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
         offset.Execute(kept, distance * 10.0);
     }
-    for (const ClipperLib::Path& ring : kept) {
-        auto* piece = new CComplexline;
-        piece->m_bClosed = 1;
-        g_ClipperPathToList(ring, piece->m_listPoint);
-        piece->m_rcBound = g_GetListBoundRect(piece->m_listPoint);
-        out.AddTail(piece);
-    }
+    AppendRings(out, kept);
     return true;
 }
 
@@ -430,15 +436,16 @@ void CNrvPCentric::GetOutlinePolylines(CObList& out, int distance, int roundJoin
         const bool brokenA = BrokenSide(sideA), brokenB = BrokenSide(sideB);
         CList<CTPoint, CTPoint> flat;
         g_TBCurveToLine(m_listCentre, flat, 1);
+        // The band's width on each side of the line, in design units (the fill's width is in tenths).
+        const double ratio = m_FillType.m_InputCenterC.m_nOffsetRatio;
+        const double widthA = ratio * m_FillType.m_InputCenterC.m_nWidth / 10.0;
+        const double widthB = (100.0 - ratio) * m_FillType.m_InputCenterC.m_nWidth / 10.0;
         if (brokenA != brokenB && flat.GetCount() >= 3) {
             CList<CTPoint, CTPoint>& sound = brokenA ? sideB : sideA;
             if (RingArea(sound) > RingArea(flat)) {
-                const double ratio = m_FillType.m_InputCenterC.m_nOffsetRatio;
-                const double width = m_FillType.m_InputCenterC.m_nWidth;
-                // The fill's width is in tenths of the design's units.
-                const double inner = 10.0 * (brokenA ? ratio * width / 100.0 : (1.0 - ratio / 100.0) * width);
+                const double inner = brokenA ? widthA : widthB;
                 sound.AddTail(CTPoint(sound.GetHead()));
-                if (!AppendSideWithoutPockets(out, sound, flat, 10.0 * width - inner, distance, roundJoins))
+                if (!AppendSideWithoutPockets(out, sound, flat, brokenA ? widthB : widthA, distance, roundJoins))
                     runbody::AppendOffsetOutline(out, sound, brokenA ? distance : -distance, roundJoins);
                 ClipperLib::Path path;
                 g_ListToClipperPath(flat, path);
@@ -446,24 +453,16 @@ void CNrvPCentric::GetOutlinePolylines(CObList& out, int distance, int roundJoin
                 offset.AddPath(path, roundJoins ? ClipperLib::jtRound : ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
                 ClipperLib::Paths pieces;
                 offset.Execute(pieces, -(inner + distance * 10.0));
-                for (const ClipperLib::Path& piece : pieces) {
-                    auto* line = new CComplexline;
-                    line->m_bClosed = 1;
-                    g_ClipperPathToList(piece, line->m_listPoint);
-                    line->m_rcBound = g_GetListBoundRect(line->m_listPoint);
-                    out.AddTail(line);
-                }
+                AppendRings(out, pieces);
                 return;
             }
         }
         if (!sideA.IsEmpty()) sideA.AddTail(CTPoint(sideA.GetHead()));
         if (!sideB.IsEmpty()) sideB.AddTail(CTPoint(sideB.GetHead()));
-        const double ratio = m_FillType.m_InputCenterC.m_nOffsetRatio;
-        const double width = m_FillType.m_InputCenterC.m_nWidth;
         const bool outerA = RingArea(sideA) > RingArea(sideB);
-        if (!(outerA && AppendSideWithoutPockets(out, sideA, flat, ratio * width / 10.0, distance, roundJoins)))
+        if (!(outerA && AppendSideWithoutPockets(out, sideA, flat, widthA, distance, roundJoins)))
             runbody::AppendOffsetOutline(out, sideA, -distance, roundJoins);
-        if (!(!outerA && AppendSideWithoutPockets(out, sideB, flat, (100.0 - ratio) * width / 10.0, distance, roundJoins)))
+        if (!(!outerA && AppendSideWithoutPockets(out, sideB, flat, widthB, distance, roundJoins)))
             runbody::AppendOffsetOutline(out, sideB, distance, roundJoins);
         return;
     }
